@@ -1,0 +1,9 @@
+# The editor program's forms and components live in four folders but form one library, as they
+# reach each other through their globals.
+set(_app_sources)
+foreach(dir components config mainwin tools)
+  zor_glob_sources(_s ${PROJECT_SOURCE_DIR}/${dir} EXCLUDE "/mainwin/main\\.cpp$")
+  list(APPEND _app_sources ${_s})
+endforeach()
+zor_static_library(zor_app SOURCES ${_app_sources}
+  LINK zor_engine zor_platform Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Multimedia Qt6::Concurrent)

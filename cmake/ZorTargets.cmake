@@ -1,0 +1,55 @@
+# Helpers shared by the folder CMakeLists: every folder's sources are picked up by pattern, so a
+# new unit needs no edit here.
+
+# Warnings for our own code only.
+function(zor_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# Collects the .cpp/.h files below DIR (optionally excluding some) into OUT.
+function(zor_glob_sources OUT DIR)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${DIR}/*.cpp ${DIR}/*.h)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER found EXCLUDE REGEX "${ex}")
+  endforeach()
+  set(${OUT} ${found} PARENT_SCOPE)
+endfunction()
+
+# A static library from the sources below the current folder; an empty folder gives an interface
+# library so that targets depending on it still configure.
+function(zor_static_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  set(cpp ${ARG_SOURCES})
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  if(cpp)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+    zor_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LINK})
+  endif()
+endfunction()
+
+# One GoogleTest program per source folder, its cases registered with CTest one by one.
+function(zor_test_program name)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB_RECURSE tsrc CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER tsrc INCLUDE REGEX "\\.cpp$")
+  if(NOT tsrc)
+    return()
+  endif()
+  file(GLOB_RECURSE tall CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name} ${tall} ${PROJECT_SOURCE_DIR}/tests/common/testmain.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
+  zor_warnings(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/common/lsan.supp:print_suppressions=0"
+    TIMEOUT 300)
+endfunction()
