@@ -12,6 +12,8 @@ struct LineCase {
     QString fileName;
 };
 
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
+
 class CommandLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(CommandLine, ParsesSwitchesAndFileName)

@@ -19,6 +19,8 @@ struct MessageCase {
     bool error;
 };
 
+void PrintTo(const MessageCase &c, std::ostream *os) { *os << c.name; }
+
 class ScriptedMessage : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(ScriptedMessage, AnswersOnlyWithOfferedButtons)
