@@ -99,24 +99,24 @@ TPrompts *&currentPrompts()
     return current;
 }
 
-// Sets up a QFileDialog from a spec; the caller picks the mode.
-void prepare(QFileDialog &dlg, const TFileDialogSpec &spec)
+// Sets up a QFileDialog from its parameters; the caller picks the mode.
+void prepare(QFileDialog &dlg, const TFileDialogParams &params)
 {
-    dlg.setWindowTitle(spec.Title);
-    if (!spec.InitialDir.isEmpty())
-        dlg.setDirectory(spec.InitialDir);
-    const QStringList filters = QtNameFilters(spec.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    dlg.setWindowTitle(params.Title);
+    if (!params.InitialDir.isEmpty())
+        dlg.setDirectory(params.InitialDir);
+    const QStringList filters = QtNameFilters(params.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
-        const int index = spec.FilterIndex - 1;
+        const int index = params.FilterIndex - 1;
         if (index >= 0 && index < filters.size())
             dlg.selectNameFilter(filters.at(index));
     }
-    if (!spec.DefaultExt.isEmpty())
-        dlg.setDefaultSuffix(spec.DefaultExt);
-    if (!spec.FileName.isEmpty())
-        dlg.selectFile(spec.FileName);
-    if (spec.Options.testFlag(ofHideReadOnly))
+    if (!params.DefaultExt.isEmpty())
+        dlg.setDefaultSuffix(params.DefaultExt);
+    if (!params.FileName.isEmpty())
+        dlg.selectFile(params.FileName);
+    if (params.Options.testFlag(ofHideReadOnly))
         dlg.setOption(QFileDialog::ReadOnly, false);
 }
 
@@ -213,39 +213,39 @@ bool TQtPrompts::inputQuery(const QString &caption, const QString &prompt, QStri
     return ok;
 }
 
-TFileDialogResult TQtPrompts::getOpenFileNames(const TFileDialogSpec &spec)
+TFileDialogResult TQtPrompts::getOpenFileNames(const TFileDialogParams &params)
 {
-    const bool multi = spec.Options.testFlag(ofAllowMultiSelect);
-    const bool offerCreate = spec.Options.testFlag(ofCreatePrompt) && !multi;
+    const bool multi = params.Options.testFlag(ofAllowMultiSelect);
+    const bool offerCreate = params.Options.testFlag(ofCreatePrompt) && !multi;
     for (;;) {
-        QFileDialog dlg(spec.Parent);
-        prepare(dlg, spec);
+        QFileDialog dlg(params.Parent);
+        prepare(dlg, params);
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(multi ? QFileDialog::ExistingFiles
-                              : (spec.Options.testFlag(ofFileMustExist) || !offerCreate)
+                              : (params.Options.testFlag(ofFileMustExist) || !offerCreate)
                                     ? QFileDialog::ExistingFile
                                     : QFileDialog::AnyFile);
         if (dlg.exec() != QDialog::Accepted)
-            return {{}, spec.FilterIndex};
+            return {{}, params.FilterIndex};
         TFileDialogResult result{dlg.selectedFiles(), selectedFilterIndex(dlg)};
         if (offerCreate && !QFileInfo::exists(result.file())) {
             const QString question = result.file() + QStringLiteral("\nThis file does not exist.\nCreate the file?");
-            if (messageBox(spec.Title, question, mtWarning, mbYesNo, mbYes, spec.Parent) != mbYes)
+            if (messageBox(params.Title, question, mtWarning, mbYesNo, mbYes, params.Parent) != mbYes)
                 continue;
         }
         return result;
     }
 }
 
-TFileDialogResult TQtPrompts::getSaveFileName(const TFileDialogSpec &spec)
+TFileDialogResult TQtPrompts::getSaveFileName(const TFileDialogParams &params)
 {
-    QFileDialog dlg(spec.Parent);
-    prepare(dlg, spec);
+    QFileDialog dlg(params.Parent);
+    prepare(dlg, params);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !spec.Options.testFlag(ofOverwritePrompt));
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !params.Options.testFlag(ofOverwritePrompt));
     if (dlg.exec() != QDialog::Accepted)
-        return {{}, spec.FilterIndex};
+        return {{}, params.FilterIndex};
     return {dlg.selectedFiles().mid(0, 1), selectedFilterIndex(dlg)};
 }
 
@@ -388,35 +388,35 @@ bool TScriptedPrompts::inputQuery(const QString &caption, const QString &prompt,
     return true;
 }
 
-TFileDialogResult TScriptedPrompts::getOpenFileNames(const TFileDialogSpec &spec)
+TFileDialogResult TScriptedPrompts::getOpenFileNames(const TFileDialogParams &params)
 {
     TPromptRecord record;
     record.Kind = TPromptKind::OpenFiles;
-    record.Caption = spec.Title;
-    record.Text = spec.Filter;
-    record.Value = spec.FileName;
-    record.File = spec;
+    record.Caption = params.Title;
+    record.Text = params.Filter;
+    record.Value = params.FileName;
+    record.File = params;
     const auto answer = take<FilesAnswer>(record);
     if (!answer)
-        return {{}, spec.FilterIndex};
-    if (answer->Files.size() > 1 && !spec.Options.testFlag(ofAllowMultiSelect)) {
+        return {{}, params.FilterIndex};
+    if (answer->Files.size() > 1 && !params.Options.testFlag(ofAllowMultiSelect)) {
         fail(QStringLiteral("several files scripted for the single-choice ") + describe(record));
         return {answer->Files.mid(0, 1), answer->FilterIndex};
     }
     return {answer->Files, answer->FilterIndex};
 }
 
-TFileDialogResult TScriptedPrompts::getSaveFileName(const TFileDialogSpec &spec)
+TFileDialogResult TScriptedPrompts::getSaveFileName(const TFileDialogParams &params)
 {
     TPromptRecord record;
     record.Kind = TPromptKind::SaveFile;
-    record.Caption = spec.Title;
-    record.Text = spec.Filter;
-    record.Value = spec.FileName;
-    record.File = spec;
+    record.Caption = params.Title;
+    record.Text = params.Filter;
+    record.Value = params.FileName;
+    record.File = params;
     const auto answer = take<FilesAnswer>(record);
     if (!answer)
-        return {{}, spec.FilterIndex};
+        return {{}, params.FilterIndex};
     if (answer->Files.size() > 1)
         fail(QStringLiteral("several files scripted for the ") + describe(record));
     return {answer->Files.mid(0, 1), answer->FilterIndex};

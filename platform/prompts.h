@@ -66,7 +66,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFileDialogOptions)
 
 // What an open or save dialog is asked with. Filter is in the "Text|*.txt;*.doc|All|*.*" form;
 // FilterIndex is 1-based, as the callers keep it.
-struct TFileDialogSpec {
+struct TFileDialogParams {
     QWidget *Parent = nullptr;
     QString Title;
     QString InitialDir;
@@ -99,8 +99,8 @@ public:
     // An input box: true and the new text in value when confirmed; value untouched otherwise.
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value,
                             QWidget *parent = nullptr) = 0;
-    virtual TFileDialogResult getOpenFileNames(const TFileDialogSpec &spec) = 0;
-    virtual TFileDialogResult getSaveFileName(const TFileDialogSpec &spec) = 0;
+    virtual TFileDialogResult getOpenFileNames(const TFileDialogParams &params) = 0;
+    virtual TFileDialogResult getSaveFileName(const TFileDialogParams &params) = 0;
     // The chosen folder, or empty when cancelled.
     virtual QString getExistingDirectory(const QString &caption, const QString &initialDir,
                                          QWidget *parent = nullptr) = 0;
@@ -127,8 +127,8 @@ public:
                           QWidget *parent) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value,
                     QWidget *parent) override;
-    TFileDialogResult getOpenFileNames(const TFileDialogSpec &spec) override;
-    TFileDialogResult getSaveFileName(const TFileDialogSpec &spec) override;
+    TFileDialogResult getOpenFileNames(const TFileDialogParams &params) override;
+    TFileDialogResult getSaveFileName(const TFileDialogParams &params) override;
     QString getExistingDirectory(const QString &caption, const QString &initialDir,
                                  QWidget *parent) override;
     bool getFont(QFont &font, const QString &caption, bool fixedPitchOnly,
@@ -148,7 +148,7 @@ struct TPromptRecord {
     TMsgDlgButtons Buttons;
     TMsgDlgBtn DefaultButton = mbNone;
     QString Value;         // the initial text of an input box, file name or folder
-    TFileDialogSpec File;  // open and save dialogs
+    TFileDialogParams File;  // open and save dialogs
 };
 
 // Answers tests queue, one per prompt, in the order the prompts come.
@@ -181,8 +181,8 @@ public:
                           QWidget *parent) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value,
                     QWidget *parent) override;
-    TFileDialogResult getOpenFileNames(const TFileDialogSpec &spec) override;
-    TFileDialogResult getSaveFileName(const TFileDialogSpec &spec) override;
+    TFileDialogResult getOpenFileNames(const TFileDialogParams &params) override;
+    TFileDialogResult getSaveFileName(const TFileDialogParams &params) override;
     QString getExistingDirectory(const QString &caption, const QString &initialDir,
                                  QWidget *parent) override;
     bool getFont(QFont &font, const QString &caption, bool fixedPitchOnly,

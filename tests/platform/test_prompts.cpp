@@ -63,10 +63,10 @@ TEST(Prompts, RecordsWhatWasAskedInOrder)
     script.messageDlg("Could not copy file!", mtWarning, mbOK);
     QString value = "old";
     EXPECT_TRUE(script.inputQuery("Toolbar name", "Enter a name:", value, nullptr));
-    TFileDialogSpec spec;
-    spec.Title = "Open";
-    spec.Filter = "Text|*.txt";
-    EXPECT_EQ(script.getOpenFileNames(spec).file(), "/tmp/a.txt");
+    TFileDialogParams params;
+    params.Title = "Open";
+    params.Filter = "Text|*.txt";
+    EXPECT_EQ(script.getOpenFileNames(params).file(), "/tmp/a.txt");
 
     ASSERT_EQ(script.asked().size(), 3);
     const TPromptRecord &box = script.asked().at(0);
@@ -115,10 +115,10 @@ TEST(Prompts, SeveralFilesForASingleChoiceIsAnError)
 {
     TScriptedPrompts script;
     script.pushFiles({"/a", "/b"}).pushFiles({"/a", "/b"}, 2);
-    TFileDialogSpec single;
+    TFileDialogParams single;
     EXPECT_EQ(script.getOpenFileNames(single).Files, QStringList({"/a"}));
     EXPECT_EQ(script.errors().size(), 1);
-    TFileDialogSpec multi;
+    TFileDialogParams multi;
     multi.Options = ofAllowMultiSelect;
     const TFileDialogResult r = script.getOpenFileNames(multi);
     EXPECT_EQ(r.Files, QStringList({"/a", "/b"}));
