@@ -1,3 +1,4 @@
+#include "engine/editcontroller.h"
 #include "mainwin/menutable.h"
 
 #include <gtest/gtest.h>
@@ -229,25 +230,18 @@ TEST(MenuTable, PopupHandlersAreTheBarsHandlers)
     }
 }
 
-// The keys of the editor's own key table (with the main window's two additions); a bar item with
-// one of them must say so, because which of the two acts depends on the item's state.
+// A bar item whose key the editors' key table also claims must say so, because which of the two
+// acts depends on the item's state.
 TEST(MenuTable, KeysSharedWithTheEditorAreMarked)
 {
+    const auto controller = CreateMainController();
+    const TKeyTable *table = controller->Table("Default");
+    ASSERT_NE(table, nullptr);
     QSet<QKeySequence> editorKeys;
-    for (const char *k :
-         {"Left", "Right", "Up", "Down", "Ctrl+Left", "Ctrl+Right", "Home", "End", "PgUp", "PgDown",
-          "Ctrl+PgUp", "Ctrl+PgDown", "Ctrl+Home", "Ctrl+End", "Shift+Left", "Shift+Right",
-          "Shift+Up", "Shift+Down", "Shift+Home", "Shift+End", "Shift+PgUp", "Shift+PgDown",
-          "Ctrl+Shift+Left", "Ctrl+Shift+Right", "Ctrl+Shift+Home", "Ctrl+Shift+End",
-          "Ctrl+Shift+PgUp", "Ctrl+Shift+PgDown", "Del", "Backspace", "Shift+Backspace",
-          "Alt+Backspace", "Ins", "Ctrl+Return", "Tab", "Ctrl+Tab", "Shift+Del", "Ctrl+X",
-          "Ctrl+Ins", "Ctrl+C", "Shift+Ins", "Ctrl+V", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y",
-          "Ctrl+B"})
-        editorKeys.insert(QKeySequence::fromString(QString::fromLatin1(k), QKeySequence::PortableText));
-    for (int d = 0; d <= 9; ++d) {
-        editorKeys.insert(QKeySequence(QStringLiteral("Ctrl+%1").arg(d)));
-        editorKeys.insert(QKeySequence(QStringLiteral("Ctrl+Shift+%1").arg(d)));
-    }
+    for (const TKeyBinding &b : table->Bindings())
+        if (b.SecondKey == 0)
+            editorKeys.insert(QKeySequence(QKeyCombination(b.Modifiers, Qt::Key(b.Key))));
+    ASSERT_TRUE(editorKeys.contains(QKeySequence(QStringLiteral("Ctrl+B"))));
 
     for (const TMenuEntry &e : menuTable()) {
         const bool shared = isWindowLevelKey(e) && editorKeys.contains(e.keySequence());
