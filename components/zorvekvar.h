@@ -2,6 +2,7 @@
 // temporary view-file names.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
