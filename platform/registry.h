@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
