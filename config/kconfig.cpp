@@ -1,0 +1,11 @@
+#include "config/kconfig.h"
+
+void TConfigBox::LoadConfig()
+{
+    LoadConfigSettings();
+}
+
+void TConfigBox::SaveConfig()
+{
+    SaveConfigSettings();
+}

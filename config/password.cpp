@@ -1,0 +1,121 @@
+#include "config/password.h"
+
+#include "config/settings.h"
+#include "config/spectre.h"
+#include "platform/registry.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+
+namespace {
+
+constexpr int Iterations = 100000;
+constexpr int SaltBytes = 16;
+constexpr int HashBytes = 32;
+const QString Scheme = QStringLiteral("$pbkdf2-sha256$");
+
+QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
+                                              HashBytes);
+}
+
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0; // no early exit: the time does not tell where they differ
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+bool checkDigest(const QString &stored, const QString &typed)
+{
+    const QStringList parts = stored.mid(Scheme.size()).split(QLatin1Char('$'));
+    if (parts.size() != 3)
+        return false;
+    bool ok = false;
+    const int iterations = parts[0].toInt(&ok);
+    if (!ok || iterations < 1 || iterations > 10'000'000)
+        return false;
+    const QByteArray salt = QByteArray::fromBase64(parts[1].toLatin1());
+    const QByteArray hash = QByteArray::fromBase64(parts[2].toLatin1());
+    return !hash.isEmpty() && sameBytes(derive(typed, salt, iterations), hash);
+}
+
+
+} // namespace
+
+QString MakePasswordDigest(const QString &password)
+{
+    QByteArray salt(SaltBytes, '\0');
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    return Scheme + QString::number(Iterations) + QLatin1Char('$') + QString::fromLatin1(salt.toBase64())
+        + QLatin1Char('$') + QString::fromLatin1(derive(password, salt, Iterations).toBase64());
+}
+
+bool IsPasswordDigest(const QString &stored)
+{
+    return stored.startsWith(Scheme);
+}
+
+QString DecipherPassword(const QString &cipherText)
+{
+    if (cipherText.trimmed().isEmpty())
+        return {};
+    TSpectre s;
+    s.SetKeyString(CipherKey.toLatin1());
+    s.SetMode(TCypherMode::cmECB);
+    s.SetIOMode(TIOMode::ioString);
+    s.SetInputString(cipherText.toLatin1());
+    s.Decrypt();
+    QByteArray plain = s.OutputString();
+    const qsizetype zero = plain.indexOf('\0');
+    if (zero >= 0)
+        plain.truncate(zero);
+    return QString::fromLatin1(plain);
+}
+
+QString EncipherPassword(const QString &password)
+{
+    TSpectre s;
+    s.SetKeyString(CipherKey.toLatin1());
+    s.SetInputString(password.toLatin1());
+    s.Encrypt();
+    return QString::fromLatin1(s.OutputString());
+}
+
+bool CheckPassword(const QString &stored, const QString &typed)
+{
+    if (stored.isEmpty())
+        return true;
+    if (IsPasswordDigest(stored))
+        return checkDigest(stored, typed);
+    return sameBytes(DecipherPassword(stored).toUtf8(), typed.toUtf8());
+}
+
+QString ReadStoredPassword(const QString &configName)
+{
+    TRegIniStore store;
+    if (!store.OpenKey(ConfigKeyPath(configName), false))
+        return {};
+    return store.ReadString({}, QStringLiteral("Password"), {});
+}
+
+bool CheckConfigPassword(const QString &configName, const QString &typed)
+{
+    return CheckPassword(ReadStoredPassword(configName), typed);
+}
+
+void SetConfigPassword(TRegIniStore &store, const QString &password)
+{
+    store.WriteString({}, QStringLiteral("Password"), MakePasswordDigest(password));
+}
+
+void SetConfigPassword(const QString &configName, const QString &password)
+{
+    TRegIniStore store(QStringLiteral("C_USERS"), ConfigKeyPath(configName));
+    SetConfigPassword(store, password);
+}

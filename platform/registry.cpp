@@ -1,0 +1,535 @@
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cstring>
+
+namespace {
+
+constexpr char Header[] = "Zorvek Edit registry store 1";
+constexpr int LockWaitMs = 10000;
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray quote(const QString &s)
+{
+    QByteArray out = "\"";
+    for (char c : s.toUtf8()) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\0': out += "\\0"; break;
+        default: out += c;
+        }
+    }
+    return out + '"';
+}
+
+// Reads a quoted text at pos (which holds '"'); pos ends after the closing quote.
+bool unquote(const QByteArray &line, qsizetype &pos, QString &out)
+{
+    if (pos >= line.size() || line[pos] != '"')
+        return false;
+    QByteArray raw;
+    for (++pos; pos < line.size(); ++pos) {
+        const char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            out = QString::fromUtf8(raw);
+            return true;
+        }
+        if (c == '\\' && pos + 1 < line.size()) {
+            const char e = line[++pos];
+            raw += e == 'n' ? '\n' : e == 'r' ? '\r' : e == '0' ? '\0' : e;
+        } else {
+            raw += c;
+        }
+    }
+    return false;
+}
+
+QByteArray formatValue(const TRegValue &v)
+{
+    QByteArray out = quote(v.Name) + '=';
+    switch (v.Kind) {
+    case TRegValue::Type::Dword:
+        out += "dword:" + QByteArray::number(quint32(v.Dword), 16).rightJustified(8, '0');
+        break;
+    case TRegValue::Type::String:
+        out += quote(v.Text);
+        break;
+    case TRegValue::Type::Binary: {
+        out += "hex:";
+        out += v.Data.toHex(',');
+        break;
+    }
+    }
+    return out;
+}
+
+bool parseValue(const QByteArray &line, TRegValue &v)
+{
+    qsizetype pos = 0;
+    if (!unquote(line, pos, v.Name) || pos >= line.size() || line[pos] != '=')
+        return false;
+    const QByteArray rest = line.mid(pos + 1);
+    if (rest.startsWith("dword:")) {
+        bool ok = false;
+        const quint32 d = rest.mid(6).toUInt(&ok, 16);
+        if (!ok)
+            return false;
+        v.Kind = TRegValue::Type::Dword;
+        v.Dword = std::int32_t(d);
+        return true;
+    }
+    if (rest.startsWith("hex:")) {
+        QByteArray digits = rest.mid(4);
+        digits.replace(',', "");
+        v.Kind = TRegValue::Type::Binary;
+        v.Data = QByteArray::fromHex(digits);
+        return true;
+    }
+    qsizetype p = 0;
+    v.Kind = TRegValue::Type::String;
+    return unquote(rest, p, v.Text);
+}
+
+void serializeKey(const TRegKey &key, const QString &path, QByteArray &out)
+{
+    if (!path.isEmpty()) {
+        out += "\n[" + path.toUtf8() + "]\n";
+        for (const auto &v : key.Values)
+            out += formatValue(v) + '\n';
+    }
+    for (const auto &sub : key.SubKeys)
+        serializeKey(*sub, path.isEmpty() ? sub->Name : path + '\\' + sub->Name, out);
+}
+
+} // namespace
+
+// ---- TRegKey --------------------------------------------------------------------------------
+
+TRegKey *TRegKey::Find(const QString &name) const
+{
+    for (const auto &k : SubKeys)
+        if (sameName(k->Name, name))
+            return k.get();
+    return nullptr;
+}
+
+TRegKey *TRegKey::FindOrAdd(const QString &name)
+{
+    if (TRegKey *k = Find(name))
+        return k;
+    SubKeys.push_back(std::make_unique<TRegKey>());
+    SubKeys.back()->Name = name;
+    return SubKeys.back().get();
+}
+
+TRegValue *TRegKey::FindValue(const QString &name)
+{
+    for (auto &v : Values)
+        if (sameName(v.Name, name))
+            return &v;
+    return nullptr;
+}
+
+const TRegValue *TRegKey::FindValue(const QString &name) const
+{
+    return const_cast<TRegKey *>(this)->FindValue(name);
+}
+
+void TRegKey::SetValue(const TRegValue &v)
+{
+    if (TRegValue *old = FindValue(v.Name)) {
+        const QString spelling = old->Name;
+        *old = v;
+        old->Name = spelling;
+    } else {
+        Values.push_back(v);
+    }
+}
+
+bool TRegKey::RemoveValue(const QString &name)
+{
+    for (auto it = Values.begin(); it != Values.end(); ++it)
+        if (sameName(it->Name, name)) {
+            Values.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool TRegKey::RemoveSubKey(const QString &name)
+{
+    for (auto it = SubKeys.begin(); it != SubKeys.end(); ++it)
+        if (sameName((*it)->Name, name)) {
+            SubKeys.erase(it);
+            return true;
+        }
+    return false;
+}
+
+// ---- TRegTree -------------------------------------------------------------------------------
+
+TRegTree::TRegTree() : FRoot(std::make_unique<TRegKey>()) {}
+
+QStringList TRegTree::SplitPath(const QString &path)
+{
+    return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+TRegKey *TRegTree::FindKey(const QStringList &path) const
+{
+    TRegKey *k = FRoot.get();
+    for (const auto &part : path)
+        if (!(k = k->Find(part)))
+            return nullptr;
+    return k;
+}
+
+TRegKey *TRegTree::CreateKey(const QStringList &path)
+{
+    TRegKey *k = FRoot.get();
+    for (const auto &part : path)
+        k = k->FindOrAdd(part);
+    return k;
+}
+
+bool TRegTree::DeleteKey(const QStringList &path)
+{
+    if (path.isEmpty())
+        return false; // the root itself stays
+    TRegKey *parent = FindKey(path.mid(0, path.size() - 1));
+    return parent && parent->RemoveSubKey(path.last());
+}
+
+QByteArray TRegTree::Serialize() const
+{
+    QByteArray out = QByteArray(Header) + '\n';
+    serializeKey(*FRoot, QString(), out);
+    return out;
+}
+
+TRegTree TRegTree::Parse(const QByteArray &text)
+{
+    TRegTree tree;
+    TRegKey *current = nullptr;
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.startsWith('[')) {
+            const qsizetype end = line.lastIndexOf(']');
+            current = end > 0 ? tree.CreateKey(SplitPath(QString::fromUtf8(line.mid(1, end - 1)))) : nullptr;
+            if (current == tree.FRoot.get())
+                current = nullptr;
+        } else if (current && line.startsWith('"')) {
+            TRegValue v;
+            if (parseValue(line, v))
+                current->SetValue(v);
+        }
+    }
+    return tree;
+}
+
+// ---- TRegIniStore ---------------------------------------------------------------------------
+
+struct TRegIniStore::Op
+{
+    enum class Kind { CreateKey, DeleteKey, SetValue, DeleteValue };
+    Kind What;
+    QStringList Path;
+    TRegValue Value; // SetValue: the value; DeleteValue: its Name
+};
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace
+
+TRegIniStore::TRegIniStore(const QString &root, const QString &subKey) : FPath(FilePath())
+{
+    if (root.compare(QLatin1String("C_USERS"), Qt::CaseInsensitive) != 0)
+        throw ERegistryException("Unknown registry root: " + root.toStdString());
+    FTree = TRegTree::Parse(readFile(FPath));
+    if (!subKey.isEmpty())
+        OpenKey(subKey, true);
+}
+
+TRegIniStore::~TRegIniStore()
+{
+    try {
+        Flush();
+    } catch (const std::exception &e) {
+        qWarning("Registry store not saved: %s", e.what());
+    }
+}
+
+QString TRegIniStore::FilePath()
+{
+    const QString over = qEnvironmentVariable("ZORVEK_REGISTRY");
+    if (!over.isEmpty())
+        return over;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Quillon Works/ZorvekEdit32.reg");
+}
+
+QString TRegIniStore::CurrentPath() const
+{
+    return FCurrent.join(QLatin1Char('\\'));
+}
+
+QStringList TRegIniStore::resolve(const QString &section) const
+{
+    const QStringList parts = TRegTree::SplitPath(section);
+    return section.startsWith(QLatin1Char('\\')) ? parts : FCurrent + parts;
+}
+
+bool TRegIniStore::OpenKey(const QString &key, bool canCreate)
+{
+    const QStringList path = resolve(key);
+    if (!FTree.FindKey(path)) {
+        if (!canCreate)
+            return false;
+        record({Op::Kind::CreateKey, path, {}});
+    }
+    FCurrent = path;
+    return true;
+}
+
+void TRegIniStore::CreateKey(const QString &key)
+{
+    const QStringList path = resolve(key);
+    if (!FTree.FindKey(path))
+        record({Op::Kind::CreateKey, path, {}});
+}
+
+bool TRegIniStore::KeyExists(const QString &key) const
+{
+    return FTree.FindKey(resolve(key)) != nullptr;
+}
+
+bool TRegIniStore::DeleteKey(const QString &key)
+{
+    const QStringList path = resolve(key);
+    if (path.isEmpty() || !FTree.FindKey(path))
+        return false;
+    record({Op::Kind::DeleteKey, path, {}});
+    return true;
+}
+
+const TRegValue *TRegIniStore::value(const QString &section, const QString &name) const
+{
+    const TRegKey *k = FTree.FindKey(resolve(section));
+    return k ? k->FindValue(name) : nullptr;
+}
+
+bool TRegIniStore::ValueExists(const QString &section, const QString &name) const
+{
+    return value(section, name) != nullptr;
+}
+
+bool TRegIniStore::DeleteValue(const QString &section, const QString &name)
+{
+    if (!ValueExists(section, name))
+        return false;
+    TRegValue v;
+    v.Name = name;
+    record({Op::Kind::DeleteValue, resolve(section), v});
+    return true;
+}
+
+QStringList TRegIniStore::GetKeyNames(const QString &section) const
+{
+    QStringList names;
+    if (const TRegKey *k = FTree.FindKey(resolve(section)))
+        for (const auto &s : k->SubKeys)
+            names << s->Name;
+    return names;
+}
+
+QStringList TRegIniStore::ReadSection(const QString &section) const
+{
+    QStringList names;
+    if (const TRegKey *k = FTree.FindKey(resolve(section)))
+        for (const auto &v : k->Values)
+            names << v.Name;
+    return names;
+}
+
+QStringList TRegIniStore::ReadSectionValues(const QString &section) const
+{
+    QStringList lines;
+    if (const TRegKey *k = FTree.FindKey(resolve(section)))
+        for (const auto &v : k->Values) {
+            QString text;
+            switch (v.Kind) {
+            case TRegValue::Type::Dword: text = QString::number(v.Dword); break;
+            case TRegValue::Type::String: text = v.Text; break;
+            case TRegValue::Type::Binary: text = QString::fromLatin1(v.Data.toHex()); break;
+            }
+            lines << v.Name + QLatin1Char('=') + text;
+        }
+    return lines;
+}
+
+QString TRegIniStore::ReadString(const QString &section, const QString &name, const QString &def) const
+{
+    const TRegValue *v = value(section, name);
+    if (!v)
+        return def;
+    switch (v->Kind) {
+    case TRegValue::Type::String: return v->Text;
+    case TRegValue::Type::Dword: return QString::number(v->Dword);
+    case TRegValue::Type::Binary: break;
+    }
+    return def;
+}
+
+std::int32_t TRegIniStore::ReadInteger(const QString &section, const QString &name, std::int32_t def) const
+{
+    const TRegValue *v = value(section, name);
+    if (!v)
+        return def;
+    if (v->Kind == TRegValue::Type::Dword)
+        return v->Dword;
+    if (v->Kind == TRegValue::Type::String) {
+        bool ok = false;
+        const int n = v->Text.trimmed().toInt(&ok);
+        return ok ? n : def;
+    }
+    return def;
+}
+
+bool TRegIniStore::ReadBool(const QString &section, const QString &name, bool def) const
+{
+    return ReadInteger(section, name, def ? 1 : 0) != 0;
+}
+
+double TRegIniStore::ReadFloat(const QString &section, const QString &name, double def) const
+{
+    const TRegValue *v = value(section, name);
+    if (!v)
+        return def;
+    if (v->Kind == TRegValue::Type::Binary && v->Data.size() == sizeof(double)) {
+        double d;
+        std::memcpy(&d, v->Data.constData(), sizeof d);
+        return d;
+    }
+    if (v->Kind == TRegValue::Type::String) {
+        bool ok = false;
+        const double d = v->Text.trimmed().toDouble(&ok);
+        return ok ? d : def;
+    }
+    return def;
+}
+
+QByteArray TRegIniStore::ReadBinaryData(const QString &section, const QString &name) const
+{
+    const TRegValue *v = value(section, name);
+    return v && v->Kind == TRegValue::Type::Binary ? v->Data : QByteArray();
+}
+
+void TRegIniStore::WriteString(const QString &section, const QString &name, const QString &text)
+{
+    TRegValue v;
+    v.Name = name;
+    v.Kind = TRegValue::Type::String;
+    v.Text = text;
+    record({Op::Kind::SetValue, resolve(section), v});
+}
+
+void TRegIniStore::WriteInteger(const QString &section, const QString &name, std::int32_t n)
+{
+    TRegValue v;
+    v.Name = name;
+    v.Kind = TRegValue::Type::Dword;
+    v.Dword = n;
+    record({Op::Kind::SetValue, resolve(section), v});
+}
+
+void TRegIniStore::WriteBool(const QString &section, const QString &name, bool b)
+{
+    WriteInteger(section, name, b ? 1 : 0);
+}
+
+void TRegIniStore::WriteFloat(const QString &section, const QString &name, double d)
+{
+    QByteArray data(sizeof d, '\0');
+    std::memcpy(data.data(), &d, sizeof d);
+    WriteBinaryData(section, name, data);
+}
+
+void TRegIniStore::WriteBinaryData(const QString &section, const QString &name, const QByteArray &data)
+{
+    TRegValue v;
+    v.Name = name;
+    v.Kind = TRegValue::Type::Binary;
+    v.Data = data;
+    record({Op::Kind::SetValue, resolve(section), v});
+}
+
+void TRegIniStore::apply(TRegTree &tree, const Op &op)
+{
+    switch (op.What) {
+    case Op::Kind::CreateKey: tree.CreateKey(op.Path); break;
+    case Op::Kind::DeleteKey: tree.DeleteKey(op.Path); break;
+    case Op::Kind::SetValue: tree.CreateKey(op.Path)->SetValue(op.Value); break;
+    case Op::Kind::DeleteValue:
+        if (TRegKey *k = tree.FindKey(op.Path))
+            k->RemoveValue(op.Value.Name);
+        break;
+    }
+}
+
+void TRegIniStore::record(Op op)
+{
+    apply(FTree, op);
+    FJournal.push_back(std::move(op));
+}
+
+void TRegIniStore::Flush()
+{
+    if (FJournal.empty())
+        return;
+    const QFileInfo info(FPath);
+    QDir().mkpath(info.absolutePath());
+    QLockFile lock(FPath + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMs))
+        throw ERegistryException("Registry store is locked: " + FPath.toStdString());
+
+    // Merge with what others wrote since this handle read the file.
+    TRegTree merged = TRegTree::Parse(readFile(FPath));
+    for (const Op &op : FJournal)
+        apply(merged, op);
+
+    QSaveFile out(FPath);
+    if (!out.open(QIODevice::WriteOnly))
+        throw ERegistryException("Cannot write the registry store " + FPath.toStdString() + ": "
+                                 + out.errorString().toStdString());
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray data = merged.Serialize();
+    if (out.write(data) != data.size() || !out.commit())
+        throw ERegistryException("Cannot write the registry store " + FPath.toStdString() + ": "
+                                 + out.errorString().toStdString());
+    QFile::setPermissions(FPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    FJournal.clear();
+    FTree = std::move(merged);
+}

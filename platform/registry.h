@@ -1,0 +1,148 @@
+// The per-user registry store: keys and typed values with the Windows registry's behaviour,
+// kept in one text file in the style of a registry export.
+//
+//   [Software\Quillon Works\ZorvekEdit32\Configs\ZORVEK]
+//   "WordWrap"=dword:00000001
+//   "LastPath"="/home/me/docs"
+//   "LPMarg"=hex:00,00,00,00,00,00,f0,3f
+//
+// Key and value names compare without case but keep their spelling; keys and values keep the
+// order they were written in; an empty key exists until deleted; values keep their type.
+//
+// File: $ZORVEK_REGISTRY when set, else $XDG_CONFIG_HOME/Quillon Works/ZorvekEdit32.reg (0600).
+// A store handle reads the file when opened; its writes go to memory and are recorded. Flush()
+// (and the destructor) take the file's lock, read the file again, replay the recorded writes on
+// it and replace it atomically, so handles of this and other processes never lose each other's
+// writes and a crash never leaves a half-written file.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// Raised for an unknown root, a lock that cannot be had, or a file that cannot be written.
+class ERegistryException : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TRegValue
+{
+    enum class Type { Dword, String, Binary };
+    QString Name;
+    Type Kind = Type::String;
+    std::int32_t Dword = 0;
+    QString Text;
+    QByteArray Data;
+};
+
+// One key of the tree with its values and subkeys, in written order.
+struct TRegKey
+{
+    QString Name;
+    std::vector<TRegValue> Values;
+    std::vector<std::unique_ptr<TRegKey>> SubKeys;
+
+    TRegKey *Find(const QString &name) const;
+    TRegKey *FindOrAdd(const QString &name);
+    TRegValue *FindValue(const QString &name);
+    const TRegValue *FindValue(const QString &name) const;
+    // Replaces a value of the same name in place (keeping its place and spelling) or appends.
+    void SetValue(const TRegValue &v);
+    bool RemoveValue(const QString &name);
+    bool RemoveSubKey(const QString &name);
+};
+
+// The whole tree below the user's root and its text form.
+class TRegTree
+{
+public:
+    TRegTree();
+    TRegKey *FindKey(const QStringList &path) const;
+    TRegKey *CreateKey(const QStringList &path);
+    bool DeleteKey(const QStringList &path);
+
+    QByteArray Serialize() const;
+    // Lines that cannot be understood are skipped; the rest is kept.
+    static TRegTree Parse(const QByteArray &text);
+
+    static QStringList SplitPath(const QString &path);
+
+private:
+    std::unique_ptr<TRegKey> FRoot;
+};
+
+class TRegIniStore
+{
+public:
+    // root: "C_USERS" (the only root this program uses); subKey: the current key, created when
+    // missing (as the utility pack's store does). Throws ERegistryException for another root.
+    explicit TRegIniStore(const QString &root = QStringLiteral("C_USERS"), const QString &subKey = QString());
+    // Flushes; a failure there is reported with qWarning (destructors do not throw).
+    ~TRegIniStore();
+    TRegIniStore(const TRegIniStore &) = delete;
+    TRegIniStore &operator=(const TRegIniStore &) = delete;
+
+    // The store file for this user (see the top of this header).
+    static QString FilePath();
+
+    // Current key, without leading "\". Paths below are relative to it unless they begin with "\".
+    QString CurrentPath() const;
+    // Makes key the current key; false (current key unchanged) when it is missing and !canCreate.
+    bool OpenKey(const QString &key, bool canCreate);
+    void CreateKey(const QString &key);
+    bool KeyExists(const QString &key) const;
+    // Deletes the key with all its subkeys and values. False when it did not exist.
+    bool DeleteKey(const QString &key);
+
+    // section: a subkey path relative to the current key, "" for the current key itself.
+    bool ValueExists(const QString &section, const QString &name) const;
+    bool DeleteValue(const QString &section, const QString &name);
+    bool SectionExists(const QString &section) const { return KeyExists(section); }
+    void EraseSection(const QString &section) { DeleteKey(section); }
+
+    // Names of the subkeys / values of section, in written order (empty when it is missing).
+    QStringList GetKeyNames(const QString &section = QString()) const;
+    QStringList ReadSection(const QString &section) const;
+    // "name=value" lines of the section's values in written order (numbers in decimal, binary as
+    // hex digits).
+    QStringList ReadSectionValues(const QString &section) const;
+
+    // Typed reads: a missing value, or one of a type that does not convert, gives def.
+    // Integers and Booleans come from dwords (a string holding a number converts too);
+    // any non-zero value reads as true; floats from 8-byte binaries (or a number string).
+    QString ReadString(const QString &section, const QString &name, const QString &def) const;
+    std::int32_t ReadInteger(const QString &section, const QString &name, std::int32_t def) const;
+    bool ReadBool(const QString &section, const QString &name, bool def) const;
+    double ReadFloat(const QString &section, const QString &name, double def) const;
+    QByteArray ReadBinaryData(const QString &section, const QString &name) const;
+
+    // Writes create the section when missing and replace a value of the same name (any case),
+    // keeping its place and its spelling.
+    void WriteString(const QString &section, const QString &name, const QString &value);
+    void WriteInteger(const QString &section, const QString &name, std::int32_t value);
+    void WriteBool(const QString &section, const QString &name, bool value);
+    void WriteFloat(const QString &section, const QString &name, double value);
+    void WriteBinaryData(const QString &section, const QString &name, const QByteArray &data);
+
+    // Writes the recorded changes to the file now. Throws ERegistryException on failure.
+    void Flush();
+
+private:
+    struct Op;
+    QStringList resolve(const QString &section) const;
+    const TRegValue *value(const QString &section, const QString &name) const;
+    void record(Op op);
+    static void apply(TRegTree &tree, const Op &op);
+
+    QString FPath;
+    QStringList FCurrent;
+    TRegTree FTree;
+    std::vector<Op> FJournal;
+};

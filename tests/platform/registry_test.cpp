@@ -1,0 +1,259 @@
+#include "platform/registry.h"
+#include "scopedenv.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString Cfg = QStringLiteral("Software\\Quillon Works\\ZorvekEdit32\\Configs\\ZORVEK");
+
+class RegistryTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("sub/store.reg"));
+    ScopedEnv env{"ZORVEK_REGISTRY", file.toUtf8()};
+
+    QByteArray fileText() const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(RegistryTest, TypedValuesSurviveTheFile)
+{
+    const QString text = QStringLiteral("quote \" back \\ tab\t line\nbreak \r é ☃ end");
+    const QByteArray bin("\x00\x01\xff\x7f", 4);
+    {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+        s.WriteInteger({}, QStringLiteral("Neg"), -42);
+        s.WriteInteger({}, QStringLiteral("Max"), std::numeric_limits<std::int32_t>::max());
+        s.WriteBool({}, QStringLiteral("Yes"), true);
+        s.WriteBool({}, QStringLiteral("No"), false);
+        s.WriteString({}, QStringLiteral("Text"), text);
+        s.WriteString({}, QStringLiteral("Empty"), QString());
+        s.WriteFloat({}, QStringLiteral("Margin"), 0.1);
+        s.WriteFloat({}, QStringLiteral("Big"), -1.5e300);
+        s.WriteBinaryData(QStringLiteral("Sub\\Deeper"), QStringLiteral("Bin"), bin);
+    }
+    TRegIniStore r(QStringLiteral("C_USERS"), Cfg);
+    EXPECT_EQ(r.ReadInteger({}, QStringLiteral("Neg"), 0), -42);
+    EXPECT_EQ(r.ReadInteger({}, QStringLiteral("Max"), 0), std::numeric_limits<std::int32_t>::max());
+    EXPECT_TRUE(r.ReadBool({}, QStringLiteral("Yes"), false));
+    EXPECT_FALSE(r.ReadBool({}, QStringLiteral("No"), true));
+    EXPECT_EQ(r.ReadString({}, QStringLiteral("Text"), {}), text);
+    EXPECT_TRUE(r.ValueExists({}, QStringLiteral("Empty")));
+    EXPECT_EQ(r.ReadString({}, QStringLiteral("Empty"), QStringLiteral("def")), QString());
+    EXPECT_EQ(r.ReadFloat({}, QStringLiteral("Margin"), 0), 0.1);
+    EXPECT_EQ(r.ReadFloat({}, QStringLiteral("Big"), 0), -1.5e300);
+    EXPECT_EQ(r.ReadBinaryData(QStringLiteral("Sub\\Deeper"), QStringLiteral("Bin")), bin);
+}
+
+TEST_F(RegistryTest, MissingOrMistypedValuesGiveTheDefault)
+{
+    {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+        s.WriteString({}, QStringLiteral("Word"), QStringLiteral("abc"));
+        s.WriteString({}, QStringLiteral("Num"), QStringLiteral("17"));
+        s.WriteInteger({}, QStringLiteral("Int"), 2);
+        s.WriteBinaryData({}, QStringLiteral("Short"), QByteArray(3, 'x'));
+    }
+    TRegIniStore r(QStringLiteral("C_USERS"), Cfg);
+    EXPECT_EQ(r.ReadInteger({}, QStringLiteral("Missing"), 7), 7);
+    EXPECT_EQ(r.ReadInteger(QStringLiteral("NoSuchKey"), QStringLiteral("Int"), 7), 7);
+    EXPECT_EQ(r.ReadInteger({}, QStringLiteral("Word"), 7), 7);
+    EXPECT_EQ(r.ReadInteger({}, QStringLiteral("Num"), 7), 17);
+    EXPECT_TRUE(r.ReadBool({}, QStringLiteral("Int"), false)); // any non-zero value is true
+    EXPECT_EQ(r.ReadFloat({}, QStringLiteral("Short"), 2.5), 2.5);
+    EXPECT_EQ(r.ReadFloat({}, QStringLiteral("Int"), 2.5), 2.5);
+    EXPECT_EQ(r.ReadString({}, QStringLiteral("Int"), {}), QStringLiteral("2"));
+}
+
+TEST_F(RegistryTest, NamesCompareWithoutCaseAndKeepTheirFirstSpelling)
+{
+    {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+        s.WriteBool({}, QStringLiteral("BackgroundOPen"), true);
+        s.WriteString(QStringLiteral("PFindList"), QStringLiteral("0"), QStringLiteral("x"));
+    }
+    {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg.toLower());
+        EXPECT_TRUE(s.ReadBool({}, QStringLiteral("BackgroundOpen"), false));
+        EXPECT_EQ(s.ReadString(QStringLiteral("\\SOFTWARE\\quillon works\\zorvekedit32\\configs\\zorvek\\PFindlist"),
+                               QStringLiteral("0"), {}),
+                  QStringLiteral("x"));
+        s.WriteBool({}, QStringLiteral("BACKGROUNDOPEN"), false);
+    }
+    TRegIniStore r(QStringLiteral("C_USERS"), Cfg);
+    EXPECT_FALSE(r.ReadBool({}, QStringLiteral("backgroundopen"), true));
+    EXPECT_EQ(r.ReadSection({}), QStringList{QStringLiteral("BackgroundOPen")});
+    EXPECT_EQ(r.GetKeyNames(), QStringList{QStringLiteral("PFindList")});
+    EXPECT_TRUE(fileText().contains("[Software\\Quillon Works\\ZorvekEdit32\\Configs\\ZORVEK]"));
+}
+
+TEST_F(RegistryTest, KeysAndValuesKeepWrittenOrder)
+{
+    QStringList names;
+    for (int i = 0; i < 14; ++i)
+        names << QString::number(i);
+    names << QStringLiteral("b") << QStringLiteral("a");
+    {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+        for (const QString &n : names)
+            s.WriteString(QStringLiteral("List"), n, QStringLiteral("v") + n);
+        for (const char *k : {"Zeta", "Alpha", "Mid"})
+            s.CreateKey(QString::fromLatin1(k));
+        s.WriteString(QStringLiteral("List"), QStringLiteral("3"), QStringLiteral("again")); // keeps its place
+    }
+    TRegIniStore r(QStringLiteral("C_USERS"), Cfg);
+    EXPECT_EQ(r.ReadSection(QStringLiteral("List")), names);
+    EXPECT_EQ(r.ReadSectionValues(QStringLiteral("List")).at(3), QStringLiteral("3=again"));
+    EXPECT_EQ(r.GetKeyNames(), (QStringList{"List", "Zeta", "Alpha", "Mid"}));
+}
+
+TEST_F(RegistryTest, EmptyKeysExistUntilDeletedAndDeleteIsRecursive)
+{
+    {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+        s.CreateKey(QStringLiteral("FindRep"));
+        s.WriteString(QStringLiteral("Toolbars\\Positions\\TMainForm.Bar1"), QStringLiteral("Status"), QStringLiteral("1"));
+        s.WriteInteger(QStringLiteral("Toolbars"), QStringLiteral("TBMode"), 1);
+        s.WriteInteger({}, QStringLiteral("Gone"), 1);
+    }
+    {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+        EXPECT_TRUE(s.KeyExists(QStringLiteral("FindRep")));
+        EXPECT_TRUE(s.DeleteKey(QStringLiteral("toolbars")));
+        EXPECT_FALSE(s.DeleteKey(QStringLiteral("toolbars")));
+        EXPECT_TRUE(s.DeleteValue({}, QStringLiteral("gone")));
+        EXPECT_FALSE(s.DeleteValue({}, QStringLiteral("gone")));
+    }
+    TRegIniStore r(QStringLiteral("C_USERS"), Cfg);
+    EXPECT_TRUE(r.KeyExists(QStringLiteral("FindRep")));
+    EXPECT_FALSE(r.KeyExists(QStringLiteral("Toolbars\\Positions")));
+    EXPECT_FALSE(r.KeyExists(QStringLiteral("Toolbars")));
+    EXPECT_FALSE(r.ValueExists({}, QStringLiteral("Gone")));
+}
+
+TEST_F(RegistryTest, OpenKeyWithoutCreateLeavesTheCurrentKey)
+{
+    TRegIniStore s;
+    EXPECT_FALSE(s.OpenKey(QStringLiteral("Software\\Nothing"), false));
+    EXPECT_EQ(s.CurrentPath(), QString());
+    EXPECT_TRUE(s.OpenKey(QStringLiteral("Software\\Quillon Works"), true));
+    EXPECT_TRUE(s.OpenKey(QStringLiteral("ZorvekEdit32"), true)); // relative
+    EXPECT_EQ(s.CurrentPath(), QStringLiteral("Software\\Quillon Works\\ZorvekEdit32"));
+    EXPECT_TRUE(s.OpenKey(QStringLiteral("\\Software"), false)); // absolute
+    EXPECT_EQ(s.CurrentPath(), QStringLiteral("Software"));
+    EXPECT_THROW(TRegIniStore(QStringLiteral("L_MACHINE")), ERegistryException);
+}
+
+TEST_F(RegistryTest, HandlesInOneProcessMergeTheirWrites)
+{
+    auto a = std::make_unique<TRegIniStore>(QStringLiteral("C_USERS"), Cfg);
+    auto b = std::make_unique<TRegIniStore>(QStringLiteral("C_USERS"), Cfg);
+    a->WriteInteger({}, QStringLiteral("FromA"), 1);
+    b->WriteInteger(QStringLiteral("MRU Items"), QStringLiteral("F0"), 2);
+    a.reset();
+    {
+        TRegIniStore c(QStringLiteral("C_USERS"), Cfg); // opened after a was freed: sees it
+        EXPECT_EQ(c.ReadInteger({}, QStringLiteral("FromA"), 0), 1);
+    }
+    b.reset(); // must not drop a's value
+    TRegIniStore r(QStringLiteral("C_USERS"), Cfg);
+    EXPECT_EQ(r.ReadInteger({}, QStringLiteral("FromA"), 0), 1);
+    EXPECT_EQ(r.ReadInteger(QStringLiteral("MRU Items"), QStringLiteral("F0"), 0), 2);
+}
+
+TEST_F(RegistryTest, FileIsPrivateAndOnlyWrittenWhenChanged)
+{
+    {
+        TRegIniStore s;
+        s.ReadInteger({}, QStringLiteral("x"), 0);
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    {
+        TRegIniStore s;
+        s.WriteInteger(QStringLiteral("K"), QStringLiteral("x"), 42);
+    }
+    ASSERT_TRUE(QFile::exists(file));
+    const auto perms = QFile::permissions(file);
+    EXPECT_TRUE(perms.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                          | QFileDevice::WriteOther | QFileDevice::ExeOwner));
+    EXPECT_TRUE(fileText().contains("\"x\"=dword:0000002a"));
+}
+
+TEST_F(RegistryTest, DamagedLinesAreSkippedAndTheRestIsKept)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("garbage\r\n[K]\r\n\"Good\"=dword:00000005\r\n\"Bad\"=dword:zz\r\n\"Half=\"open\r\n"
+            "\"Str\"=\"ok\"\r\n[K\\Sub\r\n\"Lost\"=\"in broken key\"\r\n");
+    f.close();
+    TRegIniStore r;
+    EXPECT_EQ(r.ReadInteger(QStringLiteral("K"), QStringLiteral("Good"), 0), 5);
+    EXPECT_EQ(r.ReadString(QStringLiteral("K"), QStringLiteral("Str"), {}), QStringLiteral("ok"));
+    EXPECT_EQ(r.ReadSection(QStringLiteral("K")), (QStringList{"Good", "Str"}));
+}
+
+TEST_F(RegistryTest, StaleLockOfADeadProcessDoesNotBlock)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+    QFile lock(file + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("2147483646\nghost\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    {
+        TRegIniStore s;
+        s.WriteInteger(QStringLiteral("K"), QStringLiteral("x"), 1);
+        EXPECT_NO_THROW(s.Flush());
+    }
+    TRegIniStore r;
+    EXPECT_EQ(r.ReadInteger(QStringLiteral("K"), QStringLiteral("x"), 0), 1);
+}
+
+// Runs itself as a second process: the child writes, the parent (which has a handle open with
+// its own pending write all along) reads the child's write and keeps its own.
+TEST(RegistryAcrossProcesses, StoreWrittenByOneProcessIsReadByAnother)
+{
+    if (qEnvironmentVariableIsSet("ZOR_REGISTRY_CHILD")) {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+        s.WriteString({}, QStringLiteral("FromChild"), QStringLiteral("hello"));
+        s.WriteFloat({}, QStringLiteral("LPMarg"), 1.25);
+        return;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("store.reg"));
+    ScopedEnv env("ZORVEK_REGISTRY", file.toUtf8());
+    auto parent = std::make_unique<TRegIniStore>(QStringLiteral("C_USERS"), Cfg);
+    parent->WriteInteger({}, QStringLiteral("FromParent"), 3);
+
+    QProcess child;
+    QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
+    penv.insert(QStringLiteral("ZOR_REGISTRY_CHILD"), QStringLiteral("1"));
+    penv.insert(QStringLiteral("ZORVEK_REGISTRY"), file);
+    child.setProcessEnvironment(penv);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=RegistryAcrossProcesses.StoreWrittenByOneProcessIsReadByAnother")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+
+    parent.reset();
+    TRegIniStore r(QStringLiteral("C_USERS"), Cfg);
+    EXPECT_EQ(r.ReadString({}, QStringLiteral("FromChild"), {}), QStringLiteral("hello"));
+    EXPECT_EQ(r.ReadFloat({}, QStringLiteral("LPMarg"), 0), 1.25);
+    EXPECT_EQ(r.ReadInteger({}, QStringLiteral("FromParent"), 0), 3);
+}
+
+} // namespace
