@@ -7,6 +7,8 @@
 TFileKind DetectKind(QByteArrayView head)
 {
     const qsizetype n = std::min(head.size(), KindProbeSize);
+    if (n == 0)
+        return TFileKind::Dos;
     const char *p = head.data();
     if (std::memchr(p, 0, std::min(n, BinaryProbeSize)) != nullptr)
         return TFileKind::Binary;

@@ -39,6 +39,7 @@ public:
     {
         if (!started_ && n <= limit_ && (maxKeep_ < 0 || n <= maxKeep_) && !std::memchr(p, 0, n)) {
             emitPiece(p, n); // the common case: no copy
+            pieces_ = 0;
             return;
         }
         add(p, n);

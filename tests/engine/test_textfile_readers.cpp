@@ -118,10 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{"mac", "a\rb\r", {"a", "b"}, "a\rb\r", false},
         RoundCase{"mac_no_final_end", "a\rb", {"a", "b"}, "a\rb\r", false},
         // Mixed ends: a lone LF in a DOS file is text, a CR before LF in a Unix file is text, so
-        // both save back unchanged; a Mac file's later CR LF becomes its own CR.
+        // both save back unchanged (the kind comes from the first bytes); a Mac file's later CR LF becomes its own CR.
         RoundCase{"dos_with_lone_lf", "a\r\nb\nc\r\n", {"a", "b\nc"}, "a\r\nb\nc\r\n", false},
-        RoundCase{"unix_with_crlf", "a\nb\r\nc\n", {"a", "b\r", "c"}, "a\nb\r\nc\n", false},
-        RoundCase{"mac_with_crlf", "a\rb\r\nc", {"a", "b", "c"}, "a\rb\rc\r", false},
+        RoundCase{"unix_with_crlf_after_1024", B("0123456789\n", 11).repeated(100) + "b\r\nc\n",
+                  [] { Paras p(100, "0123456789"); p.push_back("b\r"); p.push_back("c"); return p; }(),
+                  B("0123456789\n", 11).repeated(100) + "b\r\nc\n", false},
+        RoundCase{"lf_file_with_one_crlf_reads_as_dos", "a\nb\r\nc\n", {"a\nb", "c\n"}, "a\nb\r\nc\n\r\n", false},
+        RoundCase{"mac_with_crlf_after_1024", B("0123456789\r", 11).repeated(100) + "b\r\nc",
+                  [] { Paras p(100, "0123456789"); p.push_back("b"); p.push_back("c"); return p; }(),
+                  B("0123456789\r", 11).repeated(100) + "b\rc\r", false},
         RoundCase{"dos_with_lone_cr", "a\rb\r\n", {"a", "b"}, "a\r\nb\r\n", false},
         RoundCase{"final_ctrl_z", "a\r\nb\r\n\x1a", {"a", "b"}, "a\r\nb\r\n", false},
         RoundCase{"ctrl_z_ends_line", "a\r\nb\x1a", {"a", "b"}, "a\r\nb\r\n", false},
