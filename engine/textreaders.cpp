@@ -1,6 +1,7 @@
 #include "engine/textreaders.h"
 
 #include "engine/filekinds.h"
+#include "engine/paralist.h"
 
 #include <QIODevice>
 #include <cstring>
@@ -179,6 +180,12 @@ void forEachLine(const char *buf, qsizetype n, char terminator, LineBuilder &bui
 }
 
 } // namespace
+
+int TParaListSink::AppendLine(const char *text, qsizetype length)
+{
+    const auto guard = list_->Locked();
+    return list_->AppendPara(text, static_cast<int>(length), trim_);
+}
 
 bool TLoadReport::Altered() const
 {

@@ -6,8 +6,10 @@
 #include <QtGlobal>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QIODevice;
+class TParaList;
 
 // Receives the paragraphs a reader finds, in order. Returns 0 when the paragraph was taken, or an
 // editor error code (the store's limits); a refused paragraph is dropped and reading goes on.
@@ -16,6 +18,19 @@ class TLineSink
 public:
     virtual ~TLineSink() = default;
     virtual int AppendLine(const char *text, qsizetype length) = 0;
+};
+
+// Appends to a paragraph list before its last, empty paragraph, taking the list's lock for each
+// paragraph only, so the user-interface thread can paint the list while a loader thread fills it.
+class TParaListSink : public TLineSink
+{
+public:
+    TParaListSink(std::shared_ptr<TParaList> list, bool trim) : list_(std::move(list)), trim_(trim) {}
+    int AppendLine(const char *text, qsizetype length) override;
+
+private:
+    std::shared_ptr<TParaList> list_;
+    const bool trim_;
 };
 
 // Everything a load could not keep of the file, and how far it got.

@@ -1,6 +1,7 @@
 #include "engine/textwriter.h"
 
 #include "engine/filekinds.h"
+#include "engine/paralist.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,23 @@ QString moveToBackup(const QString &fileName, const QString &ext)
 }
 
 } // namespace
+
+qint64 TParaListLines::LineCount()
+{
+    return unit_ == Paragraphs ? list_.ParaCount() : list_.LineCount();
+}
+
+QByteArrayView TParaListLines::Line(qint64 index)
+{
+    const int n = static_cast<int>(index) + 1;
+    if (unit_ == Paragraphs) {
+        const TParaNode *node = list_.FindPara(n);
+        return node ? QByteArrayView(node->Text(), node->Length()) : QByteArrayView();
+    }
+    const char *text = nullptr;
+    int length = 0;
+    return list_.FindLine(n, text, length) ? QByteArrayView(text, length) : QByteArrayView();
+}
 
 QString BackupFileName(const QString &fileName, const QString &ext)
 {

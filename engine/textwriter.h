@@ -15,6 +15,22 @@ public:
     virtual QByteArrayView Line(qint64 index) = 0; // 0-based; valid until the next call
 };
 
+class TParaList;
+
+// The paragraphs of a list, or its display lines (word-wrapped text saved as it is shown).
+class TParaListLines : public TLineSource
+{
+public:
+    enum Unit { Paragraphs, DisplayLines };
+    TParaListLines(TParaList &list, Unit unit) : list_(list), unit_(unit) {}
+    qint64 LineCount() override;
+    QByteArrayView Line(qint64 index) override;
+
+private:
+    TParaList &list_;
+    const Unit unit_;
+};
+
 struct TSaveOptions
 {
     QByteArray LineEnd = QByteArrayLiteral("\r\n");
