@@ -1,0 +1,1066 @@
+#include "engine/paralist.h"
+
+#include "engine/ansi.h"
+#include "engine/editerrors.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Paragraphs per chunk of the index: lookups by number step over chunks, edits move at most
+// one chunk's pointers.
+constexpr int kChunkTarget = 512;
+constexpr int kChunkMax = 2 * kChunkTarget;
+
+} // namespace
+
+bool AdjustPosition(const TParaChange &ch, int &para, int &pos, bool isMarker)
+{
+    const int p = ch.Para;
+    switch (ch.Type) {
+    case TParaChange::TextInserted:
+        if (para == p && pos >= ch.Pos)
+            pos += ch.Count;
+        break;
+    case TParaChange::TextDeleted:
+        if (para == p && pos >= ch.Pos) {
+            if (pos < ch.Pos + ch.Count) {
+                if (isMarker)
+                    return false;
+                pos = ch.Pos;
+            } else {
+                pos -= ch.Count;
+            }
+        }
+        break;
+    case TParaChange::ParaSplit:
+        if (para > p)
+            ++para;
+        else if (para == p && pos >= ch.Pos) {
+            para = p + 1;
+            pos = ch.Count + pos - ch.Pos + 1;
+        }
+        break;
+    case TParaChange::ParaInserted:
+        if (para >= p)
+            ++para;
+        break;
+    case TParaChange::ParaDeleted:
+        if (para == p) {
+            if (isMarker)
+                return false;
+            pos = 1;
+        } else if (para > p) {
+            --para;
+        }
+        break;
+    case TParaChange::ParaJoined:
+        if (para == p + 1)
+            pos += ch.Pos - 1;
+        if (para > p)
+            --para;
+        break;
+    }
+    return true;
+}
+
+TParaList::TParaList(TParaListListener *owner, bool wordWrap, int undoBufferSize)
+    : FOwner(owner), FWordWrap(wordWrap), FUndoBuffer(std::make_unique<TUndoBuffer>(undoBufferSize))
+{
+    if (owner)
+        FListeners.push_back(owner);
+    int err = 0;
+    auto node = makeNode("", 0, err);
+    FChunks.emplace_back();
+    FChunks[0].Lines = node->LineCount();
+    FFirst = FLast = node.get();
+    FChunks[0].Nodes.push_back(std::move(node));
+    FParaCount = 1;
+    FLineCount = 1;
+}
+
+TParaList::~TParaList()
+{
+    FUndoBuffer.reset(); // records may own nodes; they go first
+    FChunks.clear();
+}
+
+void TParaList::AddListener(TParaListListener *editor)
+{
+    if (editor && std::find(FListeners.begin(), FListeners.end(), editor) == FListeners.end())
+        FListeners.push_back(editor);
+}
+
+void TParaList::RemoveListener(TParaListListener *editor)
+{
+    FListeners.erase(std::remove(FListeners.begin(), FListeners.end(), editor), FListeners.end());
+    if (FOwner == editor)
+        FOwner = FListeners.empty() ? nullptr : FListeners.front();
+}
+
+std::unique_ptr<TParaNode> TParaList::makeNode(const char *text, int length, int &err)
+{
+    err = ecOK;
+    try {
+        return std::make_unique<TParaNode>(text, length, EffectiveWrapColumn(), FTabSize);
+    } catch (const std::bad_alloc &) {
+        err = ecNoMemory;
+        return nullptr;
+    }
+}
+
+// --- index ---------------------------------------------------------------------------------------
+
+TParaList::Loc TParaList::locate(int para)
+{
+    int c = FCacheChunk;
+    int bp = FCacheBasePara;
+    int bl = FCacheBaseLine;
+    // Start from whichever of the first chunk, the cache and the last chunk is nearest.
+    if (para - 1 < std::abs(para - bp)) {
+        c = 0;
+        bp = bl = 0;
+    } else if (FParaCount - para < std::abs(para - bp)) {
+        c = int(FChunks.size()) - 1;
+        bp = FParaCount - int(FChunks[size_t(c)].Nodes.size());
+        bl = FLineCount - FChunks[size_t(c)].Lines;
+    }
+    while (para <= bp && c > 0) {
+        --c;
+        bp -= int(FChunks[size_t(c)].Nodes.size());
+        bl -= FChunks[size_t(c)].Lines;
+    }
+    while (para > bp + int(FChunks[size_t(c)].Nodes.size()) && c + 1 < int(FChunks.size())) {
+        bp += int(FChunks[size_t(c)].Nodes.size());
+        bl += FChunks[size_t(c)].Lines;
+        ++c;
+    }
+    FCacheChunk = c;
+    FCacheBasePara = bp;
+    FCacheBaseLine = bl;
+    return {c, para - bp - 1, bp, bl};
+}
+
+TParaList::Loc TParaList::locateLine(int line)
+{
+    int c = FCacheChunk;
+    int bp = FCacheBasePara;
+    int bl = FCacheBaseLine;
+    if (line - 1 < std::abs(line - bl)) {
+        c = 0;
+        bp = bl = 0;
+    } else if (FLineCount - line < std::abs(line - bl)) {
+        c = int(FChunks.size()) - 1;
+        bp = FParaCount - int(FChunks[size_t(c)].Nodes.size());
+        bl = FLineCount - FChunks[size_t(c)].Lines;
+    }
+    while (line <= bl && c > 0) {
+        --c;
+        bp -= int(FChunks[size_t(c)].Nodes.size());
+        bl -= FChunks[size_t(c)].Lines;
+    }
+    while (line > bl + FChunks[size_t(c)].Lines && c + 1 < int(FChunks.size())) {
+        bp += int(FChunks[size_t(c)].Nodes.size());
+        bl += FChunks[size_t(c)].Lines;
+        ++c;
+    }
+    FCacheChunk = c;
+    FCacheBasePara = bp;
+    FCacheBaseLine = bl;
+    // Within the chunk, find the node by summing line counts.
+    const auto &nodes = FChunks[size_t(c)].Nodes;
+    int l = bl;
+    int i = 0;
+    while (i + 1 < int(nodes.size()) && l + nodes[size_t(i)]->LineCount() < line) {
+        l += nodes[size_t(i)]->LineCount();
+        ++i;
+    }
+    return {c, i, bp, l}; // BaseLine here: lines before the node
+}
+
+int TParaList::firstLineOf(int para)
+{
+    FindPara(para);
+    return FCurLine;
+}
+
+TParaNode *TParaList::FindPara(int n)
+{
+    if (n < 1 || n > FParaCount)
+        return nullptr;
+    if (FCurNode && n == FCurPara)
+        return FCurNode;
+    if (FCurNode && n == FCurPara + 1) {
+        FCurLine += FCurNode->LineCount();
+        FCurNode = FCurNode->Next;
+    } else if (FCurNode && n == FCurPara - 1) {
+        FCurNode = FCurNode->Prev;
+        FCurLine -= FCurNode->LineCount();
+    } else {
+        const Loc l = locate(n);
+        const auto &nodes = FChunks[size_t(l.Chunk)].Nodes;
+        int line = l.BaseLine + 1;
+        for (int i = 0; i < l.Index; ++i)
+            line += nodes[size_t(i)]->LineCount();
+        FCurNode = nodes[size_t(l.Index)].get();
+        FCurLine = line;
+    }
+    FCurPara = n;
+    FCurLineInPara = 1;
+    return FCurNode;
+}
+
+TParaNode *TParaList::FindLine(int n, const char *&text, int &length)
+{
+    text = "";
+    length = 0;
+    if (n < 1 || n > FLineCount)
+        return nullptr;
+    auto holds = [&] { return FCurNode && n >= FCurLine && n < FCurLine + FCurNode->LineCount(); };
+    if (!holds()) {
+        if (FCurNode && FCurNode->Next && n >= FCurLine + FCurNode->LineCount() &&
+            n < FCurLine + FCurNode->LineCount() + FCurNode->Next->LineCount()) {
+            FindPara(FCurPara + 1);
+        } else if (FCurNode && FCurNode->Prev && n < FCurLine && n >= FCurLine - FCurNode->Prev->LineCount()) {
+            FindPara(FCurPara - 1);
+        } else {
+            const Loc l = locateLine(n);
+            FCurNode = FChunks[size_t(l.Chunk)].Nodes[size_t(l.Index)].get();
+            FCurPara = l.BasePara + l.Index + 1;
+            FCurLine = l.BaseLine + 1;
+        }
+    }
+    FCurLineInPara = n - FCurLine + 1;
+    text = FCurNode->GetLine(FCurLineInPara, length);
+    return FCurNode;
+}
+
+int TParaList::ParaToLine(int para, int pos, int &column)
+{
+    para = std::clamp(para, 1, FParaCount);
+    TParaNode *node = FindPara(para);
+    const int k = node->PosToLine(pos, column);
+    return FCurLine + k - 1;
+}
+
+int TParaList::LineToPara(int line, int &offset)
+{
+    offset = 0;
+    if (!FWordWrap)
+        return line;
+    const char *text;
+    int length;
+    TParaNode *node = FindLine(line, text, length);
+    if (!node)
+        return line;
+    offset = node->LineStart(FCurLineInPara - 1);
+    return FCurPara;
+}
+
+int TParaList::ParaLength(int n)
+{
+    TParaNode *node = FindPara(n);
+    return node ? node->Length() : 0;
+}
+
+int TParaList::LineLength(int n)
+{
+    const char *text;
+    int length;
+    FindLine(n, text, length);
+    return length;
+}
+
+int TParaList::LineWidth(int n)
+{
+    const char *text;
+    int length;
+    FindLine(n, text, length);
+    return DisplayWidth(text, length, FTabSize);
+}
+
+int TParaList::ColumnOfPosition(int line, int pos)
+{
+    const char *text;
+    int length;
+    FindLine(line, text, length);
+    return ::ColumnOfPosition(text, length, pos, FTabSize);
+}
+
+int TParaList::PositionOfColumn(int line, int column)
+{
+    const char *text;
+    int length;
+    FindLine(line, text, length);
+    return ::PositionOfColumn(text, length, column, FTabSize);
+}
+
+std::string TParaList::Text(const std::string &separator) const
+{
+    std::string out;
+    for (const TParaNode *n = FFirst; n; n = n->Next) {
+        out.append(n->Text(), size_t(n->Length()));
+        if (n->Next)
+            out += separator;
+    }
+    return out;
+}
+
+int TParaList::CheckLimits(int para, int newParas, int bytes)
+{
+    if (newParas == 1 || para > FParaLimit) {
+        long allowed = FParaLimit;
+        if (FLast->Length() == 0 && FParaLimit != INT_MAX && para <= FParaLimit)
+            ++allowed;
+        if (long(FParaCount) + newParas > allowed)
+            return ecTooManyParas;
+    }
+    if (long(FByteCount) + bytes > FByteLimit)
+        return ecTextTooLarge;
+    if (para == 0 || newParas == 1)
+        return ecOK;
+    if (long(ParaLength(para)) + bytes > FParaLengthLimit)
+        return ecParaTooLarge;
+    return ecOK;
+}
+
+// --- structure -----------------------------------------------------------------------------------
+
+void TParaList::lineCountChanged(int para, int delta)
+{
+    if (delta == 0)
+        return;
+    const Loc l = locate(para);
+    FChunks[size_t(l.Chunk)].Lines += delta;
+    FLineCount += delta;
+    invalidateCursor();
+}
+
+void TParaList::linkAt(int para, std::unique_ptr<TParaNode> node)
+{
+    // para is the number the node gets: 1..ParaCount + 1.
+    TParaNode *raw = node.get();
+    TParaNode *after = para <= FParaCount ? FindPara(para) : nullptr;
+    TParaNode *before = after ? after->Prev : FLast;
+    raw->Prev = before;
+    raw->Next = after;
+    (before ? before->Next : FFirst) = raw;
+    (after ? after->Prev : FLast) = raw;
+
+    const Loc l = para <= FParaCount ? locate(para) : locate(FParaCount);
+    Chunk &ch = FChunks[size_t(l.Chunk)];
+    const int index = para <= FParaCount ? l.Index : int(ch.Nodes.size());
+    ch.Lines += raw->LineCount();
+    ch.Nodes.insert(ch.Nodes.begin() + index, std::move(node));
+    if (int(ch.Nodes.size()) > kChunkMax) {
+        Chunk tail;
+        tail.Nodes.assign(std::make_move_iterator(ch.Nodes.begin() + kChunkTarget),
+                          std::make_move_iterator(ch.Nodes.end()));
+        ch.Nodes.resize(kChunkTarget);
+        for (const auto &n : tail.Nodes)
+            tail.Lines += n->LineCount();
+        ch.Lines -= tail.Lines;
+        FChunks.insert(FChunks.begin() + l.Chunk + 1, std::move(tail));
+    }
+    ++FParaCount;
+    FLineCount += raw->LineCount();
+    FByteCount += raw->Length() + 2;
+    invalidateCursor();
+}
+
+std::unique_ptr<TParaNode> TParaList::unlinkAt(int para)
+{
+    TParaNode *raw = FindPara(para);
+    (raw->Prev ? raw->Prev->Next : FFirst) = raw->Next;
+    (raw->Next ? raw->Next->Prev : FLast) = raw->Prev;
+    raw->Next = raw->Prev = nullptr;
+    const Loc l = locate(para);
+    Chunk &ch = FChunks[size_t(l.Chunk)];
+    std::unique_ptr<TParaNode> node = std::move(ch.Nodes[size_t(l.Index)]);
+    ch.Nodes.erase(ch.Nodes.begin() + l.Index);
+    ch.Lines -= node->LineCount();
+    if (ch.Nodes.empty()) {
+        FChunks.erase(FChunks.begin() + l.Chunk);
+        FCacheChunk = FCacheBasePara = FCacheBaseLine = 0;
+    }
+    --FParaCount;
+    FLineCount -= node->LineCount();
+    FByteCount -= node->Length() + 2;
+    invalidateCursor();
+    return node;
+}
+
+// --- change reporting ----------------------------------------------------------------------------
+
+void TParaList::changed(TParaListListener *editor, const TParaChange &change)
+{
+    if (!FAdjustMarkers)
+        return;
+    for (TMarker &m : FMarkers) {
+        if (m.Para == 0)
+            continue;
+        if (!AdjustPosition(change, m.Para, m.Pos, true))
+            m = TMarker();
+    }
+    // The editors in ring order, starting after the one that made the change.
+    const size_t n = FListeners.size();
+    const auto it = std::find(FListeners.begin(), FListeners.end(), editor);
+    const size_t start = it == FListeners.end() ? 0 : size_t(it - FListeners.begin()) + 1;
+    const std::vector<TParaListListener *> ring = FListeners; // a listener may leave meanwhile
+    for (size_t i = 0; i < n; ++i) {
+        TParaListListener *l = ring[(start + i) % n];
+        l->ParaListChanged(change, l == editor);
+    }
+}
+
+void TParaList::setChanged(int para, int first, int last, bool lineCountChanged)
+{
+    const int base = firstLineOf(para);
+    FChangedFirst = base + first - 1;
+    FChangedLast = lineCountChanged ? INT_MAX : base + last - 1;
+}
+
+// --- raw steps -----------------------------------------------------------------------------------
+
+int TParaList::doInsertText(TParaListListener *editor, int para, int pos, const char *text, int count)
+{
+    TParaNode *node = FindPara(para);
+    if (!node || count <= 0)
+        return ecOK;
+    pos = std::max(pos, 1);
+    const int len = node->Length();
+    const int pad = std::max(0, pos - 1 - len);
+    const int oldLines = node->LineCount();
+    const bool wasModified = FModified;
+    int first, last;
+    const int err = node->InsertText(text, count, pos, EffectiveWrapColumn(), FTabSize, first, last);
+    if (err)
+        return err;
+    if (!FInUndo) {
+        if (pad > 0) {
+            std::string data(size_t(pad), ' ');
+            data.append(text, size_t(count));
+            FUndoBuffer->AddRecord(UndoInsertText, wasModified, data.data(), int(data.size()), len + 1, para);
+        } else {
+            FUndoBuffer->AddRecord(UndoInsertText, wasModified, text, count, pos, para);
+        }
+    }
+    FByteCount += pad + count;
+    lineCountChanged(para, node->LineCount() - oldLines);
+    setChanged(para, first, last, node->LineCount() != oldLines);
+    FModified = true;
+    changed(editor, {TParaChange::TextInserted, para, pos, count});
+    return ecOK;
+}
+
+int TParaList::doDeleteText(TParaListListener *editor, int para, int pos, int count)
+{
+    TParaNode *node = FindPara(para);
+    pos = std::max(pos, 1);
+    if (!node || count <= 0 || pos > node->Length())
+        return ecOK;
+    count = std::min(count, node->Length() - pos + 1);
+    const int oldLines = node->LineCount();
+    if (!FInUndo)
+        FUndoBuffer->AddRecord(UndoDeleteText, FModified, node->Text() + pos - 1, count, pos, para);
+    int first, last;
+    node->DeleteText(pos, count, EffectiveWrapColumn(), FTabSize, first, last);
+    FByteCount -= count;
+    lineCountChanged(para, node->LineCount() - oldLines);
+    setChanged(para, first, last, node->LineCount() != oldLines);
+    FModified = true;
+    changed(editor, {TParaChange::TextDeleted, para, pos, count});
+    return ecOK;
+}
+
+int TParaList::doReplaceText(TParaListListener *editor, int para, int pos, int oldCount, const char *newText,
+                             int newCount)
+{
+    TParaNode *node = FindPara(para);
+    if (!node)
+        return ecOK;
+    pos = std::max(pos, 1);
+    if (pos > node->Length())
+        return doInsertText(editor, para, pos, newText, newCount);
+    oldCount = std::clamp(oldCount, 0, node->Length() - pos + 1);
+    newCount = std::max(newCount, 0);
+    const std::string old(node->Text() + pos - 1, size_t(oldCount));
+    const int oldLines = node->LineCount();
+    const bool wasModified = FModified;
+    int first, last;
+    const int err = node->ReplaceText(pos, oldCount, newText, newCount, EffectiveWrapColumn(), FTabSize, first, last);
+    if (err)
+        return err;
+    if (!FInUndo)
+        FUndoBuffer->AddReplace(wasModified, para, newText, newCount, old.data(), oldCount, pos);
+    FByteCount += newCount - oldCount;
+    lineCountChanged(para, node->LineCount() - oldLines);
+    setChanged(para, first, last, node->LineCount() != oldLines);
+    FModified = true;
+    if (newCount > oldCount)
+        changed(editor, {TParaChange::TextInserted, para, pos + oldCount, newCount - oldCount});
+    else if (newCount < oldCount)
+        changed(editor, {TParaChange::TextDeleted, para, pos + newCount, oldCount - newCount});
+    return ecOK;
+}
+
+int TParaList::doInsertPara(TParaListListener *editor, int para, const char *text, int length, TUndoKind kind)
+{
+    int err;
+    auto node = makeNode(text, length, err);
+    if (!node)
+        return err;
+    TParaNode *raw = node.get();
+    const int at = kind == UndoInsertParaBefore ? para : para + 1;
+    const bool wasModified = FModified;
+    linkAt(at, std::move(node));
+    if (!FInUndo)
+        FUndoBuffer->AddParaInserted(kind, wasModified, para, raw);
+    FChangedFirst = std::max(1, firstLineOf(at) - 1);
+    FChangedLast = INT_MAX;
+    FModified = true;
+    changed(editor, {TParaChange::ParaInserted, at, 1, 0});
+    return ecOK;
+}
+
+void TParaList::doDeletePara(TParaListListener *editor, int para)
+{
+    FChangedFirst = std::max(1, firstLineOf(para) - 1);
+    FChangedLast = INT_MAX;
+    const bool wasModified = FModified;
+    std::unique_ptr<TParaNode> node = unlinkAt(para);
+    if (!FInUndo)
+        FUndoBuffer->AddParaDeleted(wasModified, para, node); // takes the node when recorded
+    node.reset(); // not recorded: nothing keeps it
+    FModified = true;
+    changed(editor, {TParaChange::ParaDeleted, para, 1, 0});
+}
+
+// --- editing operations --------------------------------------------------------------------------
+
+int TParaList::AppendPara(const char *text, int length, bool trim)
+{
+    length = std::max(length, 0);
+    if (trim)
+        while (length > 0 && IsBlank(text[length - 1]))
+            --length;
+    if (length > FParaLengthLimit)
+        return ecParaTooLarge;
+    if (const int err = CheckLimits(0, 1, length + 2))
+        return err;
+    int err;
+    auto node = makeNode(text, length, err);
+    if (!node)
+        return err;
+    // Before the last paragraph, which is then always in the last chunk.
+    TParaNode *raw = node.get();
+    TParaNode *last = FLast;
+    raw->Prev = last->Prev;
+    raw->Next = last;
+    (last->Prev ? last->Prev->Next : FFirst) = raw;
+    last->Prev = raw;
+    Chunk &ch = FChunks.back();
+    ch.Lines += raw->LineCount();
+    ch.Nodes.insert(ch.Nodes.end() - 1, std::move(node));
+    if (int(ch.Nodes.size()) > kChunkMax) {
+        Chunk tail;
+        tail.Nodes.push_back(std::move(ch.Nodes.back()));
+        ch.Nodes.pop_back();
+        tail.Lines = tail.Nodes[0]->LineCount();
+        ch.Lines -= tail.Lines;
+        FChunks.push_back(std::move(tail));
+    }
+    ++FParaCount;
+    FLineCount += raw->LineCount();
+    FByteCount += length + 2;
+    FCurNode = FFirst;
+    FCurPara = 1;
+    FCurLine = 1;
+    FCacheChunk = FCacheBasePara = FCacheBaseLine = 0;
+    return ecOK;
+}
+
+int TParaList::InsertText(TParaListListener *editor, int para, int count, const char *text, int pos)
+{
+    TParaNode *node = FindPara(para);
+    if (!node || count <= 0)
+        return ecOK;
+    const long pad = std::max(0, pos - 1 - node->Length());
+    if (long(count) + pad > INT_MAX / 2)
+        return ecParaTooLarge;
+    if (const int err = CheckLimits(para, 0, count + int(pad)))
+        return err;
+    return doInsertText(editor, para, pos, text, count);
+}
+
+int TParaList::DeleteText(TParaListListener *editor, int para, int count, int pos)
+{
+    return doDeleteText(editor, para, pos, count);
+}
+
+int TParaList::ReplaceText(TParaListListener *editor, int para, int newCount, const char *newText, int oldCount,
+                           int pos)
+{
+    TParaNode *node = FindPara(para);
+    if (!node)
+        return ecOK;
+    pos = std::max(pos, 1);
+    const int len = node->Length();
+    const int old = pos > len ? 0 : std::clamp(oldCount, 0, len - pos + 1);
+    const int pad = std::max(0, pos - 1 - len);
+    const int grow = std::max(newCount, 0) + pad - old;
+    if (grow > 0)
+        if (const int err = CheckLimits(para, 0, grow))
+            return err;
+    return doReplaceText(editor, para, pos, old, newText, newCount);
+}
+
+void TParaList::RecordCaret(int para, int pos)
+{
+    if (!FInUndo)
+        FUndoBuffer->AddRecord(UndoCaret, FModified, nullptr, 0, pos, para);
+}
+
+int TParaList::InsertParaBefore(TParaListListener *editor, int para, int length, const char *text)
+{
+    if (!FindPara(para))
+        return ecOK;
+    length = std::max(length, 0);
+    if (length > FParaLengthLimit)
+        return ecParaTooLarge;
+    if (const int err = CheckLimits(para, 1, length + 2))
+        return err;
+    return doInsertPara(editor, para, text, length, UndoInsertParaBefore);
+}
+
+int TParaList::InsertParaAfter(TParaListListener *editor, int para, int length, const char *text)
+{
+    if (!FindPara(para))
+        return ecOK;
+    length = std::max(length, 0);
+    if (length > FParaLengthLimit)
+        return ecParaTooLarge;
+    if (const int err = CheckLimits(para, 1, length + 2))
+        return err;
+    return doInsertPara(editor, para, text, length, UndoInsertParaAfter);
+}
+
+int TParaList::DeletePara(TParaListListener *editor, int para)
+{
+    if (!FindPara(para) || FParaCount <= 1)
+        return ecOK;
+    doDeletePara(editor, para);
+    return ecOK;
+}
+
+int TParaList::SplitPara(TParaListListener *editor, int para, bool trim, int &indent, int indentTabSize, int pos)
+{
+    TParaNode *node = FindPara(para);
+    if (!node)
+        return ecOK;
+    const int len = node->Length();
+    const int c = std::clamp(pos, 1, len + 1);
+    if (c == 1)
+        return InsertParaBefore(editor, para, 0, "");
+    std::string ind;
+    if (indent > 0) {
+        if (indentTabSize > 0)
+            ind.assign(size_t(indent / indentTabSize), '\t').append(size_t(indent % indentTabSize), ' ');
+        else
+            ind.assign(size_t(indent), ' ');
+    }
+    const std::string tail(node->Text() + c - 1, size_t(len - c + 1));
+    if (int(tail.size() + ind.size()) > FParaLengthLimit)
+        return ecParaTooLarge;
+    if (const int err = CheckLimits(para, 1, 2 + int(ind.size())))
+        return err;
+    const int trimmed = trim ? node->CountTrailingBlanks(c - 1) : 0;
+
+    const bool prev = FUndoBuffer->BeginGroup();
+    RecordCaret(para, c);
+    FAdjustMarkers = false;
+    int err = doInsertPara(editor, para, tail.data(), int(tail.size()), UndoInsertParaAfter);
+    if (!err && (len - c + 1 + trimmed) > 0)
+        doDeleteText(editor, para, c - trimmed, len - c + 1 + trimmed);
+    if (!err && !ind.empty())
+        err = doInsertText(editor, para + 1, 1, ind.data(), int(ind.size()));
+    indent = int(ind.size());
+    RecordCaret(para + 1, indent + 1);
+    FAdjustMarkers = true;
+    if (!err)
+        changed(editor, {TParaChange::ParaSplit, para, c, indent});
+    FUndoBuffer->EndGroup(prev);
+    return err;
+}
+
+int TParaList::JoinWithNext(TParaListListener *editor, int para, int pos)
+{
+    TParaNode *node = FindPara(para);
+    if (!node || !node->Next)
+        return ecOK;
+    const int len = node->Length();
+    const int nextLen = node->Next->Length();
+    if (len == 0) {
+        // An empty paragraph simply goes; the next one takes its number.
+        const bool prev = FUndoBuffer->BeginGroup();
+        FAdjustMarkers = false;
+        doDeletePara(editor, para);
+        RecordCaret(para, 1);
+        FAdjustMarkers = true;
+        changed(editor, {TParaChange::ParaJoined, para, 1, 0});
+        FUndoBuffer->EndGroup(prev);
+        return ecOK;
+    }
+    const int b = std::max(pos, len + 1); // joining inside the text would scramble it
+    const int gap = b - 1 - len;
+    if (long(len) + gap + nextLen > FParaLengthLimit || long(FByteCount) + gap - 2 > FByteLimit)
+        return ecCannotJoin;
+    const bool prev = FUndoBuffer->BeginGroup();
+    FAdjustMarkers = false;
+    const std::string nextText(node->Next->Text(), size_t(nextLen));
+    int err = ecOK;
+    if (nextLen > 0 || gap > 0)
+        err = doInsertText(editor, para, b, nextText.data(), nextLen > 0 ? nextLen : 0);
+    if (gap > 0 && nextLen == 0 && !err) {
+        const std::string blanks(size_t(gap), ' ');
+        err = doInsertText(editor, para, len + 1, blanks.data(), gap);
+    }
+    if (!err) {
+        doDeletePara(editor, para + 1);
+        RecordCaret(para, b);
+    }
+    FAdjustMarkers = true;
+    if (!err)
+        changed(editor, {TParaChange::ParaJoined, para, b, 0});
+    FUndoBuffer->EndGroup(prev);
+    return err ? ecCannotJoin : ecOK;
+}
+
+int TParaList::DeleteRegion(TParaListListener *editor, int fromPara, int fromPos, int toPara, int toPos)
+{
+    if (toPara < fromPara || (toPara == fromPara && toPos < fromPos)) {
+        std::swap(fromPara, toPara);
+        std::swap(fromPos, toPos);
+    }
+    fromPos = std::max(fromPos, 1);
+    toPos = std::max(toPos, 1);
+    if (!FindPara(fromPara) || !FindPara(toPara))
+        return ecOK;
+    if (fromPara == toPara)
+        return DeleteText(editor, fromPara, toPos - fromPos, fromPos);
+    const int lenA = ParaLength(fromPara);
+    const int lenC = ParaLength(toPara);
+    const bool prev = FUndoBuffer->BeginGroup();
+    int err = ecOK;
+    if (fromPos == 1 && toPos == 1) {
+        for (int k = fromPara; k < toPara; ++k)
+            doDeletePara(editor, fromPara);
+    } else {
+        const long joined = long(fromPos - 1) + lenC - std::min(toPos - 1, lenC);
+        if (joined > FParaLengthLimit) {
+            FUndoBuffer->EndGroup(prev);
+            return ecCannotJoin;
+        }
+        if (fromPos <= lenA)
+            doDeleteText(editor, fromPara, fromPos, lenA - fromPos + 1);
+        if (toPos > 1)
+            doDeleteText(editor, toPara, 1, toPos - 1);
+        for (int k = fromPara + 1; k < toPara; ++k)
+            doDeletePara(editor, fromPara + 1);
+        err = JoinWithNext(editor, fromPara, fromPos);
+    }
+    FUndoBuffer->EndGroup(prev);
+    return err;
+}
+
+int TParaList::InsertParaText(TParaListListener *editor, int &para, const char *text, int length, int &pos)
+{
+    TParaNode *node = FindPara(para);
+    if (!node || length <= 0)
+        return ecOK;
+    pos = std::max(pos, 1);
+    const bool hasLF = std::memchr(text, '\n', size_t(length)) != nullptr;
+    if (!hasLF && text[length - 1] != '\r') {
+        const int err = InsertText(editor, para, length, text, pos);
+        if (!err)
+            pos += length;
+        return err;
+    }
+    // Check the whole insertion first so that a refusal leaves the text as it was.
+    {
+        int lines = 0;
+        long firstLen = -1, lastLen = 0, longest = 0;
+        for (int i = 0; i < length;) {
+            const int j = OffsetAfterLF(text + i, length - i);
+            int n = j;
+            const bool end = text[i + j - 1] == '\n' || i + j == length;
+            if (end)
+                while (n > 0 && (text[i + n - 1] == '\r' || text[i + n - 1] == '\n'))
+                    --n;
+            const bool hasEnd = text[i + j - 1] == '\n' || (i + j == length && text[length - 1] == '\r');
+            if (firstLen < 0)
+                firstLen = n;
+            else
+                longest = std::max(longest, long(n));
+            lastLen = hasEnd ? 0 : n;
+            lines += hasEnd ? 1 : 0;
+            i += j;
+        }
+        const int len = node->Length();
+        const long head = std::max(pos - 1, len > 0 ? std::min(pos - 1, len) : 0);
+        const long tail = std::max(0, len - pos + 1);
+        const long firstPara = head + firstLen + (lines == 0 ? tail : 0);
+        const long lastPara = lastLen + tail;
+        if (firstPara > FParaLengthLimit || lastPara > FParaLengthLimit || longest > FParaLengthLimit)
+            return ecParaTooLarge;
+        long allowed = FParaLimit;
+        if (FLast->Length() == 0 && FParaLimit != INT_MAX)
+            ++allowed;
+        if (long(FParaCount) + lines > allowed)
+            return ecTooManyParas;
+        if (long(FByteCount) + length + lines + std::max(0, pos - 1 - len) > FByteLimit)
+            return ecTextTooLarge;
+    }
+    const int changedFirst = std::max(1, firstLineOf(para) - 1);
+    const bool prev = FUndoBuffer->BeginGroup();
+    int err = ecOK;
+    for (int i = 0; i < length && !err;) {
+        const int j = OffsetAfterLF(text + i, length - i);
+        const bool hasEnd = text[i + j - 1] == '\n' || (i + j == length && text[length - 1] == '\r');
+        int n = j;
+        if (hasEnd)
+            while (n > 0 && (text[i + n - 1] == '\r' || text[i + n - 1] == '\n'))
+                --n;
+        if (hasEnd && pos == 1) {
+            err = doInsertPara(editor, para, text + i, n, UndoInsertParaBefore);
+            ++para;
+        } else {
+            if (n > 0)
+                err = doInsertText(editor, para, pos, text + i, n);
+            pos += n;
+            if (hasEnd && !err) {
+                int indent = 0;
+                err = SplitPara(editor, para, true, indent, 0, pos);
+                ++para;
+                pos = 1;
+            }
+        }
+        i += j;
+    }
+    FUndoBuffer->EndGroup(prev);
+    FChangedFirst = changedFirst;
+    FChangedLast = INT_MAX;
+    return err;
+}
+
+// --- undo and redo -------------------------------------------------------------------------------
+
+int TParaList::UndoGroup(TParaListListener *editor, int &para, int &pos)
+{
+    if (!FUndoBuffer->CanUndo())
+        return ecOK;
+    FInUndo = true;
+    const int group = FUndoBuffer->LastUndoGroup();
+    int err = ecOK;
+    bool wasModified = FModified;
+    while (FUndoBuffer->CanUndo() && FUndoBuffer->LastUndoGroup() == group) {
+        const TUndoRecord r = FUndoBuffer->GetUndoRecord();
+        switch (r.Kind) {
+        case UndoInsertText: doDeleteText(editor, r.Para, r.Pos, r.Length); break;
+        case UndoDeleteText: err = doInsertText(editor, r.Para, r.Pos, r.Data, r.Length); break;
+        case UndoReplaceText:
+            err = doReplaceText(editor, r.Para, r.Pos, r.NewLength, r.OldText, r.OldLength);
+            break;
+        case UndoInsertParaBefore:
+        case UndoInsertParaAfter: {
+            const int at = r.Kind == UndoInsertParaBefore ? r.Para : r.Para + 1;
+            FChangedFirst = std::max(1, firstLineOf(at) - 1);
+            FChangedLast = INT_MAX;
+            FUndoBuffer->GiveNode(r, unlinkAt(at));
+            changed(editor, {TParaChange::ParaDeleted, at, 1, 0});
+            break;
+        }
+        case UndoDeletePara:
+            linkAt(r.Para, FUndoBuffer->TakeNode(r));
+            FChangedFirst = std::max(1, firstLineOf(r.Para) - 1);
+            FChangedLast = INT_MAX;
+            changed(editor, {TParaChange::ParaInserted, r.Para, 1, 0});
+            break;
+        case UndoCaret: break;
+        }
+        para = r.Para;
+        pos = r.Pos;
+        wasModified = r.WasModified;
+        if (err)
+            break;
+    }
+    FModified = wasModified;
+    FInUndo = false;
+    return err;
+}
+
+int TParaList::RedoGroup(TParaListListener *editor, int &para, int &pos)
+{
+    if (!FUndoBuffer->CanRedo())
+        return ecOK;
+    FInUndo = true;
+    const int group = FUndoBuffer->NextRedoGroup();
+    int err = ecOK;
+    while (FUndoBuffer->CanRedo() && FUndoBuffer->NextRedoGroup() == group) {
+        const TUndoRecord r = FUndoBuffer->GetRedoRecord(FModified);
+        para = r.Para;
+        pos = r.Pos;
+        switch (r.Kind) {
+        case UndoInsertText:
+            err = doInsertText(editor, r.Para, r.Pos, r.Data, r.Length);
+            pos = r.Pos + r.Length;
+            break;
+        case UndoDeleteText: doDeleteText(editor, r.Para, r.Pos, r.Length); break;
+        case UndoReplaceText:
+            err = doReplaceText(editor, r.Para, r.Pos, r.OldLength, r.NewText, r.NewLength);
+            pos = r.Pos + r.NewLength;
+            break;
+        case UndoInsertParaBefore:
+        case UndoInsertParaAfter: {
+            const int at = r.Kind == UndoInsertParaBefore ? r.Para : r.Para + 1;
+            linkAt(at, FUndoBuffer->TakeNode(r));
+            FChangedFirst = std::max(1, firstLineOf(at) - 1);
+            FChangedLast = INT_MAX;
+            changed(editor, {TParaChange::ParaInserted, at, 1, 0});
+            para = r.Para + 1;
+            pos = 1;
+            break;
+        }
+        case UndoDeletePara:
+            FChangedFirst = std::max(1, firstLineOf(r.Para) - 1);
+            FChangedLast = INT_MAX;
+            FUndoBuffer->GiveNode(r, unlinkAt(r.Para));
+            changed(editor, {TParaChange::ParaDeleted, r.Para, 1, 0});
+            break;
+        case UndoCaret: break;
+        }
+        FModified = true;
+        if (err)
+            break;
+    }
+    FInUndo = false;
+    return err;
+}
+
+// --- settings ------------------------------------------------------------------------------------
+
+void TParaList::RewrapAll()
+{
+    struct Busy {
+        const std::function<void(bool)> &hook;
+        bool on;
+        ~Busy()
+        {
+            if (on)
+                hook(false);
+        }
+    } busy{OnLongOperation, FByteCount > 10000 && bool(OnLongOperation)};
+    if (busy.on)
+        OnLongOperation(true);
+    const int w = EffectiveWrapColumn();
+    int total = 0;
+    for (Chunk &ch : FChunks) {
+        ch.Lines = 0;
+        for (auto &n : ch.Nodes) {
+            n->Wrap(w, FTabSize);
+            ch.Lines += n->LineCount();
+        }
+        total += ch.Lines;
+    }
+    FLineCount = total;
+    FCacheChunk = FCacheBasePara = FCacheBaseLine = 0;
+    FCurNode = FFirst;
+    FCurPara = 1;
+    FCurLine = 1;
+    FChangedFirst = 1;
+    FChangedLast = INT_MAX;
+}
+
+void TParaList::SetWordWrap(bool on)
+{
+    if (on == FWordWrap)
+        return;
+    FWordWrap = on;
+    RewrapAll();
+    for (TParaListListener *l : std::vector<TParaListListener *>(FListeners))
+        l->ParaListRewrapped();
+}
+
+void TParaList::SetWrapColumn(int column)
+{
+    if (column <= 0 || column == FWrapColumn)
+        return;
+    FWrapColumn = column;
+    if (FWordWrap) {
+        RewrapAll();
+        for (TParaListListener *l : std::vector<TParaListListener *>(FListeners))
+            l->ParaListRewrapped();
+    }
+}
+
+void TParaList::SetTabSize(int size)
+{
+    if (size <= 0 || size > 255 || size == FTabSize)
+        return;
+    FTabSize = size;
+    if (FWordWrap) {
+        RewrapAll();
+        for (TParaListListener *l : std::vector<TParaListListener *>(FListeners))
+            l->ParaListRewrapped();
+    }
+}
+
+void TParaList::SetParaLengthLimit(int limit)
+{
+    if (limit >= 1 && limit <= MaxParaLength)
+        FParaLengthLimit = limit;
+}
+
+void TParaList::SetModified(bool on)
+{
+    FModified = on;
+    if (!on)
+        FUndoBuffer->ResetModifiedBits();
+}
+
+void TParaList::NewUndoBuffer(int size)
+{
+    FUndoBuffer.reset(); // release the old records (and the nodes they own) first
+    FUndoBuffer = std::make_unique<TUndoBuffer>(size);
+}
+
+void TParaList::SetUndoBufferSize(int size)
+{
+    size = std::clamp(size, 0, 65535);
+    if (size != FUndoBuffer->Size())
+        NewUndoBuffer(size);
+}
+
+void TParaList::SetBookmark(int n, int para, int pos)
+{
+    if (n < 0 || n >= MarkerCount)
+        return;
+    FMarkers[n] = {para, pos};
+}
+
+void TParaList::SetBookmarkAtLine(int n, int line, int column)
+{
+    int offset;
+    const int para = LineToPara(line, offset);
+    SetBookmark(n, para, column + offset);
+}
+
+bool TParaList::GetBookmark(int n, int &para, int &pos) const
+{
+    if (n < 0 || n >= MarkerCount || FMarkers[n].Para == 0)
+        return false;
+    para = FMarkers[n].Para;
+    pos = FMarkers[n].Pos;
+    return true;
+}

@@ -1,0 +1,228 @@
+// The text store of the editor: a chain of paragraphs with word wrap, totals and limits, ten
+// markers and the undo history. Every change of the text goes through it; it records the change
+// for undo, keeps the markers on their text and tells the editors that show it how positions moved.
+// Paragraph numbers, display lines and character positions are 1-based.
+#pragma once
+
+#include "engine/paranode.h"
+#include "engine/undobuf.h"
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// How positions moved after one change (the editor control applies it to its caret, selection and
+// top line; the list applies it to its markers).
+struct TParaChange {
+    enum Kind {
+        TextInserted, // Count characters inserted at (Para, Pos)
+        TextDeleted,  // Count characters deleted at (Para, Pos)
+        ParaSplit,    // Para split at Pos; the new paragraph starts with Count added characters
+        ParaInserted, // a new paragraph now numbered Para
+        ParaDeleted,  // paragraph Para removed
+        ParaJoined,   // paragraph Para + 1 appended to Para at Pos
+    };
+    Kind Type;
+    int Para;
+    int Pos;
+    int Count;
+};
+
+// Moves (para, pos) by a change. For a marker (isMarker) a position whose text was deleted is
+// cleared: the function returns false. An editor position there moves to the deletion point
+// instead (and to (Para, 1) for a deleted paragraph; the editor clamps it to ParaCount).
+bool AdjustPosition(const TParaChange &change, int &para, int &pos, bool isMarker);
+
+// An editor that shows a paragraph list.
+class TParaListListener {
+public:
+    virtual ~TParaListListener() = default;
+    // One change of the text; byThisEditor when the editor made it (it then keeps its own caret).
+    virtual void ParaListChanged(const TParaChange &change, bool byThisEditor) = 0;
+    // The whole text was re-wrapped: recompute display positions from paragraph positions.
+    virtual void ParaListRewrapped() = 0;
+};
+
+struct TMarker {
+    int Para = 0; // (0, 0): unset
+    int Pos = 0;
+};
+
+class TParaList {
+public:
+    static constexpr int MarkerCount = 10;
+
+    TParaList(TParaListListener *owner, bool wordWrap, int undoBufferSize);
+    virtual ~TParaList();
+    TParaList(const TParaList &) = delete;
+    TParaList &operator=(const TParaList &) = delete;
+
+    // --- the editors showing the list (not owned), in ring order ---
+    TParaListListener *Owner() const { return FOwner; }
+    void SetOwner(TParaListListener *owner) { FOwner = owner; }
+    void AddListener(TParaListListener *editor);
+    void RemoveListener(TParaListListener *editor);
+    // Shown while a long re-wrap runs (true at the start, false at the end, even on failure).
+    std::function<void(bool busy)> OnLongOperation;
+
+    // --- the lock a loader thread and the user-interface thread take around every use ---
+    std::recursive_mutex &Lock() { return FLock; }
+    std::unique_lock<std::recursive_mutex> Locked() { return std::unique_lock<std::recursive_mutex>(FLock); }
+
+    // --- editing; each returns 0 or an error code (263..268) and changes nothing on error ---
+    // Appends a paragraph before the last (empty) one; no undo, not marked modified.
+    int AppendPara(const char *text, int length, bool trim);
+    int InsertText(TParaListListener *editor, int para, int count, const char *text, int pos);
+    int DeleteText(TParaListListener *editor, int para, int count, int pos);
+    int ReplaceText(TParaListListener *editor, int para, int newCount, const char *newText, int oldCount, int pos);
+    // Inserts text that may hold line ends (CR, LF, CR LF) as one undo group; para and pos move
+    // behind the inserted text.
+    int InsertParaText(TParaListListener *editor, int &para, const char *text, int length, int &pos);
+    // Enter: splits para at pos; indent (columns) becomes the number of indent characters inserted.
+    int SplitPara(TParaListListener *editor, int para, bool trim, int &indent, int indentTabSize, int pos);
+    // Appends the next paragraph at pos (at least the end of para) and removes it; 266 when too long.
+    int JoinWithNext(TParaListListener *editor, int para, int pos);
+    int InsertParaBefore(TParaListListener *editor, int para, int length, const char *text);
+    int InsertParaAfter(TParaListListener *editor, int para, int length, const char *text);
+    int DeletePara(TParaListListener *editor, int para);
+    // Deletes from (fromPara, fromPos) up to, not including, (toPara, toPos) as one undo group.
+    int DeleteRegion(TParaListListener *editor, int fromPara, int fromPos, int toPara, int toPos);
+    // Replays one undo group backwards / forwards; para and pos tell where the caret belongs.
+    int UndoGroup(TParaListListener *editor, int &para, int &pos);
+    int RedoGroup(TParaListListener *editor, int &para, int &pos);
+    bool CanUndo() const { return FUndoBuffer->CanUndo(); }
+    bool CanRedo() const { return FUndoBuffer->CanRedo(); }
+    // An operation of several changes opens a group so that one undo reverses it.
+    bool BeginGroup() { return FUndoBuffer->BeginGroup(); }
+    void EndGroup(bool previous) { FUndoBuffer->EndGroup(previous); }
+    // Records where the caret belongs inside a group.
+    void RecordCaret(int para, int pos);
+
+    // --- queries ---
+    TParaNode *First() const { return FFirst; }
+    TParaNode *Last() const { return FLast; }
+    // Node of paragraph n, null outside 1..ParaCount.
+    TParaNode *FindPara(int n);
+    // Node holding display line n with the line's text; null outside 1..LineCount.
+    TParaNode *FindLine(int n, const char *&text, int &length);
+    int ParaToLine(int para, int pos, int &column);
+    int LineToPara(int line, int &offset);
+    int ParaLength(int n);
+    int LineLength(int n);
+    int LineWidth(int n);
+    // Column rules on display line `line` with TabSize.
+    int ColumnOfPosition(int line, int pos);
+    int PositionOfColumn(int line, int column);
+    int CheckLimits(int para, int newParas, int bytes);
+    // The whole text with `separator` between paragraphs.
+    std::string Text(const std::string &separator = "\r\n") const;
+
+    int ParaCount() const { return FParaCount; }
+    int ByteCount() const { return FByteCount; }
+    int LineCount() const { return FLineCount; }
+    int ChangedFirst() const { return FChangedFirst; }
+    int ChangedLast() const { return FChangedLast; }
+
+    // --- settings ---
+    int ParaLimit() const { return FParaLimit; }
+    int ByteLimit() const { return FByteLimit; }
+    int ParaLengthLimit() const { return FParaLengthLimit; }
+    bool WordWrap() const { return FWordWrap; }
+    int WrapColumn() const { return FWrapColumn; }
+    int TabSize() const { return FTabSize; }
+    // The wrap column the nodes get: WrapColumn with word wrap on, no wrap otherwise.
+    int EffectiveWrapColumn() const { return FWordWrap ? FWrapColumn : NoWrapColumn; }
+    void SetWordWrap(bool on);
+    void SetWrapColumn(int column);
+    void SetTabSize(int size);
+    void SetParaLimit(int limit) { FParaLimit = limit; }
+    void SetByteLimit(int limit) { FByteLimit = limit; }
+    void SetParaLengthLimit(int limit);
+    void RewrapAll();
+
+    bool Modified() const { return FModified; }
+    // Clearing the flag (after a save) marks every undo record as made on a modified text.
+    void SetModified(bool on);
+
+    // --- undo history ---
+    TUndoBuffer &UndoBuffer() { return *FUndoBuffer; }
+    // Replaces the history by an empty one of the given size.
+    void NewUndoBuffer(int size);
+    // The editor's UndoBufferSize: a new buffer only when the size changes.
+    void SetUndoBufferSize(int size);
+    bool InUndo() const { return FInUndo; }
+
+    // --- markers 0..9 (other numbers are ignored) ---
+    void SetBookmark(int n, int para, int pos);
+    void SetBookmarkAtLine(int n, int line, int column);
+    void ClearBookmark(int n) { SetBookmark(n, 0, 0); }
+    bool GetBookmark(int n, int &para, int &pos) const;
+    const TMarker &Marker(int n) const { return FMarkers[n]; }
+    bool AdjustMarkers() const { return FAdjustMarkers; }
+
+private:
+    struct Chunk {
+        std::vector<std::unique_ptr<TParaNode>> Nodes;
+        int Lines = 0;
+    };
+    struct Loc {
+        int Chunk;
+        int Index;
+        int BasePara; // paragraphs before the chunk
+        int BaseLine; // display lines before the chunk
+    };
+    Loc locate(int para);
+    Loc locateLine(int line);
+    int firstLineOf(int para);
+    void invalidateCursor() { FCurNode = nullptr; }
+    void lineCountChanged(int para, int delta);
+    void linkAt(int para, std::unique_ptr<TParaNode> node);
+    std::unique_ptr<TParaNode> unlinkAt(int para);
+    std::unique_ptr<TParaNode> makeNode(const char *text, int length, int &err);
+    void changed(TParaListListener *editor, const TParaChange &change);
+    void setChanged(int para, int first, int last, bool lineCountChanged);
+
+    // Raw steps: change the text, keep totals, record (unless replaying), adjust.
+    int doInsertText(TParaListListener *editor, int para, int pos, const char *text, int count);
+    int doDeleteText(TParaListListener *editor, int para, int pos, int count);
+    int doReplaceText(TParaListListener *editor, int para, int pos, int oldCount, const char *newText, int newCount);
+    int doInsertPara(TParaListListener *editor, int para, const char *text, int length, TUndoKind kind);
+    void doDeletePara(TParaListListener *editor, int para);
+
+    TParaListListener *FOwner;
+    std::vector<TParaListListener *> FListeners;
+    std::recursive_mutex FLock;
+
+    std::vector<Chunk> FChunks;
+    TParaNode *FFirst = nullptr;
+    TParaNode *FLast = nullptr;
+    // Cached position: a node, its paragraph number and its first display line.
+    TParaNode *FCurNode = nullptr;
+    int FCurPara = 0;
+    int FCurLine = 0;
+    int FCurLineInPara = 1;
+    // Cached chunk for locate().
+    int FCacheChunk = 0;
+    int FCacheBasePara = 0;
+    int FCacheBaseLine = 0;
+
+    int FParaCount = 0;
+    int FByteCount = 0;
+    int FLineCount = 0;
+    int FParaLimit = INT_MAX;
+    int FByteLimit = INT_MAX;
+    int FParaLengthLimit = MaxParaLength;
+    bool FWordWrap;
+    int FWrapColumn = 80;
+    int FTabSize = 8;
+    bool FModified = false;
+    bool FAdjustMarkers = true;
+    TMarker FMarkers[MarkerCount];
+    std::unique_ptr<TUndoBuffer> FUndoBuffer;
+    bool FInUndo = false;
+    int FChangedFirst = 1;
+    int FChangedLast = 1;
+};
