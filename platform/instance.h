@@ -1,0 +1,74 @@
+#pragma once
+// One running editor per user. Start-ups are serialised by a lock file; the running instance
+// listens on a local socket for the "TZK message" of a later start, which asks it to come to the
+// front and, when it carries a file name, to open that file.
+//
+// A start-up goes:
+//   TInstanceGuard guard;                     // key from ZORVEK_INSTANCE_KEY or the default
+//   if (!guard.acquire()) return 0;            // another start holds the lock: end silently
+//   if (guard.handOver(name) == THandOver::Delivered) return 0;
+//   ... choose the configuration, create the main window ...
+//   guard.listen(); guard.release();          // now later starts find this one
+
+#include <QLockFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+enum class THandOver {
+    NoInstance, // nothing listens: this start goes on and opens the file itself
+    Delivered,  // the running instance took the message
+    NoAnswer,   // something listens but did not confirm in time
+};
+
+class TInstanceGuard {
+public:
+    static constexpr int MutexWaitMs = 10000;
+    static constexpr int AnswerWaitMs = 10000;
+    static const char *const MessageName; // "TZK message"
+
+    // key names the lock and socket (letters, digits, '.', '_' and '-'; others become '_');
+    // folder holds them (empty: the user's runtime folder).
+    explicit TInstanceGuard(const QString &key = defaultKey(), const QString &folder = QString());
+    ~TInstanceGuard();
+    TInstanceGuard(const TInstanceGuard &) = delete;
+    TInstanceGuard &operator=(const TInstanceGuard &) = delete;
+
+    // "zorvek32", or the environment's ZORVEK_INSTANCE_KEY so that tests run side by side.
+    static QString defaultKey();
+
+    // Waits up to waitMs for the start-up lock.
+    bool acquire(int waitMs = MutexWaitMs);
+    bool holdsLock() const;
+    // Lets the next start-up go on; the socket keeps listening.
+    void release();
+
+    // Asks a running instance to come to the front and to open fileName (an absolute path;
+    // empty: only come to the front). Does not need the lock.
+    THandOver handOver(const QString &fileName, int answerWaitMs = AnswerWaitMs) const;
+
+    // Starts answering later starts. Call while holding the lock, so that a socket left by a
+    // crashed run can be replaced safely. False when the socket cannot be set up.
+    bool listen();
+    bool isListening() const;
+
+    QString lockFilePath() const { return LockPath; }
+    QString serverPath() const { return ServerPath; }
+
+    // The running instance's side: come to the front (restore when minimized) ...
+    std::function<void()> OnBringForward;
+    // ... and open this absolute file name when it exists.
+    std::function<void(const QString &fileName)> OnFileName;
+
+private:
+    void readMessage(QLocalSocket *socket);
+
+    QString LockPath;
+    QString ServerPath;
+    QLockFile Lock;
+    std::unique_ptr<QLocalServer> Server;
+};

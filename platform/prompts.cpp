@@ -1,0 +1,499 @@
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+
+namespace {
+
+struct ButtonInfo {
+    TMsgDlgBtn Button;
+    const char *Name;
+};
+
+// Shown left to right in this order, as the original message dialog lays them out.
+constexpr ButtonInfo ButtonTable[] = {
+    {mbYes, "Yes"},     {mbNo, "No"},         {mbOK, "OK"},
+    {mbCancel, "Cancel"}, {mbAbort, "Abort"}, {mbRetry, "Retry"},
+    {mbIgnore, "Ignore"}, {mbAll, "All"},     {mbNoToAll, "NoToAll"},
+    {mbYesToAll, "YesToAll"}, {mbHelp, "Help"},
+};
+
+QString buttonName(TMsgDlgBtn button)
+{
+    for (const auto &info : ButtonTable)
+        if (info.Button == button)
+            return QString::fromLatin1(info.Name);
+    return QStringLiteral("None");
+}
+
+QString buttonNames(TMsgDlgButtons buttons)
+{
+    QStringList names;
+    for (TMsgDlgBtn b : ButtonsInOrder(buttons))
+        names << buttonName(b);
+    return names.join(QLatin1Char(','));
+}
+
+QMessageBox::StandardButton standardButton(TMsgDlgBtn button)
+{
+    switch (button) {
+    case mbYes: return QMessageBox::Yes;
+    case mbNo: return QMessageBox::No;
+    case mbOK: return QMessageBox::Ok;
+    case mbCancel: return QMessageBox::Cancel;
+    case mbAbort: return QMessageBox::Abort;
+    case mbRetry: return QMessageBox::Retry;
+    case mbIgnore: return QMessageBox::Ignore;
+    case mbNoToAll: return QMessageBox::NoToAll;
+    case mbYesToAll: return QMessageBox::YesToAll;
+    case mbHelp: return QMessageBox::Help;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon boxIcon(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    case mtCustom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString kindName(TPromptKind kind)
+{
+    switch (kind) {
+    case TPromptKind::Message: return QStringLiteral("message box");
+    case TPromptKind::Input: return QStringLiteral("input box");
+    case TPromptKind::OpenFiles: return QStringLiteral("open dialog");
+    case TPromptKind::SaveFile: return QStringLiteral("save dialog");
+    case TPromptKind::Directory: return QStringLiteral("folder dialog");
+    case TPromptKind::Font: return QStringLiteral("font dialog");
+    case TPromptKind::Color: return QStringLiteral("colour dialog");
+    case TPromptKind::Modal: return QStringLiteral("modal form");
+    }
+    return {};
+}
+
+QString describe(const TPromptRecord &r)
+{
+    return kindName(r.Kind) + QStringLiteral(" \"") + r.Caption + QStringLiteral("\" (") + r.Text
+           + QLatin1Char(')');
+}
+
+TPrompts *&currentPrompts()
+{
+    static TPrompts *current = nullptr;
+    return current;
+}
+
+// Sets up a QFileDialog from its parameters; the caller picks the mode.
+void prepare(QFileDialog &dlg, const TFileDialogParams &params)
+{
+    dlg.setWindowTitle(params.Title);
+    if (!params.InitialDir.isEmpty())
+        dlg.setDirectory(params.InitialDir);
+    const QStringList filters = QtNameFilters(params.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        const int index = params.FilterIndex - 1;
+        if (index >= 0 && index < filters.size())
+            dlg.selectNameFilter(filters.at(index));
+    }
+    if (!params.DefaultExt.isEmpty())
+        dlg.setDefaultSuffix(params.DefaultExt);
+    if (!params.FileName.isEmpty())
+        dlg.selectFile(params.FileName);
+    if (params.Options.testFlag(ofHideReadOnly))
+        dlg.setOption(QFileDialog::ReadOnly, false);
+}
+
+int selectedFilterIndex(const QFileDialog &dlg)
+{
+    return int(dlg.nameFilters().indexOf(dlg.selectedNameFilter())) + 1;
+}
+
+} // namespace
+
+QString DefaultCaption(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QStringLiteral("Warning");
+    case mtError: return QStringLiteral("Error");
+    case mtInformation: return QStringLiteral("Information");
+    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtCustom: break;
+    }
+    return QApplication::applicationName();
+}
+
+TMsgDlgBtn EscapeButton(TMsgDlgButtons buttons)
+{
+    for (TMsgDlgBtn b : {mbCancel, mbNo, mbOK})
+        if (buttons.testFlag(b))
+            return b;
+    const auto order = ButtonsInOrder(buttons);
+    return order.isEmpty() ? mbNone : order.first();
+}
+
+QList<TMsgDlgBtn> ButtonsInOrder(TMsgDlgButtons buttons)
+{
+    QList<TMsgDlgBtn> result;
+    for (const auto &info : ButtonTable)
+        if (buttons.testFlag(info.Button))
+            result << info.Button;
+    return result;
+}
+
+QString QtNameFilters(const QString &pipeFilter)
+{
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList masks = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &m : masks)
+            m = m.trimmed();
+        QString name = parts.at(i).trimmed();
+        // A name that already shows its masks in brackets would confuse Qt's parser.
+        name.replace(QLatin1Char('('), QLatin1Char('[')).replace(QLatin1Char(')'), QLatin1Char(']'));
+        filters << name + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+// ---- TQtPrompts ----
+
+TMsgDlgBtn TQtPrompts::messageBox(const QString &caption, const QString &text, TMsgDlgType type,
+                                  TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, QWidget *parent)
+{
+    if (!buttons)
+        buttons = mbOK;
+    QMessageBox box(boxIcon(type), caption, text, QMessageBox::NoButton, parent);
+    QList<std::pair<QAbstractButton *, TMsgDlgBtn>> made;
+    for (TMsgDlgBtn b : ButtonsInOrder(buttons)) {
+        QAbstractButton *button = nullptr;
+        if (b == mbAll)
+            button = box.addButton(QStringLiteral("&All"), QMessageBox::AcceptRole);
+        else
+            button = box.addButton(standardButton(b));
+        made.append({button, b});
+        if (b == defaultButton)
+            box.setDefaultButton(qobject_cast<QPushButton *>(button));
+    }
+    const TMsgDlgBtn escape = EscapeButton(buttons);
+    for (const auto &[button, b] : made)
+        if (b == escape)
+            box.setEscapeButton(button);
+    box.exec();
+    for (const auto &[button, b] : made)
+        if (button == box.clickedButton())
+            return b;
+    return escape;
+}
+
+bool TQtPrompts::inputQuery(const QString &caption, const QString &prompt, QString &value,
+                            QWidget *parent)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = text;
+    return ok;
+}
+
+TFileDialogResult TQtPrompts::getOpenFileNames(const TFileDialogParams &params)
+{
+    const bool multi = params.Options.testFlag(ofAllowMultiSelect);
+    const bool offerCreate = params.Options.testFlag(ofCreatePrompt) && !multi;
+    for (;;) {
+        QFileDialog dlg(params.Parent);
+        prepare(dlg, params);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(multi ? QFileDialog::ExistingFiles
+                              : (params.Options.testFlag(ofFileMustExist) || !offerCreate)
+                                    ? QFileDialog::ExistingFile
+                                    : QFileDialog::AnyFile);
+        if (dlg.exec() != QDialog::Accepted)
+            return {{}, params.FilterIndex};
+        TFileDialogResult result{dlg.selectedFiles(), selectedFilterIndex(dlg)};
+        if (offerCreate && !QFileInfo::exists(result.file())) {
+            const QString question = result.file() + QStringLiteral("\nThis file does not exist.\nCreate the file?");
+            if (messageBox(params.Title, question, mtWarning, mbYesNo, mbYes, params.Parent) != mbYes)
+                continue;
+        }
+        return result;
+    }
+}
+
+TFileDialogResult TQtPrompts::getSaveFileName(const TFileDialogParams &params)
+{
+    QFileDialog dlg(params.Parent);
+    prepare(dlg, params);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !params.Options.testFlag(ofOverwritePrompt));
+    if (dlg.exec() != QDialog::Accepted)
+        return {{}, params.FilterIndex};
+    return {dlg.selectedFiles().mid(0, 1), selectedFilterIndex(dlg)};
+}
+
+QString TQtPrompts::getExistingDirectory(const QString &caption, const QString &initialDir,
+                                         QWidget *parent)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, initialDir);
+}
+
+bool TQtPrompts::getFont(QFont &font, const QString &caption, bool fixedPitchOnly, QWidget *parent)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(
+        &ok, font, parent, caption,
+        fixedPitchOnly ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+bool TQtPrompts::getColor(QColor &color, const QString &caption, QWidget *parent)
+{
+    const QColor chosen = QColorDialog::getColor(color, parent, caption);
+    if (!chosen.isValid())
+        return false;
+    color = chosen;
+    return true;
+}
+
+int TQtPrompts::execModal(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+// ---- TScriptedPrompts ----
+
+TScriptedPrompts &TScriptedPrompts::pushButton(TMsgDlgBtn button)
+{
+    Answers.emplace_back(button);
+    return *this;
+}
+
+TScriptedPrompts &TScriptedPrompts::pushInput(std::optional<QString> text)
+{
+    Answers.emplace_back(InputAnswer{std::move(text)});
+    return *this;
+}
+
+TScriptedPrompts &TScriptedPrompts::pushFiles(QStringList files, int filterIndex)
+{
+    Answers.emplace_back(FilesAnswer{std::move(files), filterIndex});
+    return *this;
+}
+
+TScriptedPrompts &TScriptedPrompts::pushDirectory(QString folder)
+{
+    Answers.emplace_back(DirectoryAnswer{std::move(folder)});
+    return *this;
+}
+
+TScriptedPrompts &TScriptedPrompts::pushFont(std::optional<QFont> font)
+{
+    Answers.emplace_back(std::move(font));
+    return *this;
+}
+
+TScriptedPrompts &TScriptedPrompts::pushColor(std::optional<QColor> color)
+{
+    Answers.emplace_back(std::move(color));
+    return *this;
+}
+
+TScriptedPrompts &TScriptedPrompts::pushModal(ModalScript script)
+{
+    Answers.emplace_back(std::move(script));
+    return *this;
+}
+
+void TScriptedPrompts::fail(const QString &message)
+{
+    Errors << message;
+    if (OnError)
+        OnError(message);
+}
+
+template <typename T> std::optional<T> TScriptedPrompts::take(const TPromptRecord &record)
+{
+    Asked << record;
+    if (OnAsk)
+        OnAsk(record);
+    if (Answers.empty()) {
+        fail(QStringLiteral("no answer scripted for the ") + describe(record));
+        return std::nullopt;
+    }
+    Answer answer = std::move(Answers.front());
+    Answers.pop_front();
+    if (auto *value = std::get_if<T>(&answer))
+        return std::move(*value);
+    fail(QStringLiteral("the scripted answer does not fit the ") + describe(record));
+    return std::nullopt;
+}
+
+TMsgDlgBtn TScriptedPrompts::messageBox(const QString &caption, const QString &text,
+                                        TMsgDlgType type, TMsgDlgButtons buttons,
+                                        TMsgDlgBtn defaultButton, QWidget *)
+{
+    if (!buttons)
+        buttons = mbOK;
+    TPromptRecord record;
+    record.Kind = TPromptKind::Message;
+    record.Caption = caption;
+    record.Text = text;
+    record.Type = type;
+    record.Buttons = buttons;
+    record.DefaultButton = defaultButton;
+    const auto answer = take<TMsgDlgBtn>(record);
+    if (!answer)
+        return EscapeButton(buttons);
+    if (!buttons.testFlag(*answer)) {
+        fail(QStringLiteral("the answer %1 is not among the buttons %2 of the ")
+                 .arg(buttonName(*answer), buttonNames(buttons))
+             + describe(record));
+        return EscapeButton(buttons);
+    }
+    return *answer;
+}
+
+bool TScriptedPrompts::inputQuery(const QString &caption, const QString &prompt, QString &value,
+                                  QWidget *)
+{
+    TPromptRecord record;
+    record.Kind = TPromptKind::Input;
+    record.Caption = caption;
+    record.Text = prompt;
+    record.Value = value;
+    const auto answer = take<InputAnswer>(record);
+    if (!answer || !answer->Text)
+        return false;
+    value = *answer->Text;
+    return true;
+}
+
+TFileDialogResult TScriptedPrompts::getOpenFileNames(const TFileDialogParams &params)
+{
+    TPromptRecord record;
+    record.Kind = TPromptKind::OpenFiles;
+    record.Caption = params.Title;
+    record.Text = params.Filter;
+    record.Value = params.FileName;
+    record.File = params;
+    const auto answer = take<FilesAnswer>(record);
+    if (!answer)
+        return {{}, params.FilterIndex};
+    if (answer->Files.size() > 1 && !params.Options.testFlag(ofAllowMultiSelect)) {
+        fail(QStringLiteral("several files scripted for the single-choice ") + describe(record));
+        return {answer->Files.mid(0, 1), answer->FilterIndex};
+    }
+    return {answer->Files, answer->FilterIndex};
+}
+
+TFileDialogResult TScriptedPrompts::getSaveFileName(const TFileDialogParams &params)
+{
+    TPromptRecord record;
+    record.Kind = TPromptKind::SaveFile;
+    record.Caption = params.Title;
+    record.Text = params.Filter;
+    record.Value = params.FileName;
+    record.File = params;
+    const auto answer = take<FilesAnswer>(record);
+    if (!answer)
+        return {{}, params.FilterIndex};
+    if (answer->Files.size() > 1)
+        fail(QStringLiteral("several files scripted for the ") + describe(record));
+    return {answer->Files.mid(0, 1), answer->FilterIndex};
+}
+
+QString TScriptedPrompts::getExistingDirectory(const QString &caption, const QString &initialDir,
+                                               QWidget *)
+{
+    TPromptRecord record;
+    record.Kind = TPromptKind::Directory;
+    record.Caption = caption;
+    record.Value = initialDir;
+    const auto answer = take<DirectoryAnswer>(record);
+    return answer ? answer->Folder : QString();
+}
+
+bool TScriptedPrompts::getFont(QFont &font, const QString &caption, bool fixedPitchOnly, QWidget *)
+{
+    TPromptRecord record;
+    record.Kind = TPromptKind::Font;
+    record.Caption = caption;
+    record.Value = font.toString();
+    record.Text = fixedPitchOnly ? QStringLiteral("fixed pitch") : QString();
+    const auto answer = take<std::optional<QFont>>(record);
+    if (!answer || !*answer)
+        return false;
+    font = **answer;
+    return true;
+}
+
+bool TScriptedPrompts::getColor(QColor &color, const QString &caption, QWidget *)
+{
+    TPromptRecord record;
+    record.Kind = TPromptKind::Color;
+    record.Caption = caption;
+    record.Value = color.name();
+    const auto answer = take<std::optional<QColor>>(record);
+    if (!answer || !*answer)
+        return false;
+    color = **answer;
+    return true;
+}
+
+int TScriptedPrompts::execModal(QDialog &dialog)
+{
+    TPromptRecord record;
+    record.Kind = TPromptKind::Modal;
+    record.Caption = dialog.windowTitle();
+    record.Text = dialog.objectName();
+    const auto script = take<ModalScript>(record);
+    dialog.setResult(QDialog::Rejected);
+    if (!script || !*script)
+        return QDialog::Rejected;
+    dialog.show();
+    (*script)(dialog);
+    if (dialog.isVisible()) {
+        fail(QStringLiteral("the script left open the ") + describe(record));
+        dialog.reject();
+    }
+    return dialog.result();
+}
+
+// ---- current service ----
+
+TPrompts &Prompts()
+{
+    static TQtPrompts standard;
+    TPrompts *current = currentPrompts();
+    return current ? *current : standard;
+}
+
+TPromptsScope::TPromptsScope(TPrompts &prompts) : Previous(currentPrompts())
+{
+    currentPrompts() = &prompts;
+}
+
+TPromptsScope::~TPromptsScope()
+{
+    currentPrompts() = Previous;
+}

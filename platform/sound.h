@@ -1,0 +1,79 @@
+#pragma once
+// Event sounds: a WAV file played in the background. A sound never interrupts one already
+// playing (the new one is dropped), and a missing file, an unplayable file or a machine without
+// audio plays nothing and reports nothing.
+
+#include <QString>
+#include <QStringList>
+
+#include <QPointer>
+
+class QSoundEffect;
+
+// The device side, swapped for a recording one in tests.
+class TSoundOutput {
+public:
+    virtual ~TSoundOutput() = default;
+    virtual bool available() const = 0;  // an audio output exists
+    virtual bool isPlaying() const = 0;  // a sound is loading or playing
+    virtual void start(const QString &fileName) = 0;
+    virtual void stop() = 0;
+};
+
+// Over Qt Multimedia; the effect is made on first use, so a run without sounds never opens the
+// audio system.
+class TQtSoundOutput : public TSoundOutput {
+public:
+    bool available() const override;
+    bool isPlaying() const override;
+    void start(const QString &fileName) override;
+    void stop() override;
+
+private:
+    // Owned by the application object, so it goes before the audio system does.
+    QPointer<QSoundEffect> Effect;
+};
+
+// Records what would have played; "playing" lasts until finish() or stop().
+class TRecordingSoundOutput : public TSoundOutput {
+public:
+    bool available() const override { return Available; }
+    bool isPlaying() const override { return Playing; }
+    void start(const QString &fileName) override
+    {
+        Started << fileName;
+        Playing = true;
+    }
+    void stop() override
+    {
+        ++Stops;
+        Playing = false;
+    }
+    void finish() { Playing = false; }
+
+    bool Available = true;
+    bool Playing = false;
+    QStringList Started;
+    int Stops = 0;
+};
+
+// Plays fileName in the background unless a sound is playing, the name is empty, the file does
+// not exist or there is no audio output. Resource names (":/...") are accepted. True when the
+// sound was started.
+bool PlaySound(const QString &fileName);
+// Stops the sound that plays, if any.
+void StopSound();
+
+// The output in use (a TQtSoundOutput unless a scope has put another in place).
+TSoundOutput &SoundOutput();
+
+class TSoundOutputScope {
+public:
+    explicit TSoundOutputScope(TSoundOutput &output);
+    ~TSoundOutputScope();
+    TSoundOutputScope(const TSoundOutputScope &) = delete;
+    TSoundOutputScope &operator=(const TSoundOutputScope &) = delete;
+
+private:
+    TSoundOutput *Previous;
+};

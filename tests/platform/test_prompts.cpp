@@ -1,0 +1,218 @@
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MessageCase {
+    const char *name;
+    TMsgDlgButtons buttons;
+    std::optional<TMsgDlgBtn> scripted; // nullopt: nothing queued
+    TMsgDlgBtn expected;
+    bool error;
+};
+
+void PrintTo(const MessageCase &c, std::ostream *os) { *os << c.name; }
+
+class ScriptedMessage : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(ScriptedMessage, AnswersOnlyWithOfferedButtons)
+{
+    const MessageCase &c = GetParam();
+    TScriptedPrompts script;
+    if (c.scripted)
+        script.pushButton(*c.scripted);
+    EXPECT_EQ(script.messageBox("Title", "Text", mtConfirmation, c.buttons, mbNone, nullptr), c.expected);
+    EXPECT_EQ(!script.errors().isEmpty(), c.error) << script.errors().join("; ").toStdString();
+    EXPECT_EQ(script.pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, ScriptedMessage,
+    testing::Values(MessageCase{"YesOfYesNo", mbYesNo, mbYes, mbYes, false},
+                    MessageCase{"CancelOfThree", mbYesNoCancel, mbCancel, mbCancel, false},
+                    MessageCase{"RetryOfAbortRetryIgnore", mbAbortRetryIgnore, mbRetry, mbRetry, false},
+                    MessageCase{"YesWhereOnlyOK", TMsgDlgButtons(mbOK), mbYes, mbOK, true},
+                    MessageCase{"UnansweredYesNoGivesNo", mbYesNo, std::nullopt, mbNo, true},
+                    MessageCase{"UnansweredThreeGivesCancel", mbYesNoCancel, std::nullopt, mbCancel, true},
+                    MessageCase{"NoButtonsMeansOK", TMsgDlgButtons(), mbOK, mbOK, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Prompts, EscapeButtonPrefersCancelThenNoThenOK)
+{
+    EXPECT_EQ(EscapeButton(mbYesNoCancel), mbCancel);
+    EXPECT_EQ(EscapeButton(mbYesNo), mbNo);
+    EXPECT_EQ(EscapeButton(mbOK | mbHelp), mbOK);
+    EXPECT_EQ(EscapeButton(mbAbortRetryIgnore), mbAbort);
+    EXPECT_EQ(EscapeButton(TMsgDlgButtons()), mbNone);
+}
+
+TEST(Prompts, RecordsWhatWasAskedInOrder)
+{
+    TScriptedPrompts script;
+    QStringList seen;
+    script.OnAsk = [&](const TPromptRecord &r) { seen << r.Caption; };
+    script.pushButton(mbOK).pushInput(QString("new")).pushFiles({"/tmp/a.txt"});
+    script.messageDlg("Could not copy file!", mtWarning, mbOK);
+    QString value = "old";
+    EXPECT_TRUE(script.inputQuery("Toolbar name", "Enter a name:", value, nullptr));
+    TFileDialogParams params;
+    params.Title = "Open";
+    params.Filter = "Text|*.txt";
+    EXPECT_EQ(script.getOpenFileNames(params).file(), "/tmp/a.txt");
+
+    ASSERT_EQ(script.asked().size(), 3);
+    const TPromptRecord &box = script.asked().at(0);
+    EXPECT_EQ(box.Kind, TPromptKind::Message);
+    EXPECT_EQ(box.Caption, "Warning");
+    EXPECT_EQ(box.Text, "Could not copy file!");
+    EXPECT_EQ(box.Type, mtWarning);
+    EXPECT_EQ(box.Buttons, TMsgDlgButtons(mbOK));
+    EXPECT_EQ(script.asked().at(1).Value, "old");
+    EXPECT_EQ(script.asked().at(1).Text, "Enter a name:");
+    EXPECT_EQ(script.asked().at(2).File.Filter, "Text|*.txt");
+    EXPECT_EQ(seen, QStringList({"Warning", "Toolbar name", "Open"}));
+    EXPECT_EQ(value, "new");
+    EXPECT_TRUE(script.errors().isEmpty());
+}
+
+TEST(Prompts, CancelledAnswersLeaveValuesAlone)
+{
+    TScriptedPrompts script;
+    script.pushInput(std::nullopt).pushFont(std::nullopt).pushColor(std::nullopt).pushDirectory({});
+    QString value = "kept";
+    QFont font("Monospace", 11);
+    QColor color(Qt::red);
+    EXPECT_FALSE(script.inputQuery("c", "p", value, nullptr));
+    EXPECT_FALSE(script.getFont(font, "Font", true, nullptr));
+    EXPECT_FALSE(script.getColor(color, "Colour", nullptr));
+    EXPECT_TRUE(script.getExistingDirectory("Folder", "/tmp", nullptr).isEmpty());
+    EXPECT_EQ(value, "kept");
+    EXPECT_EQ(font.pointSize(), 11);
+    EXPECT_EQ(color, QColor(Qt::red));
+    EXPECT_TRUE(script.errors().isEmpty());
+}
+
+TEST(Prompts, AnswerOfTheWrongKindIsAnError)
+{
+    TScriptedPrompts script;
+    QStringList reported;
+    script.OnError = [&](const QString &e) { reported << e; };
+    script.pushInput(QString("text"));
+    EXPECT_EQ(script.messageBox("Delete", "Sure?", mtConfirmation, mbYesNo, mbNo, nullptr), mbNo);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.first().contains("Delete"));
+}
+
+TEST(Prompts, SeveralFilesForASingleChoiceIsAnError)
+{
+    TScriptedPrompts script;
+    script.pushFiles({"/a", "/b"}).pushFiles({"/a", "/b"}, 2);
+    TFileDialogParams single;
+    EXPECT_EQ(script.getOpenFileNames(single).Files, QStringList({"/a"}));
+    EXPECT_EQ(script.errors().size(), 1);
+    TFileDialogParams multi;
+    multi.Options = ofAllowMultiSelect;
+    const TFileDialogResult r = script.getOpenFileNames(multi);
+    EXPECT_EQ(r.Files, QStringList({"/a", "/b"}));
+    EXPECT_EQ(r.FilterIndex, 2);
+    EXPECT_EQ(script.errors().size(), 1);
+}
+
+TEST(Prompts, ModalScriptDrivesTheForm)
+{
+    TScriptedPrompts script;
+    script.pushModal([](QDialog &d) { d.accept(); }).pushModal([](QDialog &) {});
+    QDialog dialog;
+    dialog.setObjectName("SomeForm");
+    dialog.setWindowTitle("Some title");
+    EXPECT_EQ(script.execModal(dialog), QDialog::Accepted);
+    EXPECT_TRUE(script.errors().isEmpty());
+    // A script that leaves the form open is reported and the form is closed as rejected.
+    EXPECT_EQ(script.execModal(dialog), QDialog::Rejected);
+    EXPECT_EQ(script.errors().size(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(script.asked().size(), 2);
+    EXPECT_EQ(script.asked().at(0).Kind, TPromptKind::Modal);
+    EXPECT_EQ(script.asked().at(0).Caption, "Some title");
+    EXPECT_EQ(script.asked().at(0).Text, "SomeForm");
+}
+
+TEST(Prompts, ScopesNestAndRestore)
+{
+    TPrompts *standard = &Prompts();
+    EXPECT_NE(dynamic_cast<TQtPrompts *>(standard), nullptr);
+    TScriptedPrompts outer, inner;
+    {
+        TPromptsScope a(outer);
+        EXPECT_EQ(&Prompts(), &outer);
+        {
+            TPromptsScope b(inner);
+            EXPECT_EQ(&Prompts(), &inner);
+        }
+        EXPECT_EQ(&Prompts(), &outer);
+    }
+    EXPECT_EQ(&Prompts(), standard);
+}
+
+TEST(Prompts, PipeFiltersBecomeQtNameFilters)
+{
+    const struct {
+        const char *pipe;
+        const char *qt;
+    } cases[] = {
+        {"Wav files|*.wav", "Wav files (*.wav)"},
+        {"Text|*.txt;*.doc|All files|*.*", "Text (*.txt *.doc);;All files (*.*)"},
+        {"Search Results Files(*.ser)|*.ser", "Search Results Files[*.ser] (*.ser)"},
+        {"", ""},
+        {"Dangling name", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QtNameFilters(c.pipe), QString(c.qt)) << c.pipe;
+}
+
+// The standard service: a button the user clicks (or Esc) maps back to its own value.
+TEST(Prompts, QtMessageBoxReturnsTheClickedButton)
+{
+    const struct {
+        TMsgDlgButtons buttons;
+        const char *click; // button text; nullptr: press Esc
+        TMsgDlgBtn expected;
+    } cases[] = {
+        {mbYesNo, "&No", mbNo},
+        {mbYesNoCancel, "&Yes", mbYes},
+        {mbYes | mbAll | mbNo, "&All", mbAll},
+        {mbYesNoCancel, nullptr, mbCancel},
+        {mbYesNo, nullptr, mbNo},
+    };
+    TQtPrompts prompts;
+    for (const auto &c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (!c.click) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == c.click) {
+                    b->click();
+                    return;
+                }
+            ADD_FAILURE() << "no button " << c.click;
+            box->reject();
+        });
+        EXPECT_EQ(prompts.messageBox("Title", "Text", mtConfirmation, c.buttons, mbNone, nullptr),
+                  c.expected)
+            << (c.click ? c.click : "Esc");
+    }
+}
+
+} // namespace
