@@ -1,5 +1,6 @@
 // Loading a generated 100 MB DOS text from disk into an editor with word wrap on: speed (MB/s)
 // and the memory the loaded text takes per byte of file (goals: 100 MB/s, 2.5 bytes per byte).
+#include "bench/textgen.h"
 #include "engine/textfileeditor.h"
 
 #include <QFile>
@@ -9,45 +10,44 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <random>
 
 namespace {
 
 constexpr qint64 FileSize = 100LL * 1000 * 1000;
 
-// Prose-like DOS text: words of 1 to 10 letters, lines of up to 100 characters, a few blank lines.
+// The text store's generated text, with DOS line ends, written once to a temporary file.
 const QString &generatedFile()
 {
     static QTemporaryDir dir;
     static const QString name = [] {
         const QString path = dir.filePath("text100mb.txt");
+        const std::string text = bench::GenerateText(FileSize);
+        QByteArray dos;
+        dos.reserve(static_cast<qsizetype>(text.size() + text.size() / 30));
+        for (char c : text) {
+            if (c == '\n')
+                dos += '\r';
+            dos += c;
+        }
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        std::mt19937 rng(1234);
-        QByteArray block;
-        qint64 written = 0;
-        while (written < FileSize) {
-            block.clear();
-            while (block.size() < (1 << 20)) {
-                const int width = 20 + static_cast<int>(rng() % 80);
-                qsizetype start = block.size();
-                while (block.size() - start < width) {
-                    const int len = 1 + static_cast<int>(rng() % 10);
-                    for (int i = 0; i < len; ++i)
-                        block += static_cast<char>('a' + rng() % 26);
-                    block += ' ';
-                }
-                block.chop(1);
-                block += "\r\n";
-                if (rng() % 10 == 0)
-                    block += "\r\n";
-            }
-            f.write(block);
-            written += block.size();
-        }
+        f.write(dos);
         return path;
     }();
     return name;
+}
+
+// The editor core holds fonts, which need a GUI application; the benchmarks run off-screen.
+void ensureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char arg0[] = "zor_bench";
+    static char *argv[] = {arg0, nullptr};
+    static QGuiApplication app(argc, argv);
 }
 
 size_t heapInUse()
@@ -58,6 +58,7 @@ size_t heapInUse()
 
 void BM_LoadDosFileWordWrap(benchmark::State &state)
 {
+    ensureGuiApplication();
     const QString &name = generatedFile();
     const qint64 size = QFileInfo(name).size();
     double bytesPerByte = 0;
@@ -109,16 +110,3 @@ BENCHMARK(BM_ReadDosFileOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-// The editor core holds fonts, which need a GUI application; the benchmarks run off-screen.
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
