@@ -1,0 +1,112 @@
+// Loading a generated 100 MB DOS text from disk into an editor with word wrap on: speed (MB/s)
+// and the memory the loaded text takes per byte of file (goals: 100 MB/s, 2.5 bytes per byte).
+#include "bench/textgen.h"
+#include "engine/textfileeditor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+
+namespace {
+
+constexpr qint64 FileSize = 100LL * 1000 * 1000;
+
+// The text store's generated text, with DOS line ends, written once to a temporary file.
+const QString &generatedFile()
+{
+    static QTemporaryDir dir;
+    static const QString name = [] {
+        const QString path = dir.filePath("text100mb.txt");
+        const std::string text = bench::GenerateText(FileSize);
+        QByteArray dos;
+        dos.reserve(static_cast<qsizetype>(text.size() + text.size() / 30));
+        for (char c : text) {
+            if (c == '\n')
+                dos += '\r';
+            dos += c;
+        }
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(dos);
+        return path;
+    }();
+    return name;
+}
+
+// The editor core holds fonts, which need a GUI application; the benchmarks run off-screen.
+void ensureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char arg0[] = "zor_bench";
+    static char *argv[] = {arg0, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void BM_LoadDosFileWordWrap(benchmark::State &state)
+{
+    ensureGuiApplication();
+    const QString &name = generatedFile();
+    const qint64 size = QFileInfo(name).size();
+    double bytesPerByte = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const size_t before = heapInUse();
+        auto editor = std::make_unique<TTextFileEditor>();
+        editor->SetTrimWhiteSpace(false);
+        editor->SetWrapColumn(80);
+        editor->SetWordWrap(true);
+        state.ResumeTiming();
+        editor->LoadFromFile(name);
+        state.PauseTiming();
+        bytesPerByte = static_cast<double>(heapInUse() - before) / static_cast<double>(size);
+        benchmark::DoNotOptimize(editor->ParaCount());
+        editor.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["bytes_per_byte"] = bytesPerByte;
+}
+BENCHMARK(BM_LoadDosFileWordWrap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reader alone, into a sink that keeps nothing: the share of the load that is not the store's.
+void BM_ReadDosFileOnly(benchmark::State &state)
+{
+    struct NullSink : TLineSink
+    {
+        qint64 bytes = 0;
+        int AppendLine(const char *, qsizetype length) override
+        {
+            bytes += length;
+            return 0;
+        }
+    };
+    const QString &name = generatedFile();
+    const qint64 size = QFileInfo(name).size();
+    for (auto _ : state) {
+        QFile f(name);
+        f.open(QIODevice::ReadOnly);
+        NullSink sink;
+        TLoadReport report;
+        ReadDosMacText(f, sink, {}, report);
+        benchmark::DoNotOptimize(sink.bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_ReadDosFileOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+

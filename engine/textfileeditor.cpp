@@ -1,0 +1,406 @@
+#include "engine/textfileeditor.h"
+
+#include "engine/textwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace {
+
+// The hourglass while a synchronous load or a save runs (only where there is a screen).
+class BusyCursor
+{
+public:
+    BusyCursor() : active_(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (active_)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor()
+    {
+        if (active_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    bool active_;
+};
+
+// A name without one trailing '.' (names of at least two characters).
+QString withoutTrailingDot(const QString &name)
+{
+    return name.size() >= 2 && name.endsWith(QLatin1Char('.')) ? name.chopped(1) : name;
+}
+
+// The folder of a path, native, without a trailing separator except for the root.
+QString folderOf(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absolutePath());
+}
+
+QString cleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+std::shared_ptr<TTextFileSettings> TTextFileSettings::Global()
+{
+    static const std::shared_ptr<TTextFileSettings> global = std::make_shared<TTextFileSettings>();
+    return global;
+}
+
+QString LoadNoticeText(const QString &fileName, const TLoadReport &report)
+{
+    return QStringLiteral("%1 could not be loaded exactly as it is:\n\n%2\n\n"
+                          "It has been opened read-only, so that saving cannot shorten the file.")
+        .arg(QDir::toNativeSeparators(fileName), report.Describe());
+}
+
+TCustomTextFileEditor::TCustomTextFileEditor(TEditorView *view, std::shared_ptr<TTextFileSettings> settings)
+    : TCustomEditor(view), FSettings(settings ? std::move(settings) : TTextFileSettings::Global())
+{
+}
+
+TCustomTextFileEditor::~TCustomTextFileEditor()
+{
+    if (FLoader && !FLoader->Stop())
+        TFileLoader::ReleaseWhenDone(std::move(FLoader)); // destroyed from inside one of its steps
+}
+
+void TCustomTextFileEditor::SetBackupExt(const QString &ext)
+{
+    QString clean;
+    for (QChar c : ext)
+        if (c != QLatin1Char('/') && c != QLatin1Char('\\') && c != QLatin1Char('.') && c.unicode() >= 32)
+            clean += c;
+    FBackupExt = clean.left(3);
+}
+
+void TCustomTextFileEditor::SetFileName(const QString &name)
+{
+    if (name == FFileName)
+        return;
+    FIsOpen = false; // the text stays
+    FFileName = withoutTrailingDot(name);
+}
+
+void TCustomTextFileEditor::SetIsOpen(bool open)
+{
+    if (open == FIsOpen || FFileName.isEmpty())
+        return;
+    FIsOpen = open;
+    if (open) {
+        LoadFromFile(FFileName);
+        return;
+    }
+    StopLoading();
+    DeleteAll(true);
+    ReadOnlyFile = false;
+}
+
+TFileKind TCustomTextFileEditor::Kind() const
+{
+    if (IsBinary)
+        return TFileKind::Binary;
+    if (IsUnix)
+        return TFileKind::Unix;
+    if (IsMac)
+        return TFileKind::Mac;
+    return TFileKind::Dos;
+}
+
+void TCustomTextFileEditor::SetKind(TFileKind kind)
+{
+    IsDos = kind == TFileKind::Dos;
+    IsMac = kind == TFileKind::Mac;
+    IsUnix = kind == TFileKind::Unix;
+    IsBinary = kind == TFileKind::Binary;
+}
+
+TFileLoader *TCustomTextFileEditor::loaderOf(TFileKind kind) const
+{
+    return FLoader && !FLoader->Finished() && FLoader->Kind() == kind ? FLoader.get() : nullptr;
+}
+
+void TCustomTextFileEditor::StopLoading()
+{
+    if (FLoader && !FLoader->Stop())
+        TFileLoader::ReleaseWhenDone(std::move(FLoader));
+    FLoader.reset();
+    BackgroundLoading = false;
+}
+
+bool TCustomTextFileEditor::fileReadOnlyApplies() const
+{
+    return ReadOnlyFile && !FReadOnlyText.expired() && FReadOnlyText.lock() == ParagraphsPtr();
+}
+
+bool TCustomTextFileEditor::GetReadOnly() const
+{
+    return TCustomEditor::GetReadOnly() || fileReadOnlyApplies() || (FLoader && !FLoader->Finished());
+}
+
+bool TCustomTextFileEditor::ProcessCommand(int command, char ch)
+{
+    const auto guard = Paragraphs().Locked();
+    return TCustomEditor::ProcessCommand(command, ch);
+}
+
+void TCustomTextFileEditor::Attach(TCustomEditor &other)
+{
+    TCustomEditor::Attach(other);
+    if (auto *file = dynamic_cast<TCustomTextFileEditor *>(&other))
+        FFileName = file->FFileName;
+}
+
+void TCustomTextFileEditor::DetectFileKind(const QString &name)
+{
+    FFileName = withoutTrailingDot(name);
+    KeepLoading = true;
+    const TFileProbe probe = ProbeFile(FFileName);
+    FileBytes = probe.Size;
+    IsDos = IsUnix = IsMac = IsBinary = IsClip = false;
+    // Taken from the file at every load, so a reused editor does not keep an older file's state.
+    ReadOnlyFile = probe.ReadOnlyAttr || probe.Kind == TFileKind::Binary;
+    SetKind(probe.Kind);
+}
+
+void TCustomTextFileEditor::LoadFromFile(const QString &name)
+{
+    StopLoading();
+    try {
+        DetectFileKind(name);
+    } catch (...) {
+        FIsOpen = false;
+        throw;
+    }
+    const QString clips = FSettings->ConfigDir.isEmpty()
+                              ? QString()
+                              : cleanAbsolute(FSettings->ConfigDir + QStringLiteral("/clips"));
+    IsClip = !clips.isEmpty() && cleanAbsolute(QFileInfo(FFileName).absolutePath()) == clips;
+    if (FSettings->BackgroundOpen && ExpectedSize > BackgroundLoadThreshold) {
+        startLoader(Kind());
+        return;
+    }
+    switch (Kind()) {
+    case TFileKind::Dos: LoadDosFile(); break;
+    case TFileKind::Mac: LoadMacFile(); break;
+    case TFileKind::Unix: LoadUnixFile(); break;
+    case TFileKind::Binary: LoadBinaryFile(); break;
+    }
+}
+
+void TCustomTextFileEditor::LoadDosFile() { loadSynchronously(TFileKind::Dos); }
+void TCustomTextFileEditor::LoadMacFile() { loadSynchronously(TFileKind::Mac); }
+void TCustomTextFileEditor::LoadUnixFile() { loadSynchronously(TFileKind::Unix); }
+void TCustomTextFileEditor::LoadBinaryFile() { loadSynchronously(TFileKind::Binary); }
+
+// The common start of every load: an empty, fresh text that is read-only when the file is.
+void TCustomTextFileEditor::beginLoad()
+{
+    BackgroundLoading = false;
+    SetReadOnly(false);
+    FReport = TLoadReport();
+    LoadedBytes = 0;
+    // Always cleared, window or not: a reused editor must not keep the previous text.
+    DeleteAll(true);
+    FReadOnlyText = ReadOnlyFile ? ParagraphsPtr() : nullptr;
+    FAlteredText.reset();
+}
+
+void TCustomTextFileEditor::refreshView()
+{
+    View().ScrollBarsChanged();
+    View().InvalidateAll();
+    View().UpdateNow();
+}
+
+void TCustomTextFileEditor::applyReport(const TLoadReport &report)
+{
+    FReport = report;
+    if (!report.Altered())
+        return;
+    // Saving this text over the file would lose what could not be loaded.
+    ReadOnlyFile = true;
+    FReadOnlyText = ParagraphsPtr();
+    FAlteredText = ParagraphsPtr();
+    if (OnLoadNotice)
+        OnLoadNotice(this, LoadNoticeText(FFileName, report));
+}
+
+void TCustomTextFileEditor::loadSynchronously(TFileKind kind)
+{
+    if (kind == TFileKind::Dos)
+        KeepLoading = true;
+    QFile file(FFileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        FIsOpen = false;
+        throw ETextFileError(QStringLiteral("Unable to open %1: %2")
+                                 .arg(QDir::toNativeSeparators(FFileName), file.errorString())
+                                 .toStdString());
+    }
+    BusyCursor busy;
+    beginLoad();
+    TParaListSink sink(ParagraphsPtr(), TrimWhiteSpace());
+    TReadOptions options;
+    options.ParaLengthLimit = ParaLengthLimit();
+    const auto keep = KeepLoading.Shared();
+    options.KeepLoading = keep.get();
+    TLoadReport report;
+    try {
+        switch (kind) {
+        case TFileKind::Dos:
+            // The first page shows early.
+            options.OnLine = [this](qint64 n) {
+                if (n == 50)
+                    refreshView();
+            };
+            ReadDosMacText(file, sink, options, report);
+            break;
+        case TFileKind::Mac: ReadDosMacText(file, sink, options, report); break;
+        case TFileKind::Unix: ReadUnixText(file, sink, options, report); break;
+        case TFileKind::Binary:
+            options.OnEarlyBlock = [this] { refreshView(); };
+            options.OnBlock = [this](qint64 bytes) {
+                LoadedBytes += bytes;
+                refreshView();
+            };
+            ReadBinaryRuns(file, sink, options, report);
+            break;
+        }
+    } catch (...) {
+        FIsOpen = false;
+        refreshView();
+        throw;
+    }
+    refreshView();
+    FIsOpen = true;
+    applyReport(report);
+}
+
+void TCustomTextFileEditor::startLoader(TFileKind kind)
+{
+    // The list is cleared in the loader's start step; until then the old text is read-only too.
+    BackgroundLoading = false;
+    SetReadOnly(false);
+    FIsOpen = true;
+    FLoader = std::make_unique<TFileLoader>(kind, FFileName, static_cast<TLoaderClient &>(*this),
+                                            KeepLoading.Shared(), 32767, ParaLengthLimit());
+    FLoader->start();
+}
+
+std::shared_ptr<TLineSink> TCustomTextFileEditor::LoaderStart()
+{
+    FSavedCaption = FHost ? FHost->LoaderCaption() : QString::fromLatin1(LoadingCaption);
+    beginLoad();
+    BackgroundLoading = true;
+    return std::make_shared<TParaListSink>(ParagraphsPtr(), TrimWhiteSpace());
+}
+
+void TCustomTextFileEditor::LoaderRefresh(qint64 bytesRead)
+{
+    if (IsBinary)
+        LoadedBytes = bytesRead;
+    const auto guard = Paragraphs().Locked();
+    refreshView();
+}
+
+void TCustomTextFileEditor::LoaderProgress(qint64 bytesRead)
+{
+    if (IsBinary)
+        LoadedBytes = bytesRead;
+    // The document window's status handler shows the share loaded.
+    DoOnShowStatus(CaretLine(), CaretCol());
+}
+
+QString TCustomTextFileEditor::captionFor(const QString &fileName, bool readOnly) const
+{
+    return QFileInfo(fileName).fileName() + KindTag(Kind()) + folderOf(fileName) +
+           (readOnly ? QString::fromLatin1(ReadOnlySuffix) : QString());
+}
+
+void TCustomTextFileEditor::LoaderFinish(const TLoaderResult &result)
+{
+    BackgroundLoading = false;
+    LoadedBytes = result.Report.BytesRead;
+    TLoaderOutcome outcome;
+    if (result.Cancelled) {
+        FReport = result.Report;
+        outcome.Cancelled = true;
+        outcome.RefreshWindowList = !IsBinary;
+        if (FHost)
+            FHost->LoaderFinished(*this, outcome); // may destroy this editor
+        return;
+    }
+    if (result.Failed) {
+        FIsOpen = false;
+        DeleteAll(true);
+        outcome.Failed = true;
+        outcome.Error = result.Error;
+        outcome.Caption = FSavedCaption;
+        if (FHost)
+            FHost->LoaderFinished(*this, outcome);
+        return;
+    }
+    applyReport(result.Report);
+    const QString defaultCaption = QString::fromLatin1(LoadingCaption);
+    if (IsBinary) {
+        outcome.Caption = captionFor(FFileName, true);
+    } else if (!ReadOnlyFile) {
+        outcome.Caption = captionFor(FFileName, false);
+    } else if (FSavedCaption == defaultCaption || FSavedCaption.isEmpty()) {
+        outcome.Caption = captionFor(FFileName, true);
+    } else {
+        // An editable copy of a read-only file, named after the window's caption.
+        const QString folder = folderOf(FFileName);
+        ReadOnlyFile = false;
+        SetReadOnly(false);
+        FReadOnlyText.reset();
+        FFileName = QDir::cleanPath(QFileInfo(FFileName).absolutePath() + QLatin1Char('/') + FSavedCaption);
+        outcome.Caption = FSavedCaption + KindTag(Kind()) + folder;
+        SetModified(true);
+    }
+    outcome.ApplyHistory = !IsClip;
+    if (FHost)
+        FHost->LoaderFinished(*this, outcome);
+}
+
+void TCustomTextFileEditor::MakeBackupFile(const QString &name)
+{
+    ::MakeBackupFile(name, FBackupExt);
+}
+
+void TCustomTextFileEditor::SaveToFile(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    if (FLoader && !FLoader->Finished())
+        throw ETextFileError("This function can not be performed while this file is loading in the background!");
+    if (IsBinary)
+        throw ETextFileError("You cannot save a binary file opened for viewing only!");
+    if (!FAlteredText.expired() && FAlteredText.lock() == ParagraphsPtr() &&
+        cleanAbsolute(name) == cleanAbsolute(FFileName))
+        throw ETextFileError(QStringLiteral("%1 was not loaded in full; saving this text over it would lose the rest. "
+                                            "Save it under another name.")
+                                 .arg(QDir::toNativeSeparators(FFileName))
+                                 .toStdString());
+    BusyCursor busy;
+    TSaveOptions options;
+    options.LineEnd = KindLineEnd(Kind());
+    options.TrimLines = FSettings->TrimOnSave;
+    options.MakeBackup = FMakeBackup;
+    options.BackupExt = FBackupExt;
+    {
+        const auto guard = Paragraphs().Locked();
+        TParaListLines lines(Paragraphs(), FSettings->InsertCrLf ? TParaListLines::DisplayLines : TParaListLines::Paragraphs);
+        WriteTextFile(name, lines, options);
+    }
+    SetModified(false);
+}
