@@ -31,7 +31,8 @@ TEditorWidget::TEditorWidget(QWidget *parent, std::unique_ptr<TCustomEditor> edi
     : QAbstractScrollArea(parent), FEditor(editor ? std::move(editor) : std::make_unique<TCustomEditor>())
 {
     FMarkerBitmap = MarkerGlyphs::MarkersImage();
-    setFocusPolicy(Qt::StrongFocus);
+    // A click gives the focus in mousePressEvent, where the controller may refuse it.
+    setFocusPolicy(Qt::TabFocus);
     // Every paint covers the whole client area, so the background is never erased first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
@@ -631,7 +632,7 @@ void TEditorWidget::mousePressEvent(QMouseEvent *e)
         const TEditController *c = FEditor->Controller();
         if (c && c->EatActivationClick)
             return;
-        if (focusPolicy() & Qt::ClickFocus)
+        if (isEnabled())
             setFocus(Qt::MouseFocusReason);
     }
     if (textEmpty())
