@@ -88,6 +88,7 @@ void TEditorWidget::remeasure()
 {
     if (!FCellsInjected)
         FCells = MeasureFont(FEditor->FixedFont());
+    FPainter = std::make_unique<TLinePainter>(FEditor->FixedFont(), FCells);
     FEditor->SetMetrics(FCells.CharWidth, FCells.LineHeight, viewport()->width(), viewport()->height());
 }
 
@@ -465,7 +466,7 @@ void TEditorWidget::PaintView(QPainter &p, const QRect &clip)
     }
 
     // Text rows.
-    const TLinePainter painter(ed.FixedFont(), FCells);
+    const TLinePainter &painter = *FPainter;
     const int left = ed.LeftColumn();
     const bool handler = bool(ed.OnDrawLine);
     for (int r = firstRow; r <= lastRow; ++r) {

@@ -106,6 +106,7 @@ private:
     QColor FFontColor = Qt::black;
     QImage FMarkerBitmap;
     std::vector<char> FLineBuf;
+    std::unique_ptr<TLinePainter> FPainter;  // made again when the font or the cell changes
 
     // pending work
     bool FInvalidatePending = false;

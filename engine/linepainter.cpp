@@ -28,12 +28,30 @@ TRowSelection RowSelection(int line, int hbLine, int hbCol, int heLine, int heCo
 
 TLinePainter::TLinePainter(const QFont &font, const TCellMetrics &cells) : FFont(font), FCells(cells)
 {
-    // A run drawn as one string lands on the cells only when every glyph advances one cell.
-    const QFontMetrics fm(font);
-    FWholeRuns = fm.horizontalAdvance(QLatin1Char('0')) == cells.CharWidth
-                 && fm.horizontalAdvance(QLatin1Char('i')) == cells.CharWidth
-                 && fm.horizontalAdvance(QLatin1Char('W')) == cells.CharWidth
-                 && fm.horizontalAdvance(QStringLiteral("0000000000")) == 10 * cells.CharWidth;
+    // A run drawn as one string lands on the cells only when every glyph advances one cell. A
+    // fixed-pitch font whose advance differs from the cell (metrics given from outside) is spaced
+    // to fit; anything else is drawn a character per cell.
+    // Letter spacing shows only in strings, so whole strings are measured.
+    auto fits = [&](const QFont &f) {
+        const QFontMetrics fm(f);
+        for (const char *probe : {"0000000000", "iiiiiiiiii", "WWWWWWWWWW", "0iW.0iW.0iW."})
+            if (fm.horizontalAdvance(QLatin1String(probe)) != int(qstrlen(probe)) * cells.CharWidth)
+                return false;
+        return true;
+    };
+    FWholeRuns = fits(FFont);
+    if (!FWholeRuns) {
+        const QFontMetricsF fm(FFont);
+        const qreal advance = fm.horizontalAdvance(QLatin1Char('0'));
+        if (advance == fm.horizontalAdvance(QLatin1Char('i')) && advance == fm.horizontalAdvance(QLatin1Char('W'))) {
+            QFont spaced = FFont;
+            spaced.setLetterSpacing(QFont::AbsoluteSpacing, cells.CharWidth - advance);
+            if (fits(spaced)) {
+                FFont = spaced;
+                FWholeRuns = true;
+            }
+        }
+    }
 }
 
 TLinePainter::TRuns TLinePainter::Runs(int len, int leftColumn, int count, TRowSelection sel)

@@ -214,6 +214,11 @@ TEST(MeasureFont, CellFromFontMetrics)
     EXPECT_EQ(m.LineHeight, fm.height() + fm.leading() + 1);
     EXPECT_EQ(m.CharWidth, fm.horizontalAdvance(QLatin1Char('0')));
     EXPECT_GT(m.CharWidth, 0);
+    // A fixed-pitch font is drawn a run at a time, also in cells wider or narrower than its own.
+    if (QFontInfo(f).fixedPitch()) {
+        for (int delta : {0, 1, 3, -1})
+            EXPECT_TRUE(TLinePainter(f, {m.CharWidth + delta, m.LineHeight, m.Ascent}).DrawsWholeRuns()) << delta;
+    }
 }
 
 }  // namespace
