@@ -53,8 +53,23 @@ struct View {
     }
 };
 
+// The benchmark program's main belongs to the text-store benchmarks; the widgets need an
+// application object, made here once on first use.
+void ensureApplication()
+{
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "zor_bench";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
 View &view()
 {
+    ensureApplication();
     static View v;
     return v;
 }
@@ -88,16 +103,3 @@ void BM_PageDownAndPaint(benchmark::State &state)
 BENCHMARK(BM_PageDownAndPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
