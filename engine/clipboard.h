@@ -2,6 +2,8 @@
 // clipboard holds Unicode text. Needs a QGuiApplication; without one nothing can be exchanged.
 #pragma once
 
+#include "engine/editorview.h"
+
 #include <QByteArray>
 
 class TAnsiClipboard {
@@ -13,4 +15,12 @@ public:
     // holds no text.
     static QByteArray Text();
     static bool HasText();
+};
+
+// A window-free view whose clipboard is the system's: an editor without a window (the scratch
+// editor) still leaves what it copies where other programs and editors find it.
+class TSystemClipboardView : public TNullEditorView {
+public:
+    bool SetClipboardText(const QByteArray &text) override { return TAnsiClipboard::SetText(text); }
+    QByteArray ClipboardText() const override { return TAnsiClipboard::Text(); }
 };
