@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -24,6 +25,7 @@ struct PieceEndCase {
     int from;
     int end;
 };
+void PrintTo(const PieceEndCase &c, std::ostream *os) { *os << c.name; }
 
 class PieceEndTable : public testing::TestWithParam<PieceEndCase> {};
 
@@ -77,6 +79,7 @@ struct PasteCase {
     std::string text;
     const char *before;  // paragraph the text goes into, at position 3
 };
+void PrintTo(const PasteCase &c, std::ostream *os) { *os << c.name; }
 
 class LongPasteTable : public testing::TestWithParam<PasteCase> {};
 
@@ -93,7 +96,8 @@ TEST_P(LongPasteTable, EqualsOneInsertAndUndoesInOneStep)
     int para1 = 1, pos1 = startPos, para2 = 1, pos2 = startPos;
     ASSERT_EQ(InsertTextInPieces(pieces, &e1, para1, pos1, c.text.data(), int(c.text.size())), 0);
     ASSERT_EQ(whole.InsertParaText(&e2, para2, c.text.data(), int(c.text.size()), pos2), 0);
-    EXPECT_EQ(pieces.Text("|"), whole.Text("|"));
+    // (compared as a flag: a failure would print 100,000 bytes)
+    EXPECT_TRUE(pieces.Text("|") == whole.Text("|"));
     EXPECT_EQ(pieces.ParaCount(), whole.ParaCount());
     EXPECT_EQ(pieces.ByteCount(), whole.ByteCount());
     EXPECT_EQ(para1, para2);

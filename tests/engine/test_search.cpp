@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct FindCase {
     TSearchRange range;  // LastPara 0: the whole text
     int para, pos;       // expected match; para 0: none
 };
+void PrintTo(const FindCase &c, std::ostream *os) { *os << c.name; }
 
 class FindTable : public testing::TestWithParam<FindCase> {};
 
@@ -99,6 +101,7 @@ struct ReplaceAllCase {
     std::string after;   // paragraphs joined by "|"
     int endPos;          // the range's end after the edits
 };
+void PrintTo(const ReplaceAllCase &c, std::ostream *os) { *os << c.name; }
 
 class ReplaceAllTable : public testing::TestWithParam<ReplaceAllCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct EditorSearchCase {
     Sel after;
     std::string textAfter;    // empty: unchanged
 };
+void PrintTo(const EditorSearchCase &c, std::ostream *os) { *os << c.name; }
 
 class EditorSearchTable : public testing::TestWithParam<EditorSearchCase> {};
 

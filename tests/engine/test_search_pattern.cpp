@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,6 +16,7 @@ struct PatternCase {
     int from, to;  // -1 for `to` means the whole text
     int first, last;
 };
+void PrintTo(const PatternCase &c, std::ostream *os) { *os << c.name; }
 
 class SearchPatternTable : public testing::TestWithParam<PatternCase> {};
 
