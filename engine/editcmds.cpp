@@ -6,6 +6,7 @@
 #include "engine/textpieces.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -376,8 +377,11 @@ void TEditCommands::TypeChar(char ch)
 {
     if (E.ReadOnly())
         return;
-    // Typing over a selection replaces it as one undo step.
-    TUndoGroupScope group(L);
+    // Typing over a selection replaces it as one undo step; plain typing stays outside any group
+    // so that consecutive keys merge into one record.
+    std::optional<TUndoGroupScope> group;
+    if (E.HasSelection())
+        group.emplace(L);
     const bool replaced = DeleteSelection();
     const int para = E.FCaretPara;
     const int p = pos();
@@ -449,7 +453,9 @@ void TEditCommands::Tab()
 {
     if (E.ReadOnly())
         return;
-    TUndoGroupScope group(L);
+    std::optional<TUndoGroupScope> group;
+    if (E.HasSelection())
+        group.emplace(L);
     DeleteSelection();
     const int tab = std::max(1, E.TabSize());
     const int col = E.CaretDisplayColumn();
@@ -476,7 +482,9 @@ void TEditCommands::Tab()
 void TEditCommands::Enter(bool split)
 {
     // A selection typed over by Enter goes in the same undo step as the new paragraph.
-    TUndoGroupScope group(L);
+    std::optional<TUndoGroupScope> group;
+    if (E.HasSelection() && !E.ReadOnly())
+        group.emplace(L);
     bool changed = !E.ReadOnly() && DeleteSelection();
     const int para = E.FCaretPara;
     const int p = pos();
