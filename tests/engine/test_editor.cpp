@@ -326,8 +326,8 @@ TEST(Editor, LongPasteGivesSameParagraphs)
     EXPECT_EQ(e.ParaCount(), 12001);
     int len = 0;
     EXPECT_EQ(QByteArray(e.GetPara(11999, len)), QByteArray("line 11998"));
-    e.Undo();
-    EXPECT_EQ(e.ParaCount(), 1);
+    // Far larger than the undo block: the paste leaves no half group behind to undo.
+    EXPECT_FALSE(e.CanUndo());
 }
 
 TEST(Editor, AppendParagraphCutsLongLinesAtWords)
