@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Deletes, EditorCommandTable, testing::Values(
     CommandCase{"BackJoinsPrevious", "abc\n|def", {{ccBack}}, "abc|def"},
     CommandCase{"BackAtParaStartWithoutWrapAtLeft", "abc\n|def", {{ccBack}}, "abc\n|def", noWrapAtLeft},
     CommandCase{"BackSelection", "a[bc|d", {{ccBack}}, "a|d"},
+    CommandCase{"BackRightOfTextOnlyMoves", "abc|\nde", {{ccRight}, {ccRight}, {ccBack}}, "abc |\nde",
+                [](TCustomEditor &e) { e.SetScrollPastEnd(true); }},
     CommandCase{"BackReadOnlyMovesOnly", "ab|c", {{ccBack}}, "a|bc", readOnly},
     CommandCase{"DelReadOnly", "a|bc", {{ccDel}}, "a|bc", readOnly},
     CommandCase{"DelBol", "abc|def", {{ccDelBol}}, "|def"},
