@@ -3,6 +3,7 @@
 #include "engine/ansi.h"
 #include "engine/editcommands.h"
 #include "engine/editor.h"
+#include "engine/textpieces.h"
 
 #include <algorithm>
 #include <optional>
@@ -25,11 +26,6 @@ private:
     TParaList &FList;
     bool FPrevious;
 };
-
-// Longest piece of a pasted text handed to the list at once, and how far a piece's end may move
-// on to keep a CR LF pair together.
-constexpr int PastePiece = 61440;
-constexpr int PasteLineEndSlack = 4080;
 
 } // namespace
 
@@ -531,24 +527,18 @@ int TEditCommands::InsertText(const QByteArray &text)
     if (E.ReadOnly())
         return 0;
     // Replacing a selection, or a text too long for one piece, is one undo step.
-    const bool grouped = E.HasSelection() || text.size() > PastePiece;
+    const bool grouped = E.HasSelection() || text.size() > InsertPieceSize;
     const bool previous = grouped ? L.UndoBuffer().BeginGroup() : false;
     DeleteSelection();
     int para = E.FCaretPara;
     int p = pos();
     int code = 0;
     const char *s = text.constData();
-    int left = int(text.size());
-    while (left > 0 && code == 0) {
-        int n = std::min(left, PastePiece);
-        if (n < left && (s[n - 1] == '\r' || s[n - 1] == '\n')) {
-            const int stop = std::min(left, n + PasteLineEndSlack);
-            while (n < stop && (s[n] == '\r' || s[n] == '\n'))
-                ++n;
-        }
-        code = L.InsertParaText(&E, para, s, n, p);
-        s += n;
-        left -= n;
+    const int size = int(text.size());
+    for (int from = 0; from < size && code == 0;) {
+        const int end = InsertPieceEnd(s, size, from);
+        code = L.InsertParaText(&E, para, s + from, end - from, p);
+        from = end;
     }
     E.View().ScrollBarsChanged();
     E.invalidateChanged();

@@ -8,6 +8,7 @@
 #include "engine/editerrors.h"
 #include "engine/editorview.h"
 #include "engine/paralist.h"
+#include "engine/textsearch.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -210,6 +211,9 @@ public:
     virtual void Undo();
     virtual void Redo();
     virtual bool ProcessCommand(int command, char ch = 0);
+    // Find and replace by the search option byte (engine/editsearch.cpp).
+    bool Search(const QByteArray &text, TSearchOptions options);
+    virtual int Replace(const QByteArray &text, const QByteArray &replacement, TSearchOptions options);
     virtual void CopyToClipboard();
     virtual void CutToClipboard();
     virtual void PasteFromClipboard();

@@ -1,0 +1,36 @@
+// A search text prepared for Boyer-Moore-Horspool matching inside one stretch of bytes. Without
+// match case both the search text and the text searched are compared through the Windows-1252
+// upper-case table, so accented letters match their other case too.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Search and replacement texts are used up to this many characters.
+inline constexpr int MaxSearchTextLength = 255;
+
+class TSearchPattern {
+public:
+    TSearchPattern(std::string_view text, bool matchCase);
+
+    int Length() const { return int(FText.size()); }
+    bool Empty() const { return FText.empty(); }
+    bool MatchCase() const { return FMatchCase; }
+
+    // Offsets are 0-based; a match at m takes s[m .. m + Length()).
+    // The first match starting at or after `from` that ends at or before `to`; -1 when none.
+    int FindFirst(const char *s, int from, int to) const;
+    // The last such match (matches may overlap); -1 when none.
+    int FindLast(const char *s, int from, int to) const;
+    // Whether the n bytes at s equal the search text under this pattern's case rule.
+    bool Equals(const char *s, int n) const;
+
+private:
+    unsigned char fold(char c) const;
+
+    std::string FText;  // upper-cased unless match case
+    bool FMatchCase;
+    std::array<uint8_t, 256> FShift{};
+};

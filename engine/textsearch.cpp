@@ -1,0 +1,146 @@
+#include "engine/textsearch.h"
+
+#include "engine/ansi.h"
+#include "engine/paralist.h"
+
+#include <algorithm>
+#include <climits>
+
+TTextSearch::TTextSearch(TParaList &list, TParaListListener *by, std::string_view text, TSearchOptions options)
+    : FList(list), FBy(by), FOptions(options), FPattern(text, (options & soMatchCase) != 0)
+{
+}
+
+TSearchRange TTextSearch::WholeText(TParaList &list)
+{
+    const int last = list.ParaCount();
+    const TParaNode *node = list.FindPara(last);
+    return {1, 1, last, (node ? node->Length() : 0) + 1};
+}
+
+std::string_view TTextSearch::paraText(int para) const
+{
+    const TParaNode *node = FList.FindPara(para);
+    if (!node)
+        return {};
+    return {node->Text(), static_cast<std::size_t>(node->Length())};
+}
+
+bool TTextSearch::isWholeWord(std::string_view s, int m) const
+{
+    const int len = int(s.size());
+    const int after = m + FPattern.Length();  // position behind the match
+    if (m > 1 && !IsWordDelimiter(s[m - 2]))
+        return false;
+    return after > len || IsWordDelimiter(s[after - 1]);
+}
+
+TSearchOutcome TTextSearch::Run(TSearchRange range, std::string_view replacement)
+{
+    range.FirstPara = std::max(range.FirstPara, 1);
+    range.FirstPos = std::max(range.FirstPos, 1);
+    range.LastPara = std::min(range.LastPara, FList.ParaCount());
+    replacement = replacement.substr(0, MaxSearchTextLength);
+    if (FPattern.Empty() || range.FirstPara > range.LastPara) {
+        TSearchOutcome none;
+        none.Range = range;
+        return none;
+    }
+    return (FOptions & soBackward) ? backward(range, replacement) : forward(range, replacement);
+}
+
+TSearchOutcome TTextSearch::forward(TSearchRange range, std::string_view replacement)
+{
+    TSearchOutcome out;
+    const bool replaceAll = (FOptions & soReplaceAll) != 0;
+    const bool wholeWord = (FOptions & soWholeWord) != 0;
+    const int k = FPattern.Length();
+    const int r = int(replacement.size());
+
+    int pos = range.FirstPos;
+    for (int para = range.FirstPara; para <= range.LastPara; ++para, pos = 1) {
+        for (;;) {
+            const std::string_view s = paraText(para);
+            int to = int(s.size());
+            if (para == range.LastPara)
+                to = std::min(to, range.EndPos - 1);
+            const int m0 = FPattern.FindFirst(s.data(), pos - 1, to);
+            if (m0 < 0)
+                break;
+            const int m = m0 + 1;
+            if (wholeWord && !isWholeWord(s, m)) {
+                pos = m + 1;
+                continue;
+            }
+            if (!replaceAll) {
+                out.Found = true;
+                out.Para = para;
+                out.Pos = m;
+                out.Length = k;
+                out.Range = range;
+                return out;
+            }
+            const int code = FList.ReplaceText(FBy, para, r, replacement.data(), k, m);
+            if (code != 0) {
+                out.Error = code;
+                out.Range = range;
+                return out;
+            }
+            out.Found = true;
+            ++out.Count;
+            if (para == range.LastPara && range.EndPos > m)
+                range.EndPos += r - k;
+            pos = m + r;
+        }
+    }
+    out.Range = range;
+    return out;
+}
+
+TSearchOutcome TTextSearch::backward(TSearchRange range, std::string_view replacement)
+{
+    TSearchOutcome out;
+    const bool replaceAll = (FOptions & soReplaceAll) != 0;
+    const bool wholeWord = (FOptions & soWholeWord) != 0;
+    const int k = FPattern.Length();
+    const int r = int(replacement.size());
+
+    // A match must end before `limit`: its last character stands at limit - 1 or earlier.
+    int limit = range.EndPos;
+    for (int para = range.LastPara; para >= range.FirstPara; --para, limit = INT_MAX) {
+        for (;;) {
+            const std::string_view s = paraText(para);
+            const int to = int(std::min<long long>(s.size(), (long long)limit - 1));
+            const int from = para == range.FirstPara ? range.FirstPos - 1 : 0;
+            const int m0 = FPattern.FindLast(s.data(), from, to);
+            if (m0 < 0)
+                break;
+            const int m = m0 + 1;
+            if (wholeWord && !isWholeWord(s, m)) {
+                limit = m + k - 1;  // one position back
+                continue;
+            }
+            if (!replaceAll) {
+                out.Found = true;
+                out.Para = para;
+                out.Pos = m;
+                out.Length = k;
+                out.Range = range;
+                return out;
+            }
+            const int code = FList.ReplaceText(FBy, para, r, replacement.data(), k, m);
+            if (code != 0) {
+                out.Error = code;
+                out.Range = range;
+                return out;
+            }
+            out.Found = true;
+            ++out.Count;
+            if (para == range.LastPara && range.EndPos > m)
+                range.EndPos += r - k;
+            limit = m;
+        }
+    }
+    out.Range = range;
+    return out;
+}

@@ -1,0 +1,165 @@
+// Finding and replacing on a paragraph list alone, by the search option byte and a range.
+#include "engine/editerrors.h"
+#include "engine/paralist.h"
+#include "engine/textsearch.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class NullListener : public TParaListListener {
+public:
+    void ParaListChanged(const TParaChange &, bool) override {}
+    void ParaListRewrapped() override {}
+};
+
+struct Fixture {
+    explicit Fixture(const std::vector<std::string> &lines, int undoSize = 8192)
+        : List(&Editor, false, undoSize)
+    {
+        for (const std::string &l : lines)
+            List.AppendPara(l.data(), int(l.size()), false);
+    }
+    // Paragraphs joined by "|" (the last, empty paragraph of a loaded text included).
+    std::string Text() { return List.Text("|"); }
+
+    NullListener Editor;
+    TParaList List;
+};
+
+constexpr int NoMatch = 0;
+// In the tables: search the whole text.
+constexpr TSearchRange Whole{0, 0, 0, 0};
+
+struct FindCase {
+    const char *name;
+    std::vector<std::string> lines;
+    std::string text;
+    TSearchOptions options;
+    TSearchRange range;  // LastPara 0: the whole text
+    int para, pos;       // expected match; para 0: none
+};
+void PrintTo(const FindCase &c, std::ostream *os) { *os << c.name; }
+
+class FindTable : public testing::TestWithParam<FindCase> {};
+
+TEST_P(FindTable, SelectsExpectedMatch)
+{
+    const FindCase &c = GetParam();
+    Fixture f(c.lines);
+    TTextSearch search(f.List, &f.Editor, c.text, c.options);
+    const TSearchRange range = c.range.LastPara ? c.range : TTextSearch::WholeText(f.List);
+    const TSearchOutcome r = search.Run(range);
+    EXPECT_EQ(r.Found, c.para != NoMatch);
+    EXPECT_EQ(r.Para, c.para);
+    EXPECT_EQ(r.Pos, c.pos);
+    EXPECT_EQ(r.Length, r.Found ? int(c.text.size()) : 0);
+    EXPECT_EQ(r.Count, 0);
+    EXPECT_FALSE(f.List.Modified());
+}
+
+// Positions below: "abc x abc" has "abc" at 1 and 7.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindTable,
+    testing::Values(
+        FindCase{"ForwardDoesNotSeeMatchBeforeStart", {"abc x abc"}, "abc", 0, {1, 2, 2, 1}, 1, 7},
+        FindCase{"ForwardFromStartFindsFirst", {"abc x abc"}, "abc", 0, {1, 1, 2, 1}, 1, 1},
+        FindCase{"ForwardGoesOnToNextParagraph", {"abc", "xx", "x abc"}, "abc", 0, {1, 2, 4, 1}, 3, 3},
+        FindCase{"ForwardNothingBehindStart", {"abc x"}, "abc", 0, {1, 2, 2, 1}, NoMatch, 0},
+        FindCase{"BackwardFindsLaterOfTwo", {"abc x abc"}, "abc", soBackward, {1, 1, 1, 10}, 1, 7},
+        FindCase{"BackwardMatchMustEndBeforeStart", {"abc x abc"}, "abc", soBackward, {1, 1, 1, 9}, 1, 1},
+        FindCase{"BackwardMatchEndingJustBeforeStart", {"abc x abc"}, "abc", soBackward, {1, 1, 1, 4}, 1, 1},
+        FindCase{"BackwardNothingBeforeStart", {"abc x abc"}, "abc", soBackward, {1, 1, 1, 3}, NoMatch, 0},
+        FindCase{"BackwardGoesToPreviousParagraph", {"x abc", "ab", "abc"}, "abc", soBackward, {1, 1, 3, 3}, 1, 3},
+        FindCase{"IgnoresCaseOfAccentedLetters", {"Un CAF\xC9 noir"}, "caf\xE9", 0, Whole, 1, 4},
+        FindCase{"MatchCaseKeepsAccentsApart", {"Un CAF\xC9 noir"}, "caf\xE9", soMatchCase, Whole, NoMatch, 0},
+        FindCase{"NeverSpansParagraphs", {"ab", "c"}, "abc", 0, Whole, NoMatch, 0},
+        FindCase{"WholeWordSkipsLongerWords", {"there then the"}, "the", soWholeWord, Whole, 1, 12},
+        FindCase{"WholeWordStopsBeforeComma", {"theory the, end"}, "the", soWholeWord, Whole, 1, 8},
+        FindCase{"WholeWordNeedsDelimiterBefore", {"bathe"}, "the", soWholeWord, Whole, NoMatch, 0},
+        FindCase{"WholeWordAtParagraphStartAndEnd", {"xthe", "the"}, "the", soWholeWord, Whole, 2, 1},
+        FindCase{"WholeWordBackwardSkipsLongerWords", {"the then"}, "the", soWholeWord | soBackward, Whole, 1, 1},
+        FindCase{"WholeWordDelimitersOfManyKinds", {"the1 (the)"}, "the", soWholeWord, Whole, 1, 7},
+        FindCase{"RangeEndExcludesMatchReachingIt", {"xx abc"}, "abc", 0, {1, 1, 1, 6}, NoMatch, 0},
+        FindCase{"RangeEndAdmitsMatchEndingBeforeIt", {"xx abc"}, "abc", 0, {1, 1, 1, 7}, 1, 4},
+        FindCase{"RangeStartExcludesEarlierMatchBackward", {"abc abc"}, "abc", soBackward, {1, 2, 1, 4}, NoMatch, 0},
+        FindCase{"EmptyTextFindsNothing", {"abc"}, "", 0, Whole, NoMatch, 0}),
+    [](const testing::TestParamInfo<FindCase> &i) { return std::string(i.param.name); });
+
+struct ReplaceAllCase {
+    const char *name;
+    std::vector<std::string> lines;
+    std::string text, replacement;
+    TSearchOptions options;
+    TSearchRange range;  // LastPara 0: the whole text
+    int count;
+    std::string after;   // paragraphs joined by "|"
+    int endPos;          // the range's end after the edits
+};
+void PrintTo(const ReplaceAllCase &c, std::ostream *os) { *os << c.name; }
+
+class ReplaceAllTable : public testing::TestWithParam<ReplaceAllCase> {};
+
+TEST_P(ReplaceAllTable, ReplacesEveryMatchInRange)
+{
+    const ReplaceAllCase &c = GetParam();
+    for (const TSearchOptions direction : {TSearchOptions(0), TSearchOptions(soBackward)}) {
+        SCOPED_TRACE(direction ? "backward" : "forward");
+        Fixture f(c.lines);
+        TTextSearch search(f.List, &f.Editor, c.text, TSearchOptions(c.options | soReplaceAll | direction));
+        const TSearchRange range = c.range.LastPara ? c.range : TTextSearch::WholeText(f.List);
+        const TSearchOutcome r = search.Run(range, c.replacement);
+        EXPECT_EQ(r.Count, c.count);
+        EXPECT_EQ(r.Error, 0);
+        EXPECT_EQ(f.Text(), c.after);
+        EXPECT_EQ(r.Range.EndPos, c.endPos);
+        EXPECT_EQ(r.Range.FirstPos, range.FirstPos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceAllTable,
+    testing::Values(
+        ReplaceAllCase{"ThreeInSelectionLonger", {"a cat cat cat cat"}, "cat", "tiger", 0, {1, 3, 1, 14}, 3,
+                       "a tiger tiger tiger cat|", 20},
+        ReplaceAllCase{"ThreeInSelectionShorter", {"a cat cat cat cat"}, "cat", "ox", 0, {1, 3, 1, 14}, 3,
+                       "a ox ox ox cat|", 11},
+        ReplaceAllCase{"ReplacementHoldsSearchText", {"a a a"}, "a", "aa", 0, Whole, 3, "aa aa aa|", 1},
+        ReplaceAllCase{"AcrossParagraphs", {"one x", "x two x", "x"}, "x", "Y", soMatchCase, Whole, 4,
+                       "one Y|Y two Y|Y|", 1},
+        ReplaceAllCase{"WholeWordsOnly", {"the theory, the"}, "THE", "a", soWholeWord, Whole, 2, "a theory, a|", 1},
+        ReplaceAllCase{"OverlapsTakenOnce", {"aaaa"}, "aa", "b", 0, Whole, 2, "bb|", 1},
+        ReplaceAllCase{"EndInMiddleParagraphUnmoved", {"ab ab", "ab"}, "ab", "xyz", 0, {1, 1, 2, 2}, 2,
+                       "xyz xyz|ab|", 2}),
+    [](const testing::TestParamInfo<ReplaceAllCase> &i) { return std::string(i.param.name); });
+
+TEST(TextSearch, ReplaceAllStopsAtFirstFailingEdit)
+{
+    Fixture f({"ab ab", "ab"});
+    f.List.SetParaLengthLimit(6);
+    TTextSearch search(f.List, &f.Editor, "ab", soReplaceAll);
+    const TSearchOutcome r = search.Run(TTextSearch::WholeText(f.List), "abcd");
+    EXPECT_EQ(r.Error, ecParaTooLarge);
+    EXPECT_EQ(r.Count, 0);
+    EXPECT_EQ(f.Text(), "ab ab|ab|");
+}
+
+TEST(TextSearch, ReplaceAllUndoesAsOneGroupWhenCallerGroups)
+{
+    Fixture f({"x x", "x"});
+    const bool previous = f.List.BeginGroup();
+    TTextSearch search(f.List, &f.Editor, "x", soReplaceAll);
+    EXPECT_EQ(search.Run(TTextSearch::WholeText(f.List), "yy").Count, 3);
+    f.List.EndGroup(previous);
+    int para = 0, pos = 0;
+    f.List.UndoGroup(&f.Editor, para, pos);
+    EXPECT_EQ(f.Text(), "x x|x|");
+    EXPECT_FALSE(f.List.CanUndo());
+}
+
+} // namespace

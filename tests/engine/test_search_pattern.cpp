@@ -1,0 +1,81 @@
+// Boyer-Moore-Horspool matching of one search text inside a stretch of bytes.
+#include "engine/searchpattern.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct PatternCase {
+    const char *name;
+    std::string text;
+    std::string pattern;
+    bool matchCase;
+    int from, to;  // -1 for `to` means the whole text
+    int first, last;
+};
+void PrintTo(const PatternCase &c, std::ostream *os) { *os << c.name; }
+
+class SearchPatternTable : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(SearchPatternTable, FindsFirstAndLastMatchInStretch)
+{
+    const PatternCase &c = GetParam();
+    const TSearchPattern p(c.pattern, c.matchCase);
+    const int to = c.to < 0 ? int(c.text.size()) : c.to;
+    EXPECT_EQ(p.FindFirst(c.text.data(), c.from, to), c.first);
+    EXPECT_EQ(p.FindLast(c.text.data(), c.from, to), c.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchPatternTable,
+    testing::Values(
+        PatternCase{"Plain", "hello world", "world", true, 0, -1, 6, 6},
+        PatternCase{"CaseDiffersWithMatchCase", "Hello World", "world", true, 0, -1, -1, -1},
+        PatternCase{"CaseIgnored", "Hello World", "wORLD", false, 0, -1, 6, 6},
+        PatternCase{"AccentedUpperFindsLower", "un caf\xE9 noir", "CAF\xC9", false, 0, -1, 3, 3},
+        PatternCase{"AccentedLowerFindsUpper", "UN CAF\xC9", "caf\xE9", false, 0, -1, 3, 3},
+        PatternCase{"AccentedKeptApartWithMatchCase", "UN CAF\xC9", "CAF\xE9", true, 0, -1, -1, -1},
+        PatternCase{"ScaronAndYdiaeresis", "\x8A" "A\x9F", "\x9A" "a\xFF", false, 0, -1, 0, 0},
+        PatternCase{"OELigature", "c\x8C" "ur", "C\x9C" "UR", false, 0, -1, 0, 0},
+        PatternCase{"SharpSHasNoUpperForm", "STRASSE", "stra\xDF" "e", false, 0, -1, -1, -1},
+        PatternCase{"Repeated", "abcabcabc", "abc", true, 0, -1, 0, 6},
+        PatternCase{"Overlapping", "aaaa", "aa", true, 0, -1, 0, 2},
+        PatternCase{"SelfOverlappingPattern", "aababab", "abab", true, 0, -1, 1, 3},
+        PatternCase{"ShiftByRepeatedLetter", "xabxaabxab", "aab", true, 0, -1, 4, 4},
+        PatternCase{"StartsAtFrom", "abcabc", "abc", true, 1, -1, 3, 3},
+        PatternCase{"MustEndByTo", "abcabc", "abc", true, 0, 5, 0, 0},
+        PatternCase{"ExactStretch", "xxabcxx", "abc", true, 2, 5, 2, 2},
+        PatternCase{"StretchTooShort", "xxabcxx", "abc", true, 2, 4, -1, -1},
+        PatternCase{"PatternLongerThanText", "ab", "abc", true, 0, -1, -1, -1},
+        PatternCase{"HighBytesInShiftTable", "\xFF\xFE\xFD\xFF\xFE", "\xFE\xFD\xFF", true, 0, -1, 1, 1},
+        PatternCase{"TabsAndBlanks", "a\t b\t c", "\t c", true, 0, -1, 4, 4}),
+    [](const testing::TestParamInfo<PatternCase> &i) { return std::string(i.param.name); });
+
+TEST(SearchPattern, TextIsCutAt255Characters)
+{
+    const std::string longText(300, 'a');
+    const TSearchPattern p(longText, true);
+    EXPECT_EQ(p.Length(), MaxSearchTextLength);
+    // 255 a's match a run of 255 even though the text asked for 300.
+    const std::string run(255, 'a');
+    EXPECT_EQ(p.FindFirst(run.data(), 0, int(run.size())), 0);
+}
+
+TEST(SearchPattern, EmptyPatternFindsNothing)
+{
+    const TSearchPattern p("", true);
+    EXPECT_EQ(p.FindFirst("abc", 0, 3), -1);
+}
+
+TEST(SearchPattern, EqualsFollowsTheCaseRule)
+{
+    EXPECT_TRUE(TSearchPattern("Caf\xE9", false).Equals("CAF\xC9", 4));
+    EXPECT_FALSE(TSearchPattern("Caf\xE9", true).Equals("CAF\xC9", 4));
+    EXPECT_TRUE(TSearchPattern("Caf\xE9", true).Equals("Caf\xE9", 4));
+    EXPECT_FALSE(TSearchPattern("abc", false).Equals("abcd", 4));
+}
+
+} // namespace
