@@ -1,0 +1,683 @@
+#include "mainwin/zoreditm.h"
+
+#include "components/MRUList.h"
+#include "config/kconfig.h"
+#include "config/settings.h"
+#include "engine/editcontroller.h"
+#include "mainwin/cmdline.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include <algorithm>
+#include <exception>
+
+TMainForm *MainForm = nullptr;
+
+const QString TMainForm::Caption = QStringLiteral("Zorvek Edit\u00b3\u00b2 1.9.10");
+
+// ---- Placement --------------------------------------------------------------------------------
+
+TMainPlacement TMainPlacement::FromSettings()
+{
+    TMainPlacement p;
+    p.Left = LastX;
+    p.Top = LastY;
+    p.Right = LastCX;
+    p.Bottom = LastCY;
+    p.Maximized = StartMaximized;
+    p.Minimized = StartMinimized;
+    return p;
+}
+
+void TMainPlacement::ToSettings() const
+{
+    LastX = Left;
+    LastY = Top;
+    LastCX = Right;
+    LastCY = Bottom;
+    StartMaximized = Maximized;
+    StartMinimized = Minimized;
+}
+
+// ---- Shared routines --------------------------------------------------------------------------
+
+void DeleteTempViewFiles(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("*.trd")}, QDir::Files | QDir::System);
+    for (const QString &name : names)
+        QFile::remove(dir.filePath(name));
+}
+
+bool CreateCommandLineFile(const QString &fileName, QWidget *owner)
+{
+    const QFileInfo info(fileName);
+    if (info.exists())
+        return true;
+    const QString title = QStringLiteral("Error creating ") + fileName;
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        // Only the last level is made: a name whose deeper folders are missing is most likely
+        // mistyped, and a tree of folders should not appear for it.
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (!QFileInfo(parent).isDir() || !QDir().mkdir(folder)) {
+            Prompts().messageBox(title,
+                                 QStringLiteral("Unable to create directory ")
+                                     + QDir::toNativeSeparators(folder) + QStringLiteral("!"),
+                                 mtWarning, mbOK, mbNone, owner);
+            return false;
+        }
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        Prompts().messageBox(title, QStringLiteral("Unable to create file ") + fileName + QStringLiteral("!"),
+                             mtWarning, mbOK, mbNone, owner);
+        return false;
+    }
+    return true;
+}
+
+// ---- Creation ---------------------------------------------------------------------------------
+
+TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent), CommandLine(arguments)
+{
+    MainForm = this;
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::FormCreate()
+{
+    AnimShownOnce = false;
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(Caption);
+
+    MDIArea = new QMdiArea(this);
+    MDIArea->setObjectName(QStringLiteral("MDIArea"));
+    MDIArea->setContextMenuPolicy(Qt::CustomContextMenu);
+    setCentralWidget(MDIArea);
+    MDIArea->viewport()->installEventFilter(this);
+
+    MainController = CreateMainController();
+
+    MRUFileList1 = std::make_unique<TMRUFileList>();
+    MRUFileList1->RemoveOnClick = false;
+    MRUFileList1->setUseSubmenu(true);
+    MRUFileList1->setSubmenuName(QStringLiteral("&Reopen"));
+    MRUFileList1->setMaximum(5);
+    // Saving starts with the start-up, which puts the configuration's name into the key: a
+    // window closed before it never writes a list of no configuration.
+    MRUFileList1->AutoSave = false;
+    MRUFileList1->OnMRUItemClick = [this](QObject *sender, const QString &name) {
+        MRUFileList1MRUItemClick(sender, name);
+    };
+    ConfigHooks.MRUMaxFiles = [this] { return int(MRUFileList1->Maximum()); };
+
+    buildMenus();
+    buildStatusBar();
+
+    connect(MDIArea, &QMdiArea::subWindowActivated, this, [this] { UpdateButtons(); });
+    connect(MDIArea, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (MainPopupMenu1)
+            MainPopupMenu1->popup(MDIArea->mapToGlobal(pos));
+    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateButtons(); });
+
+    WrapColumnDefault = 80;
+    FontChanged = false;
+    setAcceptDrops(true);
+    NonameNumbers.reset();
+    resize(640, 480);
+    UpdateButtons();
+}
+
+void TMainForm::buildMenus()
+{
+    MainMenu1 = menuBar();
+    const TMenuBinder bind = [this](const QString &handler, QAction *action) {
+        bindAction(handler, action);
+    };
+    Menus.buildMainMenu(MainMenu1, this, bind);
+    MDIPopupMenu1 = Menus.buildPopup(QStringLiteral("MDIPopupMenu1"), this, bind);
+    MainPopupMenu1 = Menus.buildPopup(QStringLiteral("MainPopupMenu1"), this, bind);
+
+    // The open handlers of the menus refresh their items.
+    for (const QString &menuName : menuStateMenus()) {
+        const TMenuEntry *e = findMenuEntry(menuName);
+        if (e && e->handler[0] != '\0')
+            Handlers.insert(e->handlerText(), [this, menuName] { applyMenuState(menuName); });
+    }
+    Handlers.insert(QStringLiteral("Exit1Click"), [this] { Exit1Click(); });
+}
+
+void TMainForm::bindAction(const QString &handlerName, QAction *action)
+{
+    ActionsByHandler.insert(handlerName, action);
+    if (QMenu *menu = action->menu()) {
+        connect(menu, &QMenu::aboutToShow, this, [this, handlerName] { RunHandler(handlerName); });
+        return;
+    }
+    connect(action, &QAction::triggered, this, [this, handlerName] { RunHandler(handlerName); });
+}
+
+void TMainForm::buildStatusBar()
+{
+    Panel1 = new QStatusBar(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setSizeGripEnabled(false);
+    Panel1->setFixedHeight(25);
+    QLabel **panels[] = {&Panel2, &Panel3, &Panel4, &Panel5, &Panel6, &Panel7};
+    int n = 2;
+    for (QLabel **p : panels) {
+        *p = new QLabel(Panel1);
+        (*p)->setObjectName(QStringLiteral("Panel%1").arg(n++));
+        (*p)->setFrameShape(QFrame::Panel);
+        (*p)->setFrameShadow(QFrame::Sunken);
+        (*p)->setAlignment(Qt::AlignCenter);
+        Panel1->addWidget(*p);
+    }
+    setStatusBar(Panel1);
+
+    Panel8 = new QLabel(this);
+    Panel8->setObjectName(QStringLiteral("Panel8"));
+    Panel8->setFixedSize(38, 38);
+    Panel8->hide();
+    Panel9 = new QLabel(this);
+    Panel9->setObjectName(QStringLiteral("Panel9"));
+    Panel9->setFixedSize(38, 38);
+    Panel9->hide();
+}
+
+// ---- Handlers by name -------------------------------------------------------------------------
+
+void TMainForm::BindHandler(const QString &handlerName, std::function<void()> handler)
+{
+    Handlers.insert(handlerName, std::move(handler));
+    UpdateButtons();
+}
+
+void TMainForm::RunHandler(const QString &handlerName)
+{
+    const auto it = Handlers.constFind(handlerName);
+    if (it == Handlers.constEnd() || !*it)
+        return;
+    const std::function<void()> handler = *it;
+    guarded(handler);
+}
+
+void TMainForm::guarded(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &e) {
+        Prompts().messageBox(Caption, QString::fromLocal8Bit(e.what()), mtError, mbOK, mbNone, this);
+    }
+}
+
+void TMainForm::disableUnbound()
+{
+    for (auto it = ActionsByHandler.cbegin(); it != ActionsByHandler.cend(); ++it) {
+        QAction *a = it.value();
+        if (a && !a->menu() && !Handlers.contains(it.key()))
+            a->setEnabled(false);
+    }
+}
+
+TMenuDocState TMainForm::docState() const
+{
+    TMenuDocState s;
+    s.any = !MDIArea->subWindowList().isEmpty();
+    s.tabType = TabType;
+    s.wordWrap = WordWrap;
+    s.autoIndent = AutoIndentDefault;
+    if (const QClipboard *clip = QGuiApplication::clipboard())
+        s.clip = !clip->text().isEmpty();
+    s.vrnFoldersUsable = VRNFoldersUsable;
+    s.thesaurusFile = !ProgramDir.isEmpty()
+                      && QFileInfo::exists(QDir(ProgramDir).filePath(QStringLiteral("zorvek32.thr")));
+    if (Hooks.FillDocState)
+        Hooks.FillDocState(s);
+    return s;
+}
+
+void TMainForm::applyMenuState(const QString &menuName)
+{
+    Menus.apply(menuStateFor(menuName, docState()));
+    disableUnbound();
+}
+
+void TMainForm::UpdateButtons()
+{
+    Menus.apply(menuState(docState()));
+    disableUnbound();
+    if (MRUFileList1)
+        MRUFileList1->setItemsEnabled(bool(Hooks.LoadAFile));
+}
+
+void TMainForm::Exit1Click()
+{
+    close();
+}
+
+// ---- First show and start-up ------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    if (SkipNextShow) {
+        SkipNextShow = false;
+        return;
+    }
+    // Qt shows a window again after hide() or a restore; the start-up belongs to the first show.
+    if (StartupDone)
+        return;
+    Startup();
+    DefaultTabSize = TabSize;
+    SyncScroll = false;
+
+    if (MainPlacement && MainPlacement->Right > MainPlacement->Left
+        && MainPlacement->Bottom > MainPlacement->Top)
+        setGeometry(MainPlacement->Left, MainPlacement->Top, MainPlacement->Right - MainPlacement->Left,
+                    MainPlacement->Bottom - MainPlacement->Top);
+    if (MainPlacement && MainPlacement->Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    if (Hooks.LoadToolbars)
+        Hooks.LoadToolbars();
+    FormResize();
+    FirstPaintPending = true;
+}
+
+void TMainForm::Startup()
+{
+    StartupDone = true;
+    TempFileCount = 0;
+    if (Hooks.VRNFoldersCheck)
+        VRNFoldersUsable = Hooks.VRNFoldersCheck();
+
+    MRUFileList1->AutoSaveName += ConfigName;
+    MRUFileList1->AutoSave = true;
+    guarded([this] { MRUFileList1->LoadFromRegistry(); });
+
+    if (Hooks.CreateSpeller)
+        Hooks.CreateSpeller();
+
+    guarded([] { TConfigBox::LoadConfig(); });
+    MainPlacement = std::make_unique<TMainPlacement>(TMainPlacement::FromSettings());
+
+    MRUFileList1->setFileMenu(UseMRUList ? Menus.action(QStringLiteral("Save1")) : nullptr);
+    MRUFileList1->setMaximum(std::uint8_t(std::clamp(FilesToTrack, 0, 255)));
+    UpdateButtons();
+
+    playSound(100);
+
+    if (MainPlacement->Maximized)
+        WindowStateToUse = TShowState::Maximized;
+    if (MainPlacement->Minimized)
+        WindowStateToUse = TShowState::Minimized;
+}
+
+void TMainForm::FormActivate()
+{
+    if (WindowStateToUse != TShowState::Minimized)
+        return;
+    StartedMinimized = true;
+    WindowStateToUse = TShowState::Normal;
+    if (Hooks.CreateToolWindows)
+        Hooks.CreateToolWindows();
+    UpdateButtons();
+    setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+}
+
+// ---- First paint ------------------------------------------------------------------------------
+
+bool TMainForm::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::StatusTip:
+        Hint = static_cast<QStatusTipEvent *>(event)->tip();
+        AppOnHint();
+        return true;
+    case QEvent::Paint:
+        if (FirstPaintPending && !FirstPaintQueued) {
+            // Files open and boxes show after the paint, never inside it.
+            FirstPaintQueued = true;
+            QTimer::singleShot(0, this, [this] { FormPaint(); });
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && FirstPaintPending && !FirstPaintQueued) {
+        FirstPaintQueued = true;
+        QTimer::singleShot(0, this, [this] { FormPaint(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::FormPaint()
+{
+    FirstPaintQueued = false;
+    if (FirstPaintPending) {
+        FirstPaintPending = false;
+        FirstPaint();
+    }
+    UpdateButtons();
+}
+
+void TMainForm::FirstPaint()
+{
+    if (Hooks.CreateToolWindows)
+        Hooks.CreateToolWindows();
+
+    if (FirstRun && Hooks.OpenReadme) {
+        const QString readme = QDir(Paths::ShareDir()).filePath(QStringLiteral("README.TXT"));
+        if (QFileInfo::exists(readme))
+            guarded([&] { Hooks.OpenReadme(readme); });
+    }
+
+    const TCommandLine cmd = ParseCommandLine(CommandLine);
+    if (cmd.LoadSystemFiles && Hooks.LoadSystemFiles)
+        guarded(Hooks.LoadSystemFiles);
+    if (!cmd.FileName.isEmpty())
+        guarded([&] { OpenCommandLineFile(cmd.FileName); });
+
+    if (ReloadLastOpenFiles && Hooks.LoadAFile) {
+        QStringList notFound;
+        for (const QString &name : std::as_const(Lastfiles)) {
+            bool opened = false;
+            guarded([&] { opened = LoadAFile(name); });
+            if (!opened)
+                notFound << name;
+        }
+        if (!notFound.isEmpty() && Hooks.ShowFilesNotFound)
+            guarded([&] { Hooks.ShowFilesNotFound(notFound); });
+    }
+    Lastfiles.clear();
+
+    if (Hooks.ShowToolWindowsAgain)
+        Hooks.ShowToolWindowsAgain();
+}
+
+void TMainForm::OpenCommandLineFile(const QString &fileName)
+{
+    if (!Hooks.LoadAFile)
+        return;
+    const QString name = QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
+    if (!CreateCommandLineFile(name, this))
+        return;
+    LoadAFile(name);
+}
+
+bool TMainForm::LoadAFile(const QString &fileName)
+{
+    return Hooks.LoadAFile && Hooks.LoadAFile(fileName);
+}
+
+void TMainForm::MRUFileList1MRUItemClick(QObject *, const QString &fileName)
+{
+    if (!Hooks.LoadAFile)
+        return;
+    if (!LoadAFile(fileName) && Hooks.ShowFilesNotFound)
+        Hooks.ShowFilesNotFound({fileName});
+}
+
+// ---- Resize, hints, minimize and restore ------------------------------------------------------
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::FormResize()
+{
+    if (!Panel1)
+        return;
+    const int w = std::max(0, (Panel1->width() - 3) / 6);
+    for (QLabel *p : {Panel2, Panel3, Panel4, Panel5, Panel6, Panel7})
+        p->setFixedWidth(w);
+    const int left = width() - 38;
+    const int top = Panel1->geometry().top() - 38;
+    Panel8->move(left, top);
+    Panel9->move(left, top);
+}
+
+void TMainForm::AppOnHint()
+{
+    if (!Hint.isEmpty())
+        Panel1->showMessage(Hint); // hides the six panels while it shows
+    else
+        Panel1->clearMessage();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool minimized = isMinimized();
+        if (minimized && !WasMinimized) {
+            WasMinimized = true;
+            AppOnMinimize();
+        } else if (!minimized && WasMinimized) {
+            WasMinimized = false;
+            AppOnRestore();
+        }
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        FormActivate();
+    }
+}
+
+void TMainForm::AppOnMinimize()
+{
+    playSound(270);
+    if (Hooks.MinimizeToolWindows)
+        Hooks.MinimizeToolWindows();
+    if (Hooks.MinimizeToolbars)
+        Hooks.MinimizeToolbars(StartedMinimized);
+    StartedMinimized = false;
+    SkipNextShow = true;
+    const bool animate = DoBark == 2 || (DoBark == 1 && !AnimShownOnce);
+    if (animate && Hooks.MinimizeAnimation) {
+        AnimShownOnce = true;
+        Hooks.MinimizeAnimation();
+    }
+}
+
+void TMainForm::AppOnRestore()
+{
+    if (Hooks.RestoreToolWindows)
+        Hooks.RestoreToolWindows();
+    if (Hooks.RestoreToolbars)
+        Hooks.RestoreToolbars();
+}
+
+void TMainForm::playSound(int number)
+{
+    if (Hooks.PlaySystemSound)
+        Hooks.PlaySystemSound(number);
+}
+
+// ---- Close ------------------------------------------------------------------------------------
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (Hooks.DocumentsCloseQuery && !Hooks.DocumentsCloseQuery())
+        return false;
+    if (Hooks.SearchRefusesClose && Hooks.SearchRefusesClose())
+        return false;
+    if (Hooks.FreeSpeller)
+        Hooks.FreeSpeller();
+    return true;
+}
+
+QStringList TMainForm::OpenDocumentNames() const
+{
+    QStringList names;
+    // Bottom of the stacking order first, so the active document reopens last, on top.
+    for (QMdiSubWindow *sub : MDIArea->subWindowList(QMdiArea::StackingOrder)) {
+        QString name = sub->windowFilePath();
+        QString title = sub->windowTitle();
+        if (QWidget *w = sub->widget()) {
+            if (name.isEmpty())
+                name = w->windowFilePath();
+            if (title.isEmpty())
+                title = w->windowTitle();
+        }
+        if (name.isEmpty() || title.startsWith(QLatin1String("noname"))
+            || QFileInfo(name).suffix() == QLatin1String("trd"))
+            continue;
+        names << name;
+    }
+    return names;
+}
+
+void TMainForm::FormClose()
+{
+    // A window that was never started holds no settings of its own: saving them would overwrite
+    // the configuration with defaults.
+    if (!StartupDone)
+        return;
+    QStringList lastFiles;
+
+    if (Hooks.CloseToolWindows)
+        guarded(Hooks.CloseToolWindows);
+    if (Hooks.SaveToolbars)
+        guarded(Hooks.SaveToolbars);
+
+    if (!MainPlacement)
+        MainPlacement = std::make_unique<TMainPlacement>(TMainPlacement::FromSettings());
+    const bool minimized = isMinimized();
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QRect r = geometry();
+        MainPlacement->Left = r.left();
+        MainPlacement->Top = r.top();
+        MainPlacement->Right = r.left() + r.width();
+        MainPlacement->Bottom = r.top() + r.height();
+    }
+    MainPlacement->Minimized = minimized;
+    MainPlacement->Maximized = !minimized && isMaximized();
+
+    lastFiles = OpenDocumentNames();
+    Lastfiles = lastFiles;
+
+    MainPlacement->ToSettings();
+    guarded([] { TConfigBox::SaveConfig(); });
+    playSound(110);
+
+    MainPlacement.reset();
+    DeleteTempViewFiles(ConfigDir);
+}
+
+void TMainForm::FormDestroy()
+{
+    setAcceptDrops(false);
+    ConfigHooks.MRUMaxFiles = {};
+    MRUFileList1.reset(); // saves itself
+}
+
+// ---- Dropped files and the hand-over -----------------------------------------------------------
+
+QStringList TMainForm::droppedFiles(const QMimeData *mime)
+{
+    QStringList names;
+    if (!mime || !mime->hasUrls())
+        return names;
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            names << QDir::toNativeSeparators(url.toLocalFile());
+    return names;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (Hooks.LoadAFile && !droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    const QStringList names = droppedFiles(event->mimeData());
+    if (names.isEmpty() || !Hooks.LoadAFile) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Opening may ask questions; the drag source must not wait for them.
+    QTimer::singleShot(0, this, [this, names] { FilesDropped(names); });
+}
+
+void TMainForm::FilesDropped(const QStringList &fileNames)
+{
+    for (const QString &name : fileNames)
+        guarded([&] { LoadAFile(name); });
+    BringForward();
+}
+
+void TMainForm::BringForward()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::HandOver(const QString &fileName)
+{
+    BringForward();
+    if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
+        guarded([&] { LoadAFile(fileName); });
+}

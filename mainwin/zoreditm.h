@@ -1,0 +1,207 @@
+// The main window: the one frame around the document windows. It builds its menus from the menu
+// table, loads the configuration's settings when first shown, opens the first files at its first
+// paint, and saves everything in a fixed order when it closes.
+//
+// Parts of the program that are built later plug into the steps through TMainFormHooks: an empty
+// hook means the step is left out (its menu items stay disabled), never that it pretends to work.
+// Document windows are QMdiSubWindows whose windowFilePath is the file's name and whose title
+// begins with "noname" while untitled.
+#pragma once
+
+#include "mainwin/menutable.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <bitset>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMimeData;
+class QStatusBar;
+class TEditController;
+class TMRUFileList;
+
+// The main window's placement as the settings keep it: edges, not sizes.
+struct TMainPlacement
+{
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Maximized = false;
+    bool Minimized = false;
+    // From and to the settings LastX, LastY, LastCX, LastCY, StartMaximized, StartMinimized.
+    static TMainPlacement FromSettings();
+    void ToSettings() const;
+};
+
+// Operations of windows and services that plug into the main window's life.
+struct TMainFormHooks
+{
+    // Event sounds by number (100 start, 110 end, 270 minimize).
+    std::function<void(int)> PlaySystemSound;
+    // The spell checker, made at start-up and freed when the window may close.
+    std::function<void()> CreateSpeller;
+    std::function<void()> FreeSpeller;
+    // The mail reader's folders can be read (menu state).
+    std::function<bool()> VRNFoldersCheck;
+    // The toolbars: the built-in one's state and the user toolbars from the layout file (sets
+    // FirstRun when the file did not exist yet); saving them and their modes at close.
+    std::function<void()> LoadToolbars;
+    std::function<void()> SaveToolbars;
+    // Toolbar visibility kept at a minimize and given back at the restore.
+    std::function<void(bool startedMinimized)> MinimizeToolbars;
+    std::function<void()> RestoreToolbars;
+    // The four tool windows: created when missing (File Tracker, results, window manager,
+    // private clipboard); shown again when they were open at the last exit; on-top ones closed at
+    // a minimize and reopened at the restore; closed at exit (the results list saved then).
+    std::function<void()> CreateToolWindows;
+    std::function<void()> ShowToolWindowsAgain;
+    std::function<void()> MinimizeToolWindows;
+    std::function<void()> RestoreToolWindows;
+    std::function<void()> CloseToolWindows;
+    // A fast-finder or Didoz Azizid search runs: asks its window to close and refuses the close.
+    std::function<bool()> SearchRefusesClose;
+    // Every document window agrees to close (its save question).
+    std::function<bool()> DocumentsCloseQuery;
+    // The minimize animation, by the setting DoBark.
+    std::function<void()> MinimizeAnimation;
+    // Opening files: the one operation by which a named file opens; README.TXT on a first run
+    // opened directly; the system files ("-C"); the list of files that failed to reopen.
+    std::function<bool(const QString &fileName)> LoadAFile;
+    std::function<void(const QString &fileName)> OpenReadme;
+    std::function<void()> LoadSystemFiles;
+    std::function<void(const QStringList &names)> ShowFilesNotFound;
+    // The menu state of the active document (program-wide values are filled by the main window).
+    std::function<void(TMenuDocState &state)> FillDocState;
+};
+
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static const QString Caption; // "Zorvek Edit³² 1.9.10"
+
+    // The command line's arguments (without the program's name) are read at the first paint.
+    explicit TMainForm(const QStringList &arguments = {}, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    TMainFormHooks Hooks;
+
+    // Components.
+    QMdiArea *MDIArea = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *MDIPopupMenu1 = nullptr;
+    QMenu *MainPopupMenu1 = nullptr;
+    QStatusBar *Panel1 = nullptr;
+    QLabel *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr,
+           *Panel6 = nullptr, *Panel7 = nullptr;
+    QLabel *Panel8 = nullptr; // busy logo
+    QLabel *Panel9 = nullptr; // results picture
+    TMenuBuilder Menus;
+    std::unique_ptr<TEditController> MainController;
+    std::unique_ptr<TMRUFileList> MRUFileList1;
+
+    // Fields.
+    int DefaultTabSize = 8;
+    int WrapColumnDefault = 80;
+    bool FontChanged = false;
+    std::bitset<256> NonameNumbers;
+    bool VRNFoldersUsable = false;
+    bool SyncScroll = false;
+
+    enum class TShowState { Normal, Maximized, Minimized };
+    TShowState WindowStateToUse = TShowState::Normal;
+    bool SkipNextShow = false;
+    bool StartedMinimized = false;
+    bool FirstPaintPending = false;
+    bool AnimShownOnce = false;
+    bool FirstRun = false;
+    bool StartupDone = false;
+    std::unique_ptr<TMainPlacement> MainPlacement;
+    QStringList CommandLine;
+    QString Hint; // the application's current hint
+
+    // Life.
+    void FormCreate();
+    void FormShow();
+    void Startup();
+    void FormActivate();
+    void FormPaint();
+    void FirstPaint();
+    void FormResize();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void AppOnMinimize();
+    void AppOnRestore();
+    void AppOnHint();
+    void UpdateButtons();
+
+    // Command-line file: created empty when missing (one missing folder level is created; a
+    // deeper missing folder is reported) and opened.
+    void OpenCommandLineFile(const QString &fileName);
+
+    // Files dropped from the desktop, in order.
+    void FilesDropped(const QStringList &fileNames);
+    // A later start's hand-over: come to the front, and open fileName when it exists.
+    void BringForward();
+    void HandOver(const QString &fileName);
+
+    // Opens a file through the documents' opener; false when it did not open or cannot yet.
+    bool LoadAFile(const QString &fileName);
+    void MRUFileList1MRUItemClick(QObject *sender, const QString &fileName);
+
+    // Names of the documents to reopen at the next start: from the bottom of the stacking order
+    // to the top, untitled windows and ".trd" views left out.
+    QStringList OpenDocumentNames() const;
+
+    // Handlers by the names the menu table gives; an item whose handler is not registered is
+    // disabled and stays so.
+    void BindHandler(const QString &handlerName, std::function<void()> handler);
+    bool HasHandler(const QString &handlerName) const { return Handlers.contains(handlerName); }
+    void RunHandler(const QString &handlerName);
+
+    void Exit1Click();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void bindAction(const QString &handlerName, QAction *action);
+    void applyMenuState(const QString &menuName);
+    TMenuDocState docState() const;
+    void disableUnbound();
+    void playSound(int number);
+    void guarded(const std::function<void()> &step);
+    void deleteTempFiles();
+    static QStringList droppedFiles(const QMimeData *mime);
+
+    QHash<QString, std::function<void()>> Handlers;
+    QMultiHash<QString, QPointer<QAction>> ActionsByHandler;
+    bool FirstPaintQueued = false;
+    bool WasMinimized = false;
+};
+
+// The main window while it exists.
+extern TMainForm *MainForm;
+
+// The close-time deletion of temporary views: every "*.trd" file in folder.
+void DeleteTempViewFiles(const QString &folder);
+
+// Creates the command line's file empty when it is missing. One missing folder level is created;
+// failures are reported with a warning owned by owner and return false.
+bool CreateCommandLineFile(const QString &fileName, QWidget *owner);
