@@ -223,6 +223,14 @@ void TMainForm::buildStatusBar()
 void TMainForm::BindHandler(const QString &handlerName, std::function<void()> handler)
 {
     Handlers.insert(handlerName, std::move(handler));
+    // Its items start as the table says; the state rules then decide what they know about.
+    for (auto it = ActionsByHandler.constFind(handlerName);
+         it != ActionsByHandler.cend() && it.key() == handlerName; ++it) {
+        QAction *a = it.value();
+        const TMenuEntry *e = a ? findMenuEntry(a->objectName()) : nullptr;
+        if (e && !a->menu())
+            a->setEnabled(!e->has(mfDisabled));
+    }
     UpdateButtons();
 }
 
@@ -598,8 +606,10 @@ void TMainForm::FormClose()
     if (!MainPlacement)
         MainPlacement = std::make_unique<TMainPlacement>(TMainPlacement::FromSettings());
     const bool minimized = isMinimized();
-    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        const QRect r = geometry();
+    // The rectangle the window has when neither maximized nor minimized, so that a move made
+    // before a minimize or maximize is not lost.
+    const QRect r = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? normalGeometry() : geometry();
+    if (r.isValid()) {
         MainPlacement->Left = r.left();
         MainPlacement->Top = r.top();
         MainPlacement->Right = r.left() + r.width();
@@ -621,6 +631,10 @@ void TMainForm::FormClose()
 
 void TMainForm::FormDestroy()
 {
+    // Signals of the application and of the children must not reach a half-destroyed window.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(MDIArea, nullptr, this, nullptr);
+    MDIArea->viewport()->removeEventFilter(this);
     setAcceptDrops(false);
     ConfigHooks.MRUMaxFiles = {};
     MRUFileList1.reset(); // saves itself
@@ -641,13 +655,23 @@ QStringList TMainForm::droppedFiles(const QMimeData *mime)
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event)
 {
+    FormDragOver(event);
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    FormDragDrop(event);
+}
+
+void TMainForm::FormDragOver(QDragEnterEvent *event)
+{
     if (Hooks.LoadAFile && !droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void TMainForm::dropEvent(QDropEvent *event)
+void TMainForm::FormDragDrop(QDropEvent *event)
 {
     const QStringList names = droppedFiles(event->mimeData());
     if (names.isEmpty() || !Hooks.LoadAFile) {

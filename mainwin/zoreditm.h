@@ -146,7 +146,9 @@ public:
     // deeper missing folder is reported) and opened.
     void OpenCommandLineFile(const QString &fileName);
 
-    // Files dropped from the desktop, in order.
+    // Files dragged from the desktop: accepted while files can be opened; opened in order.
+    void FormDragOver(QDragEnterEvent *event);
+    void FormDragDrop(QDropEvent *event);
     void FilesDropped(const QStringList &fileNames);
     // A later start's hand-over: come to the front, and open fileName when it exists.
     void BringForward();
