@@ -1,0 +1,84 @@
+#include "mainwin/asksel.h"
+#include "mainwin/deletedlg.h"
+#include "mainwin/maskdlg.h"
+#include "mainwin/modwarn.h"
+#include "mainwin/pfdelete.h"
+#include "mainwin/pfresultsdlg.h"
+#include "mainwin/shareddlg.h"
+#include "platform/prompts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SmallDialogs, MadeOnceKeptHiddenAndForgottenWhenDestroyed)
+{
+    auto owner = std::make_unique<QWidget>();
+    TDelFileDlg &first = SharedDialog(DelFileDlg, *owner);
+    first.RecBtn->setChecked(false);
+    first.DelBtn->setChecked(true);
+    first.hide();
+    TDelFileDlg &again = SharedDialog(DelFileDlg, *owner);
+    EXPECT_EQ(&first, &again);
+    EXPECT_TRUE(again.DelBtn->isChecked()); // the same form, its choice kept
+    EXPECT_EQ(first.windowTitle(), QStringLiteral("File Delete Options"));
+    SharedDialog(AskSelected, *owner);
+    SharedDialog(PFMsg, *owner);
+    EXPECT_TRUE(AskSelected->UseMarked->isChecked());
+    owner.reset();
+    EXPECT_EQ(DelFileDlg, nullptr);
+    EXPECT_EQ(AskSelected, nullptr);
+    EXPECT_EQ(PFMsg, nullptr);
+}
+
+TEST(SmallDialogs, MultipleDeletionsAlwaysOpenAskingEachFile)
+{
+    QWidget owner;
+    TPFDelDlg &dlg = SharedDialog(PFDelDlg, owner);
+    dlg.DeleteAll->setChecked(true);
+    dlg.show();
+    EXPECT_TRUE(dlg.Askall->isChecked());
+    dlg.DeleteAll->setChecked(true);
+    dlg.hide();
+    dlg.show();
+    EXPECT_TRUE(dlg.Askall->isChecked());
+    dlg.hide();
+}
+
+TEST(SmallDialogs, FileMaskDialogOpensInTheDescription)
+{
+    QWidget owner;
+    TFileMaskDlg &dlg = SharedDialog(FileMaskDlg, owner);
+    dlg.show();
+    dlg.DlgMask->setFocus();
+    dlg.hide();
+    dlg.show();
+    EXPECT_EQ(dlg.focusWidget(), dlg.DlgDesc);
+    dlg.hide();
+}
+
+TEST(SmallDialogs, ModifiedNoticeStaysSilentOnceSkipped)
+{
+    QWidget owner;
+    TScriptedPrompts prompts;
+    TPromptsScope scope(prompts);
+    prompts.pushModal([](QDialog &d) { d.accept(); });
+    prompts.pushModal([](QDialog &d) {
+        static_cast<TModDlg &>(d).SkipMsg->setChecked(true);
+        d.accept();
+    });
+    ShowModifiedNotice(owner, QStringLiteral("/a.txt"));
+    ShowModifiedNotice(owner, QStringLiteral("/b.txt"));
+    EXPECT_EQ(ModDlg->Label1->text(), QStringLiteral("/b.txt"));
+    ShowModifiedNotice(owner, QStringLiteral("/c.txt"));
+    EXPECT_EQ(prompts.asked().size(), 2);
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_TRUE(prompts.errors().isEmpty());
+}
+
+} // namespace
