@@ -15,4 +15,7 @@ public:
     // windows' state are in the settings: everything back to the store, the password as a digest
     // (never for "ZORVEK" or an empty password).
     static void SaveConfig();
+    // Plays the WAV file bound to the event in the run's configuration, when UseSounds is on
+    // (config/sounds.cpp).
+    static void PlaySystemSound(int event);
 };
