@@ -1,0 +1,72 @@
+// A start-up's surroundings in a temporary folder: program folder, registry store, Windows
+// folder, runtime folder and instance key, plus the run's process-wide values, all put back
+// after the test.
+#pragma once
+
+#include "platform/scopedenv.h"
+
+#include "components/zorvekvar.h"
+#include "config/login.h"
+#include "config/settings.h"
+#include "mainwin/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TStartEnv {
+public:
+    TStartEnv()
+        : Home(Dir.filePath("home")), Registry(Dir.filePath("user.reg")),
+          WinDir(Dir.filePath("wine/drive_c/windows")), Runtime(Dir.filePath("run")),
+          EnvHome("ZORVEK_HOME", QFile::encodeName(Home)),
+          EnvRegistry("ZORVEK_REGISTRY", QFile::encodeName(Registry)),
+          EnvWinDir("ZORVEK_WINDIR", QFile::encodeName(WinDir)),
+          EnvRuntime("XDG_RUNTIME_DIR", QFile::encodeName(Runtime)),
+          EnvKey("ZORVEK_INSTANCE_KEY", "startup-test"),
+          Saved{ProgramDir, ConfigName, ConfigDir, ConfigPassword, LoginAccepted, Splash, UseSounds,
+                LastPath, WinVersion, VRNDir, AutoSaveFolder, DaysToKeepAutoSavedMessages}
+    {
+        QDir().mkpath(Home);
+        QDir().mkpath(WinDir);
+        QDir().mkpath(Runtime);
+        QFile::setPermissions(Runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ~TStartEnv()
+    {
+        ProgramDir = Saved.ProgramDir;
+        ConfigName = Saved.ConfigName;
+        ConfigDir = Saved.ConfigDir;
+        ConfigPassword = Saved.ConfigPassword;
+        LoginAccepted = Saved.LoginAccepted;
+        Splash = Saved.Splash;
+        UseSounds = Saved.UseSounds;
+        LastPath = Saved.LastPath;
+        WinVersion = Saved.WinVersion;
+        VRNDir = Saved.VRNDir;
+        AutoSaveFolder = Saved.AutoSaveFolder;
+        DaysToKeepAutoSavedMessages = Saved.DaysToKeepAutoSavedMessages;
+        InstanceReceiver = {};
+        OfferConfigShortcut = nullptr;
+    }
+    TStartEnv(const TStartEnv &) = delete;
+    TStartEnv &operator=(const TStartEnv &) = delete;
+
+    bool valid() const { return Dir.isValid(); }
+
+    QTemporaryDir Dir;
+    const QString Home;
+    const QString Registry;
+    const QString WinDir;
+    const QString Runtime;
+
+private:
+    ScopedEnv EnvHome, EnvRegistry, EnvWinDir, EnvRuntime, EnvKey;
+    struct {
+        QString ProgramDir, ConfigName, ConfigDir, ConfigPassword;
+        bool LoginAccepted, Splash, UseSounds;
+        QString LastPath, WinVersion, VRNDir, AutoSaveFolder, DaysToKeepAutoSavedMessages;
+    } Saved;
+};
