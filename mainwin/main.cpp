@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "mainwin/startup.h"
+#include "mainwin/zoreditm.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -19,6 +21,7 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
 
     TSingleInstance instance;
+    std::unique_ptr<TMainForm> mainForm;
     try {
         if (instance.CheckSingleInstance(args, QDir::currentPath()) == TStartResult::End)
             return 0;
@@ -30,7 +33,10 @@ int main(int argc, char **argv)
         bool splashShown = false;
         const QDeadlineTimer splashDeadline(SplashMinimumMs);
 
-        // The main window is created here.
+        mainForm = std::make_unique<TMainForm>(args);
+        mainForm->winId(); // a later start finds the window from here on
+        InstanceReceiver.BringForward = [] { if (MainForm) MainForm->BringForward(); };
+        InstanceReceiver.OpenFile = [] (const QString &name) { if (MainForm) MainForm->HandOver(name); };
 
         if (splashShown)
             WaitForSplashDeadline(splashDeadline);
@@ -43,7 +49,9 @@ int main(int argc, char **argv)
 
     // The dialogs that live until exit are created here, then the splash closes and the message
     // loop runs.
-    std::printf("%s: configuration %s in %s; the main window is not built yet.\n",
-                qPrintable(ApplicationTitle), qPrintable(ConfigName), qPrintable(ConfigDir));
-    return 0;
+    mainForm->show();
+    const int result = app.exec();
+    InstanceReceiver = {};
+    mainForm.reset();
+    return result;
 }

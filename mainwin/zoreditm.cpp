@@ -119,6 +119,7 @@ TMainForm::~TMainForm()
 void TMainForm::FormCreate()
 {
     AnimShownOnce = false;
+    Hooks.PlaySystemSound = [](int event) { TConfigBox::PlaySystemSound(event); };
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(Caption);
 
