@@ -1,0 +1,503 @@
+#include "mainwin/childwin.h"
+
+#include "config/settings.h"
+#include "engine/editorwidget.h"
+#include "mainwin/documents.h"
+#include "platform/prompts.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QUrl>
+
+#include <cmath>
+
+bool SyncScrollOn = false;
+bool SyncScrolling = false;
+
+namespace {
+
+constexpr int SplitBarHeight = 5;
+constexpr int MeterWidth = 33;
+
+TTextFileEditor &fileEditor(TEditorWidget *pane)
+{
+    return static_cast<TTextFileEditor &>(pane->Editor());
+}
+
+QStringList localFiles(const QMimeData *mime)
+{
+    QStringList names;
+    if (!mime || !mime->hasUrls())
+        return names;
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            names << QDir::toNativeSeparators(url.toLocalFile()); // whole, whatever its length
+    return names;
+}
+
+bool isToolList(const QString &name)
+{
+    return name == PCListName || name == PFListName || name == MessageLBName || name == FTListName;
+}
+
+} // namespace
+
+TMDIChild::TMDIChild(TDocumentManager &manager, QWidget *parent)
+    : QMdiSubWindow(parent), FManager(&manager)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(LoadingCaption);
+    setAcceptDrops(true);
+
+    auto *client = new QWidget(this);
+    auto *layout = new QHBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    SplitBar = new QSplitter(Qt::Vertical, client);
+    SplitBar->setObjectName(QStringLiteral("SplitBar"));
+    SplitBar->setHandleWidth(SplitBarHeight);
+    SplitBar->setChildrenCollapsible(false);
+    layout->addWidget(SplitBar, 1);
+    Meter = new QProgressBar(client);
+    Meter->setObjectName(QStringLiteral("Meter"));
+    Meter->setOrientation(Qt::Vertical);
+    Meter->setFixedWidth(MeterWidth);
+    Meter->setRange(0, 100);
+    Meter->setTextVisible(true);
+    Meter->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: red; border-bottom: 2px solid maroon; }"));
+    Meter->hide();
+    layout->addWidget(Meter);
+    setWidget(client);
+
+    Editor1 = makePane(SplitBar);
+    Editor1->setObjectName(QStringLiteral("Editor1"));
+    SplitBar->addWidget(Editor1);
+    ActiveEditor = Editor1;
+
+    TTextFileEditor &ed = Editor();
+    ed.SetLoaderHost(this);
+    ed.SetBackupExt(QStringLiteral("BAK"));
+    ed.SetBorderStyle(bsNone);
+    ed.SetCaretOvr(TEditCaret{TEditCaret::csBlock, 0});
+    ed.SetHideSelection(false);
+    ed.SetRightMargin(5);
+    ed.SetTrimWhiteSpace(false);
+    ed.SetWantTab(true);
+    ed.SetByteLimit(2147483647);
+    ed.SetParaLimit(2147483647);
+    ed.SetParaLengthLimit(32767);
+    ed.SetUndoBufferSize(DefUndoBufSize & 0xFFFF);
+    ed.BackgroundLoading = false;
+    ed.KeepLoading = true;
+    ed.FileBytes = 0;
+    ed.LoadedBytes = 0;
+    ed.SetKind(TFileKind::Dos);
+    ed.IsClip = false;
+    ed.ReadOnlyFile = false;
+    ed.SetAutoIndent(AutoIndentDefault);
+    ed.SetWordWrap(WordWrap);
+    ed.SetWrapColumn(WrapColumn);
+    ed.SetTabType(TTabType(std::clamp(TabType, 0, 2)));
+    ed.SetTabSize(TabSize);
+    ed.OnLoadNotice = [](TCustomTextFileEditor *, const QString &message) {
+        Prompts().messageBox(QString::fromLatin1(TCustomTextFileEditor::LoadNoticeTitle), message, mtWarning, mbOK);
+    };
+    bindPane(Editor1, true);
+    ResetFont();
+    ApplySettings();
+
+    AutoScrollTimer.setSingleShot(false);
+    connect(&AutoScrollTimer, &QTimer::timeout, this, &TMDIChild::TimerUpdate);
+    LastClientHeight = SplitBar->height();
+}
+
+TMDIChild::~TMDIChild()
+{
+    AutoScrollTimer.stop();
+    if (FManager)
+        FManager->ChildDestroyed(*this);
+    // Panes go before the editor core they attach to; a running loader is stopped by the core.
+    if (SplitEditor) {
+        delete SplitEditor;
+        SplitEditor = nullptr;
+    }
+}
+
+TTextFileEditor &TMDIChild::Editor() const { return fileEditor(Editor1); }
+TTextFileEditor &TMDIChild::Active() const { return fileEditor(ActiveEditor ? ActiveEditor : Editor1); }
+TTextFileEditor *TMDIChild::Split() const { return SplitEditor ? &fileEditor(SplitEditor) : nullptr; }
+
+bool TMDIChild::IsUntitled() const
+{
+    return NonameNumber > 0 || IsUntitledName(Editor().FileName());
+}
+
+bool TMDIChild::NeedsName() const
+{
+    return IsUntitled() || IsCopy || IsTempViewName(Editor().FileName());
+}
+
+bool TMDIChild::LoadingInBackground() const
+{
+    const TTextFileEditor &ed = Editor();
+    return ed.DosLoader() || ed.MacLoader() || ed.UnixLoader() || ed.BinaryLoader();
+}
+
+TEditorWidget *TMDIChild::makePane(QWidget *parent)
+{
+    auto core = std::make_unique<TTextFileEditor>();
+    auto *pane = new TEditorWidget(parent, std::move(core));
+    pane->setFocusPolicy(Qt::StrongFocus);
+    pane->installEventFilter(this);
+    pane->viewport()->installEventFilter(this);
+    return pane;
+}
+
+void TMDIChild::bindPane(TEditorWidget *pane, bool main)
+{
+    TTextFileEditor &ed = fileEditor(pane);
+    if (FManager)
+        ed.SetController(FManager->MainController);
+    ed.OnShowStatus = [this](TCustomEditor *, int, int) { EditorShowStatus(); };
+    if (main) {
+        ed.OnChange = [this](TCustomEditor *) { Editor1Change(); };
+        ed.OnTopLineChanged = [this](TCustomEditor *, int) { Editor1TopLineChanged(); };
+    }
+}
+
+// ---- settings ---------------------------------------------------------------------------------
+
+void TMDIChild::ConfigureEditor(TCustomTextFileEditor &pane)
+{
+    pane.SetMakeBackup(CreateBackup);
+    pane.SetColor(ColorToQColor(BackGroundColor));
+    pane.SetUndoBufferSize(DefUndoBufSize & 0xFFFF);
+    if (pane.WrapToWindow() && pane.VisibleCols() > 2)
+        pane.SetWrapColumn(pane.VisibleCols() - 2);
+}
+
+void TMDIChild::ResetFont()
+{
+    Editor().SetFixedFont(EditorFont.QtFont());
+    Editor1->SetFontColor(ColorToQColor(EditorFont.Color));
+    if (SplitEditor) {
+        Split()->SetFixedFont(Editor().FixedFont());
+        SplitEditor->SetFontColor(Editor1->FontColor());
+    }
+}
+
+void TMDIChild::ApplySettings()
+{
+    ConfigureEditor(Editor());
+    if (SplitOn && SplitEditor)
+        ConfigureEditor(*Split());
+}
+
+// ---- split ------------------------------------------------------------------------------------
+
+void TMDIChild::ToggleSplit()
+{
+    SplitOn = !SplitOn;
+    if (!SplitOn) {
+        ActiveEditor = Editor1;
+        delete SplitEditor;
+        SplitEditor = nullptr;
+        Editor1->setFocus();
+        return;
+    }
+    const int height = SplitBar->height();
+    SplitEditor = makePane(SplitBar);
+    SplitEditor->setObjectName(QStringLiteral("SplitEditor"));
+    SplitBar->insertWidget(0, SplitEditor);
+    TTextFileEditor &upper = *Split();
+    upper.SetBorderStyle(bsNone);
+    upper.SetHideSelection(false);
+    upper.Attach(Editor());
+    bindPane(SplitEditor, false);
+    upper.SetFixedFont(Editor().FixedFont());
+    SplitEditor->SetFontColor(Editor1->FontColor());
+    ApplySettings();
+    const int lower = height / 2;
+    SplitBar->setSizes({std::max(1, height - lower - SplitBarHeight), std::max(1, lower)});
+    SplitEditor->show();
+}
+
+// ---- auto-scroll ------------------------------------------------------------------------------
+
+void TMDIChild::stopAutoScroll()
+{
+    Editor().AutoScrolling = false;
+    AutoScrollTimer.stop();
+}
+
+void TMDIChild::DoAutoScroll()
+{
+    if (Editor().AutoScrolling) {
+        stopAutoScroll();
+        return;
+    }
+    Editor().AutoScrolling = true;
+    AutoScrollTimer.start(std::max(1, AutoScrollSpeed & 0xFFFF));
+}
+
+void TMDIChild::TimerUpdate()
+{
+    TTextFileEditor &ed = Editor();
+    int column = 1;
+    const int line = ed.GetCaretPosition(column);
+    if (line >= ed.LineCount()) {
+        stopAutoScroll();
+        return;
+    }
+    ed.SetCaretPosition(line + 1, column);
+}
+
+// ---- events -----------------------------------------------------------------------------------
+
+void TMDIChild::EditorEnter(TEditorWidget *pane)
+{
+    if (pane == Editor1 || (pane && pane == SplitEditor))
+        ActiveEditor = pane;
+}
+
+void TMDIChild::EditorShowStatus()
+{
+    if (FManager)
+        FManager->UpdateButtons();
+    TTextFileEditor &ed = Editor();
+    if (!ed.BackgroundLoading || ed.FileBytes <= 0)
+        return;
+    const double done = ed.IsBinary ? double(ed.LoadedBytes) : double(ed.TextLength());
+    const int percent = int(std::lround(std::min(100.0, done / double(ed.FileBytes) * 100.0)));
+    Meter->setValue(percent);
+    setWindowTitle(FileNamePart(ed.FileName()) + KindTag(ed.Kind()) + QStringLiteral("Loaded: ") +
+                   QString::number(percent) + QStringLiteral("%"));
+}
+
+void TMDIChild::Editor1Change()
+{
+    if (!FManager)
+        return;
+    if (FManager->Rows)
+        FManager->Rows->UpdateItem(*this);
+    if (FManager->Services.PrivateClipRefresh && Editor().IsClip)
+        FManager->Services.PrivateClipRefresh(*this);
+}
+
+void TMDIChild::Editor1TopLineChanged()
+{
+    if (SyncScrolling)
+        return;
+    SyncScrolling = true;
+    if (SyncScrollOn && FManager) {
+        int column = 1;
+        FManager->SyncScroll(*this, Active().GetCaretPosition(column));
+    }
+    SyncScrolling = false;
+}
+
+bool TMDIChild::Editor1DragOver(const QString &sourceName) const
+{
+    if (!FManager || FManager->ActiveChild() != this || !isToolList(sourceName))
+        return false;
+    return sourceName != PCListName || !Editor().ReadOnly();
+}
+
+void TMDIChild::Editor1DragDrop(const QString &sourceName, const QPoint &pos)
+{
+    if (Editor1DragOver(sourceName) && FManager->Services.ListDropped)
+        FManager->Services.ListDropped(sourceName, *this, pos);
+}
+
+void TMDIChild::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QString source = event->source() ? event->source()->objectName() : QString();
+    if (Editor1DragOver(source) || !localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMDIChild::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QString source = event->source() ? event->source()->objectName() : QString();
+    if (Editor1DragOver(source) || !localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMDIChild::dropEvent(QDropEvent *event)
+{
+    const QString source = event->source() ? event->source()->objectName() : QString();
+    if (Editor1DragOver(source)) {
+        event->acceptProposedAction();
+        Editor1DragDrop(source, ActiveEditor->viewport()->mapFromGlobal(mapToGlobal(event->position().toPoint())));
+        return;
+    }
+    const QStringList files = localFiles(event->mimeData());
+    if (files.isEmpty() || !FManager) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    FManager->FilesDropped(files);
+}
+
+bool TMDIChild::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == Editor1 || watched == Editor1->viewport())
+            EditorEnter(Editor1);
+        else if (SplitEditor && (watched == SplitEditor || watched == SplitEditor->viewport()))
+            EditorEnter(SplitEditor);
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TMDIChild::resizeEvent(QResizeEvent *event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    TTextFileEditor &ed = Editor();
+    if (ed.WrapToWindow() && ed.WordWrap() && ed.VisibleCols() > 2)
+        ed.SetWrapColumn(ed.VisibleCols() - 2);
+    LastClientHeight = SplitBar->height();
+}
+
+// ---- closing ----------------------------------------------------------------------------------
+
+bool TMDIChild::FormCloseQuery()
+{
+    if (Editor().AutoScrolling)
+        stopAutoScroll();
+    TTextFileEditor &ed = Editor();
+    if (FUnasked)
+        return true;
+    if (LoadingInBackground() && ed.KeepLoading) {
+        const TMsgDlgBtn answer = Prompts().messageBox(
+            QStringLiteral("Error"),
+            QStringLiteral("ZorvekEdit is loading ") + QDir::toNativeSeparators(ed.FileName()) +
+                QStringLiteral(" in the background!\rDo you want to cancel loading and close this file?"),
+            mtWarning, mbYesNo, mbNone, this);
+        // Yes: the loader stops, and its finish step closes the window.
+        if (answer == mbYes)
+            ed.KeepLoading = false;
+        return false;
+    }
+    if (LoadingInBackground())
+        return false; // cancelled, and the loader has not finished yet
+    if (ed.GetModified() && ed.KeepLoading) {
+        const TMsgDlgBtn answer = Prompts().messageDlg(
+            QStringLiteral("%1 has changed, do you wish to save?").arg(QDir::toNativeSeparators(ed.FileName())),
+            mtInformation, mbYesNoCancel, mbNone, this);
+        if (answer == mbCancel)
+            return false;
+        if (answer == mbYes) {
+            if (!FManager)
+                return false;
+            if (NeedsName()) {
+                // A cancelled or failed Save As keeps the window and its text.
+                if (!FManager->SaveAsSpecial(*this))
+                    return false;
+            } else {
+                FManager->PlaySystemSound(40);
+                if (!FManager->WriteChild(*this, ed.FileName()))
+                    return false;
+                Editor1Change();
+            }
+        }
+    }
+    // From here on the window really closes.
+    afterClose();
+    return true;
+}
+
+void TMDIChild::afterClose()
+{
+    if (!FManager)
+        return;
+    const QString name = Editor().FileName();
+    SkipFileHistory = IsInClipsFolder(name, ConfigDir) || IsTempViewName(name);
+    FManager->ChildClosing(*this);
+    SkipFileHistory = false;
+}
+
+void TMDIChild::CloseUnasked()
+{
+    FUnasked = true;
+    close();
+}
+
+void TMDIChild::closeEvent(QCloseEvent *event)
+{
+    if (FClosed) {
+        event->accept();
+        return;
+    }
+    bool allowed = false;
+    try {
+        allowed = FormCloseQuery();
+    } catch (const std::exception &e) {
+        if (FManager)
+            FManager->ReportError(QString::fromUtf8(e.what()));
+        allowed = false;
+    }
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
+    FClosed = true;
+    if (FManager)
+        FManager->PlaySystemSound(30);
+    event->accept();
+    QMdiSubWindow::closeEvent(event);
+}
+
+// ---- loader -----------------------------------------------------------------------------------
+
+QString TMDIChild::LoaderCaption()
+{
+    return windowTitle();
+}
+
+void TMDIChild::LoaderFinished(TCustomTextFileEditor &editor, const TLoaderOutcome &outcome)
+{
+    Meter->hide();
+    if (outcome.Cancelled) {
+        // Asked from the close query: close now, without the save question.
+        CloseUnasked();
+        if (FManager && FManager->Rows && outcome.RefreshWindowList)
+            FManager->Rows->LoadList();
+        return;
+    }
+    if (outcome.Failed) {
+        // An empty window under the file's name could overwrite the file: it closes.
+        if (FManager)
+            FManager->ReportError(outcome.Error);
+        CloseUnasked();
+        return;
+    }
+    setWindowTitle(outcome.Caption);
+    if (IsCopy)
+        setWindowFilePath(QString());
+    if (FManager) {
+        if (outcome.ApplyHistory && !IsCopy && FManager->Services.GetAttributes)
+            FManager->Services.GetAttributes(*this);
+        if (FManager->Rows) {
+            if (outcome.RefreshWindowList)
+                FManager->Rows->LoadList();
+            else
+                FManager->Rows->UpdateItem(*this);
+        }
+        FManager->UpdateButtons();
+    }
+    (void)editor;
+}

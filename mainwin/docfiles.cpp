@@ -1,0 +1,183 @@
+#include "mainwin/docfiles.h"
+
+#include "engine/loaderthread.h"
+#include "platform/prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstring>
+
+TFileTest TestFile(const QString &fileName)
+{
+    TFileTest test;
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.isDir()) {
+        test.Status = info.isDir() ? TFileTest::Unreadable : TFileTest::Missing;
+        return test;
+    }
+    QByteArray head;
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            test.Status = TFileTest::Unreadable;
+            return test;
+        }
+        test.Size = file.size();
+        head = file.read(FileTestReadSize);
+        if (file.error() != QFileDevice::NoError) {
+            test.Status = TFileTest::Unreadable;
+            return test;
+        }
+    }
+    {
+        // Opened a second time the way the text readers will open it.
+        QFile text(fileName);
+        if (!text.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            test.Status = TFileTest::Locked;
+            return test;
+        }
+    }
+    test.Status = TFileTest::Ok;
+    const qsizetype probe = std::min<qsizetype>(head.size(), FileTestBinaryPrefix);
+    test.Binary = probe > 0 && std::memchr(head.constData(), 0, size_t(probe)) != nullptr;
+    test.ReadOnly = !(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable();
+    return test;
+}
+
+QString FileTestFailureText(const QString &fileName, TFileTest::TStatus status)
+{
+    QString text = QStringLiteral("Unable to open ") + QDir::toNativeSeparators(fileName) + QStringLiteral("!");
+    if (status == TFileTest::Locked)
+        text += QStringLiteral("\n\rIt may be locked by another application.");
+    return text;
+}
+
+TOpenAction DecideOpen(const QString &fileName, const TFileTest &test, TPrompts &prompts)
+{
+    if (test.Status != TFileTest::Ok) {
+        prompts.messageBox(QStringLiteral("Error"), FileTestFailureText(fileName, test.Status), mtWarning, mbOK);
+        return TOpenAction::Nothing;
+    }
+    if (test.Binary) {
+        const TMsgDlgBtn answer = prompts.messageBox(
+            QStringLiteral("File Open"),
+            QStringLiteral("The file you are trying to open is a binary file, you will not be able to edit or "
+                           "save it.\n\nWould you like to view the text in this file?"),
+            mtWarning, mbYesNo);
+        return answer == mbYes ? TOpenAction::Open : TOpenAction::Nothing;
+    }
+    if (test.ReadOnly) {
+        const TMsgDlgBtn answer = prompts.messageBox(
+            QStringLiteral("File Open"),
+            QStringLiteral("The file you are trying to open is a readonly file, you will not be able to edit or "
+                           "save it.\n\nWould you like to create a new file using the text in this file?\n\n"
+                           "If you say No the file will be opened read-only!"),
+            mtWarning, mbYesNoCancel);
+        if (answer == mbYes)
+            return TOpenAction::OpenAsCopy;
+        return answer == mbNo ? TOpenAction::Open : TOpenAction::Nothing;
+    }
+    return TOpenAction::Open;
+}
+
+bool LoadsInBackground(qint64 size, bool backgroundOpen)
+{
+    return backgroundOpen && size > BackgroundLoadThreshold;
+}
+
+int TakeNonameNumber(TNonameNumbers &numbers)
+{
+    for (int n = 1; n <= MaxNonameNumber; ++n)
+        if (!numbers.test(size_t(n))) {
+            numbers.set(size_t(n));
+            return n;
+        }
+    return 1;
+}
+
+QString NonameName(int number)
+{
+    return QStringLiteral("noname") + QString::number(number);
+}
+
+bool IsUntitledName(const QString &name)
+{
+    return name.startsWith(QLatin1String("noname"));
+}
+
+bool IsTempViewName(const QString &fileName)
+{
+    return QFileInfo(fileName).suffix().compare(QLatin1String("trd"), Qt::CaseInsensitive) == 0;
+}
+
+QString FullFileName(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return {};
+    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()));
+}
+
+bool IsInClipsFolder(const QString &fileName, const QString &configDir)
+{
+    if (fileName.isEmpty() || configDir.isEmpty())
+        return false;
+    return FullFileName(QFileInfo(fileName).absolutePath()) == FullFileName(configDir + QStringLiteral("/clips"));
+}
+
+bool SameFileName(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && FullFileName(a) == FullFileName(b);
+}
+
+QString FileNamePart(const QString &fileName)
+{
+    return QFileInfo(fileName).fileName();
+}
+
+QString FolderPart(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(fileName).absolutePath()));
+}
+
+QString DocumentCaption(const QString &fileName, TFileKind kind, bool readOnly)
+{
+    return FileNamePart(fileName) + KindTag(kind) + FolderPart(fileName) +
+           (readOnly ? ReadOnlyCaptionSuffix : QString());
+}
+
+QString CopyCaption(const QString &fileName)
+{
+    return QStringLiteral("Copy of ") + FileNamePart(fileName);
+}
+
+QString FileDialogFilter(const QString &maskList, const QString &defaultMask)
+{
+    const QStringList items = maskList.split(QChar(0xE3));
+    QString first, rest;
+    for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
+        const QString &description = items[i];
+        const QString &mask = items[i + 1];
+        if (description.isEmpty() && mask.isEmpty())
+            continue;
+        const QString entry = description + QStringLiteral(" (") + mask + QStringLiteral(")|") + mask + QLatin1Char('|');
+        if (mask.compare(defaultMask, Qt::CaseInsensitive) == 0)
+            first += entry;
+        else
+            rest += entry;
+    }
+    QString filter = first + rest;
+    if (filter.endsWith(QLatin1Char('|')))
+        filter.chop(1); // the dialog's parser wants no empty last item
+    return filter;
+}
+
+QString DefaultSaveExtension(const QString &defaultMask)
+{
+    const qsizetype dot = defaultMask.indexOf(QLatin1Char('.'));
+    if (dot < 0 || defaultMask == QLatin1String("*.*"))
+        return {};
+    return defaultMask.mid(dot + 1, 10);
+}

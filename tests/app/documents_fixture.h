@@ -1,0 +1,152 @@
+// A frame with a document manager over temporary folders: program folder, registry store and
+// data folder (the trash) live in one temporary folder, the settings start from their defaults,
+// and every question is answered by a script.
+#pragma once
+
+#include "platform/scopedenv.h"
+
+#include "components/zorvekvar.h"
+#include "config/settings.h"
+#include "engine/editcontroller.h"
+#include "engine/editorwidget.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "platform/prompts.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Window-manager rows kept by window, as the window manager will keep them.
+class TRecordingRows : public TDocumentRows
+{
+public:
+    void AddItem(TMDIChild &child) override { Rows << &child; }
+    void UpdateItem(TMDIChild &child) override { Updated << &child; }
+    void DeleteItem(TMDIChild &child) override { Rows.removeAll(&child); }
+    void LoadList() override { ++Reloads; }
+    QList<TMDIChild *> Rows;
+    QList<TMDIChild *> Updated;
+    int Reloads = 0;
+};
+
+class DocumentsTest : public ::testing::Test
+{
+protected:
+    DocumentsTest()
+        : EnvHome("ZORVEK_HOME", QFile::encodeName(Dir.filePath("home"))),
+          EnvRegistry("ZORVEK_REGISTRY", QFile::encodeName(Dir.filePath("user.reg"))),
+          EnvData("XDG_DATA_HOME", QFile::encodeName(Dir.filePath("data"))),
+          Scope(Script)
+    {
+        ResetSettings();
+        UseSounds = false;
+        ProgramDir = Dir.filePath("home");
+        ConfigName = QStringLiteral("ZORVEK");
+        ConfigDir = Dir.filePath("home/ZORVEK");
+        QDir().mkpath(ConfigDir + "/clips");
+        QDir().mkpath(Dir.filePath("data"));
+        LastPath = Dir.path();
+        SyncScrollOn = false;
+
+        Frame.resize(800, 600);
+        Area = new QMdiArea(&Frame);
+        Frame.setCentralWidget(Area);
+        Controller = CreateMainController();
+        Docs = std::make_unique<TDocumentManager>(*Area, Numbers);
+        Docs->MainController = Controller.get();
+        Docs->Rows = &Rows;
+        Docs->Services.PlaySystemSound = [this](int n) { Sounds << n; };
+        Docs->Services.RecentFilesAdd = [this](const QString &n) { RecentAdded << n; };
+        Docs->Services.RecentFilesRemove = [this](const QString &n) { RecentRemoved << n; };
+        Docs->Services.TrackerDeleteItem = [this](const QString &n) { TrackerRemoved << n; };
+        Frame.show();
+    }
+
+    ~DocumentsTest() override
+    {
+        // Windows go without questions, before the manager and the frame; the tests' hooks
+        // refer to their locals, which are gone by now.
+        Docs->Services = TDocumentServices();
+        Docs->Services.PlaySystemSound = [](int) {};
+        for (TMDIChild *child : Docs->Children())
+            child->Editor().SetModified(false);
+        Docs->Closeall1Click();
+        flush();
+        Docs.reset();
+        ResetSettings();
+    }
+
+    QString path(const QString &name) const { return QDir::toNativeSeparators(Dir.filePath(name)); }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString p = path(name);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return p;
+    }
+
+    static QByteArray read(const QString &p)
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    // Deferred deletions of closed windows.
+    static void flush()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Lets a loader thread run to its end (its steps are answered by the event loop).
+    static bool waitForLoad(TMDIChild *child)
+    {
+        QPointer<TMDIChild> guard(child);
+        QDeadlineTimer deadline(60000);
+        while (guard && guard->LoadingInBackground() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !guard || !guard->LoadingInBackground();
+    }
+
+    QStringList titles() const
+    {
+        QStringList t;
+        for (TMDIChild *child : Docs->Children())
+            t << child->windowTitle();
+        return t;
+    }
+
+    // Typed, as the keyboard types (change events included).
+    static void type(TMDIChild *child, const QByteArray &text)
+    {
+        for (char c : text)
+            child->Editor().ProcessCommand(ccChar, c);
+    }
+
+    QTemporaryDir Dir;
+    ScopedEnv EnvHome, EnvRegistry, EnvData;
+    TScriptedPrompts Script;
+    TPromptsScope Scope;
+    QMainWindow Frame;
+    QMdiArea *Area = nullptr;
+    TNonameNumbers Numbers;
+    std::unique_ptr<TEditController> Controller;
+    TRecordingRows Rows;
+    std::unique_ptr<TDocumentManager> Docs;
+    QList<int> Sounds;
+    QStringList RecentAdded, RecentRemoved, TrackerRemoved;
+};
