@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "engine/editcontroller.h"
 #include "mainwin/cmdline.h"
+#include "mainwin/documents.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 

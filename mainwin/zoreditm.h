@@ -27,6 +27,7 @@ class QMimeData;
 class QStatusBar;
 class TEditController;
 class TMRUFileList;
+class TDocumentManager;
 
 // The main window's placement as the settings keep it: edges, not sizes.
 struct TMainPlacement
@@ -105,6 +106,8 @@ public:
     TMenuBuilder Menus;
     std::unique_ptr<TEditController> MainController;
     std::unique_ptr<TMRUFileList> MRUFileList1;
+    // The document windows and the File commands on them (zoreditm_files.cpp).
+    std::unique_ptr<TDocumentManager> Documents;
 
     // Fields.
     int DefaultTabSize = 8;
@@ -169,6 +172,9 @@ public:
     void RunHandler(const QString &handlerName);
 
     void Exit1Click();
+
+    // Makes the document manager and binds the document commands and hooks to it.
+    void InstallDocuments();
 
 protected:
     bool event(QEvent *event) override;
