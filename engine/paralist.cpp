@@ -99,11 +99,11 @@ void TParaList::RemoveListener(TParaListListener *editor)
         FOwner = FListeners.empty() ? nullptr : FListeners.front();
 }
 
-std::unique_ptr<TParaNode> TParaList::makeNode(const char *text, int length, int &err)
+TParaNodePtr TParaList::makeNode(const char *text, int length, int &err)
 {
     err = ecOK;
     try {
-        return std::make_unique<TParaNode>(text, length, EffectiveWrapColumn(), FTabSize);
+        return TParaNode::Create(&FPool, text, length, EffectiveWrapColumn(), FTabSize);
     } catch (const std::bad_alloc &) {
         err = ecNoMemory;
         return nullptr;
@@ -337,7 +337,7 @@ void TParaList::lineCountChanged(int para, int delta)
     invalidateCursor();
 }
 
-void TParaList::linkAt(int para, std::unique_ptr<TParaNode> node)
+void TParaList::linkAt(int para, TParaNodePtr node)
 {
     // para is the number the node gets: 1..ParaCount + 1.
     TParaNode *raw = node.get();
@@ -369,7 +369,7 @@ void TParaList::linkAt(int para, std::unique_ptr<TParaNode> node)
     invalidateCursor();
 }
 
-std::unique_ptr<TParaNode> TParaList::unlinkAt(int para)
+TParaNodePtr TParaList::unlinkAt(int para)
 {
     TParaNode *raw = FindPara(para);
     (raw->Prev ? raw->Prev->Next : FFirst) = raw->Next;
@@ -377,7 +377,7 @@ std::unique_ptr<TParaNode> TParaList::unlinkAt(int para)
     raw->Next = raw->Prev = nullptr;
     const Loc l = locate(para);
     Chunk &ch = FChunks[size_t(l.Chunk)];
-    std::unique_ptr<TParaNode> node = std::move(ch.Nodes[size_t(l.Index)]);
+    TParaNodePtr node = std::move(ch.Nodes[size_t(l.Index)]);
     ch.Nodes.erase(ch.Nodes.begin() + l.Index);
     ch.Lines -= node->LineCount();
     if (ch.Nodes.empty()) {
@@ -529,7 +529,7 @@ void TParaList::doDeletePara(TParaListListener *editor, int para)
     FChangedFirst = std::max(1, firstLineOf(para) - 1);
     FChangedLast = INT_MAX;
     const bool wasModified = FModified;
-    std::unique_ptr<TParaNode> node = unlinkAt(para);
+    TParaNodePtr node = unlinkAt(para);
     if (!FInUndo)
         FUndoBuffer->AddParaDeleted(wasModified, para, node); // takes the node when recorded
     node.reset(); // not recorded: nothing keeps it
