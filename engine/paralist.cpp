@@ -539,6 +539,32 @@ void TParaList::doDeletePara(TParaListListener *editor, int para)
 
 // --- editing operations --------------------------------------------------------------------------
 
+bool TParaList::roomAtEnd()
+{
+    try {
+        if (std::vector<TParaNodePtr> &nodes = FChunks.back().Nodes; int(nodes.size()) < kChunkMax) {
+            if (nodes.size() == nodes.capacity())
+                nodes.reserve(std::min(std::max<size_t>(16, 2 * nodes.size()), size_t(kChunkMax)));
+            return true;
+        }
+        // A full chunk stays as it is; the last (empty) paragraph moves on to a new chunk that the
+        // following appends fill, so a loaded text is indexed by full chunks without spare room.
+        if (FChunks.size() == FChunks.capacity())
+            FChunks.reserve(2 * FChunks.size());
+        Chunk &ch = FChunks.back();
+        Chunk tail;
+        tail.Nodes.reserve(kChunkMax);
+        tail.Nodes.push_back(std::move(ch.Nodes.back()));
+        ch.Nodes.pop_back();
+        tail.Lines = tail.Nodes[0]->LineCount();
+        ch.Lines -= tail.Lines;
+        FChunks.push_back(std::move(tail)); // room reserved: cannot fail
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
 int TParaList::AppendPara(const char *text, int length, bool trim)
 {
     length = std::max(length, 0);
@@ -549,11 +575,13 @@ int TParaList::AppendPara(const char *text, int length, bool trim)
         return ecParaTooLarge;
     if (const int err = CheckLimits(0, 1, length + 2))
         return err;
+    if (!roomAtEnd())
+        return ecNoMemory;
     int err;
     auto node = makeNode(text, length, err);
     if (!node)
         return err;
-    // Before the last paragraph, which is then always in the last chunk.
+    // Before the last paragraph, which is always in the last chunk; nothing below can fail.
     TParaNode *raw = node.get();
     TParaNode *last = FLast;
     raw->Prev = last->Prev;
@@ -563,14 +591,6 @@ int TParaList::AppendPara(const char *text, int length, bool trim)
     Chunk &ch = FChunks.back();
     ch.Lines += raw->LineCount();
     ch.Nodes.insert(ch.Nodes.end() - 1, std::move(node));
-    if (int(ch.Nodes.size()) > kChunkMax) {
-        Chunk tail;
-        tail.Nodes.push_back(std::move(ch.Nodes.back()));
-        ch.Nodes.pop_back();
-        tail.Lines = tail.Nodes[0]->LineCount();
-        ch.Lines -= tail.Lines;
-        FChunks.push_back(std::move(tail));
-    }
     ++FParaCount;
     FLineCount += raw->LineCount();
     FByteCount += length + 2;

@@ -183,6 +183,8 @@ private:
     void linkAt(int para, TParaNodePtr node);
     TParaNodePtr unlinkAt(int para);
     TParaNodePtr makeNode(const char *text, int length, int &err);
+    // Makes sure a node can be added before the last one without allocating; false when short of memory.
+    bool roomAtEnd();
     void changed(TParaListListener *editor, const TParaChange &change);
     void setChanged(int para, int first, int last, bool lineCountChanged);
 
