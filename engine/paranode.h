@@ -9,7 +9,8 @@
 class TParaNode;
 class TParaPool;
 
-// Frees a node made by TParaNode::Create the way it was obtained.
+// Frees a node the way it was obtained: back to its list's pool, or to the heap (Create without a
+// pool, or new).
 struct TParaNodeDeleter {
     void operator()(TParaNode *node) const noexcept;
 };
