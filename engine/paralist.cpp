@@ -99,11 +99,11 @@ void TParaList::RemoveListener(TParaListListener *editor)
         FOwner = FListeners.empty() ? nullptr : FListeners.front();
 }
 
-std::unique_ptr<TParaNode> TParaList::makeNode(const char *text, int length, int &err)
+TParaNodePtr TParaList::makeNode(const char *text, int length, int &err)
 {
     err = ecOK;
     try {
-        return std::make_unique<TParaNode>(text, length, EffectiveWrapColumn(), FTabSize);
+        return TParaNode::Create(&FPool, text, length, EffectiveWrapColumn(), FTabSize);
     } catch (const std::bad_alloc &) {
         err = ecNoMemory;
         return nullptr;
@@ -337,7 +337,7 @@ void TParaList::lineCountChanged(int para, int delta)
     invalidateCursor();
 }
 
-void TParaList::linkAt(int para, std::unique_ptr<TParaNode> node)
+void TParaList::linkAt(int para, TParaNodePtr node)
 {
     // para is the number the node gets: 1..ParaCount + 1.
     TParaNode *raw = node.get();
@@ -369,7 +369,7 @@ void TParaList::linkAt(int para, std::unique_ptr<TParaNode> node)
     invalidateCursor();
 }
 
-std::unique_ptr<TParaNode> TParaList::unlinkAt(int para)
+TParaNodePtr TParaList::unlinkAt(int para)
 {
     TParaNode *raw = FindPara(para);
     (raw->Prev ? raw->Prev->Next : FFirst) = raw->Next;
@@ -377,7 +377,7 @@ std::unique_ptr<TParaNode> TParaList::unlinkAt(int para)
     raw->Next = raw->Prev = nullptr;
     const Loc l = locate(para);
     Chunk &ch = FChunks[size_t(l.Chunk)];
-    std::unique_ptr<TParaNode> node = std::move(ch.Nodes[size_t(l.Index)]);
+    TParaNodePtr node = std::move(ch.Nodes[size_t(l.Index)]);
     ch.Nodes.erase(ch.Nodes.begin() + l.Index);
     ch.Lines -= node->LineCount();
     if (ch.Nodes.empty()) {
@@ -529,7 +529,7 @@ void TParaList::doDeletePara(TParaListListener *editor, int para)
     FChangedFirst = std::max(1, firstLineOf(para) - 1);
     FChangedLast = INT_MAX;
     const bool wasModified = FModified;
-    std::unique_ptr<TParaNode> node = unlinkAt(para);
+    TParaNodePtr node = unlinkAt(para);
     if (!FInUndo)
         FUndoBuffer->AddParaDeleted(wasModified, para, node); // takes the node when recorded
     node.reset(); // not recorded: nothing keeps it
@@ -538,6 +538,32 @@ void TParaList::doDeletePara(TParaListListener *editor, int para)
 }
 
 // --- editing operations --------------------------------------------------------------------------
+
+bool TParaList::roomAtEnd()
+{
+    try {
+        if (std::vector<TParaNodePtr> &nodes = FChunks.back().Nodes; int(nodes.size()) < kChunkMax) {
+            if (nodes.size() == nodes.capacity())
+                nodes.reserve(std::min(std::max<size_t>(16, 2 * nodes.size()), size_t(kChunkMax)));
+            return true;
+        }
+        // A full chunk stays as it is; the last (empty) paragraph moves on to a new chunk that the
+        // following appends fill, so a loaded text is indexed by full chunks without spare room.
+        if (FChunks.size() == FChunks.capacity())
+            FChunks.reserve(2 * FChunks.size());
+        Chunk &ch = FChunks.back();
+        Chunk tail;
+        tail.Nodes.reserve(kChunkMax);
+        tail.Nodes.push_back(std::move(ch.Nodes.back()));
+        ch.Nodes.pop_back();
+        tail.Lines = tail.Nodes[0]->LineCount();
+        ch.Lines -= tail.Lines;
+        FChunks.push_back(std::move(tail)); // room reserved: cannot fail
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
 
 int TParaList::AppendPara(const char *text, int length, bool trim)
 {
@@ -549,11 +575,13 @@ int TParaList::AppendPara(const char *text, int length, bool trim)
         return ecParaTooLarge;
     if (const int err = CheckLimits(0, 1, length + 2))
         return err;
+    if (!roomAtEnd())
+        return ecNoMemory;
     int err;
     auto node = makeNode(text, length, err);
     if (!node)
         return err;
-    // Before the last paragraph, which is then always in the last chunk.
+    // Before the last paragraph, which is always in the last chunk; nothing below can fail.
     TParaNode *raw = node.get();
     TParaNode *last = FLast;
     raw->Prev = last->Prev;
@@ -563,14 +591,6 @@ int TParaList::AppendPara(const char *text, int length, bool trim)
     Chunk &ch = FChunks.back();
     ch.Lines += raw->LineCount();
     ch.Nodes.insert(ch.Nodes.end() - 1, std::move(node));
-    if (int(ch.Nodes.size()) > kChunkMax) {
-        Chunk tail;
-        tail.Nodes.push_back(std::move(ch.Nodes.back()));
-        ch.Nodes.pop_back();
-        tail.Lines = tail.Nodes[0]->LineCount();
-        ch.Lines -= tail.Lines;
-        FChunks.push_back(std::move(tail));
-    }
     ++FParaCount;
     FLineCount += raw->LineCount();
     FByteCount += length + 2;

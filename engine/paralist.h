@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/paranode.h"
+#include "engine/parapool.h"
 #include "engine/undobuf.h"
 
 #include <climits>
@@ -165,7 +166,7 @@ public:
 
 private:
     struct Chunk {
-        std::vector<std::unique_ptr<TParaNode>> Nodes;
+        std::vector<TParaNodePtr> Nodes;
         int Lines = 0;
     };
     struct Loc {
@@ -179,9 +180,11 @@ private:
     int firstLineOf(int para);
     void invalidateCursor() { FCurNode = nullptr; }
     void lineCountChanged(int para, int delta);
-    void linkAt(int para, std::unique_ptr<TParaNode> node);
-    std::unique_ptr<TParaNode> unlinkAt(int para);
-    std::unique_ptr<TParaNode> makeNode(const char *text, int length, int &err);
+    void linkAt(int para, TParaNodePtr node);
+    TParaNodePtr unlinkAt(int para);
+    TParaNodePtr makeNode(const char *text, int length, int &err);
+    // Makes sure a node can be added before the last one without allocating; false when short of memory.
+    bool roomAtEnd();
     void changed(TParaListListener *editor, const TParaChange &change);
     void setChanged(int para, int first, int last, bool lineCountChanged);
 
@@ -192,6 +195,8 @@ private:
     int doInsertPara(TParaListListener *editor, int para, const char *text, int length, TUndoKind kind);
     void doDeletePara(TParaListListener *editor, int para);
 
+    // First member: it must outlive the chunks and the undo records that own its nodes.
+    TParaPool FPool;
     TParaListListener *FOwner;
     std::vector<TParaListListener *> FListeners;
     std::recursive_mutex FLock;

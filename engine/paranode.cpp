@@ -2,6 +2,7 @@
 
 #include "engine/ansi.h"
 #include "engine/editerrors.h"
+#include "engine/parapool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,16 +20,61 @@ TParaNode::TParaNode(const char *text, int n, int wrapColumn, int tabSize)
 {
     n = std::clamp(n, 0, MaxParaLength);
     if (n > 0) {
-        const int size = (n + 8) & ~7; // the smallest multiple of 8 above n
-        FText.reset(new (std::nothrow) char[size_t(size)]);
-        if (!FText)
+        const int size = initialTextSize(n);
+        FHeapText.reset(new (std::nothrow) char[size_t(size)]);
+        if (!FHeapText)
             throw EOutOfMemory();
-        std::memcpy(FText.get(), text, size_t(n));
-        FText[n] = 0;
+        std::memcpy(FHeapText.get(), text, size_t(n));
+        FHeapText[n] = 0;
         FTextSize = uint16_t(size);
         FLength = uint16_t(n);
     }
     Wrap(wrapColumn, tabSize);
+}
+
+TParaNode::TParaNode(InPlace, TParaPool *pool, const char *text, int n, int wrapColumn, int tabSize)
+    : FPool(pool), FTextSize(uint16_t(initialTextSize(n))), FLength(uint16_t(n)),
+      FInlineSize(uint16_t(initialTextSize(n)))
+{
+    if (n > 0) {
+        char *t = inlineText();
+        std::memcpy(t, text, size_t(n));
+        // Zero the rest too, so that no byte of the piece is left undefined.
+        std::memset(t + n, 0, size_t(FInlineSize - n));
+    }
+    Wrap(wrapColumn, tabSize);
+}
+
+TParaNodePtr TParaNode::Create(TParaPool *pool, const char *text, int n, int wrapColumn, int tabSize)
+{
+    n = std::clamp(n, 0, MaxParaLength);
+    const size_t bytes = sizeof(TParaNode) + size_t(initialTextSize(n));
+    void *piece = nullptr;
+    try {
+        piece = pool ? pool->Allocate(bytes) : ::operator new(bytes);
+    } catch (const std::bad_alloc &) {
+        throw EOutOfMemory();
+    }
+    try {
+        return TParaNodePtr(new (piece) TParaNode(InPlace{}, pool, text, n, wrapColumn, tabSize));
+    } catch (...) {
+        if (pool)
+            pool->Release(piece, bytes);
+        else
+            ::operator delete(piece);
+        throw;
+    }
+}
+
+void TParaNodeDeleter::operator()(TParaNode *node) const noexcept
+{
+    TParaPool *pool = node->FPool;
+    const size_t bytes = node->pieceSize();
+    node->~TParaNode();
+    if (pool)
+        pool->Release(node, bytes);
+    else
+        ::operator delete(node);
 }
 
 bool TParaNode::growText(int bytes)
@@ -39,11 +85,12 @@ bool TParaNode::growText(int bytes)
     std::unique_ptr<char[]> grown(new (std::nothrow) char[size_t(size)]);
     if (!grown)
         return false;
-    if (FText)
-        std::memcpy(grown.get(), FText.get(), size_t(FLength) + 1);
+    if (const char *t = data())
+        std::memcpy(grown.get(), t, size_t(FLength) + 1);
     else
         grown[0] = 0;
-    FText = std::move(grown);
+    // A first buffer inside the node's piece stays unused until the node goes.
+    FHeapText = std::move(grown);
     FTextSize = uint16_t(size);
     return true;
 }
@@ -77,12 +124,12 @@ void TParaNode::reserveLinesFor(int wrapColumn)
 
 int TParaNode::lineFit(int s, int wrapColumn, int tabSize, bool hasTab) const
 {
-    return hasTab ? CharsThatFit(FText.get() + s, FLength - s, wrapColumn, tabSize) : wrapColumn;
+    return hasTab ? CharsThatFit(data() + s, FLength - s, wrapColumn, tabSize) : wrapColumn;
 }
 
 int TParaNode::findBreak(int s, int fit) const
 {
-    const char *t = FText.get();
+    const char *t = data();
     const int end = s + fit;
     if (end >= FLength)
         return FLength;
@@ -105,7 +152,7 @@ void TParaNode::Wrap(int wrapColumn, int tabSize)
     if (noWrap(wrapColumn) || FLength == 0)
         return;
     reserveLinesFor(wrapColumn);
-    const bool hasTab = std::memchr(FText.get(), '\t', FLength) != nullptr;
+    const bool hasTab = std::memchr(data(), '\t', FLength) != nullptr;
     int s = 0;
     int n = 1;
     int fit = lineFit(0, wrapColumn, tabSize, hasTab);
@@ -142,7 +189,7 @@ void TParaNode::rewrap(int e, int oldLen, int newLen, int wrapColumn, int tabSiz
     thread_local std::vector<int> old;
     old.assign(st + k0 + 1, st + oldCount);
 
-    const bool hasTab = std::memchr(FText.get(), '\t', FLength) != nullptr;
+    const bool hasTab = std::memchr(data(), '\t', FLength) != nullptr;
     int n = k0 + 1;
     int s = st[k0];
     bool startOfEditLineMoved = false;
@@ -195,11 +242,11 @@ void TParaNode::DeleteText(int p, int count, int wrapColumn, int tabSize, int &f
 {
     firstLine = lastLine = 1;
     p = std::max(p, 1);
-    if (!FText || p > FLength || count <= 0)
+    if (!data() || p > FLength || count <= 0)
         return;
     const int e = p - 1;
     count = std::min(count, FLength - e);
-    char *t = FText.get();
+    char *t = data();
     std::memmove(t + e, t + e + count, size_t(FLength - e - count) + 1);
     FLength = uint16_t(FLength - count);
     rewrap(e, count, 0, wrapColumn, tabSize, firstLine, lastLine);
@@ -221,7 +268,7 @@ int TParaNode::ReplaceText(int p, int oldCount, const char *newText, int newCoun
         return ecOK;
     if (!growText(int(newLength) + 1))
         return ecNoMemory;
-    char *t = FText.get();
+    char *t = data();
     std::memmove(t + e + pad + newCount, t + e + oldCount, size_t(FLength - e - oldCount) + 1);
     std::memset(t + e, ' ', size_t(pad));
     if (newCount > 0)
@@ -236,7 +283,7 @@ int TParaNode::TrimTrailing()
     const int k = CountTrailingBlanks(FLength);
     if (k > 0) {
         FLength = uint16_t(FLength - k);
-        FText[FLength] = 0;
+        data()[FLength] = 0;
     }
     return k;
 }
@@ -244,8 +291,9 @@ int TParaNode::TrimTrailing()
 int TParaNode::CountTrailingBlanks(int n) const
 {
     n = std::clamp(n, 0, int(FLength));
+    const char *t = data();
     int k = 0;
-    while (k < n && IsBlank(FText[n - 1 - k]))
+    while (k < n && IsBlank(t[n - 1 - k]))
         ++k;
     return k;
 }

@@ -2,8 +2,19 @@
 // i.e. where word wrap breaks it on screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+
+class TParaNode;
+class TParaPool;
+
+// Frees a node the way it was obtained: back to its list's pool, or to the heap (Create without a
+// pool, or new).
+struct TParaNodeDeleter {
+    void operator()(TParaNode *node) const noexcept;
+};
+using TParaNodePtr = std::unique_ptr<TParaNode, TParaNodeDeleter>;
 
 // Wrap column meaning "do not wrap": a paragraph is then always one display line.
 inline constexpr int NoWrapColumn = 0x7FFFFFFF;
@@ -14,6 +25,9 @@ class TParaNode {
 public:
     // Copies n characters and wraps them at wrapColumn. Throws EOutOfMemory when memory is short.
     TParaNode(const char *text, int n, int wrapColumn, int tabSize);
+    // The same, with the node and its first text buffer in one piece of the pool (of the heap
+    // when pool is null): one allocation per paragraph. The pool must outlive the node.
+    static TParaNodePtr Create(TParaPool *pool, const char *text, int n, int wrapColumn, int tabSize);
     TParaNode(const TParaNode &) = delete;
     TParaNode &operator=(const TParaNode &) = delete;
 
@@ -41,7 +55,11 @@ public:
     int PosToLine(int p, int &column) const;
 
     // The characters, zero-terminated ("" when the paragraph never had text).
-    const char *Text() const { return FText ? FText.get() : ""; }
+    const char *Text() const
+    {
+        const char *t = data();
+        return t ? t : "";
+    }
     int Length() const { return FLength; }
     int LineCount() const { return FLineCount; }
     // 0-based offset where display line k+1 starts; entry 0 is 0.
@@ -55,7 +73,18 @@ public:
     TParaNode *Prev = nullptr;
 
 private:
+    friend struct TParaNodeDeleter;
     static constexpr int InlineSlots = 4;
+    struct InPlace {};
+    TParaNode(InPlace, TParaPool *pool, const char *text, int n, int wrapColumn, int tabSize);
+    // Bytes that hold n characters when a node is made: the smallest multiple of 8 above n.
+    static int initialTextSize(int n) { return n > 0 ? (n + 8) & ~7 : 0; }
+    // The text buffer: grown text on the heap, else the one made with the node, if any.
+    char *data() { return FHeapText ? FHeapText.get() : FInlineSize ? inlineText() : nullptr; }
+    const char *data() const { return const_cast<TParaNode *>(this)->data(); }
+    // The first buffer of a node made by Create follows the node in the same piece.
+    char *inlineText() { return reinterpret_cast<char *>(this) + sizeof(TParaNode); }
+    size_t pieceSize() const { return sizeof(TParaNode) + FInlineSize; }
     uint16_t *starts() { return FHeapLines ? FHeapLines.get() : FInlineLines; }
     bool growText(int bytes);
     bool growLines(int entries);
@@ -65,7 +94,8 @@ private:
     // Re-wraps after the bytes at [e, e + oldLen) became newLen others.
     void rewrap(int e, int oldLen, int newLen, int wrapColumn, int tabSize, int &firstLine, int &lastLine);
 
-    std::unique_ptr<char[]> FText;
+    TParaPool *FPool = nullptr; // where the node's piece came from (null: the heap)
+    std::unique_ptr<char[]> FHeapText;
     // Short line tables live inside the node; longer ones on the heap.
     std::unique_ptr<uint16_t[]> FHeapLines;
     uint16_t FInlineLines[InlineSlots] = {0, 0, 0, 0};
@@ -73,4 +103,6 @@ private:
     uint16_t FTextSize = 0;
     uint16_t FLength = 0;
     uint16_t FLineSlots = InlineSlots;
+    uint16_t FInlineSize = 0; // bytes of text that follow the node in its piece
 };
+static_assert(sizeof(TParaNode) % 8 == 0, "the text after a node must keep the next piece aligned");

@@ -51,7 +51,7 @@ void TUndoNode::Release(uint8_t *r, bool undoable)
     const bool owns = (k == UndoDeletePara && undoable) ||
                       ((k == UndoInsertParaBefore || k == UndoInsertParaAfter) && !undoable);
     if (owns) {
-        std::unique_ptr<TParaNode> owned(Node(r));
+        TParaNodePtr owned(Node(r));
         SetNode(r, nullptr);
     }
 }
@@ -278,7 +278,7 @@ bool TUndoBuffer::AddParaInserted(TUndoKind kind, bool wasModified, int para, TP
     return true;
 }
 
-bool TUndoBuffer::AddParaDeleted(bool wasModified, int para, std::unique_ptr<TParaNode> &node)
+bool TUndoBuffer::AddParaDeleted(bool wasModified, int para, TParaNodePtr &node)
 {
     dropRedo();
     if (!FInGroup)
@@ -346,13 +346,13 @@ TUndoRecord TUndoBuffer::GetRedoRecord(bool modified)
     return describe(off);
 }
 
-std::unique_ptr<TParaNode> TUndoBuffer::TakeNode(const TUndoRecord &r)
+TParaNodePtr TUndoBuffer::TakeNode(const TUndoRecord &r)
 {
-    std::unique_ptr<TParaNode> node(TUndoNode::Node(at(r.Offset)));
+    TParaNodePtr node(TUndoNode::Node(at(r.Offset)));
     return node;
 }
 
-void TUndoBuffer::GiveNode(const TUndoRecord &r, std::unique_ptr<TParaNode> node)
+void TUndoBuffer::GiveNode(const TUndoRecord &r, TParaNodePtr node)
 {
     TUndoNode::SetNode(at(r.Offset), node.release());
 }

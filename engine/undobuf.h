@@ -3,10 +3,10 @@
 // block is full the oldest whole groups are dropped.
 #pragma once
 
+#include "engine/paranode.h"
+
 #include <cstdint>
 #include <memory>
-
-class TParaNode;
 
 enum TUndoKind : uint8_t {
     UndoCaret = 0,            // only a caret position (inside splits and joins)
@@ -77,7 +77,7 @@ public:
     // Records an inserted paragraph (kinds 2 and 3); the node stays owned by the list.
     bool AddParaInserted(TUndoKind kind, bool wasModified, int para, TParaNode *node);
     // Records a removed paragraph; on success the record takes the node, else it is left in `node`.
-    bool AddParaDeleted(bool wasModified, int para, std::unique_ptr<TParaNode> &node);
+    bool AddParaDeleted(bool wasModified, int para, TParaNodePtr &node);
 
     // Steps back over the newest undoable record (UndoCount() must be > 0).
     TUndoRecord GetUndoRecord();
@@ -86,8 +86,8 @@ public:
     TUndoRecord GetRedoRecord(bool modified);
     // Ownership of a paragraph record's node after stepping over it: the list takes the node a
     // record owned, and gives back the node the record must now own.
-    std::unique_ptr<TParaNode> TakeNode(const TUndoRecord &r);
-    void GiveNode(const TUndoRecord &r, std::unique_ptr<TParaNode> node);
+    TParaNodePtr TakeNode(const TUndoRecord &r);
+    void GiveNode(const TUndoRecord &r, TParaNodePtr node);
 
     // Group of the newest undoable / next redoable record; a negative value when there is none.
     int LastUndoGroup() const;

@@ -1,5 +1,6 @@
 #include "engine/ansi.h"
 #include "engine/paranode.h"
+#include "engine/parapool.h"
 
 #include <gtest/gtest.h>
 
@@ -79,20 +80,39 @@ TEST(ParaNode, LengthCannotPassTheHardLimitNorWrap16Bits)
     EXPECT_EQ(n.Length(), 32767);
 }
 
+// A node made alone and one made in a pool (text in the node's own piece) grow the same way.
+TParaNodePtr makeNode(TParaPool *pool, const char *text, int n, int wrap, int tab)
+{
+    return pool ? TParaNode::Create(pool, text, n, wrap, tab) : TParaNodePtr(new TParaNode(text, n, wrap, tab));
+}
+
 TEST(ParaNode, GrowthSteps)
 {
-    TParaNode empty(nullptr, 0, 80, 8);
-    EXPECT_EQ(empty.TextSize(), 0);
-    EXPECT_STREQ(empty.Text(), "");
-    TParaNode n("abcdefgh", 8, 80, 8);
-    EXPECT_EQ(n.TextSize(), 16); // smallest multiple of 8 above 8
-    TParaNode m("abc", 3, 80, 8);
-    EXPECT_EQ(m.TextSize(), 8);
-    int f, l;
-    m.InsertText("defg", 4, 4, 80, 8, f, l); // 7 chars + zero still fit
-    EXPECT_EQ(m.TextSize(), 8);
-    m.InsertText("h", 1, 8, 80, 8, f, l); // 9 bytes: next multiple of 16
-    EXPECT_EQ(m.TextSize(), 16);
+    TParaPool pool;
+    for (TParaPool *from : {static_cast<TParaPool *>(nullptr), &pool}) {
+        SCOPED_TRACE(from ? "pooled" : "alone");
+        const TParaNodePtr empty = makeNode(from, nullptr, 0, 80, 8);
+        EXPECT_EQ(empty->TextSize(), 0);
+        EXPECT_STREQ(empty->Text(), "");
+        const TParaNodePtr n = makeNode(from, "abcdefgh", 8, 80, 8);
+        EXPECT_EQ(n->TextSize(), 16); // smallest multiple of 8 above 8
+        const TParaNodePtr m = makeNode(from, "abc", 3, 80, 8);
+        EXPECT_EQ(m->TextSize(), 8);
+        int f, l;
+        m->InsertText("defg", 4, 4, 80, 8, f, l); // 7 chars + zero still fit
+        EXPECT_EQ(m->TextSize(), 8);
+        m->InsertText("h", 1, 8, 80, 8, f, l); // 9 bytes: next multiple of 16
+        EXPECT_EQ(m->TextSize(), 16);
+        EXPECT_STREQ(m->Text(), "abcdefgh");
+        int e, k;
+        empty->InsertText("xy", 2, 1, 80, 8, e, k); // a node without text gets its first buffer
+        EXPECT_EQ(empty->TextSize(), 16);
+        EXPECT_STREQ(empty->Text(), "xy");
+        if (from) {
+            EXPECT_EQ(pool.LiveCount(), 3u);
+        }
+    }
+    EXPECT_EQ(pool.LiveCount(), 0u); // every node went back to the pool it came from
 }
 
 TEST(ParaNode, DeletingAWordLetsTheNextMoveUp)
@@ -142,10 +162,13 @@ TEST(ParaNodeRewrap, MatchesFullWrapAfterRandomEdits)
                     s += alphabet[rng() % unsigned(alpha)];
                 return s;
             };
+            TParaPool pool;
             for (int round = 0; round < 40; ++round) {
                 std::string model = randomText(int(rng() % 200));
                 const int tab = 1 + int(rng() % 8);
-                TParaNode n(model.data(), int(model.size()), wrap, tab);
+                // Every other node keeps its first text inside its own piece, as the list's do.
+                const TParaNodePtr node = makeNode(round % 2 ? &pool : nullptr, model.data(), int(model.size()), wrap, tab);
+                TParaNode &n = *node;
                 for (int step = 0; step < 60; ++step) {
                     int f, l;
                     const int len = int(model.size());
