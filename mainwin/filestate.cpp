@@ -2,6 +2,7 @@
 
 #include "engine/ansi.h"
 #include "engine/editor.h"
+#include "engine/textfileeditor.h"
 #include "platform/prompts.h"
 
 #include <QFile>
@@ -232,4 +233,17 @@ TAppliedState GetFileState(const TFileHistory &history, TCustomEditor &editor, c
     if (state.SizeChanged && notice)
         notice(QFileInfo(fileName).fileName());
     return state;
+}
+
+TSaveStateResult SaveFileState(TFileHistory &history, const TCustomTextFileEditor &editor, const TFont &font,
+                               const QDateTime &closed)
+{
+    return SaveFileState(history, editor, editor.FileName(),
+                         FileTypeText(editor.IsDos, editor.IsMac, editor.IsUnix, editor.IsBinary), font, closed);
+}
+
+TAppliedState GetFileState(const TFileHistory &history, TCustomTextFileEditor &editor, TFont &font,
+                           const std::function<void(const QString &namePart)> &notice)
+{
+    return GetFileState(history, editor, editor.FileName(), editor.ExpectedSize, font, notice);
 }

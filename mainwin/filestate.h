@@ -16,6 +16,7 @@
 #include <optional>
 
 class TCustomEditor;
+class TCustomTextFileEditor;
 
 // The kind text of a document from its kind flags; the first set one of DOS, MAC, UNIX, BINARY
 // decides, DOS when none is set.
@@ -80,6 +81,12 @@ TSaveStateResult SaveFileState(TFileHistory &history, const TCustomEditor &edito
 // written for another size, `notice` runs once with the file's name part. Never throws.
 TAppliedState GetFileState(const TFileHistory &history, TCustomEditor &editor, const QString &fileName,
                            qint64 expectedSize, TFont &font,
+                           const std::function<void(const QString &namePart)> &notice);
+
+// The same for a file editor: its file name, kind flags and the size measured at opening.
+TSaveStateResult SaveFileState(TFileHistory &history, const TCustomTextFileEditor &editor, const TFont &font,
+                               const QDateTime &closed);
+TAppliedState GetFileState(const TFileHistory &history, TCustomTextFileEditor &editor, TFont &font,
                            const std::function<void(const QString &namePart)> &notice);
 
 // The text of the history file's failure box for a path.

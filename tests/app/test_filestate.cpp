@@ -2,6 +2,7 @@
 // file again takes back from it; bad lines and unusable paths; the font text reader.
 #include "../platform/scopedenv.h"
 #include "engine/editor.h"
+#include "engine/textfileeditor.h"
 #include "mainwin/filestate.h"
 #include "platform/prompts.h"
 
@@ -372,6 +373,49 @@ TEST_F(FileStateTest, AFileGoneBeforeItsLineIsWrittenIsReportedAndNotRecorded)
     EXPECT_EQ(prompts.asked()[0].Type, mtError);
     EXPECT_TRUE(prompts.asked()[0].Text.contains(docPath));
     EXPECT_FALSE(history.Exists());
+}
+
+TEST_F(FileStateTest, AFileEditorClosedAndOpenedAgain)
+{
+    const QByteArray unixText = "one\ntwo\nthree\n";
+    writeBytes(docPath, unixText);
+    auto settings = std::make_shared<TTextFileSettings>();
+    settings->ConfigDir = dir.filePath("home/ZORVEK");
+    auto open = [&](TCustomTextFileEditor &e) {
+        e.SetFileName(docPath);
+        e.ExpectedSize = QFileInfo(docPath).size();
+        e.SetIsOpen(true);
+    };
+    {
+        TCustomTextFileEditor e(nullptr, settings);
+        open(e);
+        ASSERT_TRUE(e.IsUnix);
+        e.SetTabSize(5);
+        e.SetBookmarkAt(3, 2, 2);
+        e.SetCaretPosition(3, 4);
+        ASSERT_TRUE(SaveFileState(history, e, docFont, Closed).Written);
+        ASSERT_EQ(historyLines().size(), 1);
+        EXPECT_TRUE(historyLines()[0].startsWith(QFile::encodeName(docPath) + "\tUNIX\t0\t14\t"));
+    }
+    TCustomTextFileEditor e(nullptr, settings);
+    open(e);
+    TFont font;
+    EXPECT_EQ(GetFileState(history, e, font, countNotice).Lines, 1);
+    EXPECT_EQ(e.TabSize(), 5);
+    int col = 0;
+    EXPECT_EQ(e.GetBookmark(3, col), 2);
+    EXPECT_EQ(col, 2);
+    EXPECT_EQ(e.GetCaretPosition(col), 3);
+    EXPECT_EQ(col, 4);
+    EXPECT_EQ(notices, 0);
+
+    // Changed on disk since: the notice, and the caret stays where the load left it.
+    writeBytes(docPath, unixText + "four\n");
+    TCustomTextFileEditor changed(nullptr, settings);
+    open(changed);
+    EXPECT_TRUE(GetFileState(history, changed, font, countNotice).SizeChanged);
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(changed.BookmarkIsSet(3));
 }
 
 TEST(FileStateText, KindFlagsTheFirstSetOneDecides)
