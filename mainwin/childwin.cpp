@@ -186,6 +186,7 @@ void TMDIChild::ConfigureEditor(TCustomTextFileEditor &pane)
 
 void TMDIChild::ResetFont()
 {
+    DocumentFont = EditorFont;
     Editor().SetFixedFont(EditorFont.QtFont());
     Editor1->SetFontColor(ColorToQColor(EditorFont.Color));
     if (SplitEditor) {

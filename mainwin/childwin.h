@@ -5,6 +5,7 @@
 // asks whether to save when it closes. Only the document manager creates these windows.
 #pragma once
 
+#include "components/zorvekvar.h"
 #include "engine/textfileeditor.h"
 
 #include <QMdiSubWindow>
@@ -74,6 +75,15 @@ public:
     bool IsUntitled() const;
     // A loader thread still fills the text.
     bool LoadingInBackground() const;
+
+    // --- per-file state (childattrs.cpp) ---
+    // The document's font as chosen; its face is kept even where this machine lacks it.
+    TFont DocumentFont;
+    // Records the file's history line as the window closes; applies the file's lines after a load.
+    void SaveAttributes();
+    void GetAttributes();
+    // Takes a complete font text into font; returns font either way.
+    static TFont &ReadFont(QByteArrayView text, TFont &font);
 
     // --- settings ---
     void ConfigureEditor(TCustomTextFileEditor &pane);

@@ -33,6 +33,8 @@ QString nativeName(const QString &name)
 TDocumentManager::TDocumentManager(QMdiArea &area, TNonameNumbers &numbers, QObject *parent)
     : QObject(parent), Area(area), NonameNumbers(numbers), WorkEditor(std::make_unique<TTextFileEditor>())
 {
+    Services.SaveAttributes = [](TMDIChild &child) { child.SaveAttributes(); };
+    Services.GetAttributes = [](TMDIChild &child) { child.GetAttributes(); };
     connect(&Area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         if (auto *child = qobject_cast<TMDIChild *>(window))
             LastActive = child;

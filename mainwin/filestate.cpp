@@ -1,0 +1,249 @@
+#include "mainwin/filestate.h"
+
+#include "engine/ansi.h"
+#include "engine/editor.h"
+#include "engine/textfileeditor.h"
+#include "platform/prompts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
+namespace {
+
+constexpr int MaxFontSize = 32767;
+
+std::optional<int> strictInt(QByteArrayView s, int min, int max)
+{
+    if (s.isEmpty() || s.size() > 10)
+        return std::nullopt;
+    qint64 v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (v < min || v > max)
+        return std::nullopt;
+    return int(v);
+}
+
+void showTrackerError(const QString &path)
+{
+    Prompts().messageBox(QString::fromLatin1(FileTrackerErrorCaption), FileTrackerErrorText(path), mtWarning,
+                         mbOK);
+}
+
+// Runs one editor call that may refuse a position; true when it was taken.
+template <class F> bool tryPosition(F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString FileTrackerErrorText(const QString &path)
+{
+    return QStringLiteral("Unable to open ") + path.toLower() + QLatin1Char('!');
+}
+
+QByteArray FileTypeText(bool isDos, bool isMac, bool isUnix, bool isBinary)
+{
+    if (isDos)
+        return "DOS";
+    if (isMac)
+        return "MAC";
+    if (isUnix)
+        return "UNIX";
+    if (isBinary)
+        return "BINARY";
+    return "DOS";
+}
+
+std::optional<TFileStamp> ReadFileStamp(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    TFileStamp stamp;
+    stamp.Size = f.size();
+    f.close();
+    stamp.Created = ListDates::FormatCreated(QFileInfo(path).birthTime());
+    return stamp;
+}
+
+QByteArray FontAttrOf(const TFont &font)
+{
+    const char pitch = font.Pitch == TFontPitch::fpFixed ? 'f' : font.Pitch == TFontPitch::fpVariable ? 'v' : 'd';
+    return TFileHistoryLine::MakeFontAttr(QStringToAnsi(font.Name), ColorToString(font.Color).toLatin1(), font.Size,
+                                          pitch, font.Bold, font.Italic, font.Underline, font.StrikeOut);
+}
+
+bool ReadFontText(QByteArrayView text, TFont &font)
+{
+    qsizetype commas[4];
+    qsizetype from = 0;
+    for (auto &pos : commas) {
+        pos = text.indexOf(',', from);
+        if (pos < 0)
+            return false;
+        from = pos + 1;
+    }
+    TFont parsed = font;
+    parsed.Name = AnsiToQString(text.first(commas[0]).toByteArray());
+    if (parsed.Name.isEmpty())
+        return false;
+    const QByteArrayView colour = text.sliced(commas[0] + 1, commas[1] - commas[0] - 1);
+    if (!StringToColor(QString::fromLatin1(colour.data(), colour.size()), parsed.Color))
+        return false;
+    const auto size = strictInt(text.sliced(commas[1] + 1, commas[2] - commas[1] - 1), 1, MaxFontSize);
+    if (!size)
+        return false;
+    parsed.Size = *size;
+    const QByteArrayView pitch = text.sliced(commas[2] + 1, commas[3] - commas[2] - 1);
+    if (pitch == "d")
+        parsed.Pitch = TFontPitch::fpDefault;
+    else if (pitch == "v")
+        parsed.Pitch = TFontPitch::fpVariable;
+    else if (pitch == "f")
+        parsed.Pitch = TFontPitch::fpFixed;
+    parsed.Bold = parsed.Italic = parsed.Underline = parsed.StrikeOut = false;
+    for (char c : text.sliced(commas[3] + 1)) {
+        switch (c) {
+        case 'b': parsed.Bold = true; break;
+        case 'i': parsed.Italic = true; break;
+        case 'u': parsed.Underline = true; break;
+        case 's': parsed.StrikeOut = true; break;
+        default: break;
+        }
+    }
+    font = parsed;
+    return true;
+}
+
+TFont &ReadFont(QByteArrayView text, TFont &font)
+{
+    ReadFontText(text, font);
+    return font;
+}
+
+std::optional<TFileHistoryLine> BuildHistoryLine(const TCustomEditor &editor, const QString &fileName,
+                                                 QByteArrayView fileType, const TFont &font,
+                                                 const TFileStamp &stamp, const QDateTime &closed)
+{
+    TFileHistoryLine l;
+    l.FName = fileName;
+    l.FileType = fileType.toByteArray();
+    l.TType = int(editor.TabType());
+    l.FileSize = stamp.Size;
+    l.Created = stamp.Created;
+    l.TimeDate = ListDates::FormatListDate(closed);
+    l.WrapCol = editor.WrapColumn();
+    l.WrapOn = editor.WordWrap();
+    l.WrapWindow = editor.WrapToWindow();
+    l.IndentOn = editor.AutoIndent();
+    l.FontAttr = FontAttrOf(font);
+    l.TSize = editor.TabSize();
+    for (int i = 0; i < TFileHistoryLine::MarkerCount; ++i) {
+        int col = 0;
+        const int line = editor.GetBookmark(i, col);
+        if (line > 0 && col > 0)
+            l.Markers[i] = {true, line, col};
+    }
+    int col = 1;
+    l.CursLine = editor.GetCaretPosition(col);
+    l.CursCol = col;
+    if (!l.ToLine()) // a path that would break the line, or a value out of range
+        return std::nullopt;
+    return l;
+}
+
+TAppliedState ApplyHistoryLines(TCustomEditor &editor, const QList<TFileHistoryLine> &lines,
+                                qint64 expectedSize, TFont &font)
+{
+    TAppliedState state;
+    for (const TFileHistoryLine &l : lines) {
+        ++state.Lines;
+        editor.SetTabType(TTabType(l.TType));
+        editor.SetTabSize(l.TSize);
+        editor.SetWrapColumn(l.WrapCol);
+        editor.SetWordWrap(l.WrapOn);
+        editor.SetWrapToWindow(l.WrapWindow);
+        editor.SetAutoIndent(l.IndentOn);
+        if (ReadFontText(l.FontAttr, font)) {
+            state.FontTaken = true;
+            editor.SetFixedFont(font.QtFont());
+        }
+        if (l.FileSize != expectedSize) {
+            state.SizeChanged = true;
+            continue;
+        }
+        for (int i = 0; i < TFileHistoryLine::MarkerCount; ++i) {
+            const THistoryMarker &m = l.Markers[i];
+            if (m.Set && !tryPosition([&] { editor.SetBookmarkAt(i, m.Line, m.Col); }))
+                ++state.RefusedPositions;
+        }
+        if (!tryPosition([&] { editor.SetCaretPosition(l.CursLine, l.CursCol); }))
+            ++state.RefusedPositions;
+    }
+    return state;
+}
+
+TSaveStateResult SaveFileState(TFileHistory &history, const TCustomEditor &editor, const QString &fileName,
+                               QByteArrayView fileType, const TFont &font, const QDateTime &closed)
+{
+    TSaveStateResult result;
+    QString error;
+    const auto stamp = ReadFileStamp(fileName, &error);
+    if (!stamp) {
+        Prompts().messageBox(DefaultCaption(mtError), fileName + QStringLiteral(": ") + error, mtError, mbOK);
+        return result;
+    }
+    result.Line = BuildHistoryLine(editor, fileName, fileType, font, *stamp, closed);
+    if (!result.Line)
+        return result;
+    if (!history.Record(*result.Line, &result.Dropped)) {
+        showTrackerError(history.ErrorPath());
+        return result;
+    }
+    result.Written = true;
+    return result;
+}
+
+TAppliedState GetFileState(const TFileHistory &history, TCustomEditor &editor, const QString &fileName,
+                           qint64 expectedSize, TFont &font,
+                           const std::function<void(const QString &namePart)> &notice)
+{
+    if (!history.Exists())
+        return {};
+    QList<TFileHistoryLine> lines;
+    if (!history.LinesOf(fileName, lines)) {
+        showTrackerError(history.ErrorPath());
+        return {};
+    }
+    const TAppliedState state = ApplyHistoryLines(editor, lines, expectedSize, font);
+    if (state.SizeChanged && notice)
+        notice(QFileInfo(fileName).fileName());
+    return state;
+}
+
+TSaveStateResult SaveFileState(TFileHistory &history, const TCustomTextFileEditor &editor, const TFont &font,
+                               const QDateTime &closed)
+{
+    return SaveFileState(history, editor, editor.FileName(),
+                         FileTypeText(editor.IsDos, editor.IsMac, editor.IsUnix, editor.IsBinary), font, closed);
+}
+
+TAppliedState GetFileState(const TFileHistory &history, TCustomTextFileEditor &editor, TFont &font,
+                           const std::function<void(const QString &namePart)> &notice)
+{
+    return GetFileState(history, editor, editor.FileName(), editor.ExpectedSize, font, notice);
+}
