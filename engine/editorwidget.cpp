@@ -2,12 +2,12 @@
 
 #include "engine/ansi.h"
 #include "engine/caretshape.h"
+#include "engine/clipboard.h"
 #include "engine/editcontroller.h"
 #include "engine/markerglyphs.h"
 #include "engine/scrollscale.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -369,17 +369,12 @@ bool TEditorWidget::MousePosition(int &x, int &y) const
 
 bool TEditorWidget::SetClipboardText(const QByteArray &text)
 {
-    QClipboard *cb = QGuiApplication::clipboard();
-    if (!cb)
-        return false;
-    cb->setText(AnsiToQString(text));
-    return true;
+    return TAnsiClipboard::SetText(text);
 }
 
 QByteArray TEditorWidget::ClipboardText() const
 {
-    const QClipboard *cb = QGuiApplication::clipboard();
-    return cb ? QStringToAnsi(cb->text()) : QByteArray();
+    return TAnsiClipboard::Text();
 }
 
 // --- painting -----------------------------------------------------------------------------------
