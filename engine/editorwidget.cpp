@@ -2,12 +2,12 @@
 
 #include "engine/ansi.h"
 #include "engine/caretshape.h"
+#include "engine/clipboard.h"
 #include "engine/editcontroller.h"
 #include "engine/markerglyphs.h"
 #include "engine/scrollscale.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,6 +23,17 @@ bool isBlockingWindowName(const QString &name)
 {
     return name == QLatin1String("WinMgr") || name == QLatin1String("Filetracker")
            || name == QLatin1String("BasicReplaceDlg") || name == QLatin1String("BasicFindDlg");
+}
+
+// Sets a bar to the editor's range and page; its thumb follows the editor's position unless the
+// user is dragging it.
+void syncBar(QScrollBar &bar, int min, int max, int page, int pos)
+{
+    bar.setRange(min, max);
+    bar.setSingleStep(1);
+    bar.setPageStep(std::max(1, page));
+    if (!bar.isSliderDown())
+        bar.setValue(ScrollScale::Thumb(pos, min, max));
 }
 
 }  // namespace
@@ -152,20 +163,10 @@ void TEditorWidget::ApplyScrollBars()
     FSyncingBars = true;
     const TCustomEditor &ed = *FEditor;
     int min = 0, max = 0;
-    QScrollBar *v = verticalScrollBar();
     ed.VertScrollRange(min, max);
-    v->setRange(min, max);
-    v->setSingleStep(1);
-    v->setPageStep(std::max(1, ed.VisibleRows() / std::max(1, ed.ScrollScale())));
-    if (!v->isSliderDown())
-        v->setValue(ScrollScale::Thumb(ed.VertScrollPos(), min, max));
-    QScrollBar *h = horizontalScrollBar();
+    syncBar(*verticalScrollBar(), min, max, ed.VisibleRows() / std::max(1, ed.ScrollScale()), ed.VertScrollPos());
     ed.HorzScrollRange(min, max);
-    h->setRange(min, max);
-    h->setSingleStep(1);
-    h->setPageStep(std::max(1, ed.VisibleCols() - 1));
-    if (!h->isSliderDown())
-        h->setValue(ScrollScale::Thumb(ed.LeftColumn(), min, max));
+    syncBar(*horizontalScrollBar(), min, max, ed.VisibleCols() - 1, ed.LeftColumn());
     FSyncingBars = false;
 }
 
@@ -369,17 +370,12 @@ bool TEditorWidget::MousePosition(int &x, int &y) const
 
 bool TEditorWidget::SetClipboardText(const QByteArray &text)
 {
-    QClipboard *cb = QGuiApplication::clipboard();
-    if (!cb)
-        return false;
-    cb->setText(AnsiToQString(text));
-    return true;
+    return TAnsiClipboard::SetText(text);
 }
 
 QByteArray TEditorWidget::ClipboardText() const
 {
-    const QClipboard *cb = QGuiApplication::clipboard();
-    return cb ? QStringToAnsi(cb->text()) : QByteArray();
+    return TAnsiClipboard::Text();
 }
 
 // --- painting -----------------------------------------------------------------------------------

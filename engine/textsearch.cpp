@@ -49,12 +49,35 @@ TSearchOutcome TTextSearch::Run(TSearchRange range, std::string_view replacement
     return (FOptions & soBackward) ? backward(range, replacement) : forward(range, replacement);
 }
 
+bool TTextSearch::takeMatch(TSearchOutcome &out, TSearchRange &range, int para, int m,
+                            std::string_view replacement)
+{
+    const int k = FPattern.Length();
+    if (!(FOptions & soReplaceAll)) {
+        out.Found = true;
+        out.Para = para;
+        out.Pos = m;
+        out.Length = k;
+        return false;
+    }
+    const int r = int(replacement.size());
+    const int code = FList.ReplaceText(FBy, para, r, replacement.data(), k, m);
+    if (code != 0) {
+        out.Error = code;
+        return false;
+    }
+    out.Found = true;
+    ++out.Count;
+    // The range's end moves with an edit before it in its own paragraph.
+    if (para == range.LastPara && range.EndPos > m)
+        range.EndPos += r - k;
+    return true;
+}
+
 TSearchOutcome TTextSearch::forward(TSearchRange range, std::string_view replacement)
 {
     TSearchOutcome out;
-    const bool replaceAll = (FOptions & soReplaceAll) != 0;
     const bool wholeWord = (FOptions & soWholeWord) != 0;
-    const int k = FPattern.Length();
     const int r = int(replacement.size());
 
     int pos = range.FirstPos;
@@ -72,24 +95,10 @@ TSearchOutcome TTextSearch::forward(TSearchRange range, std::string_view replace
                 pos = m + 1;
                 continue;
             }
-            if (!replaceAll) {
-                out.Found = true;
-                out.Para = para;
-                out.Pos = m;
-                out.Length = k;
+            if (!takeMatch(out, range, para, m, replacement)) {
                 out.Range = range;
                 return out;
             }
-            const int code = FList.ReplaceText(FBy, para, r, replacement.data(), k, m);
-            if (code != 0) {
-                out.Error = code;
-                out.Range = range;
-                return out;
-            }
-            out.Found = true;
-            ++out.Count;
-            if (para == range.LastPara && range.EndPos > m)
-                range.EndPos += r - k;
             pos = m + r;
         }
     }
@@ -100,10 +109,8 @@ TSearchOutcome TTextSearch::forward(TSearchRange range, std::string_view replace
 TSearchOutcome TTextSearch::backward(TSearchRange range, std::string_view replacement)
 {
     TSearchOutcome out;
-    const bool replaceAll = (FOptions & soReplaceAll) != 0;
     const bool wholeWord = (FOptions & soWholeWord) != 0;
     const int k = FPattern.Length();
-    const int r = int(replacement.size());
 
     // A match must end before `limit`: its last character stands at limit - 1 or earlier.
     int limit = range.EndPos;
@@ -120,24 +127,10 @@ TSearchOutcome TTextSearch::backward(TSearchRange range, std::string_view replac
                 limit = m + k - 1;  // one position back
                 continue;
             }
-            if (!replaceAll) {
-                out.Found = true;
-                out.Para = para;
-                out.Pos = m;
-                out.Length = k;
+            if (!takeMatch(out, range, para, m, replacement)) {
                 out.Range = range;
                 return out;
             }
-            const int code = FList.ReplaceText(FBy, para, r, replacement.data(), k, m);
-            if (code != 0) {
-                out.Error = code;
-                out.Range = range;
-                return out;
-            }
-            out.Found = true;
-            ++out.Count;
-            if (para == range.LastPara && range.EndPos > m)
-                range.EndPos += r - k;
             limit = m;
         }
     }

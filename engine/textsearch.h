@@ -64,6 +64,9 @@ public:
 private:
     TSearchOutcome forward(TSearchRange range, std::string_view replacement);
     TSearchOutcome backward(TSearchRange range, std::string_view replacement);
+    // Reports the match at `m` in `para` (a plain search) or replaces it (replace all); false
+    // when the search ends here, with `out` saying why.
+    bool takeMatch(TSearchOutcome &out, TSearchRange &range, int para, int m, std::string_view replacement);
     bool isWholeWord(std::string_view para, int m) const;
     std::string_view paraText(int para) const;
 

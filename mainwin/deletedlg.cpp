@@ -1,5 +1,7 @@
 #include "mainwin/deletedlg.h"
 
+#include "mainwin/dlgbuttons.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,27 +16,18 @@ TDelFileDlg::TDelFileDlg(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("File Delete Options"));
     DName = new QLabel(this);
     DName->setObjectName(QStringLiteral("DName"));
-    RecBtn = new QRadioButton(QStringLiteral("Move file to &recycle bin"), this);
-    RecBtn->setObjectName(QStringLiteral("RecBtn"));
+    RecBtn = NewRadioButton(this, {"RecBtn", "Move file to &recycle bin"});
     RecBtn->setChecked(true);
-    DelBtn = new QRadioButton(QStringLiteral("&Delete file from disk"), this);
-    DelBtn->setObjectName(QStringLiteral("DelBtn"));
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(OKBtn, QDialogButtonBox::AcceptRole);
-    buttons->addButton(CancelBtn, QDialogButtonBox::RejectRole);
+    DelBtn = NewRadioButton(this, {"DelBtn", "&Delete file from disk"});
+    const TOKCancelButtons buttons = NewOKCancelButtons(*this);
+    OKBtn = buttons.OK;
+    CancelBtn = buttons.Cancel;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DName);
     layout->addWidget(RecBtn);
     layout->addWidget(DelBtn);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.Box);
 }
 
 TDelFileDlg::~TDelFileDlg()

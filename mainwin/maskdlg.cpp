@@ -1,5 +1,7 @@
 #include "mainwin/maskdlg.h"
 
+#include "mainwin/dlgbuttons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -19,23 +21,16 @@ TFileMaskDlg::TFileMaskDlg(QWidget *parent) : QDialog(parent)
     DlgDesc->setObjectName(QStringLiteral("DlgDesc"));
     DlgMask = new QLineEdit(this);
     DlgMask->setObjectName(QStringLiteral("DlgMask"));
-    Button1 = new QPushButton(QStringLiteral("&OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    const TOKCancelButtons buttons = NewOKCancelButtons(*this, {"Button1", "&OK"}, {"Button2", "&Cancel"});
+    Button1 = buttons.OK;
+    Button2 = buttons.Cancel;
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Description:"), DlgDesc);
     form->addRow(QStringLiteral("File Mask:"), DlgMask);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(Button1, QDialogButtonBox::AcceptRole);
-    buttons->addButton(Button2, QDialogButtonBox::RejectRole);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.Box);
 }
 
 TFileMaskDlg::~TFileMaskDlg()

@@ -1,5 +1,6 @@
 #include "mainwin/modwarn.h"
 
+#include "mainwin/dlgbuttons.h"
 #include "mainwin/shareddlg.h"
 #include "platform/prompts.h"
 
@@ -19,10 +20,7 @@ TModDlg::TModDlg(QWidget *parent) : QDialog(parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     SkipMsg = new QCheckBox(QStringLiteral("&Skip further messages like this for this session"), this);
     SkipMsg->setObjectName(QStringLiteral("SkipMsg"));
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    OKBtn = NewOKButton(*this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);

@@ -1,5 +1,7 @@
 #include "mainwin/pfdelete.h"
 
+#include "mainwin/dlgbuttons.h"
+
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,17 +10,6 @@
 #include <QVBoxLayout>
 
 TPFDelDlg *PFDelDlg = nullptr;
-
-namespace {
-
-QRadioButton *radio(QWidget *parent, const char *name, const char *caption)
-{
-    auto *r = new QRadioButton(QString::fromLatin1(caption), parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
-} // namespace
 
 TPFDelDlg::TPFDelDlg(QWidget *parent) : QDialog(parent)
 {
@@ -30,9 +21,9 @@ TPFDelDlg::TPFDelDlg(QWidget *parent) : QDialog(parent)
     Group95->setObjectName(QStringLiteral("Group95"));
     Label1 = new QLabel(Group95);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Askall = radio(Group95, "Askall", "&Ask to recycle or delete each file");
-    Recycleall = radio(Group95, "Recycleall", "Send them all to the &Recycle bin (No confirmations)");
-    DeleteAll = radio(Group95, "DeleteAll", "&Delete them all from disk (No confirmation - Use Caution!)");
+    Askall = NewRadioButton(Group95, {"Askall", "&Ask to recycle or delete each file"});
+    Recycleall = NewRadioButton(Group95, {"Recycleall", "Send them all to the &Recycle bin (No confirmations)"});
+    DeleteAll = NewRadioButton(Group95, {"DeleteAll", "&Delete them all from disk (No confirmation - Use Caution!)"});
     auto *l95 = new QVBoxLayout(Group95);
     l95->addWidget(Label1);
     l95->addWidget(new QLabel(question, Group95));
@@ -44,8 +35,8 @@ TPFDelDlg::TPFDelDlg(QWidget *parent) : QDialog(parent)
     Group351->setObjectName(QStringLiteral("Group351"));
     Label3 = new QLabel(Group351);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Confirm = radio(Group351, "Confirm", "&Confirm each deletion");
-    DelAll = radio(Group351, "DelAll", "&Delete them all from disk (No confirmation - Use Caution!)");
+    Confirm = NewRadioButton(Group351, {"Confirm", "&Confirm each deletion"});
+    DelAll = NewRadioButton(Group351, {"DelAll", "&Delete them all from disk (No confirmation - Use Caution!)"});
     auto *l351 = new QVBoxLayout(Group351);
     l351->addWidget(Label3);
     l351->addWidget(new QLabel(question, Group351));
@@ -53,21 +44,14 @@ TPFDelDlg::TPFDelDlg(QWidget *parent) : QDialog(parent)
     l351->addWidget(DelAll);
     Group351->hide();
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(OKBtn, QDialogButtonBox::AcceptRole);
-    buttons->addButton(CancelBtn, QDialogButtonBox::RejectRole);
+    const TOKCancelButtons buttons = NewOKCancelButtons(*this);
+    OKBtn = buttons.OK;
+    CancelBtn = buttons.Cancel;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Group95);
     layout->addWidget(Group351);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.Box);
 }
 
 TPFDelDlg::~TPFDelDlg()

@@ -93,6 +93,18 @@ QString describe(const TPromptRecord &r)
            + QLatin1Char(')');
 }
 
+// An open or save dialog as asked: its title, filter and proposed file name.
+TPromptRecord fileDialogRecord(TPromptKind kind, const TFileDialogParams &params)
+{
+    TPromptRecord record;
+    record.Kind = kind;
+    record.Caption = params.Title;
+    record.Text = params.Filter;
+    record.Value = params.FileName;
+    record.File = params;
+    return record;
+}
+
 TPrompts *&currentPrompts()
 {
     static TPrompts *current = nullptr;
@@ -390,12 +402,7 @@ bool TScriptedPrompts::inputQuery(const QString &caption, const QString &prompt,
 
 TFileDialogResult TScriptedPrompts::getOpenFileNames(const TFileDialogParams &params)
 {
-    TPromptRecord record;
-    record.Kind = TPromptKind::OpenFiles;
-    record.Caption = params.Title;
-    record.Text = params.Filter;
-    record.Value = params.FileName;
-    record.File = params;
+    const TPromptRecord record = fileDialogRecord(TPromptKind::OpenFiles, params);
     const auto answer = take<FilesAnswer>(record);
     if (!answer)
         return {{}, params.FilterIndex};
@@ -408,12 +415,7 @@ TFileDialogResult TScriptedPrompts::getOpenFileNames(const TFileDialogParams &pa
 
 TFileDialogResult TScriptedPrompts::getSaveFileName(const TFileDialogParams &params)
 {
-    TPromptRecord record;
-    record.Kind = TPromptKind::SaveFile;
-    record.Caption = params.Title;
-    record.Text = params.Filter;
-    record.Value = params.FileName;
-    record.File = params;
+    const TPromptRecord record = fileDialogRecord(TPromptKind::SaveFile, params);
     const auto answer = take<FilesAnswer>(record);
     if (!answer)
         return {{}, params.FilterIndex};

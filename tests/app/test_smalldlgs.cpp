@@ -10,9 +10,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
 
 namespace {
 
@@ -80,5 +85,45 @@ TEST(SmallDialogs, ModifiedNoticeStaysSilentOnceSkipped)
     EXPECT_EQ(prompts.pending(), 0);
     EXPECT_TRUE(prompts.errors().isEmpty());
 }
+
+struct ButtonCase {
+    const char *name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    const char *ok;
+    const char *cancel; // null: the dialog has only OK
+};
+void PrintTo(const ButtonCase &c, std::ostream *os) { *os << c.name; }
+
+class DialogButtons : public testing::TestWithParam<ButtonCase> {};
+
+// Enter presses OK, OK accepts and Cancel rejects, in every small dialog.
+TEST_P(DialogButtons, OKIsDefaultAndAcceptsCancelRejects)
+{
+    const ButtonCase &c = GetParam();
+    const std::unique_ptr<QDialog> dlg = c.make();
+    auto *ok = dlg->findChild<QPushButton *>(QString::fromLatin1(c.ok));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isDefault());
+    dlg->setResult(QDialog::Rejected);
+    ok->click();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    if (!c.cancel)
+        return;
+    auto *cancel = dlg->findChild<QPushButton *>(QString::fromLatin1(c.cancel));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isDefault());
+    cancel->click();
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallDialogs, DialogButtons,
+    testing::Values(
+        ButtonCase{"AskSelected", [] { return std::unique_ptr<QDialog>(new TAskSelected); }, "OKBtn", "CancelBtn"},
+        ButtonCase{"DelFileDlg", [] { return std::unique_ptr<QDialog>(new TDelFileDlg); }, "OKBtn", "CancelBtn"},
+        ButtonCase{"PFDelDlg", [] { return std::unique_ptr<QDialog>(new TPFDelDlg); }, "OKBtn", "CancelBtn"},
+        ButtonCase{"FileMaskDlg", [] { return std::unique_ptr<QDialog>(new TFileMaskDlg); }, "Button1", "Button2"},
+        ButtonCase{"ModDlg", [] { return std::unique_ptr<QDialog>(new TModDlg); }, "OKBtn", nullptr}),
+    [](const testing::TestParamInfo<ButtonCase> &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/clipboard.h"
 #include "engine/editor.h"
 #include "engine/textpieces.h"
+#include "tests/engine/paras_fixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -13,23 +14,7 @@
 
 namespace {
 
-struct EditorFixture {
-    explicit EditorFixture(const std::vector<std::string> &lines)
-    {
-        for (const std::string &l : lines)
-            E.AppendParagraph(QByteArray::fromStdString(l));
-        E.SetMetrics(8, 16, 800, 600);
-    }
-    std::string Text() { return E.Paragraphs().Text("|"); }
-    void Select(TTextPos a, TTextPos b)
-    {
-        E.MoveCaretToPos(a);
-        E.MoveCaretToPos(b, true);
-    }
-
-    TSystemClipboardView View;
-    TCustomEditor E{&View};
-};
+using EditorFixture = edtest::ParasEditor<TSystemClipboardView>;
 
 QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -109,6 +110,21 @@ TEST_F(EditorWidgetTest, TypingAndArrowKeysThroughKeyEvents)
     QTest::keyClick(w, Qt::Key_Insert);
     QTest::keyClicks(w, "QQ");
     EXPECT_EQ(ed().GetLine(1), "ZQQtly");
+}
+
+// Ctrl+C and Ctrl+V exchange Windows-1252 text with the system clipboard's Unicode; pasting stops
+// at a zero character and takes "?" for one with no Windows-1252 form.
+TEST_F(EditorWidgetTest, CopyAndPasteThroughTheSystemClipboard)
+{
+    setText("caf\xE9 \x80");
+    QTest::keyClick(w, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("caf\u00E9 \u20AC"));
+
+    QTest::keyClick(w, Qt::Key_End);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\u4E00z") + QChar(u'\0') + QStringLiteral("tail"));
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ed().GetLine(1), "caf\xE9 \x80?z");
 }
 
 TEST_F(EditorWidgetTest, WantTabAndWantEnter)

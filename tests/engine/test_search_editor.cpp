@@ -2,6 +2,7 @@
 // the search runs; what it finds is selected, what it replaces is one undo step.
 #include "engine/clipboard.h"
 #include "engine/editor.h"
+#include "tests/engine/paras_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +12,7 @@
 
 namespace {
 
-struct EditorFixture {
-    explicit EditorFixture(const std::vector<std::string> &lines)
-    {
-        for (const std::string &l : lines)
-            E.AppendParagraph(QByteArray::fromStdString(l));
-        E.SetMetrics(8, 16, 800, 600);
-    }
-    // Paragraphs joined by "|" (the loaded text's last, empty paragraph included).
-    std::string Text() { return E.Paragraphs().Text("|"); }
-    // Selects from (para, a) to (para, b) with the caret at b.
-    void Select(int para, int a, int b)
-    {
-        E.MoveCaretToPos({para, a});
-        E.MoveCaretToPos({para, b}, true);
-    }
-
-    TNullEditorView View;
-    TCustomEditor E{&View};
-};
+using EditorFixture = edtest::ParasEditor<>;
 
 struct Sel {
     int para, start, end;  // selection in one paragraph; start == end: only the caret
@@ -55,7 +38,8 @@ TEST_P(EditorSearchTable, SelectsAndReplaces)
 {
     const EditorSearchCase &c = GetParam();
     EditorFixture f(c.lines);
-    f.Select(c.before.para, c.before.caret == c.before.start ? c.before.end : c.before.start, c.before.caret);
+    f.Select({c.before.para, c.before.caret == c.before.start ? c.before.end : c.before.start},
+             {c.before.para, c.before.caret});
     const std::string original = f.Text();
 
     const int result = c.replacement ? f.E.Replace(QByteArray::fromStdString(c.text), c.replacement, c.options)
@@ -116,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EditorReplace, ReplaceAllIsOneUndoStep)
 {
     EditorFixture f({"one cat", "cat two", "three"});
-    f.Select(1, 5, 8);  // the first "cat", replaced too before the rest
+    f.Select({1, 5}, {1, 8});  // the first "cat", replaced too before the rest
     EXPECT_EQ(f.E.Replace("cat", "lion", soReplaceAll), 2);
     EXPECT_EQ(f.Text(), "one lion|lion two|three|");
     f.E.Undo();
@@ -140,7 +124,7 @@ TEST(EditorReplace, ReadOnlyTextIsSearchedButNotChanged)
 {
     EditorFixture f({"abc abc"});
     f.E.SetReadOnly(true);
-    f.Select(1, 1, 4);
+    f.Select({1, 1}, {1, 4});
     EXPECT_EQ(f.E.Replace("abc", "x", soReplaceAll), 0);
     EXPECT_EQ(f.Text(), "abc abc|");
     EXPECT_EQ(f.E.SelStart(), (TTextPos{1, 5}));

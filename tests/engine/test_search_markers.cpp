@@ -1,5 +1,6 @@
 // Markers of a text: set, read back in display coordinates, jumped to, and kept on their text.
 #include "engine/editor.h"
+#include "tests/engine/paras_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +10,9 @@
 
 namespace {
 
-struct EditorFixture {
-    explicit EditorFixture(const std::vector<std::string> &lines)
-    {
-        for (const std::string &l : lines)
-            E.AppendParagraph(QByteArray::fromStdString(l));
-        E.SetMetrics(8, 16, 800, 600);
-    }
-    void Select(TTextPos a, TTextPos b)
-    {
-        E.MoveCaretToPos(a);
-        E.MoveCaretToPos(b, true);
-    }
+struct EditorFixture : edtest::ParasEditor<> {
+    using ParasEditor::ParasEditor;
     TTextPos Marker(int n) { return {E.Paragraphs().Marker(n).Para, E.Paragraphs().Marker(n).Pos}; }
-
-    TNullEditorView View;
-    TCustomEditor E{&View};
 };
 
 struct MoveCase {
