@@ -35,6 +35,7 @@ int main(int argc, char **argv)
 
         mainForm = std::make_unique<TMainForm>(args);
         mainForm->InstallDocuments();
+        mainForm->InstallCommands();
         mainForm->winId(); // a later start finds the window from here on
         InstanceReceiver.BringForward = [] { if (MainForm) MainForm->BringForward(); };
         InstanceReceiver.OpenFile = [] (const QString &name) { if (MainForm) MainForm->HandOver(name); };

@@ -292,6 +292,7 @@ void TMainForm::UpdateButtons()
     disableUnbound();
     if (MRUFileList1)
         MRUFileList1->setItemsEnabled(bool(Hooks.LoadAFile));
+    UpdateStatusBar();
 }
 
 void TMainForm::Exit1Click()

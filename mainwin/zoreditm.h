@@ -9,6 +9,7 @@
 #pragma once
 
 #include "mainwin/menutable.h"
+#include "mainwin/tiling.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -28,6 +29,8 @@ class QStatusBar;
 class TEditController;
 class TMRUFileList;
 class TDocumentManager;
+class TMDIChild;
+class TTextFileEditor;
 
 // The main window's placement as the settings keep it: edges, not sizes.
 struct TMainPlacement
@@ -145,6 +148,54 @@ public:
     void AppOnHint();
     void UpdateButtons();
 
+    // ---- Edit, Text, Search, View and Window commands and the status panels
+    // (zoreditm_commands.cpp). Items whose commands are not bound stay disabled.
+    bool ToolbarBuilderMode = false;
+    TTileMode TileMode = TTileMode::Horizontal;
+    std::shared_ptr<TTextFileEditor> WorkEditor; // hidden scratch editor for clipboard texts
+    std::shared_ptr<TWindowListMenu> WindowList;
+    void InstallCommands();
+    TMDIChild *ActiveChild() const;
+    void UpdateStatusBar();
+    void RefreshWindowList();
+    void Panel2DblClick();
+    void Panel3DblClick();
+    void Panel7DblClick();
+    void UndoClick();
+    void RedoClick();
+    void CutClick();
+    void CopyClick();
+    void PasteClick();
+    void Delete1Click();
+    void Deleteline1Click();
+    void DeleteToEOL1Click();
+    void DeletetoBOL1Click();
+    void InsertLineAfter1Click();
+    void InsertLineBefore1Click();
+    void RepeatLine1Click();
+    void SelectAll1Click();
+    void CutAppend1Click();
+    void CopyAppend1Click();
+    void CopyToNewWindow1Click();
+    void PasteToNewWindow1Click();
+    void Clearallmarkers1Click();
+    void Gotoline1Click();
+    void TabTypeClick();
+    void TabSize1Click();
+    void Wordwrap1Click();
+    void WraptoWindow1Click();
+    void WrapatColumn1Click();
+    void AutoIndent1Click();
+    void Font1Click();
+    void Split1Click();
+    void Autoscroll1Click();
+    void Syncscroll1Click();
+    void Cascade1Click();
+    void Tile1Click();
+    void TileVertical1Click();
+    void ArrangeIcons1Click();
+    void MinimizeAll1Click();
+
     // Command-line file: created empty when missing (one missing folder level is created; a
     // deeper missing folder is reported) and opened.
     void OpenCommandLineFile(const QString &fileName);
@@ -188,6 +239,9 @@ protected:
 
 private:
     void buildMenus();
+    TMDIChild *commandTarget() const;
+    QList<QMdiSubWindow *> arrangedWindows(bool minimized) const;
+    void tile();
     void buildStatusBar();
     void bindAction(const QString &handlerName, QAction *action);
     void applyMenuState(const QString &menuName);

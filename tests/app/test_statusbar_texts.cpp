@@ -2,8 +2,11 @@
 #include "mainwin/statustexts.h"
 
 #include "engine/editor.h"
+#include "mainwin/waitcursor.h"
 #include "tests/engine/editor_fixture.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -73,6 +76,20 @@ TEST(StatusTexts, EachPaneItsOwnCaretOneModifiedFlag)
     EXPECT_EQ(StatusTextsOf(&lower).Panel2, "2:4");
     EXPECT_EQ(StatusTextsOf(&upper).Panel2, "1:2");
     EXPECT_EQ(StatusTextsOf(&upper).Panel3, "Modified");
+}
+
+// The busy cursor is a switch, not a count: one call that is not busy ends any number of busy ones.
+TEST(WaitCursor, OneClearEndsAnyNumberOfSets)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    SetWaitCursor(true);
+    SetWaitCursor(true);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    SetWaitCursor(false);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    SetWaitCursor(false);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
