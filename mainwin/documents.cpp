@@ -181,6 +181,28 @@ bool TDocumentManager::LoadAFile(const QString &fileName)
     return openTested(name, false);
 }
 
+void TDocumentManager::ShowChild(TMDIChild &child)
+{
+    if (Maximize)
+        child.showMaximized();
+    else
+        showNormalSized(child);
+    // The new document takes the keyboard at once, as a user expects after opening a file.
+    if (child.Editor1)
+        child.Editor1->setFocus(Qt::OtherFocusReason);
+}
+
+void TDocumentManager::showNormalSized(TMDIChild &child)
+{
+    // A new window opens at two thirds of the frame's client area, so that a document is readable
+    // at once; an editor's own size hint (200 by 150) would show only a few words.
+    const QSize area = Area.viewport()->size();
+    if (area.width() > 0 && area.height() > 0)
+        child.resize(std::max(child.sizeHint().width(), area.width() * 2 / 3),
+                     std::max(child.sizeHint().height(), area.height() * 2 / 3));
+    child.show();
+}
+
 TMDIChild *TDocumentManager::CreateMDIChild(const QString &fileName, bool isNew, qint64 size)
 {
     syncEditorSettings();
@@ -192,10 +214,7 @@ TMDIChild *TDocumentManager::CreateMDIChild(const QString &fileName, bool isNew,
         child->setWindowTitle(fileName);
     else
         child->setWindowFilePath(fileName);
-    if (Maximize)
-        child->showMaximized();
-    else
-        child->show();
+    ShowChild(*child);
     LastActive = child.data();
     PlaySystemSound(20);
     const bool background = !isNew && LoadsInBackground(size, BackgroundOpen);
@@ -236,10 +255,7 @@ TMDIChild *TDocumentManager::OpenAsCopy(const QString &caption, const QString &f
     child->Editor().SetFileName(fileName);
     child->Editor().ExpectedSize = size;
     child->Editor().ReadOnlyFile = true;
-    if (Maximize)
-        child->showMaximized();
-    else
-        child->show();
+    ShowChild(*child);
     LastActive = child.data();
     const bool background = !isNew && LoadsInBackground(size, BackgroundOpen);
     if (background) {
@@ -299,10 +315,7 @@ void TDocumentManager::New1Click()
     Area.addSubWindow(child);
     child->Editor().SetFileName(name);
     child->setWindowTitle(name);
-    if (Maximize)
-        child->showMaximized();
-    else
-        child->show();
+    ShowChild(*child);
     LastActive = child.data();
     PlaySystemSound(20);
     if (Rows)

@@ -128,6 +128,8 @@ public:
     void ReportError(const QString &text);
 
 private:
+    void ShowChild(TMDIChild &child);
+    void showNormalSized(TMDIChild &child);
     bool builderMode() const;
     bool refusedLoading(TMDIChild &child);
     bool refusedBinary(TMDIChild &child);

@@ -206,7 +206,9 @@ void TMainForm::buildStatusBar()
         (*p)->setFrameShape(QFrame::Panel);
         (*p)->setFrameShadow(QFrame::Sunken);
         (*p)->setAlignment(Qt::AlignCenter);
-        Panel1->addWidget(*p);
+        // Six equal panels share the bar; their texts never widen the window.
+        (*p)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        Panel1->addWidget(*p, 1);
     }
     setStatusBar(Panel1);
 
@@ -485,9 +487,6 @@ void TMainForm::FormResize()
 {
     if (!Panel1)
         return;
-    const int w = std::max(0, (Panel1->width() - 3) / 6);
-    for (QLabel *p : {Panel2, Panel3, Panel4, Panel5, Panel6, Panel7})
-        p->setFixedWidth(w);
     const int left = width() - 38;
     const int top = Panel1->geometry().top() - 38;
     Panel8->move(left, top);

@@ -115,6 +115,25 @@ TEST_F(MainFormTest, TitleMenusAndStatusPanels)
     EXPECT_EQ(MainForm, nullptr);
 }
 
+TEST_F(MainFormTest, StatusPanelsShareTheBarWithoutWideningTheWindow)
+{
+    auto form = makeForm();
+    form->resize(600, 400);
+    form->show();
+    QApplication::processEvents();
+    // Long panel texts and repeated resizes must leave the window its width.
+    form->Panel2->setText(QString(300, QLatin1Char('x')));
+    for (int i = 0; i < 3; ++i) {
+        form->resize(600, 400 + i);
+        QApplication::processEvents();
+        EXPECT_EQ(form->width(), 600);
+    }
+    const int w = form->Panel3->width();
+    EXPECT_GT(w, 0);
+    for (QLabel *p : {form->Panel2, form->Panel4, form->Panel5, form->Panel6, form->Panel7})
+        EXPECT_NEAR(p->width(), w, 2);
+}
+
 TEST_F(MainFormTest, ItemsWithoutHandlerStayDisabledAndBoundOnesRunGuarded)
 {
     auto form = makeForm();
