@@ -13,21 +13,6 @@ namespace {
 
 constexpr int MaxFontSize = 32767;
 
-std::optional<int> strictInt(QByteArrayView s, int min, int max)
-{
-    if (s.isEmpty() || s.size() > 10)
-        return std::nullopt;
-    qint64 v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    if (v < min || v > max)
-        return std::nullopt;
-    return int(v);
-}
-
 void showTrackerError(const QString &path)
 {
     Prompts().messageBox(QString::fromLatin1(FileTrackerErrorCaption), FileTrackerErrorText(path), mtWarning,
@@ -104,10 +89,10 @@ bool ReadFontText(QByteArrayView text, TFont &font)
     const QByteArrayView colour = text.sliced(commas[0] + 1, commas[1] - commas[0] - 1);
     if (!StringToColor(QString::fromLatin1(colour.data(), colour.size()), parsed.Color))
         return false;
-    const auto size = strictInt(text.sliced(commas[1] + 1, commas[2] - commas[1] - 1), 1, MaxFontSize);
+    const auto size = ParseHistoryNumber(text.sliced(commas[1] + 1, commas[2] - commas[1] - 1), 1, MaxFontSize);
     if (!size)
         return false;
-    parsed.Size = *size;
+    parsed.Size = int(*size);
     const QByteArrayView pitch = text.sliced(commas[2] + 1, commas[3] - commas[2] - 1);
     if (pitch == "d")
         parsed.Pitch = TFontPitch::fpDefault;

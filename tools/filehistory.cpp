@@ -15,27 +15,10 @@ constexpr int MaxTabSize = 255;
 constexpr int MaxFontSize = 32767;
 constexpr int IntMax = std::numeric_limits<int>::max();
 
-// A strict decimal: digits only, no sign, no blanks, no overflow past `max`.
-std::optional<qint64> parseNumber(QByteArrayView s, qint64 min, qint64 max)
-{
-    if (s.isEmpty() || s.size() > 19)
-        return std::nullopt;
-    qint64 v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + (c - '0');
-        if (v > max)
-            return std::nullopt;
-    }
-    if (v < min)
-        return std::nullopt;
-    return v;
-}
 
 std::optional<int> parseInt(QByteArrayView s, int min, int max)
 {
-    const auto v = parseNumber(s, min, max);
+    const auto v = ParseHistoryNumber(s, min, max);
     return v ? std::optional<int>(int(*v)) : std::nullopt;
 }
 
@@ -172,7 +155,7 @@ std::optional<TFileHistoryLine> TFileHistoryLine::Parse(QByteArrayView line)
         return std::nullopt;
     l.FileType = f[1].toByteArray();
     const auto tType = parseInt(f[2], 0, 2);
-    const auto size = parseNumber(f[3], 0, std::numeric_limits<qint64>::max());
+    const auto size = ParseHistoryNumber(f[3], 0, std::numeric_limits<qint64>::max());
     if (!tType || !size || !ListDates::IsDateField(f[4]) || !ListDates::IsDateField(f[5]))
         return std::nullopt;
     l.TType = *tType;
@@ -461,4 +444,22 @@ bool TFileHistory::WriteAll(const QList<TFileHistoryLine> &lines, int *refused)
             ++*refused;
     }
     return writeRaw(raw);
+}
+
+// A strict decimal: digits only, no sign, no blanks, no overflow past `max`.
+std::optional<qint64> ParseHistoryNumber(QByteArrayView s, qint64 min, qint64 max)
+{
+    if (s.isEmpty() || s.size() > 19)
+        return std::nullopt;
+    qint64 v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+        if (v > max)
+            return std::nullopt;
+    }
+    if (v < min)
+        return std::nullopt;
+    return v;
 }

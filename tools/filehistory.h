@@ -15,6 +15,10 @@
 #include <optional>
 
 // One marker of field 13: set ones carry a line and a column counted from 1.
+// A strict decimal as the history file writes it: digits only, no sign, no blanks, within
+// [min, max]; anything else gives nothing.
+std::optional<qint64> ParseHistoryNumber(QByteArrayView s, qint64 min, qint64 max);
+
 struct THistoryMarker {
     bool Set = false;
     int Line = 0;
