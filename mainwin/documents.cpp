@@ -203,6 +203,26 @@ void TDocumentManager::showNormalSized(TMDIChild &child)
     child.show();
 }
 
+// Reads the window's file, on a loader for a large one (the meter shows its progress). False when
+// the file could not be read: the window is closed then, so nothing that stands for the file can
+// overwrite it.
+bool TDocumentManager::StartLoad(QPointer<TMDIChild> &child, bool isNew, bool background)
+{
+    if (background) {
+        child->Meter->setValue(0);
+        child->Meter->show();
+    }
+    try {
+        child->Editor().SetIsOpen(!isNew);
+    } catch (const std::exception &e) {
+        ReportError(QString::fromUtf8(e.what()));
+        if (child)
+            child->CloseUnasked();
+        return false;
+    }
+    return true;
+}
+
 TMDIChild *TDocumentManager::CreateMDIChild(const QString &fileName, bool isNew, qint64 size)
 {
     syncEditorSettings();
@@ -218,19 +238,8 @@ TMDIChild *TDocumentManager::CreateMDIChild(const QString &fileName, bool isNew,
     LastActive = child.data();
     PlaySystemSound(20);
     const bool background = !isNew && LoadsInBackground(size, BackgroundOpen);
-    if (background) {
-        child->Meter->setValue(0);
-        child->Meter->show();
-    }
-    try {
-        child->Editor().SetIsOpen(!isNew);
-    } catch (const std::exception &e) {
-        // The file could not be read: no window stands for it, so nothing can overwrite it.
-        ReportError(QString::fromUtf8(e.what()));
-        if (child)
-            child->CloseUnasked();
+    if (!StartLoad(child, isNew, background))
         return nullptr;
-    }
     PlaySystemSound(20);
     if (!child)
         return nullptr;
@@ -258,19 +267,7 @@ TMDIChild *TDocumentManager::OpenAsCopy(const QString &caption, const QString &f
     ShowChild(*child);
     LastActive = child.data();
     const bool background = !isNew && LoadsInBackground(size, BackgroundOpen);
-    if (background) {
-        child->Meter->setValue(0);
-        child->Meter->show();
-    }
-    try {
-        child->Editor().SetIsOpen(!isNew);
-    } catch (const std::exception &e) {
-        ReportError(QString::fromUtf8(e.what()));
-        if (child)
-            child->CloseUnasked();
-        return nullptr;
-    }
-    if (!child)
+    if (!StartLoad(child, isNew, background) || !child)
         return nullptr;
     if (!background) {
         TTextFileEditor &ed = child->Editor();

@@ -130,6 +130,7 @@ public:
 private:
     void ShowChild(TMDIChild &child);
     void showNormalSized(TMDIChild &child);
+    bool StartLoad(QPointer<TMDIChild> &child, bool isNew, bool background);
     bool builderMode() const;
     bool refusedLoading(TMDIChild &child);
     bool refusedBinary(TMDIChild &child);
