@@ -112,62 +112,54 @@ TParaNodePtr TParaList::makeNode(const char *text, int length, int &err)
 
 // --- index ---------------------------------------------------------------------------------------
 
-TParaList::Loc TParaList::locate(int para)
+// Moves the chunk cache to the chunk that holds the target-th paragraph (byLine false) or display
+// line (byLine true), starting from whichever of the first chunk, the cache and the last chunk is
+// nearest, and walking chunk by chunk from there.
+void TParaList::seekChunk(int target, bool byLine)
 {
     int c = FCacheChunk;
     int bp = FCacheBasePara;
     int bl = FCacheBaseLine;
-    // Start from whichever of the first chunk, the cache and the last chunk is nearest.
-    if (para - 1 < std::abs(para - bp)) {
+    const auto paras = [this](int chunk) { return int(FChunks[size_t(chunk)].Nodes.size()); };
+    const auto lines = [this](int chunk) { return FChunks[size_t(chunk)].Lines; };
+    const auto span = [&](int chunk) { return byLine ? lines(chunk) : paras(chunk); };
+    const int base = byLine ? bl : bp;
+    const int total = byLine ? FLineCount : FParaCount;
+    if (target - 1 < std::abs(target - base)) {
         c = 0;
         bp = bl = 0;
-    } else if (FParaCount - para < std::abs(para - bp)) {
+    } else if (total - target < std::abs(target - base)) {
         c = int(FChunks.size()) - 1;
-        bp = FParaCount - int(FChunks[size_t(c)].Nodes.size());
-        bl = FLineCount - FChunks[size_t(c)].Lines;
+        bp = FParaCount - paras(c);
+        bl = FLineCount - lines(c);
     }
-    while (para <= bp && c > 0) {
+    while (target <= (byLine ? bl : bp) && c > 0) {
         --c;
-        bp -= int(FChunks[size_t(c)].Nodes.size());
-        bl -= FChunks[size_t(c)].Lines;
+        bp -= paras(c);
+        bl -= lines(c);
     }
-    while (para > bp + int(FChunks[size_t(c)].Nodes.size()) && c + 1 < int(FChunks.size())) {
-        bp += int(FChunks[size_t(c)].Nodes.size());
-        bl += FChunks[size_t(c)].Lines;
+    while (target > (byLine ? bl : bp) + span(c) && c + 1 < int(FChunks.size())) {
+        bp += paras(c);
+        bl += lines(c);
         ++c;
     }
     FCacheChunk = c;
     FCacheBasePara = bp;
     FCacheBaseLine = bl;
-    return {c, para - bp - 1, bp, bl};
+}
+
+TParaList::Loc TParaList::locate(int para)
+{
+    seekChunk(para, false);
+    return {FCacheChunk, para - FCacheBasePara - 1, FCacheBasePara, FCacheBaseLine};
 }
 
 TParaList::Loc TParaList::locateLine(int line)
 {
-    int c = FCacheChunk;
-    int bp = FCacheBasePara;
-    int bl = FCacheBaseLine;
-    if (line - 1 < std::abs(line - bl)) {
-        c = 0;
-        bp = bl = 0;
-    } else if (FLineCount - line < std::abs(line - bl)) {
-        c = int(FChunks.size()) - 1;
-        bp = FParaCount - int(FChunks[size_t(c)].Nodes.size());
-        bl = FLineCount - FChunks[size_t(c)].Lines;
-    }
-    while (line <= bl && c > 0) {
-        --c;
-        bp -= int(FChunks[size_t(c)].Nodes.size());
-        bl -= FChunks[size_t(c)].Lines;
-    }
-    while (line > bl + FChunks[size_t(c)].Lines && c + 1 < int(FChunks.size())) {
-        bp += int(FChunks[size_t(c)].Nodes.size());
-        bl += FChunks[size_t(c)].Lines;
-        ++c;
-    }
-    FCacheChunk = c;
-    FCacheBasePara = bp;
-    FCacheBaseLine = bl;
+    seekChunk(line, true);
+    const int c = FCacheChunk;
+    const int bp = FCacheBasePara;
+    const int bl = FCacheBaseLine;
     // Within the chunk, find the node by summing line counts.
     const auto &nodes = FChunks[size_t(c)].Nodes;
     int l = bl;

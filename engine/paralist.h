@@ -177,6 +177,7 @@ private:
     };
     Loc locate(int para);
     Loc locateLine(int line);
+    void seekChunk(int target, bool byLine);
     int firstLineOf(int para);
     void invalidateCursor() { FCurNode = nullptr; }
     void lineCountChanged(int para, int delta);
