@@ -1,11 +1,11 @@
 // Loading a generated 100 MB DOS text from disk into an editor with word wrap on: speed (MB/s)
 // and the memory the loaded text takes per byte of file (goals: 100 MB/s, 2.5 bytes per byte).
+#include "bench/benchapp.h"
 #include "bench/textgen.h"
 #include "engine/textfileeditor.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -37,19 +37,6 @@ const QString &generatedFile()
     return name;
 }
 
-// The editor core holds fonts, which need a GUI application; the benchmarks run off-screen.
-void ensureGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "zor_bench";
-    static char *argv[] = {arg0, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
 size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -58,7 +45,7 @@ size_t heapInUse()
 
 void BM_LoadDosFileWordWrap(benchmark::State &state)
 {
-    ensureGuiApplication();
+    bench::EnsureApplication();
     const QString &name = generatedFile();
     const qint64 size = QFileInfo(name).size();
     double bytesPerByte = 0;

@@ -1,11 +1,11 @@
 // Painting the editor view: a full screen of 50 rows by 120 columns of a 1.4-million-paragraph
 // text scrolled to its middle, and page-down through that text, one paint per frame.
+#include "bench/benchapp.h"
 #include "engine/editcommands.h"
 #include "engine/editorwidget.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -53,23 +53,9 @@ struct View {
     }
 };
 
-// The benchmark program's main belongs to the text-store benchmarks; the widgets need an
-// application object, made here once on first use.
-void ensureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "zor_bench";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 View &view()
 {
-    ensureApplication();
+    bench::EnsureApplication();
     static View v;
     return v;
 }
