@@ -1,7 +1,7 @@
 #include "config/password.h"
 
 #include "config/settings.h"
-#include "config/spectre.h"
+#include "config/cipher.h"
 #include "platform/registry.h"
 
 #include <QCryptographicHash>

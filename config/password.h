@@ -1,7 +1,7 @@
 // Configuration passwords. A password is stored in the configuration's "Password" value as a
 // salted PBKDF2-SHA256 digest ("$pbkdf2-sha256$<iterations>$<salt>$<hash>", base64 parts), never
 // in a reversible form. Values written by older versions in the cipher's text form (config/
-// spectre.h, ECB with CipherKey) are still accepted; SaveConfig replaces them by a digest.
+// cipher.h, ECB with CipherKey) are still accepted; SaveConfig replaces them by a digest.
 #pragma once
 
 #include <QString>

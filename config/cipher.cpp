@@ -1,6 +1,6 @@
-#include "config/spectre.h"
+#include "config/cipher.h"
 
-#include "config/spectretables.h"
+#include "config/ciphertables.h"
 
 #include <QRandomGenerator>
 

@@ -1,4 +1,4 @@
-#include "config/spectre.h"
+#include "config/cipher.h"
 
 #include <gtest/gtest.h>
 
