@@ -716,17 +716,28 @@ void TDocumentManager::SyncScroll(TMDIChild &from, int line)
 
 // ---- rename and delete ----------------------------------------------------------------------------
 
-void TDocumentManager::Renamecurrentfile1Click()
+// The active window when its file may be renamed or deleted: not while the toolbar builder is open
+// or the file still loads; a read-only file is not ours to change, and an untitled text or a copy
+// has no file yet.
+TMDIChild *TDocumentManager::OwnFileChild()
 {
     if (builderMode())
-        return;
+        return nullptr;
     TMDIChild *child = ActiveChild();
     if (!child || LoadingInBackground())
+        return nullptr;
+    const TTextFileEditor &ed = child->Editor();
+    if (ed.ReadOnlyFile || ed.IsBinary || child->NeedsName())
+        return nullptr;
+    return child;
+}
+
+void TDocumentManager::Renamecurrentfile1Click()
+{
+    TMDIChild *child = OwnFileChild();
+    if (!child)
         return;
     TTextFileEditor &ed = child->Editor();
-    // A read-only file is not ours to rename; an untitled text or a copy has no file yet.
-    if (ed.ReadOnlyFile || ed.IsBinary || child->NeedsName())
-        return;
     const QString oldName = ed.FileName();
     QString answer = FileNamePart(oldName);
     if (!Prompts().inputQuery(QStringLiteral("Rename File"), QStringLiteral("Enter a new name for the current file"),
@@ -766,14 +777,10 @@ void TDocumentManager::Renamecurrentfile1Click()
 
 void TDocumentManager::Deletecurrentfile1Click()
 {
-    if (builderMode())
-        return;
-    TMDIChild *child = ActiveChild();
-    if (!child || LoadingInBackground())
+    TMDIChild *child = OwnFileChild();
+    if (!child)
         return;
     TTextFileEditor &ed = child->Editor();
-    if (ed.ReadOnlyFile || ed.IsBinary || child->NeedsName())
-        return;
     const QString name = ed.FileName();
     if (!WriteChild(*child, name))
         return;

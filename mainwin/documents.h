@@ -131,6 +131,7 @@ private:
     void ShowChild(TMDIChild &child);
     void showNormalSized(TMDIChild &child);
     bool StartLoad(QPointer<TMDIChild> &child, bool isNew, bool background);
+    TMDIChild *OwnFileChild();
     bool builderMode() const;
     bool refusedLoading(TMDIChild &child);
     bool refusedBinary(TMDIChild &child);
