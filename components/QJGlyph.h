@@ -91,9 +91,9 @@ public:
 
     // Where glyph and caption stand in a state's drawing, and the drawing's size.
     struct TGlyphLayout {
-        QSize Drawing;
-        QSize Text;
-        QSize Glyph;
+        QSize Drawing{0, 0};
+        QSize Text{0, 0};
+        QSize Glyph{0, 0};
         QPoint GlyphPos;
         QPoint TextPos;
     };

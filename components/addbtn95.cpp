@@ -123,6 +123,8 @@ QSize TCheckBox95::sizeHint() const
 
 int TCheckBox95::heightForWidth(int w) const
 {
+    if (!FOptions.WordWrap)
+        return sizeHint().height();
     return wrappedHeight(*this, w, style()->pixelMetric(QStyle::PM_IndicatorWidth));
 }
 
@@ -151,6 +153,8 @@ QSize TRadioButton95::sizeHint() const
 
 int TRadioButton95::heightForWidth(int w) const
 {
+    if (!FOptions.WordWrap)
+        return sizeHint().height();
     return wrappedHeight(*this, w, style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth));
 }
 

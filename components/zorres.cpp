@@ -5,20 +5,16 @@
 #include <QPixmap>
 #include <QResource>
 
-namespace {
-const QString MapRoot = QStringLiteral("/zorres");
-}
-
 TResourceLib::TResourceLib()
     : FFile(BundleFile())
 {
-    FLoaded = !FFile.isEmpty() && QResource::registerResource(FFile, MapRoot);
+    FLoaded = !FFile.isEmpty() && QResource::registerResource(FFile);
 }
 
 TResourceLib::~TResourceLib()
 {
     if (FLoaded)
-        QResource::unregisterResource(FFile, MapRoot);
+        QResource::unregisterResource(FFile);
 }
 
 QString TResourceLib::ResourcePath(const QString &name)
