@@ -164,6 +164,23 @@ bool makeGlyph(const TGlyphSource &g, const QString &themeDir, int size, const Q
     return save(prefix + QLatin1String(g.Key), img);
 }
 
+// The dog: a 21 by 26 head with ears, two eyes and a nose, its top left at `at`.
+void dogHead(QPainter &p, QPoint at)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(193, 125, 17));
+    p.drawEllipse(QRect(at.x(), at.y(), 21, 26));
+    p.setBrush(QColor(143, 89, 2));
+    p.drawEllipse(QRect(at.x() - 4, at.y() + 2, 7, 14));
+    p.drawEllipse(QRect(at.x() + 18, at.y() + 2, 7, 14));
+    p.setBrush(Qt::black);
+    p.drawEllipse(QRect(at.x() + 5, at.y() + 8, 3, 3));
+    p.drawEllipse(QRect(at.x() + 13, at.y() + 8, 3, 3));
+    p.drawEllipse(QRect(at.x() + 8, at.y() + 16, 5, 4));
+    p.restore();
+}
+
 // A picture with the program's name on a gradient; `dogAt` marks the place the about box
 // listens for double clicks.
 QImage titlePicture(int w, int h, const QString &line2, QPoint dogAt)
@@ -180,17 +197,7 @@ QImage titlePicture(int w, int h, const QString &line2, QPoint dogAt)
     p.drawText(QRect(0, h / 8, w, h / 4), Qt::AlignCenter, QStringLiteral("Zorvek Edit³²"));
     p.setFont(boldFont(h / 16));
     p.drawText(QRect(0, h / 8 + h / 4, w, h / 8), Qt::AlignCenter, line2);
-    // The dog: a head with two eyes and a nose.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(193, 125, 17));
-    p.drawEllipse(QRect(dogAt.x(), dogAt.y(), 21, 26));
-    p.setBrush(QColor(143, 89, 2));
-    p.drawEllipse(QRect(dogAt.x() - 4, dogAt.y() + 2, 7, 14));
-    p.drawEllipse(QRect(dogAt.x() + 18, dogAt.y() + 2, 7, 14));
-    p.setBrush(Qt::black);
-    p.drawEllipse(QRect(dogAt.x() + 5, dogAt.y() + 8, 3, 3));
-    p.drawEllipse(QRect(dogAt.x() + 13, dogAt.y() + 8, 3, 3));
-    p.drawEllipse(QRect(dogAt.x() + 8, dogAt.y() + 16, 5, 4));
+    dogHead(p, dogAt);
     return img;
 }
 
@@ -366,23 +373,27 @@ QImage rollupGlyph()
     return img;
 }
 
-// A strip of frames of size w by h on `back`: a ball that travels and bounces, so that any
-// frame differs from its neighbours.
-QImage animationStrip(int frames, int w, int h, QColor back, QColor ink)
+// A strip of frames of size w by h on `back` (the colour left out when played), so that every
+// frame differs from its neighbours: a ball that travels and bounces, or with `dog` the dog's
+// head hopping across.
+QImage animationStrip(int frames, int w, int h, QColor back, QColor ink, bool dog)
 {
     QImage img = canvas(frames * w, h, back);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
+    const QSize thing = dog ? QSize(29, 26) : QSize(std::max(4, w / 4), std::max(4, w / 4));
     for (int f = 0; f < frames; ++f) {
         const double t = frames > 1 ? double(f) / (frames - 1) : 0;
-        const int d = std::max(4, w / 4);
-        const int x = f * w + int(t * (w - d));
-        const int y = int((h - d) * (1 - std::abs(std::sin(t * std::numbers::pi * 2))));
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        p.drawEllipse(x, y, d, d);
-        p.setPen(Qt::black);
-        p.drawText(QRect(f * w, 0, w, h), Qt::AlignBottom | Qt::AlignHCenter, QString::number(f));
+        const int x = f * w + int(t * (w - thing.width()));
+        const int y = int((h - thing.height()) * (1 - std::abs(std::sin(t * std::numbers::pi * 2))));
+        p.setClipRect(QRect(f * w, 0, w, h));
+        if (dog) {
+            dogHead(p, QPoint(x + 4, y));
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            p.drawEllipse(QRect(QPoint(x, y), thing));
+        }
     }
     return img;
 }
@@ -501,8 +512,8 @@ int main(int argc, char **argv)
     ok = save("SBK_SYSTEMMENU_31", systemGlyph(QStringLiteral("SYSTEMMENU"), false)) && ok;
     ok = save("QJCAPTIONBAR_ONTOPBUTTONGLYPH", onTopGlyph()) && ok;
     ok = save("QJCAPTIONBAR_ROLLUPBUTTONGLYPH", rollupGlyph()) && ok;
-    ok = save("ZORVEKANIM", animationStrip(9, 32, 32, QColor(0, 0, 255), QColor(245, 121, 0))) && ok;
-    ok = save("MINIMIZEANIM", animationStrip(17, 64, 64, QColor(0, 255, 0), QColor(193, 125, 17))) && ok;
+    ok = save("ZORVEKANIM", animationStrip(9, 32, 32, QColor(0, 0, 255), QColor(245, 121, 0), false)) && ok;
+    ok = save("MINIMIZEANIM", animationStrip(17, 64, 64, QColor(0, 255, 0), QColor(193, 125, 17), true)) && ok;
     ok = save("KINDICONS", kindIcons()) && ok;
     {
         QImage icon = canvas(32, 32);
