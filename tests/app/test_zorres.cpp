@@ -1,4 +1,5 @@
 #include "components/zorres.h"
+#include "platform/sound.h"
 
 #include <QFile>
 #include <QResource>
@@ -67,6 +68,11 @@ TEST(ResourceBundle, HoldsEveryNamedResource)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray head = f.read(12);
     EXPECT_TRUE(head.startsWith("RIFF") && head.endsWith("WAVE"));
+    // The sound layer plays it from the bundle while the bundle is registered.
+    TRecordingSoundOutput output;
+    TSoundOutputScope sounds(output);
+    EXPECT_TRUE(PlaySound(bark));
+    EXPECT_EQ(output.Started, QStringList{bark});
     EXPECT_EQ(lib.Cursor(QStringLiteral("DRAG_CLIP")).shape(), Qt::BitmapCursor);
 }
 
