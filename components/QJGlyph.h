@@ -22,8 +22,9 @@
 
 enum TQJGlyphState { gsUp = 0, gsDisabled = 1, gsDown = 2 };
 
-// Where the glyph stands relative to the caption.
-enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+// Where the glyph stands relative to the caption. Stored values may hold others, which the
+// layout reports.
+enum TButtonLayout : int { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
 

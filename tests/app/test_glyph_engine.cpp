@@ -1,4 +1,5 @@
 #include "components/QJGlyph.h"
+#include "platform/prompts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -90,6 +91,22 @@ TEST(GlyphEngine, LayoutPlacesGlyphAndText)
         EXPECT_EQ(l.TextPos, c.textPos) << c.name;
         EXPECT_EQ(e.Drawing(gsUp).size(), c.drawing) << c.name;
     }
+}
+
+TEST(GlyphEngine, UnknownLayoutIsReportedAndDrawsAtZero)
+{
+    TScriptedPrompts prompts;
+    TPromptsScope scope(prompts);
+    TQJGlyphEngine e = engine({30, 10}, QStringLiteral("A"));
+    e.setPicture(strip(1, 16, 16));
+    e.setNumGlyphs(1);
+    e.setLayout(TButtonLayout(7));
+    prompts.pushButton(mbOK);
+    const auto l = e.Measure();
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(prompts.asked().at(0).Text, QStringLiteral("Bad TQJGlyphState type."));
+    EXPECT_EQ(l.GlyphPos, QPoint(0, 0));
+    EXPECT_EQ(l.TextPos, QPoint(0, 0));
 }
 
 TEST(GlyphEngine, EmptyCaptionAndPictureGiveTheMarginsAlone)
