@@ -11,6 +11,7 @@
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/panecmds.h"
+#include "mainwin/print/printcmds.h"
 #include "mainwin/statustexts.h"
 #include "platform/prompts.h"
 
@@ -139,6 +140,7 @@ void TMainForm::InstallCommands()
         WindowList = std::make_shared<TWindowListMenu>(window);
         connect(window, &QMenu::aboutToShow, this, [this] { RefreshWindowList(); });
     }
+    InstallPrintCommands(*this);
     UpdateButtons();
 }
 
