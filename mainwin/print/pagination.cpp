@@ -2,8 +2,22 @@
 
 #include "mainwin/print/printcanvas.h"
 #include "mainwin/print/printlines.h"
+#include "mainwin/print/printmetrics.h"
 
 #include <QRect>
+
+TPageFrame PageFrameFor(const TPrintMetrics &m, double leftMargin, double topMargin, double rightMargin,
+                        double bottomMargin, bool wholePage)
+{
+    const int dx = wholePage ? 0 : m.OffX;
+    const int dy = wholePage ? 0 : m.OffY;
+    TPageFrame f;
+    f.Left = InchesToPixels(leftMargin, m.XRes) - dx;
+    f.Top = InchesToPixels(topMargin, m.YRes) - dy;
+    f.Right = m.PageWidth - InchesToPixels(rightMargin, m.XRes) - dx;
+    f.Bottom = m.PageHeight - InchesToPixels(bottomMargin, m.YRes) - dy;
+    return f;
+}
 
 std::vector<TPageSpan> PaginateLines(const TPrintLines &lines, int linesPerPage)
 {

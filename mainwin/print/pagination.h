@@ -34,6 +34,13 @@ struct TPageFrame
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
+// The frame between the four page-setup margins (inches). On paper (print and paginate) the
+// origin is the printable area's corner; a preview draws the whole physical page, so its origin is
+// the paper's corner.
+struct TPrintMetrics;
+TPageFrame PageFrameFor(const TPrintMetrics &metrics, double leftMargin, double topMargin, double rightMargin,
+                        double bottomMargin, bool wholePage);
+
 struct TPageBody
 {
     qint64 First = 0;      // the first line drawn (the start when the page is empty)

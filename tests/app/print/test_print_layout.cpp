@@ -5,6 +5,7 @@
 #include "mainwin/print/printcanvas.h"
 #include "mainwin/print/printlines.h"
 #include "mainwin/print/printmetrics.h"
+#include "mainwin/print/printtokens.h"
 #include "engine/textwriter.h"
 #include "tests/app/print/fake_measurer.h"
 
@@ -247,6 +248,57 @@ TEST(PageBody, AFontWithoutHeightIsRefused)
     TSpecialCanvas canvas(QStringLiteral("Paginate"), TPrintMetrics::Letter600(), 1.0, measurer);
     canvas.SetPaginateMode();
     EXPECT_THROW(LayOutBody(canvas, linesOf({"a"}), 0, TPageFrame{0, 0, 100, 100}), PreviewException);
+}
+
+} // namespace
+
+namespace {
+
+// ---- header and footer tokens -----------------------------------------------------------------
+
+struct TokenCase
+{
+    const char *name;
+    const char *text;
+    const char *expanded;
+};
+void PrintTo(const TokenCase &c, std::ostream *os) { *os << c.name; }
+
+class PrintTokens : public testing::TestWithParam<TokenCase> {};
+
+TEST_P(PrintTokens, FirstOccurrenceOfEachTokenInOrder)
+{
+    TPrintTokenValues v;
+    v.FullName = QStringLiteral("/home/ann/%dnotes.txt");
+    v.Now = QDateTime(QDate(1998, 3, 15), QTime(14, 5, 9));
+    v.Page = 7;
+    v.LineCount = QStringLiteral("2");
+    v.WordCount = QStringLiteral("7");
+    EXPECT_EQ(ExpandPrintTokens(QString::fromLatin1(GetParam().text), v), QString::fromLatin1(GetParam().expanded));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrintTokens,
+    testing::Values(TokenCase{"page_twice_only_the_first_replaced", "%p of %p", "7 of %p"},
+                    TokenCase{"counts", "%l lines, %w words", "2 lines, 7 words"},
+                    // The name brings a "%d" in, which the date step then expands.
+                    TokenCase{"name_then_its_token_expanded", "%f", "031598notes.txt"},
+                    TokenCase{"path_brings_the_first_date_token", "%h %d", "/home/ann/031598notes.txt %d"},
+                    TokenCase{"case_sensitive", "%P %F", "%P %F"},
+                    TokenCase{"no_tokens", "plain", "plain"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PageBody, FrameOnPaperAndOnTheWholePage)
+{
+    const TPrintMetrics m = TPrintMetrics::Letter600();
+    const TPageFrame paper = PageFrameFor(m, 1.0, 0.5, 1.0, 1.0, false);
+    EXPECT_EQ(paper.Left, 450);
+    EXPECT_EQ(paper.Top, 150);
+    EXPECT_EQ(paper.Right, 4350);
+    EXPECT_EQ(paper.Bottom, 6000 - 150);
+    const TPageFrame whole = PageFrameFor(m, 1.0, 0.5, 1.0, 1.0, true);
+    EXPECT_EQ(whole.Left, 600);
+    EXPECT_EQ(whole.Bottom, 6000);
 }
 
 } // namespace
