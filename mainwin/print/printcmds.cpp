@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -22,6 +23,9 @@
 namespace {
 
 const QString ErrorTitle = QStringLiteral("Error");
+
+// One print at a time: the status window is modal, but a command may still arrive from code.
+bool PrintRunning = false;
 
 QString jobTitle(const TMDIChild &child)
 {
@@ -41,6 +45,10 @@ void showNotice(TMainForm &form)
 
 void QuickPrint(TMainForm &form, TMDIChild &child)
 {
+    if (PrintRunning)
+        return;
+    PrintRunning = true;
+    const auto done = qScopeGuard([] { PrintRunning = false; });
     TPrinterService &service = *PrinterService;
     QPrinter &printer = service.Printer();
     printer.setCopyCount(1);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 TPrinterService *PrinterService = nullptr;
 
@@ -13,6 +14,9 @@ TPrinterService::TPrinterService(QObject *parent)
     : QObject(parent), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     FPrinter->setFullPage(false);
+    // Without a printer, print to a PDF file.
+    if (FPrinter->outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinterNames().isEmpty())
+        FPrinter->setOutputFormat(QPrinter::PdfFormat);
     if (!PrinterService)
         PrinterService = this;
 }
@@ -46,9 +50,13 @@ bool TPrinterService::SetupPrinter(QWidget *parent)
 {
     QPrintDialog dialog(FPrinter.get(), parent);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     if (Prompts().execModal(dialog) != QDialog::Accepted)
         return false;
+    // A folder is not a file to print to: the next job asks for one.
+    const QString file = FPrinter->outputFileName();
+    FileFromSetup = PrintsToFile() && !file.isEmpty() && !QFileInfo(file).isDir();
     if (OnPrinterChanged)
         OnPrinterChanged();
     return true;
@@ -56,10 +64,11 @@ bool TPrinterService::SetupPrinter(QWidget *parent)
 
 bool TPrinterService::ReadyForJob(QWidget *parent)
 {
-    if (!PrintsToFile() || !FPrinter->outputFileName().isEmpty())
+    if (!PrintsToFile() || FileFromSetup)
         return true;
     TFileDialogParams params;
     params.Parent = parent;
+    params.FileName = FPrinter->outputFileName();
     params.Title = QStringLiteral("Print to File");
     params.Filter = QStringLiteral("PDF files (*.pdf)|*.pdf");
     params.DefaultExt = QStringLiteral("pdf");

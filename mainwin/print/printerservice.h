@@ -31,7 +31,8 @@ public:
 
     // The printer set-up dialog; true when another printer or page was chosen.
     bool SetupPrinter(QWidget *parent);
-    // Before a job: a file printer without a file name asks for one. False when that was cancelled.
+    // Before a job: printing to a file asks for the file's name (the last one offered first),
+    // unless the printer set-up chose the file. False when that was cancelled.
     bool ReadyForJob(QWidget *parent);
 
     // Called after the printer or its page changed (the page setup's margin limits follow it).
@@ -39,6 +40,7 @@ public:
 
 private:
     std::unique_ptr<QPrinter> FPrinter;
+    bool FileFromSetup = false;
 };
 
 extern TPrinterService *PrinterService;

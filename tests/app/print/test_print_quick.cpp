@@ -16,6 +16,7 @@
 #include "tests/engine/editor_fixture.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -241,7 +242,6 @@ TEST_F(QuickPrintWindow, PrintsTheSelectionAndSkipsTheNoticeOnceTicked)
     TMDIChild *child = newDocument(numbered(5));
     ASSERT_NE(child, nullptr);
     child->Active().SetSelection(2, 3, true, 2, 4);
-    PrinterService->Printer().setOutputFileName(pdf);
     prompts.pushModal([](QDialog &d) {
         auto &dlg = static_cast<TZorvekPrintDlg &>(d);
         EXPECT_TRUE(dlg.selection->isEnabled());
@@ -250,6 +250,7 @@ TEST_F(QuickPrintWindow, PrintsTheSelectionAndSkipsTheNoticeOnceTicked)
         dlg.collate->setChecked(false);
         QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
     });
+    prompts.pushFiles({pdf});
     form->RunHandler(QStringLiteral("Print1Click"));
     EXPECT_EQ(pdfPages(pdf), 2); // one selection page, twice
     EXPECT_EQ(prompts.pending(), 0);
@@ -277,12 +278,19 @@ TEST_F(QuickPrintWindow, PageSetupAndPrinterSetupOpenFromTheMenu)
     });
     form->RunHandler(QStringLiteral("Pagesetup1Click"));
     EXPECT_EQ(H1L, QStringLiteral("%f"));
+    // Another paper chosen in the printer set-up: the margin limits follow it.
+    ASSERT_NE(PageSetup, nullptr);
     prompts.pushModal([](QDialog &d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("PrinterSetupDialog1"));
-        d.reject();
+        // Closed as accepted without the dialog's own checks of the output file.
+        d.done(QDialog::Accepted);
+        PrinterService->Printer().setPageSize(QPageSize(QPageSize::A5));
     });
     form->RunHandler(QStringLiteral("PrinterSetup1Click"));
     EXPECT_EQ(prompts.pending(), 0);
+    const TMarginLimits a5 = MarginLimitsOf(PrinterService->Metrics());
+    EXPECT_LT(a5.BottomMax, 8.5);
+    EXPECT_DOUBLE_EQ(PageSetup->PrtBotMarg->maximum(), a5.BottomMax);
 }
 
 } // namespace
