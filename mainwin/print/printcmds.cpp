@@ -33,6 +33,12 @@ QString jobTitle(const TMDIChild &child)
     return QStringLiteral("ZorvekEdit - ") + (name.isEmpty() ? child.windowTitle() : QFileInfo(name).fileName());
 }
 
+void nothingToPrint(TMainForm &form)
+{
+    Prompts().messageBox(QStringLiteral("Notice"), QStringLiteral("There is nothing to print: every line is empty."),
+                         mtInformation, mbOK, mbNone, &form);
+}
+
 void showNotice(TMainForm &form)
 {
     if (QPMsg)
@@ -59,6 +65,9 @@ void QuickPrint(TMainForm &form, TMDIChild &child)
     const TPrintLines document = SnapshotDocument(child.Editor());
     const TPrintLines selected = SnapshotSelection(child.Active());
     const bool hasSelection = child.Active().HasSelection();
+    // Everything the print needs from the window is read before any dialog runs an event loop.
+    const QString title = jobTitle(child);
+    const TFont font = UseEditFont ? child.DocumentFont : PrintFont;
 
     TZorvekPrintDlg &dlg = PrintDialog(&form);
     dlg.All->setEnabled(true);
@@ -67,7 +76,6 @@ void QuickPrint(TMainForm &form, TMDIChild &child)
     (hasSelection ? dlg.selection : dlg.All)->setChecked(true);
     dlg.AllClick();
 
-    const TFont font = UseEditFont ? child.DocumentFont : PrintFont;
     const TQuickLayout layout = QuickLayoutFor(printer, font, LPMarg, TPMarg, RPMarg, BPMarg);
     if (layout.Geometry.LinesPerPage <= 0) {
         Prompts().messageBox(ErrorTitle,
@@ -78,8 +86,7 @@ void QuickPrint(TMainForm &form, TMDIChild &child)
     const std::vector<TPageSpan> pages = PaginateLines(document, layout.Geometry.LinesPerPage);
     const std::vector<TPageSpan> selPages = PaginateLines(selected, layout.Geometry.LinesPerPage);
     if (pages.empty()) {
-        Prompts().messageBox(QStringLiteral("Notice"), QStringLiteral("There is nothing to print: every line is empty."),
-                             mtInformation, mbOK, mbNone, &form);
+        nothingToPrint(form);
         return;
     }
     const int pageCount = int(pages.size());
@@ -95,18 +102,21 @@ void QuickPrint(TMainForm &form, TMDIChild &child)
     const bool printSelection = dlg.selection->isChecked() && dlg.selection->isEnabled();
     const TPrintLines &lines = printSelection ? selected : document;
     const std::vector<TPageSpan> &spans = printSelection ? selPages : pages;
+    if (spans.empty()) {
+        nothingToPrint(form);
+        return;
+    }
     const TJobPlan plan = MakeJobPlan(dlg.Request(int(spans.size())));
     if (plan.empty() || !service.ReadyForJob(&form))
         return;
 
-    const QString title = jobTitle(child);
     printer.setDocName(title);
     TPrintStatusForm status(&form);
     status.setWindowModality(Qt::ApplicationModal);
     status.show();
     status.SetTitle(title);
     const TPrintResult result = PrintQuickPages(printer, lines, spans, plan, layout, font, status);
-    status.close();
+    status.hide();
     if (result == TPrintResult::Failed)
         Prompts().messageBox(ErrorTitle, QStringLiteral("Unable to print to %1!").arg(service.PrinterName()), mtError,
                              mbOK, mbNone, &form);
