@@ -302,3 +302,42 @@ TEST(PageBody, FrameOnPaperAndOnTheWholePage)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PageBody, PreviewPlacesEachCharacterAtItsPrinterWidth)
+{
+    // A printer of 72 dots per inch, so the screen's units and the printer's pixels are alike
+    // here; the measurer says every character is 20 pixels wide, far wider than the glyphs.
+    TPrintMetrics m = TPrintMetrics::Letter600();
+    m.XRes = m.YRes = 72;
+    TFixedMeasurer measurer(20, 12);
+    QImage image(120, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TSpecialCanvas canvas(QStringLiteral("Display Page"), m, 1.0, measurer);
+    canvas.SetPreviewMode(&painter);
+    TFont font;
+    font.Color = clBlack;
+    font.Size = 10;
+    const int fontsBefore = measurer.FontsSet;
+    canvas.SetFont(font);
+    EXPECT_GT(measurer.FontsSet, fontsBefore); // a style or font change reaches the measurer at once
+    canvas.TextOut(0, 0, "ili");
+    painter.end();
+    auto inkIn = [&](int x0, int x1) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    EXPECT_EQ(canvas.TextWidth("ili"), 60);
+    EXPECT_TRUE(inkIn(0, 12));
+    EXPECT_TRUE(inkIn(20, 32));
+    EXPECT_TRUE(inkIn(40, 52));
+    EXPECT_FALSE(inkIn(12, 20)); // the glyphs do not run on at the screen font's own widths
+    EXPECT_FALSE(inkIn(60, 120));
+}
+
+} // namespace
