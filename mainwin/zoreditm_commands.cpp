@@ -12,6 +12,7 @@
 #include "mainwin/documents.h"
 #include "mainwin/panecmds.h"
 #include "mainwin/statustexts.h"
+#include "mainwin/toolwindows.h"
 #include "platform/prompts.h"
 
 #include <QAction>
@@ -139,6 +140,7 @@ void TMainForm::InstallCommands()
         WindowList = std::make_shared<TWindowListMenu>(window);
         connect(window, &QMenu::aboutToShow, this, [this] { RefreshWindowList(); });
     }
+    InstallToolWindows(*this);
     UpdateButtons();
 }
 
