@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,6 +43,47 @@ int ColumnWidthFromSetting(int value)
     return value == 9999 ? 100 : value;
 }
 
+TStatusPanels::TStatusPanels(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(QFontMetrics(font()).height() + 8);
+}
+
+QLabel *TStatusPanels::AddPanel(int width)
+{
+    auto *panel = new QLabel(this);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(FPanels.size()));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    FPanels << panel;
+    FWidths << width;
+    arrange();
+    return panel;
+}
+
+void TStatusPanels::SetPanelWidth(int panel, int width)
+{
+    if (panel < 0 || panel >= FWidths.size())
+        return;
+    FWidths[panel] = width;
+    arrange();
+}
+
+void TStatusPanels::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void TStatusPanels::arrange()
+{
+    int x = 0;
+    for (int i = 0; i < FPanels.size(); ++i) {
+        const int w = i + 1 == FPanels.size() ? std::max(FWidths[i], width() - x) : FWidths[i];
+        FPanels[i]->setGeometry(x, 1, std::max(0, w - 2), height() - 2);
+        x += FWidths[i];
+    }
+}
+
 TToolWindow::TToolWindow(const QString &name, const QString &title, const TToolWindowState &state,
                          QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Tool), State(state), FMain(mainWindow)
@@ -68,7 +108,7 @@ TToolWindow::TToolWindow(const QString &name, const QString &title, const TToolW
     FToolLayout->addStretch(1);
     FBodyLayout->addWidget(ToolBar);
 
-    StatusBar = new QStatusBar(FBody);
+    StatusBar = new TStatusPanels(FBody);
     FBodyLayout->addWidget(StatusBar);
 
     // The form sees F1 before any of its controls.
@@ -115,17 +155,8 @@ QToolButton *TToolWindow::AddButton(const QString &name, const QString &hint, st
 
 void TToolWindow::AddPanels(const QList<int> &widths)
 {
-    for (int i = 0; i < widths.size(); ++i) {
-        auto *panel = new QLabel(StatusBar);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        // A panel is at most its width and shrinks with a narrow window, never widening it.
-        panel->setMaximumWidth(widths[i]);
-        StatusBar->addWidget(panel, 1);
-        Panels << panel;
-    }
+    for (int width : widths)
+        Panels << StatusBar->AddPanel(width);
 }
 
 // ---- toolbar size -----------------------------------------------------------------------------

@@ -24,7 +24,6 @@
 
 class QHBoxLayout;
 class QLabel;
-class QStatusBar;
 class QToolButton;
 class QVBoxLayout;
 class TCoolListView;
@@ -49,6 +48,29 @@ QRect PlaceOnScreen(QRect stored, const QList<QRect> &screens, const QSize &defa
 // A stored column width as shown: 9999 (not set) gives 100.
 int ColumnWidthFromSetting(int value);
 
+// A tool window's status bar: panels side by side at the widths they are given, the last one
+// reaching to the bar's end. Widths never widen the window.
+class TStatusPanels : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TStatusPanels(QWidget *parent);
+    QLabel *AddPanel(int width);
+    void SetPanelWidth(int panel, int width);
+    int PanelWidth(int panel) const { return FWidths.value(panel); }
+    int Count() const { return int(FPanels.size()); }
+    QLabel *Panel(int panel) const { return FPanels.value(panel); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void arrange();
+
+    QList<QLabel *> FPanels;
+    QList<int> FWidths;
+};
+
 // F1 in a tool window: the help at a context number (unset: F1 does nothing).
 extern std::function<void(int context, QWidget *owner)> ToolWindowHelp;
 
@@ -67,7 +89,7 @@ public:
 
     // --- parts ---
     QWidget *ToolBar = nullptr;
-    QStatusBar *StatusBar = nullptr;
+    TStatusPanels *StatusBar = nullptr;
     QList<QLabel *> Panels;
     TCoolListView *List = nullptr;
     TListRowDelegate *RowDelegate = nullptr;
@@ -78,7 +100,7 @@ public:
     void SetList(TCoolListView *list, int rightAligned);
     // A toolbar button; hint is "tool tip|status text" and the button's command key.
     QToolButton *AddButton(const QString &name, const QString &hint, std::function<void()> click);
-    // Status panels of these widths (at most; a narrow window shrinks them).
+    // Status panels of these widths.
     void AddPanels(const QList<int> &widths);
 
     // --- toolbar size ---

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QStatusBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -347,9 +346,9 @@ void TWinMgr::FormResize()
     if (Panels.size() < 3)
         return;
     // Rounded to the nearest whole pixel, halves to even.
-    const double width = StatusBar->width();
-    Panels[0]->setMaximumWidth(int(std::nearbyint(width / 2)));
-    Panels[1]->setMaximumWidth(int(std::nearbyint(width / 4)));
+    const double width = this->width(); // the status bar spans the window
+    StatusBar->SetPanelWidth(0, int(std::nearbyint(width / 2)));
+    StatusBar->SetPanelWidth(1, int(std::nearbyint(width / 4)));
 }
 
 void TWinMgr::showhints(const QString &hint)

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusTipEvent>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -242,6 +243,22 @@ TEST_F(WinMgrTest, ButtonsFollowTheDocumentsAndActivateBringsOneForward)
     WinMgr->WMListDblClick();
     EXPECT_EQ(form->ActiveChild(), a);
 
+    // The hint line: a button's status text, else the selected row's name.
+    QStatusTipEvent tip(QStringLiteral("Open file"));
+    QApplication::sendEvent(WinMgr->OpenBtn, &tip);
+    EXPECT_EQ(WinMgr->Panels[0]->text(), "Open file");
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(WinMgr->OpenBtn, &none);
+    EXPECT_EQ(WinMgr->Panels[0]->text(), "one.txt");
+
+    // The sort order shows in the third panel once the window is shown.
+    form->RunHandler(QStringLiteral("WindowManager1Click"));
+    settle();
+    EXPECT_EQ(WinMgr->Panels[2]->text(), "Sort: Name - (A-Z)");
+    WinMgr->WMList->ColumnClick(2);
+    WinMgr->WMList->ColumnClick(2);
+    EXPECT_EQ(WinMgr->Panels[2]->text(), "Sort: Size - (9-0)");
+
     // Close all from the window manager empties it.
     WinMgr->s_CloseAllBtn->click();
     settle();
@@ -290,6 +307,50 @@ TEST_F(WinMgrTest, PlacementColumnsAndModeAreKeptForTheNextRun)
     EXPECT_EQ(QList<int>({WMLastX, WMLastY, WMLastCX, WMLastCY}), QList<int>({60, 70, 360, 270}));
     EXPECT_EQ(WMCol[0], 120);
     EXPECT_EQ(WMTBMode, "M");
+}
+
+} // namespace
+
+namespace {
+
+// Only an on-top window closes when the program is minimized, and it comes back at the restore.
+TEST_F(WinMgrTest, MinimizeClosesOnlyAnOnTopWindow)
+{
+    for (const bool onTop : {true, false}) {
+        form->RunHandler(QStringLiteral("WindowManager1Click"));
+        settle();
+        WinMgr->SetOnTop(onTop);
+        ASSERT_TRUE(WinMgr->isVisible());
+        form->showMinimized();
+        settle();
+        EXPECT_EQ(WinMgr->isVisible(), !onTop) << onTop;
+        form->showNormal();
+        settle();
+        EXPECT_TRUE(WinMgr->isVisible()) << onTop;
+        EXPECT_EQ(WinMgr->OnTop(), onTop);
+    }
+}
+
+// A window manager that was open at the last exit opens again at the first paint.
+TEST_F(WinMgrTest, OpenAtTheLastExitOpensAgain)
+{
+    form.reset();
+    settle();
+    {
+        TRegIniStore store(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName));
+        store.WriteBool({}, QStringLiteral("WMVisible"), true);
+        store.WriteString(QStringLiteral("Toolbars"), QStringLiteral("WMTBMode"), QStringLiteral("M"));
+    }
+    form = std::make_unique<TMainForm>();
+    form->InstallDocuments();
+    form->InstallCommands();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    settle();
+    ASSERT_NE(WinMgr, nullptr);
+    EXPECT_TRUE(WinMgr->isVisible());
+    EXPECT_EQ(WinMgr->OpenBtn->maximumHeight(), 38);
 }
 
 } // namespace
