@@ -1,11 +1,19 @@
 #include "components/toolglyphs.h"
 
+#include "components/zorres.h"
+
 #include <QPainter>
 #include <QPixmap>
 
-QIcon glyphFor(const QString &, QChar)
+#include <optional>
+
+QIcon glyphFor(const QString &key, QChar mode, const TResourceLib *lib)
 {
-    return QIcon();
+    std::optional<TResourceLib> own;
+    if (!lib)
+        lib = &own.emplace();
+    const QImage glyph = lib->Bitmap((mode == QLatin1Char('S') ? QStringLiteral("S_") : QStringLiteral("M_")) + key);
+    return glyph.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph));
 }
 
 QList<QIcon> KindIcons()

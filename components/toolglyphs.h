@@ -7,9 +7,12 @@
 #include <QList>
 #include <QString>
 
-// The glyph "S_" or "M_" + key of the resource bundle for mode 'S' or 'M'. Empty until the bundle
-// of pictures exists; a button keeps its text then.
-QIcon glyphFor(const QString &key, QChar mode);
+class TResourceLib;
+
+// The glyph "S_" (mode 'S') or "M_" (any other mode) + key from the resource bundle, taken from
+// lib when the caller holds the bundle open, else from a registration made for this call. Empty
+// when the bundle or the glyph is missing.
+QIcon glyphFor(const QString &key, QChar mode, const TResourceLib *lib = nullptr);
 
 // The small images of a file list, 19 by 16 pixels: 0 DOS, 1 MAC, 2 UNIX, 3 BINARY.
 QList<QIcon> KindIcons();

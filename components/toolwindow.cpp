@@ -4,6 +4,7 @@
 #include "components/listrowdelegate.h"
 #include "components/speedsearch.h"
 #include "components/toolglyphs.h"
+#include "components/zorres.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -149,7 +150,7 @@ QToolButton *TToolWindow::AddButton(const QString &name, const QString &hint, st
     });
     FToolLayout->insertWidget(FToolLayout->count() - 1, button);
     FButtons << button;
-    sizeButton(button);
+    sizeButton(button, nullptr);
     return button;
 }
 
@@ -171,23 +172,23 @@ QString TToolWindow::GlyphKey(const QString &) const
     return {};
 }
 
-void TToolWindow::AssignGlyph(QToolButton *button)
+void TToolWindow::AssignGlyph(QToolButton *button, const TResourceLib *lib)
 {
     const QString key = GlyphKey(button->property("Hint").toString());
     if (key.isEmpty())
         return;
-    const QIcon glyph = glyphFor(key, Mode());
+    const QIcon glyph = glyphFor(key, Mode(), lib);
     if (!glyph.isNull()) {
         button->setIcon(glyph);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
 }
 
-void TToolWindow::sizeButton(QToolButton *button)
+void TToolWindow::sizeButton(QToolButton *button, const TResourceLib *lib)
 {
     const QSize size = Mode() == QLatin1Char('S') ? QSize(24, 22) : QSize(38, 38);
-    AssignGlyph(button);
-    button->setIconSize(size - QSize(6, 6));
+    AssignGlyph(button, lib);
+    button->setIconSize(Mode() == QLatin1Char('S') ? QSize(16, 16) : QSize(32, 32));
     button->setFixedHeight(size.height());
     // A button without its picture shows its tool tip, as wide as that needs; the window may
     // still be made as narrow as the pictures would allow.
@@ -202,9 +203,10 @@ void TToolWindow::sizeButton(QToolButton *button)
 void TToolWindow::TBResize()
 {
     setUpdatesEnabled(false);
+    const TResourceLib lib; // the bundle stays open while every button takes its glyph
     ToolBar->setFixedHeight((Mode() == QLatin1Char('S') ? 24 : 38) + 6);
     for (QToolButton *button : std::as_const(FButtons))
-        sizeButton(button);
+        sizeButton(button, &lib);
     setUpdatesEnabled(true);
 }
 

@@ -28,6 +28,7 @@ class QToolButton;
 class QVBoxLayout;
 class TCoolListView;
 class TListRowDelegate;
+class TResourceLib;
 class TSpeedSearch;
 
 // The settings one tool window keeps, by its prefix ("WM", "FT", "PC", "PF"). Not owned.
@@ -108,8 +109,9 @@ public:
     QChar Mode() const;
     // Sizes the toolbar and its buttons to the mode and gives each its glyph.
     void TBResize();
-    // The glyph of a button by its hint, when the window's table knows the hint.
-    void AssignGlyph(QToolButton *button);
+    // The glyph of a button by its hint, when the window's table knows the hint (and the bundle
+    // the picture); a button whose hint is not in the table keeps its glyph.
+    void AssignGlyph(QToolButton *button, const TResourceLib *lib = nullptr);
     // The toolbar size button: "S" becomes "M", anything else "S"; then TBResize.
     void TBSizeBtnClick();
     // The glyph key of a button hint; empty when the hint is not in the window's table.
@@ -157,7 +159,7 @@ protected:
 
 private:
     void applyOnTop();
-    void sizeButton(QToolButton *button);
+    void sizeButton(QToolButton *button, const TResourceLib *lib);
 
     QWidget *FMain;
     QWidget *FBody = nullptr;

@@ -350,7 +350,12 @@ TEST_F(WinMgrTest, OpenAtTheLastExitOpensAgain)
     settle();
     ASSERT_NE(WinMgr, nullptr);
     EXPECT_TRUE(WinMgr->isVisible());
-    EXPECT_EQ(WinMgr->OpenBtn->maximumHeight(), 38);
+    // Large buttons with their large glyphs.
+    for (QToolButton *button : {WinMgr->OpenBtn, WinMgr->ExitBtn}) {
+        EXPECT_EQ(button->maximumSize(), QSize(38, 38));
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->iconSize(), QSize(32, 32));
+    }
 }
 
 } // namespace
