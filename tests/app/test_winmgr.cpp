@@ -259,6 +259,13 @@ TEST_F(WinMgrTest, ButtonsFollowTheDocumentsAndActivateBringsOneForward)
     WinMgr->WMList->ColumnClick(2);
     EXPECT_EQ(WinMgr->Panels[2]->text(), "Sort: Size - (9-0)");
 
+    // F1 asks for the window manager's help page.
+    QList<int> contexts;
+    ToolWindowHelp = [&](int context, QWidget *) { contexts << context; };
+    QTest::keyClick(WinMgr->WMList, Qt::Key_F1);
+    ToolWindowHelp = nullptr;
+    EXPECT_EQ(contexts, QList<int>{1172});
+
     // Close all from the window manager empties it.
     WinMgr->s_CloseAllBtn->click();
     settle();
@@ -356,6 +363,28 @@ TEST_F(WinMgrTest, OpenAtTheLastExitOpensAgain)
         EXPECT_FALSE(button->icon().isNull());
         EXPECT_EQ(button->iconSize(), QSize(32, 32));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A file read in the background is listed with its whole length once the load has ended.
+TEST_F(WinMgrTest, BackgroundLoadRebuildsTheRows)
+{
+    BackgroundOpen = true;
+    QByteArray text;
+    while (text.size() < 1200000)
+        text += "a line of the large file\r\n";
+    TMDIChild *child = open(write("large.txt", text));
+    ASSERT_TRUE(child);
+    QPointer<TMDIChild> guard(child);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->LoadingInBackground(); }, 60000));
+    ASSERT_TRUE(guard);
+    settle();
+    ASSERT_EQ(rows().Count(), 1);
+    EXPECT_EQ(row(child).value(2), QString::number(child->Editor().TextLength()));
+    EXPECT_GE(child->Editor().TextLength(), text.size());
 }
 
 } // namespace
