@@ -13,6 +13,7 @@
 #include "mainwin/panecmds.h"
 #include "mainwin/print/printcmds.h"
 #include "mainwin/statustexts.h"
+#include "mainwin/toolwindows.h"
 #include "platform/prompts.h"
 
 #include <QAction>
@@ -141,6 +142,7 @@ void TMainForm::InstallCommands()
         connect(window, &QMenu::aboutToShow, this, [this] { RefreshWindowList(); });
     }
     InstallPrintCommands(*this);
+    InstallToolWindows(*this);
     UpdateButtons();
 }
 
