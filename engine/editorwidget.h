@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <memory>
+#include <optional>
 
 class TEditorWidget : public QAbstractScrollArea, public TEditorView {
     Q_OBJECT
@@ -69,6 +70,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -84,6 +86,8 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    // The text's lock while the editor exists (not during destruction).
+    std::optional<TTextLock> lockText() const;
     void remeasure();
     void applyStyle();
     QRect textArea() const;

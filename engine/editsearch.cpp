@@ -1,48 +1,13 @@
 // The editor's find and replace: turns the caret, the selection and the option byte into a search
 // range, runs the paragraph search and selects or replaces what it finds.
+#include "engine/busycursor.h"
 #include "engine/editor.h"
 #include "engine/textsearch.h"
-
-#include <QCursor>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-// The hourglass while a search runs (only where there is a screen to show it).
-class TWaitCursor {
-public:
-    TWaitCursor() : FOn(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (FOn)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~TWaitCursor()
-    {
-        if (FOn)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-
-private:
-    bool FOn;
-};
-
-// Keeps an undo group open for the lifetime of the object.
-class TUndoGroupScope {
-public:
-    explicit TUndoGroupScope(TParaList &list) : FList(list), FPrevious(list.BeginGroup()) {}
-    ~TUndoGroupScope() { FList.EndGroup(FPrevious); }
-    TUndoGroupScope(const TUndoGroupScope &) = delete;
-    TUndoGroupScope &operator=(const TUndoGroupScope &) = delete;
-
-private:
-    TParaList &FList;
-    bool FPrevious;
-};
 
 std::string_view paraText(TParaList &list, int para)
 {
@@ -60,6 +25,7 @@ bool TCustomEditor::Search(const QByteArray &text, TSearchOptions options)
 
 int TCustomEditor::Replace(const QByteArray &text, const QByteArray &replacement, TSearchOptions options)
 {
+    const auto guard = LockText();
     // A read-only text is searched but never changed.
     if (ReadOnly())
         options &= TSearchOptions(~(soReplace | soReplaceAll));
@@ -68,12 +34,12 @@ int TCustomEditor::Replace(const QByteArray &text, const QByteArray &replacement
     if (replacing && replacement.isEmpty())
         return 0;
 
-    const TWaitCursor wait;
+    const TBusyCursor busy;
     TParaList &list = Paragraphs();
     const std::string_view t(text.constData(), size_t(text.size()));
     const std::string_view r(replacement.constData(), size_t(std::min<qsizetype>(replacement.size(), MaxSearchTextLength)));
     // Replace all is one undo step, the replaced selection included.
-    std::optional<TUndoGroupScope> group;
+    std::optional<TUndoGroup> group;
     if (replaceAll)
         group.emplace(list);
 

@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "mainwin/documents.h"
+#include "mainwin/waitcursor.h"
 #include "platform/prompts.h"
 
 #include <QCloseEvent>
@@ -108,6 +109,7 @@ TMDIChild::TMDIChild(TDocumentManager &manager, QWidget *parent)
     ed.SetWrapColumn(WrapColumn);
     ed.SetTabType(TTabType(std::clamp(TabType, 0, 2)));
     ed.SetTabSize(TabSize);
+    ed.SetOnLongOperation(SetWaitCursor); // a long re-wrap shows the hourglass
     ed.OnLoadNotice = [](TCustomTextFileEditor *, const QString &message) {
         Prompts().messageBox(QString::fromLatin1(TCustomTextFileEditor::LoadNoticeTitle), message, mtWarning, mbOK);
     };
