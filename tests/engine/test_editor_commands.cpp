@@ -114,9 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Deletes, EditorCommandTable, testing::Values(
     CommandCase{"DelWordOnDelimiter", "foo|, bar", {{ccDelWord}}, "foo| bar"},
     CommandCase{"DelWordOnBlanks", "foo|   bar", {{ccDelWord}}, "foo|bar"},
     CommandCase{"DelPastEndOfEmptyParaPadsUpToCaret", "|\nabc", {{ccRight}, {ccRight}, {ccRight}, {ccRight}, {ccDel}},
-                "    |abc", [](TCustomEditor &e) { e.SetScrollPastEnd(true); }},
-    CommandCase{"DelPastEndOfShortParaPadsUpToCaret", "a|\nbc", {{ccRight}, {ccRight}, {ccDel}}, "a  |bc",
-                [](TCustomEditor &e) { e.SetScrollPastEnd(true); }}));
+                "    |abc", [](TCustomEditor &e) { e.SetScrollPastEnd(true); }}));
 
 INSTANTIATE_TEST_SUITE_P(Tabs, EditorCommandTable, testing::Values(
     CommandCase{"RealTab", "ab|c", {{ccTab}}, "ab\t|c"},

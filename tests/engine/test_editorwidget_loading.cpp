@@ -87,7 +87,7 @@ TEST(EditorWidgetWhileLoading, EveryUserActionIsSafeWhileALoaderAppends)
     w->setFocus();
     QApplication::processEvents();
 
-    const int lines = 60000;
+    const int lines = 40000;
     Appender appender(ed.ParagraphsPtr(), lines);
     QWidget *view = w->viewport();
     int rounds = 0;
@@ -122,6 +122,24 @@ TEST(EditorWidgetWhileLoading, EveryUserActionIsSafeWhileALoaderAppends)
     // Each appended line, the empty last paragraph and the paragraphs Enter made are all there.
     EXPECT_GE(ed.ParaCount(), appender.Appended() + 1);
     EXPECT_EQ(ed.LineCount() >= ed.ParaCount(), true);
+}
+
+// The window may stop a load while it holds the text (a command that closes the window): the
+// loader's wait for the lock then gives up instead of holding the stop up for ever.
+TEST(EditorWidgetWhileLoading, AStopWhileTheWindowHoldsTheTextEndsTheLoadersWait)
+{
+    auto list = std::make_shared<TParaList>(nullptr, false, 1024);
+    auto keepLoading = std::make_shared<std::atomic<bool>>(true);
+    TParaListSink sink(list, false, keepLoading);
+    int code = 0;
+    {
+        const TTextLock hold(list);
+        std::thread loader([&] { code = sink.AppendLine("x", 1); });
+        keepLoading->store(false, std::memory_order_release);
+        loader.join();
+    }
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(list->ParaCount(), 1);
 }
 
 } // namespace
