@@ -71,11 +71,11 @@ public:
     std::function<void(bool busy)> OnLongOperation;
 
     // --- the lock a loader thread and the user-interface thread take around every use ---
-    // The loader holds it for each appended paragraph; the user-interface thread through a
-    // TTextLock around every paint, command and query (recursive: entry points nest).
+    // The loader holds it for each appended paragraph (TParaListSink); the user-interface thread
+    // holds it through a TTextLock around every paint, command and query of the editors that show
+    // the list (recursive: entry points nest). Nothing in this class takes it.
     using TMutex = std::recursive_timed_mutex;
     TMutex &Lock() { return FLock; }
-    std::unique_lock<TMutex> Locked() { return std::unique_lock<TMutex>(FLock); }
 
     // --- editing; each returns 0 or an error code (263..268) and changes nothing on error ---
     // Appends a paragraph before the last (empty) one; no undo, not marked modified.
@@ -272,6 +272,6 @@ public:
     TTextLock &operator=(const TTextLock &) = delete;
 
 private:
-    std::shared_ptr<TParaList> FList; // declared first: unlocked before it is released
+    std::shared_ptr<TParaList> FList; // declared first, so released only after the unlock
     std::unique_lock<TParaList::TMutex> FLock;
 };
