@@ -2,7 +2,8 @@
 // the focus and its cell metrics. The core decides what moves; this class turns its requests
 // (invalidate, scroll, place the caret, report the status) into pixels, scroll bars and a blinking
 // caret. Scroll-bar changes are never made inside a paint: they are collected and applied by one
-// queued call right after.
+// queued call right after. Every event it handles (its own, its viewport's, its scroll bars'
+// actions) runs under the text's lock (TTextLock): a loader thread may be appending to the text.
 #pragma once
 
 #include "engine/editor.h"

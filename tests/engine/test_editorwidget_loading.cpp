@@ -121,7 +121,7 @@ TEST(EditorWidgetWhileLoading, EveryUserActionIsSafeWhileALoaderAppends)
 
     // Each appended line, the empty last paragraph and the paragraphs Enter made are all there.
     EXPECT_GE(ed.ParaCount(), appender.Appended() + 1);
-    EXPECT_EQ(ed.LineCount() >= ed.ParaCount(), true);
+    EXPECT_GE(ed.LineCount(), ed.ParaCount());
 }
 
 // The window may stop a load while it holds the text (a command that closes the window): the
