@@ -1292,18 +1292,13 @@ void TCustomEditor::afterListChange(bool mine)
 {
     const int oldTop = FTopLine;
     topFromAnchor();
-    // This editor's own edit leaves its caret where it was in the paragraphs (the edit moves it
-    // afterwards); its display line must already fit the new text, so that every caret move
-    // from here on starts from a place that exists.
-    if (mine)
-        caretToText();
-    if (!mine) {
-        // Another pane changed the text: re-derive this caret's display place.
-        int line = 1, col = 1;
-        posToLineCol({FCaretPara, FCaretOffset + FCaretCol}, line, col);
-        setCaretLineCol(line, std::min(col, maxColumn(line)));
+    // The caret's display place is derived again from its paragraph place. Another pane's edit
+    // has moved that place already; this editor's own edit leaves it (the edit moves the caret
+    // afterwards), but its display line must fit the new text so that every caret move from
+    // here on starts from a place that exists.
+    caretToText();
+    if (!mine)
         placeCaret();
-    }
     View().ScrollBarsChanged();
     invalidateChanged();
     if (FTopLine != oldTop)
