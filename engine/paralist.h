@@ -76,6 +76,9 @@ public:
     // the list (recursive: entry points nest). Nothing in this class takes it.
     using TMutex = std::recursive_timed_mutex;
     TMutex &Lock() { return FLock; }
+    // For readers that have the list but not its editor (printing); an editor's LockText()
+    // also keeps the list alive.
+    std::unique_lock<TMutex> Locked() { return std::unique_lock<TMutex>(FLock); }
 
     // --- editing; each returns 0 or an error code (263..268) and changes nothing on error ---
     // Appends a paragraph before the last (empty) one; no undo, not marked modified.
