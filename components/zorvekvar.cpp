@@ -66,6 +66,12 @@ QString ColorToString(TColor color)
     return QStringLiteral("$%1").arg(std::uint32_t(color), 8, 16, QLatin1Char('0')).toUpper();
 }
 
+TColor QColorToColor(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return TColor(std::uint32_t(rgb.red()) | (std::uint32_t(rgb.green()) << 8) | (std::uint32_t(rgb.blue()) << 16));
+}
+
 QColor ColorToQColor(TColor color)
 {
     const auto u = std::uint32_t(color);

@@ -31,6 +31,8 @@ bool StringToColor(const QString &text, TColor &color);
 QString ColorToString(TColor color);
 // The colour on screen (system colours through the application's palette).
 QColor ColorToQColor(TColor color);
+// The colour value of a screen colour (blue, green, red from the low byte up).
+TColor QColorToColor(const QColor &color);
 
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 
