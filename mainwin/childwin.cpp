@@ -28,6 +28,7 @@ namespace {
 
 constexpr int SplitBarHeight = 5;
 constexpr int MeterWidth = 33;
+constexpr qint64 LoadStatusIntervalMs = 40;
 
 TTextFileEditor &fileEditor(TEditorWidget *pane)
 {
@@ -262,10 +263,18 @@ void TMDIChild::EditorEnter(TEditorWidget *pane)
 
 void TMDIChild::EditorShowStatus()
 {
+    TTextFileEditor &ed = Editor();
+    const bool loading = ed.BackgroundLoading && ed.FileBytes > 0;
+    if (loading) {
+        // A load reports every few thousand lines and waits for each report: the panels, the
+        // meter and the caption follow at a pace the eye can see, not at the loader's.
+        if (FLoadStatusClock.isValid() && FLoadStatusClock.elapsed() < LoadStatusIntervalMs)
+            return;
+        FLoadStatusClock.start();
+    }
     if (FManager)
         FManager->UpdateButtons();
-    TTextFileEditor &ed = Editor();
-    if (!ed.BackgroundLoading || ed.FileBytes <= 0)
+    if (!loading)
         return;
     const double done = ed.IsBinary ? double(ed.LoadedBytes) : double(ed.TextLength());
     const int percent = int(std::lround(std::min(100.0, done / double(ed.FileBytes) * 100.0)));

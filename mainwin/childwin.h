@@ -8,6 +8,7 @@
 #include "components/zorvekvar.h"
 #include "engine/textfileeditor.h"
 
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
@@ -123,5 +124,6 @@ private:
     QPointer<TDocumentManager> FManager;
     bool FUnasked = false;
     bool FAgreed = false;
+    QElapsedTimer FLoadStatusClock; // the last status shown during a background load
     bool FClosed = false;
 };
