@@ -82,16 +82,18 @@ public:
         child->Editor1->viewport()->installEventFilter(&paints);
         TTextFileEditor &ed = child->Editor();
         // The first screen is painted once a paint has shown a screenful of text (or all of it).
+        // The loop waits for events as the program's own loop does: spinning would take the
+        // event queue's lock from the loader's hand-overs.
         while (firstPaintMs) {
             const int before = paints.Paints;
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (paints.Paints > before && (ed.LineCount() > ed.VisibleRows() || !child->LoadingInBackground())) {
                 *firstPaintMs = double(clock.nsecsElapsed()) / 1e6;
                 break;
             }
         }
         while (child->LoadingInBackground())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         if (loadMs)
             *loadMs = double(clock.nsecsElapsed()) / 1e6;
