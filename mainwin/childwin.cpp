@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,21 +29,11 @@ namespace {
 
 constexpr int SplitBarHeight = 5;
 constexpr int MeterWidth = 33;
+constexpr qint64 LoadStatusIntervalMs = 40;
 
 TTextFileEditor &fileEditor(TEditorWidget *pane)
 {
     return static_cast<TTextFileEditor &>(pane->Editor());
-}
-
-QStringList localFiles(const QMimeData *mime)
-{
-    QStringList names;
-    if (!mime || !mime->hasUrls())
-        return names;
-    for (const QUrl &url : mime->urls())
-        if (url.isLocalFile())
-            names << QDir::toNativeSeparators(url.toLocalFile()); // whole, whatever its length
-    return names;
 }
 
 bool isToolList(const QString &name)
@@ -274,10 +265,18 @@ void TMDIChild::EditorEnter(TEditorWidget *pane)
 
 void TMDIChild::EditorShowStatus()
 {
+    TTextFileEditor &ed = Editor();
+    const bool loading = ed.BackgroundLoading && ed.FileBytes > 0;
+    if (loading) {
+        // A load reports every few thousand lines and waits for each report: the panels, the
+        // meter and the caption follow at a pace the eye can see, not at the loader's.
+        if (FLoadStatusClock.isValid() && FLoadStatusClock.elapsed() < LoadStatusIntervalMs)
+            return;
+        FLoadStatusClock.start();
+    }
     if (FManager)
         FManager->UpdateButtons();
-    TTextFileEditor &ed = Editor();
-    if (!ed.BackgroundLoading || ed.FileBytes <= 0)
+    if (!loading)
         return;
     const double done = ed.IsBinary ? double(ed.LoadedBytes) : double(ed.TextLength());
     const int percent = int(std::lround(std::min(100.0, done / double(ed.FileBytes) * 100.0)));
@@ -324,7 +323,7 @@ void TMDIChild::Editor1DragDrop(const QString &sourceName, const QPoint &pos)
 void TMDIChild::dragEnterEvent(QDragEnterEvent *event)
 {
     const QString source = event->source() ? event->source()->objectName() : QString();
-    if (Editor1DragOver(source) || !localFiles(event->mimeData()).isEmpty())
+    if (Editor1DragOver(source) || !DroppedFileNames(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -333,7 +332,7 @@ void TMDIChild::dragEnterEvent(QDragEnterEvent *event)
 void TMDIChild::dragMoveEvent(QDragMoveEvent *event)
 {
     const QString source = event->source() ? event->source()->objectName() : QString();
-    if (Editor1DragOver(source) || !localFiles(event->mimeData()).isEmpty())
+    if (Editor1DragOver(source) || !DroppedFileNames(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -347,7 +346,7 @@ void TMDIChild::dropEvent(QDropEvent *event)
         Editor1DragDrop(source, ActiveEditor->viewport()->mapFromGlobal(mapToGlobal(event->position().toPoint())));
         return;
     }
-    const QStringList files = localFiles(event->mimeData());
+    const QStringList files = DroppedFileNames(event->mimeData());
     if (files.isEmpty() || !FManager) {
         event->ignore();
         return;
@@ -358,6 +357,18 @@ void TMDIChild::dropEvent(QDropEvent *event)
 
 bool TMDIChild::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ContextMenu && FManager && FManager->Services.DocumentPopup) {
+        // A right click in a pane shows the document pop-up, not the frame's.
+        if (watched == Editor1 || watched == Editor1->viewport())
+            EditorEnter(Editor1);
+        else if (SplitEditor && (watched == SplitEditor || watched == SplitEditor->viewport()))
+            EditorEnter(SplitEditor);
+        else
+            return QMdiSubWindow::eventFilter(watched, event);
+        FManager->Services.DocumentPopup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == Editor1 || watched == Editor1->viewport())
             EditorEnter(Editor1);
@@ -378,7 +389,7 @@ void TMDIChild::resizeEvent(QResizeEvent *event)
 
 // ---- closing ----------------------------------------------------------------------------------
 
-bool TMDIChild::FormCloseQuery()
+bool TMDIChild::CloseQuestions()
 {
     if (Editor().AutoScrolling)
         stopAutoScroll();
@@ -419,9 +430,25 @@ bool TMDIChild::FormCloseQuery()
             }
         }
     }
+    return true;
+}
+
+bool TMDIChild::FormCloseQuery()
+{
+    if (!FAgreed && !CloseQuestions())
+        return false;
+    if (FUnasked)
+        return true;
     // From here on the window really closes.
     afterClose();
     return true;
+}
+
+void TMDIChild::CloseAgreed()
+{
+    FAgreed = true;
+    if (!close())
+        FAgreed = false;
 }
 
 void TMDIChild::afterClose()

@@ -60,6 +60,8 @@ struct TDocumentServices
     std::function<bool()> ToolbarBuilderMode;
     // Brings the main window to the front after a drop.
     std::function<void()> RaiseMainWindow;
+    // A right click in a document: the document pop-up at this screen position.
+    std::function<void(const QPoint &globalPos)> DocumentPopup;
 };
 
 class TDocumentManager : public QObject
@@ -95,7 +97,6 @@ public:
     void Open1Click();
     void Loadsystemfiles1Click();
     void InsertFile1Click();
-    void MRUFileList1MRUItemClick(const QString &fileName);
     void FilesDropped(const QStringList &fileNames);
     void ShowFilesNotFound(const QStringList &fileNames);
     // The start-up files in the order the system-files command opens them.
@@ -129,6 +130,9 @@ public:
     void ReportError(const QString &text);
 
 private:
+    QPointer<TMDIChild> newChild(const QString &fileName, qint64 size,
+                                 const std::function<void(TMDIChild &)> &prepare);
+    void childAdded(TMDIChild &child);
     void ShowChild(TMDIChild &child);
     void showNormalSized(TMDIChild &child);
     bool StartLoad(QPointer<TMDIChild> &child, bool isNew, bool background);
