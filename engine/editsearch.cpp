@@ -93,8 +93,9 @@ int TCustomEditor::Replace(const QByteArray &text, const QByteArray &replacement
     const TTextPos replacedAt = selectionReplaced ? SelStart() : TTextPos{0, 0};
     const int rLength = int(r.size());
 
-    // The range as it stands once the selection is replaced (the caret then stands behind the
-    // replacement and the selection is gone).
+    // The search range once the selection is replaced (the caret then stands behind the
+    // replacement and the selection is gone); before that replacement only the text's end is
+    // still short of it.
     const bool backward = (options & soBackward) != 0;
     auto rangeAfterSelection = [&]() {
         const TSearchRange whole = TTextSearch::WholeText(list);
@@ -140,17 +141,7 @@ int TCustomEditor::Replace(const QByteArray &text, const QByteArray &replacement
         count = 1;
     }
 
-    TSearchRange range;
-    if (options & soSelectedOnly) {
-        range = {SelStart().Para, SelStart().Pos, SelEnd().Para, SelEnd().Pos};
-    } else if (options & soFromFirstLine) {
-        range = TTextSearch::WholeText(list);
-    } else {
-        const TTextPos start = backward && count > 0 ? replacedAt : CaretPos();
-        const TSearchRange whole = TTextSearch::WholeText(list);
-        range = backward ? TSearchRange{1, 1, start.Para, start.Pos}
-                         : TSearchRange{start.Para, start.Pos, whole.LastPara, whole.EndPos};
-    }
+    const TSearchRange range = rangeAfterSelection();
 
     const TSearchOutcome found = search.Run(range, r);
     count += found.Count;

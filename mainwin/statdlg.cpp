@@ -1,7 +1,7 @@
 #include "mainwin/statdlg.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTextBlock>
@@ -28,7 +28,7 @@ TStatDialog::TStatDialog(const TFileStats &stats, QWidget *parent) : QDialog(par
     FName->setObjectName(QStringLiteral("FName"));
     FName->setFrameShape(QFrame::Panel);
     FName->setFrameShadow(QFrame::Sunken);
-    Stats = new QPlainTextEdit(this);
+    Stats = new QTextEdit(this);
     Stats->setObjectName(QStringLiteral("Stats"));
     Stats->setReadOnly(true);
     QPalette p = Stats->palette();
@@ -58,7 +58,7 @@ void TStatDialog::FormShow()
     FName->setText(QStringLiteral("File Name: ") + FStats.FileName);
     Stats->clear();
     for (const QString &line : StatLines(FStats))
-        Stats->appendPlainText(line);
+        Stats->append(line);
     // The memo's lines are centred.
     QTextCursor c(Stats->document());
     c.select(QTextCursor::Document);

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 // What the dialog shows.
@@ -30,7 +30,7 @@ public:
     TStatDialog(const TFileStats &stats, QWidget *parent = nullptr);
 
     QLabel *FName = nullptr;
-    QPlainTextEdit *Stats = nullptr;
+    QTextEdit *Stats = nullptr;
     QPushButton *OKBtn = nullptr;
 
 protected:
