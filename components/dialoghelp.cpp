@@ -1,9 +1,9 @@
 #include "components/dialoghelp.h"
 
-std::function<void(QWidget *owner, int context)> DialogHelp;
+#include "components/toolwindow.h"
 
 void ShowDialogHelp(QWidget *owner, int context)
 {
-    if (DialogHelp)
-        DialogHelp(owner, context);
+    if (ToolWindowHelp)
+        ToolWindowHelp(context, owner);
 }

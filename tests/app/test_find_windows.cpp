@@ -1,6 +1,7 @@
 // Find, Replace, Find next, the special-character picker, the marker, statistics and date
 // dialogs, driven through the main window with real document windows and scripted prompts.
 #include "../platform/scopedenv.h"
+#include "components/toolwindow.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "mainwin/childwin.h"
@@ -433,6 +434,30 @@ TEST_F(FindWindowsTest, EveryWayOfClosingThePickerClearsItsTarget)
     BasicReplaceDlg->SpecCharBtn->click();
     EXPECT_EQ(BasicReplaceDlg->FindText(), QStringLiteral("picked"));
     EXPECT_NE(BasicFindDlg->FindText(), QStringLiteral("picked"));
+}
+
+// F1 and the Help buttons ask for each dialog's own help context.
+TEST_F(FindWindowsTest, HelpKeysAskForTheDialogsContexts)
+{
+    QList<int> asked;
+    ToolWindowHelp = [&](int context, QWidget *) { asked << context; };
+    newDocument("|x");
+    form->RunHandler(QStringLiteral("Find1Click"));
+    QTest::keyClick(BasicFindDlg, Qt::Key_F1);
+    form->RunHandler(QStringLiteral("Replace1Click"));
+    QTest::keyClick(BasicReplaceDlg, Qt::Key_F1);
+    prompts.pushModal([](QDialog &d) {
+        static_cast<TCharMap &>(d).BitBtn3->click();
+        d.reject();
+    });
+    RunCharMap(form.get(), QString(), true, nullptr);
+    prompts.pushModal([](QDialog &d) {
+        QTest::keyClick(&d, Qt::Key_F1);
+        d.reject();
+    });
+    form->RunHandler(QStringLiteral("SetMarker1Click"));
+    ToolWindowHelp = nullptr;
+    EXPECT_EQ(asked, (QList<int>{1178, 1177, 1162, 1171}));
 }
 
 // ---- Markers, statistics, date and time -------------------------------------------------------
