@@ -1285,6 +1285,14 @@ void TCustomEditor::ParaListChanged(const TParaChange &change, bool byThisEditor
         FCaretOffset = 0;
         FCaretCol = caret.Pos;
     }
+    // A change behind the paragraphs of the top line and the caret leaves their display lines as
+    // they were; re-deriving them would make an edit of every paragraph (replace all) walk the
+    // list back to them each time.
+    if (change.Para > FTopAnchor.Para && change.Para > FCaretPara) {
+        View().ScrollBarsChanged();
+        invalidateChanged();
+        return;
+    }
     afterListChange(byThisEditor);
 }
 

@@ -211,6 +211,17 @@ public:
     void ArrangeIcons1Click();
     void MinimizeAll1Click();
 
+    // ---- Find and replace, markers, statistics, date and time (findcmds.cpp).
+    void Find1Click();
+    void Replace1Click();
+    void FindNext1Click();
+    void SetMarker1Click();
+    void GoToMarker1Click();
+    void Clearmarker1Click();
+    bool HasMarkers() const; // a marker of the active pane is set
+    void CurrentFileStatistics1Click();
+    void InsertDateTime1Click();
+
     // Command-line file: created empty when missing (one missing folder level is created; a
     // deeper missing folder is reported) and opened.
     void OpenCommandLineFile(const QString &fileName);

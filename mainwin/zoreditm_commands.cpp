@@ -10,6 +10,7 @@
 #include "engine/textfileeditor.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
+#include "mainwin/findcmds.h"
 #include "mainwin/panecmds.h"
 #include "mainwin/print/printcmds.h"
 #include "mainwin/statustexts.h"
@@ -143,6 +144,7 @@ void TMainForm::InstallCommands()
     }
     InstallPrintCommands(*this);
     InstallToolWindows(*this);
+    InstallFindCommands(*this);
     UpdateButtons();
 }
 
