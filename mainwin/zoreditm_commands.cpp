@@ -12,6 +12,7 @@
 #include "mainwin/documents.h"
 #include "mainwin/panecmds.h"
 #include "mainwin/print/printcmds.h"
+#include "mainwin/searchcmds.h"
 #include "mainwin/statustexts.h"
 #include "mainwin/toolwindows.h"
 #include "platform/prompts.h"
@@ -144,6 +145,7 @@ void TMainForm::InstallCommands()
     InstallPrintCommands(*this);
     InstallToolWindows(*this);
     UpdateButtons();
+    InstallSearchCommands(*this);
 }
 
 TMDIChild *TMainForm::ActiveChild() const

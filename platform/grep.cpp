@@ -1,0 +1,116 @@
+#include "platform/grep.h"
+
+#include <cstring>
+
+namespace {
+
+// Latin-1 case folding as the expression engine does it for text decoded from bytes: A-Z and
+// 0xC0-0xDE except 0xD7 fold to their lower-case forms.
+struct TFoldTable
+{
+    std::array<unsigned char, 256> Map{};
+    TFoldTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            Map[c] = static_cast<unsigned char>(c);
+        for (int c = 'A'; c <= 'Z'; ++c)
+            Map[c] = static_cast<unsigned char>(c + 32);
+        for (int c = 0xC0; c <= 0xDE; ++c)
+            if (c != 0xD7)
+                Map[c] = static_cast<unsigned char>(c + 32);
+    }
+};
+const TFoldTable Fold;
+
+bool isSpecial(char c)
+{
+    return std::strchr("\\^$.|?*+()[]{}", c) != nullptr;
+}
+
+// Letters whose case partners lie outside Latin-1 (the micro sign, y with diaeresis, sharp s)
+// are left to the expression engine, which knows them.
+bool foldsOutside(unsigned char c)
+{
+    return c == 0xB5 || c == 0xFF || c == 0xDF;
+}
+
+} // namespace
+
+int TGrepPattern::SCompileRGrep(const QByteArray &pattern, int caseFlag)
+{
+    MatchCase = caseFlag != 0;
+    State = TState::Invalid;
+    Needle.clear();
+    // The library takes a zero-terminated pattern.
+    const qsizetype nul = pattern.indexOf('\0');
+    const QByteArray p = nul < 0 ? pattern : pattern.left(nul);
+
+    bool literal = !p.isEmpty();
+    for (char c : p)
+        if (isSpecial(c) || (!MatchCase && foldsOutside(static_cast<unsigned char>(c))))
+            literal = false;
+    if (literal) {
+        Needle = p;
+        if (!MatchCase)
+            for (char &c : Needle)
+                c = static_cast<char>(Fold.Map[static_cast<unsigned char>(c)]);
+        const qsizetype m = Needle.size();
+        Skip.fill(m);
+        for (qsizetype i = 0; i + 1 < m; ++i)
+            Skip[static_cast<unsigned char>(Needle[i])] = m - 1 - i;
+        State = TState::Literal;
+        return 0;
+    }
+
+    QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
+    if (!MatchCase)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    Expression = QRegularExpression(QString::fromLatin1(p), options);
+    if (!Expression.isValid())
+        return 1;
+    Expression.optimize();
+    State = TState::Expression;
+    return 0;
+}
+
+bool TGrepPattern::literalFind(const char *text, qsizetype n) const
+{
+    const qsizetype m = Needle.size();
+    if (m > n)
+        return false;
+    const auto *t = reinterpret_cast<const unsigned char *>(text);
+    const auto *p = reinterpret_cast<const unsigned char *>(Needle.constData());
+    if (MatchCase) {
+        if (m == 1)
+            return std::memchr(t, p[0], size_t(n)) != nullptr;
+        return memmem(t, size_t(n), p, size_t(m)) != nullptr;
+    }
+    const unsigned char last = p[m - 1];
+    for (qsizetype i = 0; i + m <= n;) {
+        const unsigned char c = Fold.Map[t[i + m - 1]];
+        if (c == last) {
+            qsizetype j = m - 2;
+            while (j >= 0 && Fold.Map[t[i + j]] == p[j])
+                --j;
+            if (j < 0)
+                return true;
+        }
+        i += Skip[c];
+    }
+    return false;
+}
+
+int TGrepPattern::SRGrep(const char *text, qsizetype n) const
+{
+    if (State == TState::Invalid)
+        return 0;
+    if (const void *nul = std::memchr(text, 0, size_t(n)))
+        n = static_cast<const char *>(nul) - text;
+    if (State == TState::Literal)
+        return literalFind(text, n) ? 1 : 0;
+    Scratch.resize(n);
+    char16_t *out = reinterpret_cast<char16_t *>(Scratch.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = static_cast<unsigned char>(text[i]);
+    return Expression.match(QStringView(Scratch)).hasMatch() ? 1 : 0;
+}

@@ -1,0 +1,42 @@
+// The pattern matcher of the multi-file search and the fast finder. Texts are 8-bit: every byte is
+// one character, matched as Latin-1, so any byte sequence can be searched. The dialect is that of
+// QRegularExpression (PCRE2); a pattern without any special character is searched for as plain
+// bytes, which gives the same answer faster.
+//
+// Each compiled pattern is its own object: threads compile and test their own patterns at the same
+// time without a lock. One object belongs to one thread at a time (it keeps a scratch buffer).
+#pragma once
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
+
+#include <array>
+
+class TGrepPattern
+{
+public:
+    // Compiles pattern; caseFlag 1 matches case, 0 ignores it (A-Z and the accented Latin-1
+    // letters against their lower-case forms). 0 when the pattern is accepted; otherwise non-zero
+    // and the object matches nothing.
+    int SCompileRGrep(const QByteArray &pattern, int caseFlag);
+    // Non-zero when the compiled pattern matches somewhere in text, which ends at its first zero
+    // byte or after n bytes.
+    int SRGrep(const char *text, qsizetype n) const;
+    int SRGrep(const QByteArray &text) const { return SRGrep(text.constData(), text.size()); }
+
+    bool Accepted() const { return State != TState::Invalid; }
+    // True when the pattern is searched as plain bytes.
+    bool Literal() const { return State == TState::Literal; }
+
+private:
+    enum class TState { Invalid, Literal, Expression };
+    bool literalFind(const char *text, qsizetype n) const;
+
+    TState State = TState::Invalid;
+    bool MatchCase = false;
+    QByteArray Needle;                    // plain pattern, folded when case is ignored
+    std::array<qsizetype, 256> Skip{};    // Horspool shift table over folded bytes
+    QRegularExpression Expression;
+    mutable QString Scratch;              // the text decoded, reused between tests
+};
