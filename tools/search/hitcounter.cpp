@@ -16,7 +16,7 @@ void THitCounter::AddItem(const TSearchHit &hit)
 void THitCounter::Progress(const QString &text)
 {
     ProgressText = text;
-    show(text);
+    ShowResults();
 }
 
 QStringList THitCounter::RowPaths() const
@@ -29,7 +29,7 @@ QStringList THitCounter::RowPaths() const
 
 void THitCounter::ShowResults()
 {
-    show(QString::number(Rows.size()) + QStringLiteral(" hits found!   ") + Description);
+    show(QString::number(Rows.size()) + QStringLiteral(" hits found!   ") + ProgressText);
 }
 
 void THitCounter::show(const QString &text)
