@@ -34,6 +34,42 @@ bool foldsOutside(unsigned char c)
     return c == 0xB5 || c == 0xFF || c == 0xDF;
 }
 
+// True when the expression's matches depend only on the characters they span: no anchors, word
+// boundaries, look-arounds or control verbs outside character classes.
+bool contextFree(const QByteArray &p)
+{
+    bool inClass = false;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\\') {
+            if (++i >= p.size())
+                return false;
+            if (!inClass && std::strchr("bBAZzGKQ", p[i]))
+                return false;
+            continue;
+        }
+        if (inClass) {
+            if (c == ']')
+                inClass = false;
+            continue;
+        }
+        if (c == '[') {
+            inClass = true;
+            if (i + 1 < p.size() && p[i + 1] == '^')
+                ++i;
+            if (i + 1 < p.size() && p[i + 1] == ']')
+                ++i;
+            continue;
+        }
+        if (c == '^' || c == '$')
+            return false;
+        if (c == '(' && i + 1 < p.size() && (p[i + 1] == '*' || (p[i + 1] == '?' && i + 2 < p.size()
+                                                                 && std::strchr("=!<", p[i + 2]))))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int TGrepPattern::SCompileRGrep(const QByteArray &pattern, int caseFlag)
@@ -69,21 +105,21 @@ int TGrepPattern::SCompileRGrep(const QByteArray &pattern, int caseFlag)
     if (!Expression.isValid())
         return 1;
     Expression.optimize();
+    NoContext = contextFree(p);
     State = TState::Expression;
     return 0;
 }
 
-bool TGrepPattern::literalFind(const char *text, qsizetype n) const
+qsizetype TGrepPattern::literalFind(const char *text, qsizetype n) const
 {
     const qsizetype m = Needle.size();
     if (m > n)
-        return false;
+        return -1;
     const auto *t = reinterpret_cast<const unsigned char *>(text);
     const auto *p = reinterpret_cast<const unsigned char *>(Needle.constData());
     if (MatchCase) {
-        if (m == 1)
-            return std::memchr(t, p[0], size_t(n)) != nullptr;
-        return memmem(t, size_t(n), p, size_t(m)) != nullptr;
+        const void *at = m == 1 ? std::memchr(t, p[0], size_t(n)) : memmem(t, size_t(n), p, size_t(m));
+        return at ? static_cast<const unsigned char *>(at) - t : -1;
     }
     const unsigned char last = p[m - 1];
     for (qsizetype i = 0; i + m <= n;) {
@@ -93,11 +129,28 @@ bool TGrepPattern::literalFind(const char *text, qsizetype n) const
             while (j >= 0 && Fold.Map[t[i + j]] == p[j])
                 --j;
             if (j < 0)
-                return true;
+                return i;
         }
         i += Skip[c];
     }
-    return false;
+    return -1;
+}
+
+qsizetype TGrepPattern::FirstMatch(const char *text, qsizetype n, qsizetype from) const
+{
+    if (State == TState::Invalid || from >= n)
+        return -1;
+    if (State == TState::Literal) {
+        const qsizetype at = literalFind(text + from, n - from);
+        return at < 0 ? -1 : from + at;
+    }
+    const qsizetype len = n - from;
+    Scratch.resize(len);
+    char16_t *out = reinterpret_cast<char16_t *>(Scratch.data());
+    for (qsizetype i = 0; i < len; ++i)
+        out[i] = static_cast<unsigned char>(text[from + i]);
+    const QRegularExpressionMatch m = Expression.match(QStringView(Scratch));
+    return m.hasMatch() ? from + m.capturedStart() : -1;
 }
 
 int TGrepPattern::SRGrep(const char *text, qsizetype n) const
@@ -107,7 +160,7 @@ int TGrepPattern::SRGrep(const char *text, qsizetype n) const
     if (const void *nul = std::memchr(text, 0, size_t(n)))
         n = static_cast<const char *>(nul) - text;
     if (State == TState::Literal)
-        return literalFind(text, n) ? 1 : 0;
+        return literalFind(text, n) >= 0 ? 1 : 0;
     Scratch.resize(n);
     char16_t *out = reinterpret_cast<char16_t *>(Scratch.data());
     for (qsizetype i = 0; i < n; ++i)

@@ -25,16 +25,26 @@ public:
     int SRGrep(const char *text, qsizetype n) const;
     int SRGrep(const QByteArray &text) const { return SRGrep(text.constData(), text.size()); }
 
+    // Where the pattern first matches in text (zero bytes included), at or after from; -1 when
+    // nowhere. Only for patterns that do not look at the text around a match (ContextFree): then
+    // a text in which this finds nothing holds no piece that SRGrep would match, so a search may
+    // skip whole blocks of lines at once.
+    qsizetype FirstMatch(const char *text, qsizetype n, qsizetype from) const;
+    // No anchors, word boundaries or look-arounds: a match in a piece of a text is also a match
+    // in the whole text.
+    bool ContextFree() const { return State == TState::Literal || (State == TState::Expression && NoContext); }
+
     bool Accepted() const { return State != TState::Invalid; }
     // True when the pattern is searched as plain bytes.
     bool Literal() const { return State == TState::Literal; }
 
 private:
     enum class TState { Invalid, Literal, Expression };
-    bool literalFind(const char *text, qsizetype n) const;
+    qsizetype literalFind(const char *text, qsizetype n) const;
 
     TState State = TState::Invalid;
     bool MatchCase = false;
+    bool NoContext = false;
     QByteArray Needle;                    // plain pattern, folded when case is ignored
     std::array<qsizetype, 256> Skip{};    // Horspool shift table over folded bytes
     QRegularExpression Expression;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstring>
 
 #include <fcntl.h>
@@ -95,6 +96,8 @@ TSearchEngine::TSearchEngine(TSearchRequest request) : Req(std::move(request))
         Patterns.back().SCompileRGrep(QStringToAnsi(ConvertSpecChars(p)), Req.MatchCase ? 1 : 0);
     }
     Matched.assign(Patterns.size(), 0);
+    Skippable = !Patterns.empty()
+                && std::all_of(Patterns.begin(), Patterns.end(), [](const TGrepPattern &p) { return p.ContextFree(); });
 }
 
 void TSearchEngine::Stop()
@@ -244,6 +247,31 @@ bool TSearchEngine::testBinary(int fd)
     }
 }
 
+// Where the next line that may hold a match begins, at or after p: lines before the first place
+// where any pattern still wanted matches in the rest of the buffer cannot match on their own.
+// Returns end when none can, after the last line end (a line left open goes on in the next
+// buffer).
+const char *TSearchEngine::nextCandidate(const char *buffer, const char *p, const char *end, bool &skipLF) const
+{
+    qsizetype first = end - buffer;
+    for (size_t i = 0; i < Patterns.size(); ++i) {
+        if (Matched[i])
+            continue;
+        const qsizetype at = Patterns[i].FirstMatch(buffer, first, p - buffer);
+        if (at >= 0)
+            first = at;
+    }
+    const char *limit = buffer + first;
+    const auto *cr = static_cast<const char *>(memrchr(p, '\r', size_t(limit - p)));
+    const auto *lf = static_cast<const char *>(memrchr(p, '\n', size_t(limit - p)));
+    const char *eol = std::max(cr, lf);
+    if (!eol)
+        return p;
+    if (eol + 1 == end && *eol == '\r')
+        skipLF = true;
+    return eol + 1;
+}
+
 // Lines end at LF, CR LF or a lone CR; the first 255 characters of each are tested.
 bool TSearchEngine::testLines(int fd)
 {
@@ -262,9 +290,19 @@ bool TSearchEngine::testLines(int fd)
             ++p;
         skipLF = false;
         const char *nextCR = nullptr, *nextLF = nullptr;
+        int jumps = 0;
         while (p < end) {
-            if (!inLine && poll())
-                return false;
+            if (!inLine) {
+                if (poll())
+                    return false;
+                // Skipping lines costs a search of the rest of the buffer: a buffer whose
+                // candidates keep failing is read line by line instead.
+                if (Skippable && jumps++ < 8) {
+                    p = nextCandidate(buffer.data(), p, end, skipLF);
+                    if (p == end)
+                        break;
+                }
+            }
             if (!nextCR || nextCR < p)
                 nextCR = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
             if (!nextCR)

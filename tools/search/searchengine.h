@@ -101,11 +101,13 @@ private:
     bool testText(const char *text, qsizetype n);
     bool testBinary(int fd);
     bool testLines(int fd);
+    const char *nextCandidate(const char *buffer, const char *p, const char *end, bool &skipLF) const;
     void logError(const QString &path);
 
     TSearchRequest Req;
     std::vector<TGrepPattern> Patterns; // one for a plain search, else one per term
     bool AnyPattern = true;             // false: an empty search text, every file is a hit
+    bool Skippable = false;             // every pattern is context-free: lines may be skipped
     std::vector<char> Matched;          // per pattern, for AND
     int MatchedCount = 0;
     QStringList ErrorList;

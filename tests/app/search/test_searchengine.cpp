@@ -103,6 +103,25 @@ QByteArray lineWithWordAt(int column)
     return line + "\n";
 }
 
+// Filler lines up to offset, then a line holding the word at column.
+QByteArray wordAtOffset(int offset, int column)
+{
+    QByteArray b;
+    while (b.size() + 100 < offset - column + 1)
+        b += QByteArray(99, '.') + "\n";
+    b += QByteArray(offset - column + 1 - b.size() - 1, '.') + "\n";
+    b += QByteArray(column - 1, '-') + "target" + QByteArray(300, '-') + "\n";
+    return b;
+}
+
+QByteArray manyLateThenEarly()
+{
+    QByteArray b;
+    for (int i = 0; i < 20; ++i)
+        b += lineWithWordAt(280);
+    return b + "target\n";
+}
+
 const HitCase hitCases[] = {
     {"PlainWord", "one\ntwo needle\nthree\n", "needle", false, false, false, true},
     {"PlainMissing", "one\ntwo\n", "needle", false, false, false, false},
@@ -119,6 +138,13 @@ const HitCase hitCases[] = {
     {"MacLinesEndAtCR", QByteArray(400, 'a') + "\rtarget\r", "target", false, false, false, true},
     {"DosLineAfterLongLine", QByteArray(400, 'a') + "\r\ntarget\r\n", "target", false, false, false, true},
     {"LastLineWithoutEnd", "a\nb\ntarget", "target", false, false, false, true},
+    {"WordAcrossBufferEnd", wordAtOffset(32768 - 3, 10), "target", false, false, false, true},
+    {"ExpressionAcrossBufferEnd", wordAtOffset(32768 - 3, 10), "tar.et", false, false, false, true},
+    {"LateWordAcrossBufferEnd", wordAtOffset(32768 - 3, 280), "target", false, false, false, false},
+    {"ManyLateCandidatesThenHit", manyLateThenEarly(), "target", false, false, false, true},
+    {"ManyLateCandidatesExpression", manyLateThenEarly(), "t[a]rget", false, false, false, true},
+    {"ExpressionAcrossLineEnds", "xa\rby\nxa\r\nby\n", "a.b", false, false, false, false},
+    {"AndTermsOnLaterLines", QByteArray(40000, 'x') + "\nbeta\n" + QByteArray(40000, 'y') + "\nalpha\n", "alpha|beta", true, false, false, true},
     {"AnchorsPerLine", "xx\nstart here\n", "^start", false, false, false, true},
     {"NulAt254IsBinarySkipped", nulAt(254, "needle"), "needle", false, false, true, false},
     {"NulAt300IsText", nulAt(300, "needle\n"), "needle", false, false, true, true},
