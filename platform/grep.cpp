@@ -63,56 +63,101 @@ bool contextFree(const QByteArray &p)
         }
         if (c == '^' || c == '$')
             return false;
-        if (c == '(' && i + 1 < p.size() && (p[i + 1] == '*' || (p[i + 1] == '?' && i + 2 < p.size()
-                                                                 && std::strchr("=!<", p[i + 2]))))
+        if (c == '(' && i + 1 < p.size()
+            && (p[i + 1] == '*' || (p[i + 1] == '?' && i + 2 < p.size() && std::strchr("=!<", p[i + 2]))))
             return false;
     }
     return true;
 }
 
-} // namespace
-
-int TGrepPattern::SCompileRGrep(const QByteArray &pattern, int caseFlag)
+// The longest run of plain characters outside any group, class or alternation that every match
+// must contain; empty when there is none or the pattern is one we do not take apart (options,
+// alternation at the top).
+QByteArray requiredText(const QByteArray &p)
 {
-    MatchCase = caseFlag != 0;
-    State = TState::Invalid;
-    Needle.clear();
-    // The library takes a zero-terminated pattern.
-    const qsizetype nul = pattern.indexOf('\0');
-    const QByteArray p = nul < 0 ? pattern : pattern.left(nul);
-
-    bool literal = !p.isEmpty();
-    for (char c : p)
-        if (isSpecial(c) || (!MatchCase && foldsOutside(static_cast<unsigned char>(c))))
-            literal = false;
-    if (literal) {
-        Needle = p;
-        if (!MatchCase)
-            for (char &c : Needle)
-                c = static_cast<char>(Fold.Map[static_cast<unsigned char>(c)]);
-        const qsizetype m = Needle.size();
-        Skip.fill(m);
-        for (qsizetype i = 0; i + 1 < m; ++i)
-            Skip[static_cast<unsigned char>(Needle[i])] = m - 1 - i;
-        State = TState::Literal;
-        return 0;
+    if (p.contains("(?") || p.contains("(*"))
+        return {};
+    QByteArray best, run;
+    int depth = 0;
+    auto endRun = [&] {
+        if (run.size() > best.size())
+            best = run;
+        run.clear();
+    };
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\\') {
+            endRun();
+            ++i;
+            continue;
+        }
+        if (c == '[') {
+            endRun();
+            ++i;
+            if (i < p.size() && p[i] == '^')
+                ++i;
+            if (i < p.size() && p[i] == ']')
+                ++i;
+            while (i < p.size() && p[i] != ']')
+                i += p[i] == '\\' ? 2 : 1;
+            continue;
+        }
+        if (c == '(' || c == ')') {
+            depth += c == '(' ? 1 : -1;
+            endRun();
+            continue;
+        }
+        if (c == '|') {
+            if (depth == 0)
+                return {};
+            continue;
+        }
+        if (c == '+') {
+            endRun(); // the character before it stays required
+            continue;
+        }
+        if (c == '*' || c == '?' || c == '{') {
+            // The character before it may be absent; a counted repeat's numbers are no text.
+            if (!run.isEmpty())
+                run.chop(1);
+            endRun();
+            if (c == '{')
+                while (i < p.size() && p[i] != '}')
+                    ++i;
+            continue;
+        }
+        if (depth > 0)
+            continue;
+        if (c == '.' || c == '^' || c == '$' || c == '}' || c == ']') {
+            endRun();
+            continue;
+        }
+        run += c;
     }
-
-    QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
-    if (!MatchCase)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    Expression = QRegularExpression(QString::fromLatin1(p), options);
-    if (!Expression.isValid())
-        return 1;
-    Expression.optimize();
-    NoContext = contextFree(p);
-    State = TState::Expression;
-    return 0;
+    endRun();
+    return best;
 }
 
-qsizetype TGrepPattern::literalFind(const char *text, qsizetype n) const
+} // namespace
+
+void TBytesFinder::Set(const QByteArray &needle, bool matchCase)
+{
+    MatchCase = matchCase;
+    Needle = needle;
+    if (!MatchCase)
+        for (char &c : Needle)
+            c = static_cast<char>(Fold.Map[static_cast<unsigned char>(c)]);
+    const qsizetype m = Needle.size();
+    Skip.fill(m);
+    for (qsizetype i = 0; i + 1 < m; ++i)
+        Skip[static_cast<unsigned char>(Needle[i])] = m - 1 - i;
+}
+
+qsizetype TBytesFinder::Find(const char *text, qsizetype n) const
 {
     const qsizetype m = Needle.size();
+    if (m == 0)
+        return 0;
     if (m > n)
         return -1;
     const auto *t = reinterpret_cast<const unsigned char *>(text);
@@ -136,21 +181,60 @@ qsizetype TGrepPattern::literalFind(const char *text, qsizetype n) const
     return -1;
 }
 
-qsizetype TGrepPattern::FirstMatch(const char *text, qsizetype n, qsizetype from) const
+int TGrepPattern::SCompileRGrep(const QByteArray &pattern, int caseFlag)
 {
-    if (State == TState::Invalid || from >= n)
-        return -1;
-    if (State == TState::Literal) {
-        const qsizetype at = literalFind(text + from, n - from);
-        return at < 0 ? -1 : from + at;
+    const bool matchCase = caseFlag != 0;
+    State = TState::Invalid;
+    Required.clear();
+    Plain.Set({}, true);
+    // The library takes a zero-terminated pattern.
+    const qsizetype nul = pattern.indexOf('\0');
+    const QByteArray p = nul < 0 ? pattern : pattern.left(nul);
+    auto foldable = [&](const QByteArray &text) {
+        for (char c : text)
+            if (!matchCase && foldsOutside(static_cast<unsigned char>(c)))
+                return false;
+        return true;
+    };
+
+    bool literal = !p.isEmpty() && foldable(p);
+    for (char c : p)
+        literal = literal && !isSpecial(c);
+    if (literal) {
+        Plain.Set(p, matchCase);
+        State = TState::Literal;
+        return 0;
     }
-    const qsizetype len = n - from;
-    Scratch.resize(len);
+
+    QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
+    if (!matchCase)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    Expression = QRegularExpression(QString::fromLatin1(p), options);
+    if (!Expression.isValid())
+        return 1;
+    Expression.optimize();
+    NoContext = contextFree(p);
+    Required = requiredText(p);
+    if (!foldable(Required))
+        Required.clear();
+    Plain.Set(Required, matchCase);
+    State = TState::Expression;
+    return 0;
+}
+
+bool TGrepPattern::expressionMatches(const char *text, qsizetype n, qsizetype *start) const
+{
+    // A text without the plain characters every match holds cannot match.
+    if (!Plain.Empty() && Plain.Find(text, n) < 0)
+        return false;
+    Scratch.resize(n);
     char16_t *out = reinterpret_cast<char16_t *>(Scratch.data());
-    for (qsizetype i = 0; i < len; ++i)
-        out[i] = static_cast<unsigned char>(text[from + i]);
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = static_cast<unsigned char>(text[i]);
     const QRegularExpressionMatch m = Expression.match(QStringView(Scratch));
-    return m.hasMatch() ? from + m.capturedStart() : -1;
+    if (m.hasMatch() && start)
+        *start = m.capturedStart();
+    return m.hasMatch();
 }
 
 int TGrepPattern::SRGrep(const char *text, qsizetype n) const
@@ -160,10 +244,18 @@ int TGrepPattern::SRGrep(const char *text, qsizetype n) const
     if (const void *nul = std::memchr(text, 0, size_t(n)))
         n = static_cast<const char *>(nul) - text;
     if (State == TState::Literal)
-        return literalFind(text, n) >= 0 ? 1 : 0;
-    Scratch.resize(n);
-    char16_t *out = reinterpret_cast<char16_t *>(Scratch.data());
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = static_cast<unsigned char>(text[i]);
-    return Expression.match(QStringView(Scratch)).hasMatch() ? 1 : 0;
+        return Plain.Find(text, n) >= 0 ? 1 : 0;
+    return expressionMatches(text, n, nullptr) ? 1 : 0;
+}
+
+qsizetype TGrepPattern::FirstMatch(const char *text, qsizetype n, qsizetype from) const
+{
+    if (State == TState::Invalid || from >= n)
+        return -1;
+    if (State == TState::Literal) {
+        const qsizetype at = Plain.Find(text + from, n - from);
+        return at < 0 ? -1 : from + at;
+    }
+    qsizetype start = 0;
+    return expressionMatches(text + from, n - from, &start) ? from + start : -1;
 }

@@ -1,7 +1,8 @@
 // The pattern matcher of the multi-file search and the fast finder. Texts are 8-bit: every byte is
 // one character, matched as Latin-1, so any byte sequence can be searched. The dialect is that of
-// QRegularExpression (PCRE2); a pattern without any special character is searched for as plain
-// bytes, which gives the same answer faster.
+// QRegularExpression (PCRE2). A pattern without any special character is searched for as plain
+// bytes, and an expression is first looked for by a run of plain characters every match must
+// hold; both give the expression's answer, faster.
 //
 // Each compiled pattern is its own object: threads compile and test their own patterns at the same
 // time without a lock. One object belongs to one thread at a time (it keeps a scratch buffer).
@@ -13,12 +14,26 @@
 
 #include <array>
 
+// Finds plain bytes, with or without case (A-Z and the accented Latin-1 letters).
+class TBytesFinder
+{
+public:
+    void Set(const QByteArray &needle, bool matchCase);
+    bool Empty() const { return Needle.isEmpty(); }
+    // Offset of the first occurrence in text, or -1.
+    qsizetype Find(const char *text, qsizetype n) const;
+
+private:
+    QByteArray Needle; // folded when case is ignored
+    bool MatchCase = true;
+    std::array<qsizetype, 256> Skip{};
+};
+
 class TGrepPattern
 {
 public:
-    // Compiles pattern; caseFlag 1 matches case, 0 ignores it (A-Z and the accented Latin-1
-    // letters against their lower-case forms). 0 when the pattern is accepted; otherwise non-zero
-    // and the object matches nothing.
+    // Compiles pattern; caseFlag 1 matches case, 0 ignores it. 0 when the pattern is accepted;
+    // otherwise non-zero and the object matches nothing.
     int SCompileRGrep(const QByteArray &pattern, int caseFlag);
     // Non-zero when the compiled pattern matches somewhere in text, which ends at its first zero
     // byte or after n bytes.
@@ -37,16 +52,17 @@ public:
     bool Accepted() const { return State != TState::Invalid; }
     // True when the pattern is searched as plain bytes.
     bool Literal() const { return State == TState::Literal; }
+    // The plain characters every match of an expression holds (empty when none are known).
+    QByteArray RequiredText() const { return Required; }
 
 private:
     enum class TState { Invalid, Literal, Expression };
-    qsizetype literalFind(const char *text, qsizetype n) const;
+    bool expressionMatches(const char *text, qsizetype n, qsizetype *start) const;
 
     TState State = TState::Invalid;
-    bool MatchCase = false;
     bool NoContext = false;
-    QByteArray Needle;                    // plain pattern, folded when case is ignored
-    std::array<qsizetype, 256> Skip{};    // Horspool shift table over folded bytes
+    TBytesFinder Plain;   // the whole pattern, or the required text of an expression
+    QByteArray Required;
     QRegularExpression Expression;
-    mutable QString Scratch;              // the text decoded, reused between tests
+    mutable QString Scratch; // the text decoded, reused between tests
 };

@@ -50,10 +50,32 @@ const GrepCase grepCases[] = {
     {"ExpressionAccentFolds", "\xe9t[\xe9]", 0, "\xc9T\xc9", true},
     {"SharpSOnlyItself", "stra\xdf" "e", 0, "STRA\xdf" "E", true},
     {"EmptyTextEmptyMatch", "^$", 0, "", true},
+    {"RequiredTextFoldsCase", "HEL+O w", 0, "say hello world", true},
+    {"RequiredTextMissing", "ab+c[0-9]", 1, "abbbd1", false},
+    {"OptionalCharacterNotRequired", "colou?r", 1, "color", true},
+    {"CountedRepeatNotText", "x{2}yz", 1, "xxyz", true},
+    {"GroupNotRequired", "a(bc)?de", 1, "ade", true},
+    {"EscapedDotRequired", "v1\\.2", 1, "v1x2 v1.2", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrepMatch, ::testing::ValuesIn(grepCases),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+// The plain characters an expression's matches must hold: only a quick first test, so a wrong
+// (too long) text would lose matches, and none at all is always safe.
+TEST(Grep, RequiredText)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"19[0-9][0-9]-1[0-9]", "19"}, {"ab+c", "ab"},   {"abc?d", "ab"},     {"a{2}bcd", "bcd"},
+        {"x(abc)yz", "yz"},            {"foo|bar", ""},  {"(?i)abcd", ""},    {"a\\.bcd", "bcd"},
+        {"[abc]de", "de"},             {"[]x]yz", "yz"}, {"(a|b)cd", "cd"},   {"ab*", "a"},
+    };
+    for (const auto &[pattern, required] : cases) {
+        TGrepPattern p;
+        ASSERT_EQ(p.SCompileRGrep(pattern, 1), 0) << pattern;
+        EXPECT_EQ(p.RequiredText(), QByteArray(required)) << pattern;
+    }
+}
 
 TEST(Grep, RefusedPatternsMatchNothing)
 {
