@@ -138,6 +138,22 @@ QByteArray requiredText(const QByteArray &p)
     return best;
 }
 
+// How common a byte is in text, higher for more common: blanks and lower-case letters by English
+// frequency; everything else counts as rare. The rarest byte of a needle is the one looked for.
+struct TByteFrequency
+{
+    std::array<unsigned char, 256> Rank{};
+    TByteFrequency()
+    {
+        const char *order = "zqxjkvbpygfwmucldrhsnioate"; // rarest first
+        for (int i = 0; order[i]; ++i)
+            Rank[static_cast<unsigned char>(order[i])] = static_cast<unsigned char>(10 + i);
+        Rank[' '] = 60;
+        Rank['\n'] = 5;
+    }
+};
+const TByteFrequency Frequency;
+
 } // namespace
 
 void TBytesFinder::Set(const QByteArray &needle, bool matchCase)
@@ -148,6 +164,10 @@ void TBytesFinder::Set(const QByteArray &needle, bool matchCase)
         for (char &c : Needle)
             c = static_cast<char>(Fold.Map[static_cast<unsigned char>(c)]);
     const qsizetype m = Needle.size();
+    Rare = 0;
+    for (qsizetype i = 1; i < m; ++i)
+        if (Frequency.Rank[static_cast<unsigned char>(Needle[i])] < Frequency.Rank[static_cast<unsigned char>(Needle[Rare])])
+            Rare = i;
     Skip.fill(m);
     for (qsizetype i = 0; i + 1 < m; ++i)
         Skip[static_cast<unsigned char>(Needle[i])] = m - 1 - i;
@@ -163,8 +183,20 @@ qsizetype TBytesFinder::Find(const char *text, qsizetype n) const
     const auto *t = reinterpret_cast<const unsigned char *>(text);
     const auto *p = reinterpret_cast<const unsigned char *>(Needle.constData());
     if (MatchCase) {
-        const void *at = m == 1 ? std::memchr(t, p[0], size_t(n)) : memmem(t, size_t(n), p, size_t(m));
-        return at ? static_cast<const unsigned char *>(at) - t : -1;
+        // Look for the needle's rarest byte, then compare the whole needle around it.
+        const unsigned char rare = p[Rare];
+        const unsigned char *from = t + Rare;
+        const unsigned char *last = t + (n - m) + Rare; // the last place the rare byte may be
+        while (from <= last) {
+            const auto *at = static_cast<const unsigned char *>(std::memchr(from, rare, size_t(last - from + 1)));
+            if (!at)
+                return -1;
+            const unsigned char *start = at - Rare;
+            if (std::memcmp(start, p, size_t(m)) == 0)
+                return start - t;
+            from = at + 1;
+        }
+        return -1;
     }
     const unsigned char last = p[m - 1];
     for (qsizetype i = 0; i + m <= n;) {

@@ -26,6 +26,7 @@ public:
 private:
     QByteArray Needle; // folded when case is ignored
     bool MatchCase = true;
+    qsizetype Rare = 0; // the needle's byte least common in text
     std::array<qsizetype, 256> Skip{};
 };
 
