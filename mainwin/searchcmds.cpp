@@ -1,9 +1,12 @@
 #include "mainwin/searchcmds.h"
 
+#include "components/Animate.h"
+#include "components/zorres.h"
 #include "config/settings.h"
 #include "mainwin/menustate.h"
 #include "mainwin/zoreditm.h"
 #include "platform/prompts.h"
+#include "platform/sound.h"
 #include "tools/filefinddlg.h"
 #include "tools/notfound.h"
 #include "tools/search/resultssink.h"
@@ -26,7 +29,6 @@ TSearchIndicator *SearchIndicator = nullptr;
 namespace {
 
 const QString StopHint = QStringLiteral("Stop|Stop current search");
-constexpr int Frames = 9;
 
 QAction *popupItem(QMenu *menu, const char *name, const char *caption)
 {
@@ -40,13 +42,21 @@ QAction *popupItem(QMenu *menu, const char *name, const char *caption)
 TSearchIndicator::TSearchIndicator(TMainForm &form) : QObject(&form), Form(form)
 {
     setObjectName(QStringLiteral("SearchIndicator"));
-    zorvekanim = new QLabel(form.Panel8);
+    const TResourceLib lib;
+    zorvekanim = new TAnimated(form.Panel8);
     zorvekanim->setObjectName(QStringLiteral("zorvekanim"));
-    zorvekanim->setGeometry(2, 2, 34, 34);
+    zorvekanim->setGeometry(3, 3, 32, 32);
+    zorvekanim->setFrameCount(9);
+    zorvekanim->setInterval(100);
+    zorvekanim->setTransparentColor(QColor(0, 0, 255));
+    zorvekanim->setBitMap(lib.Bitmap(QStringLiteral("ZORVEKANIM")));
     Image1 = new QLabel(form.Panel9);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(3, 3, 32, 32);
-    Image1->setPixmap(form.style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
+    const QImage picture = lib.Bitmap(QStringLiteral("M_FINDRESULTS"));
+    Image1->setPixmap(picture.isNull() ? form.style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32)
+                                       : QPixmap::fromImage(picture).scaled(32, 32, Qt::KeepAspectRatio,
+                                                                             Qt::SmoothTransformation));
     for (QWidget *w : {static_cast<QWidget *>(zorvekanim), static_cast<QWidget *>(Image1),
                        static_cast<QWidget *>(form.Panel8), static_cast<QWidget *>(form.Panel9)})
         w->installEventFilter(this);
@@ -61,13 +71,10 @@ TSearchIndicator::TSearchIndicator(TMainForm &form) : QObject(&form), Form(form)
     connect(Stop1, &QAction::triggered, this, [this] { Stop1Click(); });
     connect(Resume1, &QAction::triggered, this, [this] { Resume1Click(); });
 
-    Animation.setInterval(100);
-    connect(&Animation, &QTimer::timeout, this, [this] {
-        Frame = (Frame + 1) % Frames;
-        drawFrame();
-    });
-    drawFrame();
-    BarkSound = [] { QApplication::beep(); };
+    BarkSound = [this] {
+        BarkLib = std::make_unique<TResourceLib>();
+        PlaySound(BarkLib->SoundName(QStringLiteral("BARKSOUND")));
+    };
     SearchIndicator = this;
 }
 
@@ -90,27 +97,6 @@ void TSearchIndicator::StopAndJoin()
     BGSearch = nullptr;
     search->StopAndJoin();
     delete search;
-}
-
-// A turning ring of nine steps, drawn in code.
-void TSearchIndicator::drawFrame()
-{
-    QPixmap frame(34, 34);
-    frame.fill(Qt::transparent);
-    QPainter p(&frame);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < Frames; ++i) {
-        const int shade = 60 + 195 * ((i + Frames - Frame) % Frames) / Frames;
-        p.setBrush(QColor(0, 0, shade));
-        p.setPen(Qt::NoPen);
-        p.save();
-        p.translate(17, 17);
-        p.rotate(i * 360.0 / Frames);
-        p.drawEllipse(QPointF(0, -12), 3.5, 3.5);
-        p.restore();
-    }
-    p.end();
-    zorvekanim->setPixmap(frame);
 }
 
 bool TSearchIndicator::eventFilter(QObject *watched, QEvent *event)
@@ -172,7 +158,7 @@ void TSearchIndicator::Pause1Click()
 {
     if (!PFSearching || !BGSearch)
         return;
-    Animation.stop();
+    zorvekanim->setPlay(false);
     Form.Panel8->setToolTip(QStringLiteral("Paused ... left-click once to resume search"));
     if (SearchResults) {
         SearchResults->SetStopHint(QStringLiteral("Resume|Resume current search"));
@@ -185,7 +171,7 @@ void TSearchIndicator::Resume1Click()
 {
     if (!PFSearching || !Paused())
         return;
-    Animation.start();
+    zorvekanim->setPlay(true);
     if (SearchResults)
         SearchResults->SetStopHint(StopHint);
     BGSearch->Resume();
@@ -270,12 +256,12 @@ void TSearchIndicator::BusyStart()
     Form.Panel8->setToolTip(QString());
     Form.Panel8->show();
     Form.Panel8->raise();
-    Animation.start();
+    zorvekanim->setPlay(true);
 }
 
 void TSearchIndicator::BusyDone()
 {
-    Animation.stop();
+    zorvekanim->setPlay(false);
     Form.Panel8->hide();
 }
 

@@ -8,11 +8,13 @@
 #include "tools/search/hitcounter.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
+class TAnimated;
+class TResourceLib;
 class QLabel;
 class QMenu;
 class TMainForm;
@@ -25,18 +27,18 @@ public:
     // Stops and joins a running search first: it must not call into windows that are going.
     ~TSearchIndicator() override;
 
-    QLabel *zorvekanim = nullptr; // the busy logo inside Panel8
+    TAnimated *zorvekanim = nullptr; // the busy logo inside Panel8
     QLabel *Image1 = nullptr;     // the results picture inside Panel9
     QMenu *PFPopup = nullptr;
     QAction *Pause1 = nullptr;
     QAction *Stop1 = nullptr;
     QAction *Resume1 = nullptr;
-    QTimer Animation;
-    int Frame = 0;
     // The results list until the results window exists.
     THitCounter Hits;
-    // The bark at the end of a search.
+    // The bark at the end of a search: the bundle's "BARKSOUND", the bundle kept registered
+    // until the next bark.
     std::function<void()> BarkSound;
+    std::unique_ptr<TResourceLib> BarkLib;
 
     void zorvekanimMouseDown(Qt::MouseButton button);
     void Panel8Click();
@@ -65,7 +67,6 @@ protected:
 
 private:
     bool askStop();
-    void drawFrame();
     TMainForm &Form;
 };
 

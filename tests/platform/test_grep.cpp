@@ -41,7 +41,7 @@ const GrepCase grepCases[] = {
     {"WordAtTextEnd", "end", 0, "the end", true},
     {"WordAtTextStart", "zebra", 1, "zebra crossing", true},
     {"RareByteRepeated", "aqa", 1, "qqaqqaqa", true},
-    {"RareByteOnlyPartly", "aqz", 1, "aqaqzq", false},
+    {"RareByteOnlyPartly", "aqz", 1, "aqaqaz", false},
     {"OneCharacter", "q", 1, "abcq", true},
     {"LongerThanText", "longword", 0, "long", false},
     {"ZeroByteEndsText", "after", 0, QByteArray("before\0after", 12), false},

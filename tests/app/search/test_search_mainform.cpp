@@ -5,6 +5,7 @@
 #include "../../platform/scopedenv.h"
 #include "search_fixture.h"
 
+#include "components/Animate.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/menutable.h"
@@ -122,7 +123,7 @@ TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
     startSearch(true);
     ASSERT_NE(BGSearch, nullptr);
     EXPECT_TRUE(Form->Panel8->isVisible());
-    EXPECT_TRUE(SearchIndicator->Animation.isActive());
+    EXPECT_TRUE(SearchIndicator->zorvekanim->TimerActive());
 
     // The thread waits for its first step to be answered: pause before it goes on.
     SearchIndicator->PFPopupPopup();
@@ -130,7 +131,7 @@ TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
     EXPECT_FALSE(SearchIndicator->Resume1->isEnabled());
     SearchIndicator->Pause1->trigger();
     EXPECT_TRUE(BGSearch->Paused());
-    EXPECT_FALSE(SearchIndicator->Animation.isActive());
+    EXPECT_FALSE(SearchIndicator->zorvekanim->TimerActive());
     EXPECT_EQ(Form->Panel8->toolTip(), "Paused ... left-click once to resume search");
     pump(150);
     ASSERT_NE(BGSearch, nullptr);
