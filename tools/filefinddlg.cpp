@@ -101,7 +101,9 @@ TPowerFinder::TPowerFinder(QWidget *parent) : QDialog(parent)
     auto *l1 = new QVBoxLayout(page1);
     Directory = historyBox("Directory");
     l1->addWidget(Directory);
-    l1->addWidget(new QLabel(QStringLiteral("Dri&ve/Directory list - separated with commas (c:,d:\\samples)")));
+    auto *folderLabel = new QLabel(QStringLiteral("Dri&ve/Directory list - separated with commas (c:,d:\\samples)"));
+    folderLabel->setBuddy(Directory);
+    l1->addWidget(folderLabel);
     l1->addWidget(new QLabel(QStringLiteral("Double-click on a drive or directory and then click the Add button to add it")));
     Folders = new QFileSystemModel(this);
     Folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -146,6 +148,7 @@ TPowerFinder::TPowerFinder(QWidget *parent) : QDialog(parent)
     ShowResults = radio("ShowResults", "&Show results list window when finished");
     Openfiles = radio("Openfiles", "&Open up to");
     OpenFirst = named(new QLineEdit(QStringLiteral("20")), "OpenFirst");
+    OpenFirst->setMaximumWidth(60);
     UpDown4 = named(new QSpinBox, "UpDown4");
     UpDown4->setRange(5, 100);
     UpDown4->setSingleStep(5);
