@@ -96,6 +96,7 @@ TSearchEngine::TSearchEngine(TSearchRequest request) : Req(std::move(request))
         Patterns.back().SCompileRGrep(QStringToAnsi(ConvertSpecChars(p)), Req.MatchCase ? 1 : 0);
     }
     Matched.assign(Patterns.size(), 0);
+    Buffer.resize(std::max(TextBuffer, BinaryBlock));
     Skippable = !Patterns.empty()
                 && std::all_of(Patterns.begin(), Patterns.end(), [](const TGrepPattern &p) { return p.ContextFree(); });
 }
@@ -175,9 +176,9 @@ bool TSearchEngine::SearchFile(const QString &path, TSearchHit &hit)
         logError(path);
         return false;
     }
-    char head[HeadSize];
-    const qsizetype got = readFull(fd.get(), head, HeadSize);
-    const TFileKind kind = DetectKind(QByteArrayView(head, got));
+    // The kind is decided by the first 1024 bytes; a text file's first buffer is read at once.
+    const qsizetype got = readFull(fd.get(), Buffer.data(), AnyPattern ? TextBuffer : HeadSize);
+    const TFileKind kind = DetectKind(QByteArrayView(Buffer.data(), std::min<qsizetype>(got, HeadSize)));
     if (kind == TFileKind::Binary && Req.SkipBinaries)
         return false;
 
@@ -185,11 +186,15 @@ bool TSearchEngine::SearchFile(const QString &path, TSearchHit &hit)
     if (!found) {
         std::fill(Matched.begin(), Matched.end(), 0);
         MatchedCount = 0;
-        if (::lseek(fd.get(), 0, SEEK_SET) != 0) {
-            logError(path);
-            return false;
+        if (kind == TFileKind::Binary) {
+            if (::lseek(fd.get(), 0, SEEK_SET) != 0) {
+                logError(path);
+                return false;
+            }
+            found = testBinary(fd.get());
+        } else {
+            found = testLines(fd.get(), got);
         }
-        found = kind == TFileKind::Binary ? testBinary(fd.get()) : testLines(fd.get());
     }
     if (!found)
         return false;
@@ -222,7 +227,7 @@ bool TSearchEngine::testText(const char *text, qsizetype n)
 // block is dropped, so a word across a block's end is not found.
 bool TSearchEngine::testBinary(int fd)
 {
-    std::vector<char> block(BinaryBlock);
+    std::vector<char> &block = Buffer;
     char run[RunLimit];
     for (;;) {
         if (poll())
@@ -272,16 +277,18 @@ const char *TSearchEngine::nextCandidate(const char *buffer, const char *p, cons
     return eol + 1;
 }
 
-// Lines end at LF, CR LF or a lone CR; the first 255 characters of each are tested.
-bool TSearchEngine::testLines(int fd)
+// Lines end at LF, CR LF or a lone CR; the first 255 characters of each are tested. The first
+// buffer holds `first` bytes already read.
+bool TSearchEngine::testLines(int fd, qsizetype first)
 {
-    std::vector<char> buffer(TextBuffer);
+    std::vector<char> &buffer = Buffer;
     char line[LineTested];
     qsizetype len = 0;
     bool inLine = false;   // characters of the current line have been seen
     bool skipLF = false;   // the previous buffer ended with CR
     for (;;) {
-        const qsizetype n = readFull(fd, buffer.data(), TextBuffer);
+        const qsizetype n = first >= 0 ? first : readFull(fd, buffer.data(), TextBuffer);
+        first = -1;
         if (n <= 0)
             break;
         const char *p = buffer.data();

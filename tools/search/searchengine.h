@@ -100,7 +100,7 @@ private:
     bool poll(); // true when the search is to end; waits while paused
     bool testText(const char *text, qsizetype n);
     bool testBinary(int fd);
-    bool testLines(int fd);
+    bool testLines(int fd, qsizetype first);
     const char *nextCandidate(const char *buffer, const char *p, const char *end, bool &skipLF) const;
     void logError(const QString &path);
 
@@ -111,6 +111,7 @@ private:
     std::vector<char> Matched;          // per pattern, for AND
     int MatchedCount = 0;
     QStringList ErrorList;
+    std::vector<char> Buffer; // the file's bytes, text buffer or binary block
 
     std::atomic<bool> OwnStop{false};
     std::atomic<bool> *StopFlag = &OwnStop;
