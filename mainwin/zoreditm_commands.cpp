@@ -13,6 +13,7 @@
 #include "mainwin/findcmds.h"
 #include "mainwin/panecmds.h"
 #include "mainwin/print/printcmds.h"
+#include "mainwin/searchcmds.h"
 #include "mainwin/statustexts.h"
 #include "mainwin/toolwindows.h"
 #include "platform/prompts.h"
@@ -146,6 +147,7 @@ void TMainForm::InstallCommands()
     InstallToolWindows(*this);
     InstallFindCommands(*this);
     UpdateButtons();
+    InstallSearchCommands(*this);
 }
 
 TMDIChild *TMainForm::ActiveChild() const
