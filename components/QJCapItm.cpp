@@ -295,6 +295,8 @@ void TQJCaptionBarGlyphBase::SetDefaults()
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
     font.setBold(true);
+    // The drawings leave out one exact colour; smoothed letter edges would keep a fringe of it.
+    font.setStyleStrategy(QFont::NoAntialias);
     FEngine.setFont(font);
     TGlyphColors colors = TGlyphColors::FromPalette();
     colors.Text = Qt::white;

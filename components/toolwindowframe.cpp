@@ -109,6 +109,16 @@ void TToolWindowFrame::AddStandardItems(const QString &title, bool withMaximize,
     }
     OnTopBtn = bar.AddItem<TQJCaptionBarOnTopButton>();
     OnTopBtn->Name = QStringLiteral("OnTopBtn");
+    {
+        TQJBarLock lock(bar);
+        for (int i = 0; i < bar.ItemCount(); ++i) {
+            TQJCaptionBarComponent *item = bar.Item(i);
+            item->setWidth(ButtonWidth);
+            item->setHeight(ButtonHeight);
+        }
+        if (TBSizeBtn)
+            TBSizeBtn->setWidth(std::max(ButtonWidth, TBSizeBtn->Engine().StateSizeWithBevel().width()));
+    }
     TitleGlyph = bar.AddItem<TQJCaptionBarGlyph>();
     TitleGlyph->Name = QStringLiteral("QJCaptionBarGlyph1");
     TitleGlyph->setCaption(title);

@@ -32,7 +32,10 @@ class TToolWindowFrame : public QWidget, public TQJCaptionForm
 {
     Q_OBJECT
 public:
-    static constexpr int CaptionHeight = 16;
+    // The bar is as high as the title's letters need on this system's fonts; buttons fit their
+    // pictures with the bevel.
+    static constexpr int CaptionHeight = 18;
+    static constexpr int ButtonWidth = 16, ButtonHeight = 14;
 
     // mainForm: the window that on-top keeps this one above (may be set later).
     explicit TToolWindowFrame(QWidget *mainForm = nullptr,
