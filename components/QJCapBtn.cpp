@@ -120,7 +120,7 @@ void halveLine(const std::function<QRgb(int)> &in, const std::function<void(int,
 
 } // namespace
 
-QImage IconGlyph(const QImage &icon32, const QColor &transparentColor)
+QImage IconGlyph(const QImage &icon32)
 {
     QImage source(32, 32, QImage::Format_RGB32);
     source.fill(QColor(Silver));
@@ -131,7 +131,6 @@ QImage IconGlyph(const QImage &icon32, const QColor &transparentColor)
     QImage work(16, 32, QImage::Format_RGB32);
     work.fill(QColor(Silver));
     QImage glyph(16, 16, QImage::Format_RGB32);
-    glyph.fill(transparentColor);
     glyph.fill(QColor(Silver));
     for (int y = 0; y < 32; ++y)
         halveLine([&](int x) { return source.pixel(x, y); }, [&](int x, QRgb c) { work.setPixel(x, y, c); }, false);
@@ -243,7 +242,7 @@ void TQJCaptionBarSystemButton::LoadGlyph()
         QIcon icon = form ? form->windowIcon() : QIcon();
         if (icon.isNull())
             icon = QApplication::windowIcon();
-        setGlyph(IconGlyph(icon.pixmap(32, 32).toImage(), TransparentColor()));
+        setGlyph(IconGlyph(icon.pixmap(32, 32).toImage()));
         return;
     }
     const QString name = SystemGlyphResourceName(FKind, maximized, Look95());

@@ -43,8 +43,9 @@ QList<TSystemMenuEntry> SystemMenuEntries(const TSystemMenuState &state);
 // form is maximized) or "SBK_MAXIMIZE", "SBK_MINIMIZE", "SBK_SYSTEMMENU", with "_95" or "_31".
 QString SystemGlyphResourceName(TQJSystemButtonKind kind, bool maximized, bool look95);
 
-// The 32 by 32 icon halved to 16 by 16 as the system-menu button shows it in the newer look.
-QImage IconGlyph(const QImage &icon32, const QColor &transparentColor);
+// The 32 by 32 icon (drawn over light grey) halved to 16 by 16 as the system-menu button shows it
+// in the newer look; its top-left pixel then serves as its transparent colour.
+QImage IconGlyph(const QImage &icon32);
 
 class TQJCaptionBarSystemButton : public TQJCaptionBarButtonBase
 {

@@ -22,6 +22,7 @@ TQJCaptionBar::TQJCaptionBar(QWidget *form)
     for (QObject *sibling : form->children())
         if (sibling != this && qobject_cast<TQJCaptionBar *>(sibling))
             throw EComponentError("You only need a single Caption Bar component");
+    setObjectName(QStringLiteral("QJCaptionBar1"));
     FHost = dynamic_cast<TQJCaptionForm *>(form);
     const QPalette pal = QApplication::palette();
     FActiveColor = pal.color(QPalette::Active, QPalette::Highlight);
@@ -564,7 +565,7 @@ void TQJCaptionBar::ReloadMaximizeGlyphs()
 TQJCaptionBarView::TQJCaptionBarView(TQJCaptionBar &bar, QWidget *form)
     : QWidget(form), FBar(bar)
 {
-    setObjectName(QStringLiteral("QJCaptionBar1"));
+    setObjectName(QStringLiteral("QJCaptionBarView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }

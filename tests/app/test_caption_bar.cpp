@@ -174,6 +174,27 @@ TEST(CaptionBar, AutosizedBarTakesTheTallestItemAndItsMargins)
     EXPECT_EQ(b.Bar->Height(), 2 * 4 + 21);
 }
 
+TEST(CaptionBar, PictureIsTiledWithItsTransparentColourInTheBand)
+{
+    BareBar b(20, {});
+    b.Bar->setActiveColor(QColor(0, 0, 128));
+    QImage tile(4, 4, QImage::Format_RGB32);
+    tile.fill(Qt::red);
+    tile.setPixelColor(1, 1, Qt::green);
+    b.Bar->setTransparentColor(Qt::green);
+    b.Bar->setPicture(tile);
+    struct Case { int x, y; QColor colour; } cases[] = {
+        {0, 0, Qt::red}, {1, 1, QColor(0, 0, 128)}, {5, 5, QColor(0, 0, 128)}, {18, 14, Qt::red}, {17, 13, QColor(0, 0, 128)},
+    };
+    QImage band = b.Bar->Render();
+    ASSERT_EQ(band.size(), QSize(20, 16));
+    for (const Case &c : cases)
+        EXPECT_EQ(band.pixelColor(c.x, c.y), c.colour) << c.x << "," << c.y;
+    // Not transparent: the picture as it is.
+    b.Bar->setTransparent(false);
+    EXPECT_EQ(b.Bar->Render().pixelColor(5, 5), QColor(Qt::green));
+}
+
 TEST(CaptionBar, ASecondBarOnOneFormIsRefused)
 {
     QWidget form;

@@ -241,7 +241,7 @@ TEST(CaptionButtons, IconHalvedToSixteenPixels)
         icon.fill(c.rest);
         for (int y = 0; y < 32; ++y)
             icon.setPixelColor(0, y, c.left);
-        const QImage glyph = IconGlyph(icon, QColor(0, 255, 255));
+        const QImage glyph = IconGlyph(icon);
         ASSERT_EQ(glyph.size(), QSize(16, 16)) << c.name;
         for (int y = 0; y < 16; ++y) {
             EXPECT_EQ(glyph.pixelColor(0, y), c.outLeft) << c.name << " row " << y;
