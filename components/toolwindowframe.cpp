@@ -58,8 +58,9 @@ Qt::CursorShape cursorOf(Qt::Edges edges)
 } // namespace
 
 TToolWindowFrame::TToolWindowFrame(QWidget *mainForm, TFormBorderStyle borderStyle)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FMainForm(mainForm), FBorderStyle(borderStyle)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FBorderStyle(borderStyle)
 {
+    setMainForm(mainForm);
     setMouseTracking(true);
     FContent = new QWidget(this);
     FContent->setObjectName(QStringLiteral("ClientArea"));
@@ -78,6 +79,33 @@ TToolWindowFrame::TToolWindowFrame(QWidget *mainForm, TFormBorderStyle borderSty
 }
 
 TToolWindowFrame::~TToolWindowFrame() = default;
+
+void TToolWindowFrame::setMainForm(QWidget *mainForm)
+{
+    if (FMainForm)
+        FMainForm->removeEventFilter(this);
+    FMainForm = mainForm;
+    if (mainForm && mainForm != this)
+        mainForm->installEventFilter(this);
+}
+
+bool TToolWindowFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window on top is the main window's transient and goes with it anyway (the program closes
+    // it at a minimize); the others are minimized here and given their state back.
+    if (watched == FMainForm && event->type() == QEvent::WindowStateChange) {
+        if (FMainForm->isMinimized()) {
+            if (isVisible() && !isMinimized() && !OnTop()) {
+                FMinimizedWithMain = true;
+                setWindowState(windowState() | Qt::WindowMinimized);
+            }
+        } else if (FMinimizedWithMain) {
+            FMinimizedWithMain = false;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TToolWindowFrame::setBorderStyle(TFormBorderStyle style)
 {

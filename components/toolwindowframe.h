@@ -9,6 +9,9 @@
 // title glyph. Roll-up hides the content and fixes the height to the caption; on-top makes the
 // main window the frame's transient parent (above the main window, never above other programs).
 //
+// Having no parent, the frame goes with the main window as an owned window would: minimized with
+// it and brought back when it is restored.
+//
 // Owns its caption bar and content (Qt children). User-interface thread only.
 #pragma once
 
@@ -44,7 +47,7 @@ public:
 
     TQJCaptionBar *CaptionBar() const { return FBar; }
     QWidget *Content() const { return FContent; }
-    void setMainForm(QWidget *mainForm) { FMainForm = mainForm; }
+    void setMainForm(QWidget *mainForm);
     void setBorderStyle(TFormBorderStyle style);
 
     // The standard items: close, maximize (withMaximize), roll-up, "TB" (withToolbarSize),
@@ -84,6 +87,7 @@ public:
     void StartSize(Qt::Edges edges, QPoint globalPos);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
@@ -98,6 +102,7 @@ private:
     QWidget *FContent = nullptr;
     QPointer<QWidget> FMainForm;
     TFormBorderStyle FBorderStyle;
+    bool FMinimizedWithMain = false;
     bool FDragging = false;
     Qt::Edges FDragEdges;
     QPoint FDragStart;

@@ -54,6 +54,35 @@ TEST(CaptionButtons, OnTopSetsAndClearsTheTransientParent)
     EXPECT_EQ(early.windowHandle()->transientParent(), nullptr);
 }
 
+TEST(CaptionButtons, FrameGoesAndComesBackWithTheMainWindow)
+{
+    QWidget main;
+    main.show();
+    TToolWindowFrame plain(&main), maximized(&main), onTop(&main);
+    for (TToolWindowFrame *f : {&plain, &maximized, &onTop}) {
+        f->AddStandardItems(QStringLiteral("Tool"));
+        f->show();
+    }
+    maximized.showMaximized();
+    onTop.SetOnTop(true);
+
+    main.showMinimized();
+    EXPECT_TRUE(plain.isMinimized());
+    EXPECT_TRUE(maximized.isMinimized());
+    EXPECT_FALSE(onTop.isMinimized()); // the main window's transient: the program closes it
+    main.showNormal();
+    EXPECT_FALSE(plain.isMinimized());
+    EXPECT_TRUE(plain.isVisible());
+    EXPECT_TRUE(maximized.isMaximized());
+    EXPECT_FALSE(maximized.isMinimized());
+
+    // One minimized by the user stays so.
+    plain.showMinimized();
+    main.showMinimized();
+    main.showNormal();
+    EXPECT_TRUE(plain.isMinimized());
+}
+
 TEST(CaptionButtons, OnTopOnTheMainWindowItselfLeavesOwnersAlone)
 {
     TToolWindowFrame frame;
