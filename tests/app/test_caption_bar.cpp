@@ -14,7 +14,7 @@
 
 namespace {
 
-struct ItemSpec
+struct ItemShape
 {
     TLeftRight Align;
     int Width;
@@ -28,13 +28,13 @@ struct BareBar
     std::unique_ptr<QWidget> Form = std::make_unique<QWidget>();
     TQJCaptionBar *Bar = nullptr;
     std::vector<TQJCaptionBarButton *> Items;
-    BareBar(int width, const std::vector<ItemSpec> &specs, int height = 16)
+    BareBar(int width, const std::vector<ItemShape> &shapes, int height = 16)
     {
         Form->resize(width, 100);
         Bar = new TQJCaptionBar(Form.get());
         Bar->setOptions({});
         Bar->setHeight(height);
-        for (const ItemSpec &s : specs) {
+        for (const ItemShape &s : shapes) {
             auto *item = Bar->AddItem<TQJCaptionBarButton>();
             item->setAlign(s.Align);
             item->setWidth(s.Width);
@@ -54,7 +54,7 @@ TEST(CaptionBar, LayoutPacksLeftAndRightAndSkipsInvisibleItems)
     const auto L = taLeftJustify, R = taRightJustify;
     struct Case {
         const char *name;
-        std::vector<ItemSpec> items;
+        std::vector<ItemShape> items;
         std::vector<int> x; // -1: invisible, not placed
     } cases[] = {
         {"left items follow each other", {{L, 10, 2}, {L, 20, 3}}, {2, 15}},
@@ -107,7 +107,7 @@ TEST(CaptionBar, ItemsAreFoundWhereTheyArePainted)
 TEST(CaptionBar, MinimumSizeNeverBelowTheFloor)
 {
     const auto R = taRightJustify;
-    struct Case { const char *name; std::vector<ItemSpec> items; int width; } cases[] = {
+    struct Case { const char *name; std::vector<ItemShape> items; int width; } cases[] = {
         {"no items: the floor of 60 plus 2", {}, 62},
         {"narrow items: still the floor", {{R, 13, 2}, {R, 13, 1}}, 62},
         {"items and gaps beyond the floor", {{R, 40, 2}, {R, 30, 1}, {R, 20, 3}}, 98},
