@@ -6,6 +6,7 @@
 #include "engine/editcontroller.h"
 #include "mainwin/cmdline.h"
 #include "mainwin/documents.h"
+#include "mainwin/toolwindows.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 
@@ -295,6 +296,8 @@ void TMainForm::UpdateButtons()
     if (MRUFileList1)
         MRUFileList1->setItemsEnabled(bool(Hooks.LoadAFile));
     UpdateStatusBar();
+    if (TToolWindows *tools = ToolWindowsOf(*this))
+        tools->Listeners.ButtonsUpdated();
 }
 
 void TMainForm::Exit1Click()
