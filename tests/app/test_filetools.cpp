@@ -16,6 +16,7 @@
 #include "platform/prompts.h"
 #include "tools/pcmessage.h"
 #include "tools/tracker.h"
+#include "tools/listdates.h"
 #include "tools/trackerfile.h"
 #include "tools/zorclip.h"
 
@@ -204,6 +205,32 @@ TEST_F(FileToolsTest, TrackerRowsFollowClosedAndMissingFilesAndOpenThemAgain)
     settle();
     EXPECT_TRUE(Filetracker->isVisible());
     EXPECT_TRUE(sounds.contains(TFiletracker::ShowSound));
+}
+
+TEST_F(FileToolsTest, AtTheLimitTheOldestRowGoesEvenFromTheRoot)
+{
+    // 100 tracked files; the one closed longest ago lies in the root folder.
+    QList<TFileHistoryLine> lines;
+    for (int n = 0; n < TFileHistory::Limit; ++n) {
+        TFileHistoryLine l;
+        l.FontAttr = "Courier New,clWindowText,10,f,";
+        l.FName = n == 7 ? QStringLiteral("/x") : dir.filePath(QStringLiteral("f%1.txt").arg(n));
+        l.TimeDate = ListDates::FormatListDate(QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(n == 7 ? 0 : 60 + n));
+        lines << l;
+    }
+    TFileHistory history = ConfigFileHistory();
+    ASSERT_TRUE(history.WriteAll(lines));
+    Filetracker->LoadList();
+    ASSERT_EQ(trackerRows().Count(), TFileHistory::Limit);
+    ASSERT_NE(trackerRow(QStringLiteral("/x")), -1);
+
+    const QString p = write("new.txt", "n\r\n");
+    close(open(p));
+    EXPECT_EQ(trackerRows().Count(), TFileHistory::Limit);
+    EXPECT_EQ(trackerRow(QStringLiteral("/x")), -1);
+    EXPECT_NE(trackerRow(p), -1);
+    EXPECT_FALSE(historyNames().contains(QStringLiteral("/x")));
+    EXPECT_EQ(historyNames().size(), TFileHistory::Limit);
 }
 
 TEST_F(FileToolsTest, TrackerDeletionAsksBeforeItSavesAndTrashesTheEdits)
