@@ -12,8 +12,8 @@ namespace {
 class TListDragStarter : public QObject
 {
 public:
-    TListDragStarter(TCoolListView &list, std::function<bool()> allowed)
-        : QObject(&list), FList(list), FAllowed(std::move(allowed))
+    TListDragStarter(TCoolListView &list, std::function<bool()> allowed, const QPixmap &cursor)
+        : QObject(&list), FList(list), FAllowed(std::move(allowed)), FCursor(cursor)
     {
     }
 
@@ -36,6 +36,10 @@ public:
                 auto *mime = new QMimeData;
                 mime->setData(QStringLiteral("application/x-zorvek-list"), FList.objectName().toUtf8());
                 drag->setMimeData(mime);
+                if (!FCursor.isNull()) {
+                    drag->setDragCursor(FCursor, Qt::CopyAction);
+                    drag->setDragCursor(FCursor, Qt::MoveAction);
+                }
                 drag->exec(Qt::CopyAction);
                 return true;
             }
@@ -46,13 +50,14 @@ public:
 private:
     TCoolListView &FList;
     std::function<bool()> FAllowed;
+    QPixmap FCursor;
     QPoint FStart;
     bool FArmed = false;
 };
 
 } // namespace
 
-void EnableListDrag(TCoolListView &list, std::function<bool()> allowed)
+void EnableListDrag(TCoolListView &list, std::function<bool()> allowed, const QPixmap &cursor)
 {
-    list.viewport()->installEventFilter(new TListDragStarter(list, std::move(allowed)));
+    list.viewport()->installEventFilter(new TListDragStarter(list, std::move(allowed), cursor));
 }

@@ -4,9 +4,12 @@
 // thread.
 #pragma once
 
+#include <QPixmap>
+
 #include <functional>
 
 class TCoolListView;
 
-// allowed (when set) is asked at the press; a refused press drags nothing.
-void EnableListDrag(TCoolListView &list, std::function<bool()> allowed = {});
+// allowed (when set) is asked at the press; a refused press drags nothing. A cursor picture, when
+// given, shows while the drag is over a place that takes it.
+void EnableListDrag(TCoolListView &list, std::function<bool()> allowed = {}, const QPixmap &cursor = {});

@@ -3,6 +3,7 @@
 #include "components/coollist1.h"
 #include "components/speedsearch.h"
 #include "components/windowmgr.h"
+#include "components/zorres.h"
 #include "components/zorvekvar.h"
 #include "config/settings.h"
 #include "engine/editcommands.h"
@@ -175,8 +176,10 @@ TPrivateClip::TPrivateClip(TPrivateClipHost &host, const TToolWindowState &state
     PCList->OnSpeedSearch = [this](QChar c) { PCListKeyPress(c); };
     PCList->OnDblClick = [this] { PCListDblClick(); };
     PCList->OnKeyDown = [this](QKeyEvent *e) { return PCListKeyDown(e); };
-    // A clip is dragged only onto an open document.
-    EnableListDrag(*PCList, [this] { return FHost.ActiveDocument() != nullptr; });
+    // A clip is dragged only while a document is open, with the clip cursor.
+    const TResourceLib lib;
+    EnableListDrag(
+        *PCList, [this] { return FHost.ActiveDocument() != nullptr; }, lib.Cursor(QStringLiteral("DRAG_CLIP")).pixmap());
 
     StatusBar->setObjectName(QStringLiteral("ClipStatus"));
     AddPanels({200, 200});
