@@ -245,6 +245,15 @@ void InstallFileTools(TToolWindows &tools, TMainForm &form)
         PrivateClip->PasteBtnClick();
     });
 
+    // The tracker's list dropped on the frame opens its selected files.
+    form.Hooks.ListDragged = [previous = form.Hooks.ListDragged](const QString &source, bool drop) {
+        if (source != FTListName)
+            return previous && previous(source, drop);
+        if (drop && Filetracker)
+            Filetracker->OpenBtnClick();
+        return Filetracker != nullptr;
+    };
+
     if (!form.Documents)
         return;
     // Lists dropped on a document: a clip is pasted by the drop option, tracked files open.

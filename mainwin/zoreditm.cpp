@@ -670,7 +670,10 @@ void TMainForm::dropEvent(QDropEvent *event)
 
 void TMainForm::FormDragOver(QDragEnterEvent *event)
 {
-    if (Hooks.LoadAFile && !droppedFiles(event->mimeData()).isEmpty())
+    const QString list = event->source() ? event->source()->objectName() : QString();
+    if (Hooks.ListDragged && !list.isEmpty() && Hooks.ListDragged(list, false))
+        event->acceptProposedAction();
+    else if (Hooks.LoadAFile && !droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -678,6 +681,15 @@ void TMainForm::FormDragOver(QDragEnterEvent *event)
 
 void TMainForm::FormDragDrop(QDropEvent *event)
 {
+    const QString list = event->source() ? event->source()->objectName() : QString();
+    if (Hooks.ListDragged && !list.isEmpty() && Hooks.ListDragged(list, false)) {
+        event->acceptProposedAction();
+        QTimer::singleShot(0, this, [this, list] {
+            if (Hooks.ListDragged)
+                Hooks.ListDragged(list, true);
+        });
+        return;
+    }
     const QStringList names = droppedFiles(event->mimeData());
     if (names.isEmpty() || !Hooks.LoadAFile) {
         event->ignore();

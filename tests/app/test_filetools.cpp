@@ -200,6 +200,17 @@ TEST_F(FileToolsTest, TrackerRowsFollowClosedAndMissingFilesAndOpenThemAgain)
     EXPECT_EQ(trackerRow(b), -1);
     EXPECT_EQ(historyNames(), QStringList{a});
 
+    // The list dropped on the frame opens the selection too; other lists are not taken there.
+    close(form->Documents->FindChildren(a).value(0));
+    Filetracker->FTList->SelectRow(trackerRow(a));
+    ASSERT_TRUE(form->Hooks.ListDragged);
+    EXPECT_FALSE(form->Hooks.ListDragged(QStringLiteral("WMList"), false));
+    EXPECT_TRUE(form->Hooks.ListDragged(FTListName, false));
+    EXPECT_TRUE(form->Documents->FindChildren(a).isEmpty());
+    form->Hooks.ListDragged(FTListName, true);
+    settle();
+    EXPECT_EQ(form->Documents->FindChildren(a).size(), 1);
+
     // The menu command shows the window with its sound.
     form->RunHandler(QStringLiteral("FileTracker1Click"));
     settle();
