@@ -109,6 +109,8 @@ TFiletracker::TFiletracker(TFiletrackerHost &host, const TToolWindowState &state
     FTList->Items().SetColumns({QStringLiteral("Filename"), QStringLiteral("Path"), QStringLiteral("Size on disk"),
                                 QStringLiteral("Creation Date"), QStringLiteral("Last Edited in Zorvek")});
     SetList(FTList, 2);
+    for (int column : {2, 3, 4})
+        FTList->Items().SetHeaderAlignment(column, Qt::AlignCenter);
     FTList->OnChange = [this] { FTListChange(); };
     FTList->OnAfterSort = [this] { FTListAfterSort(); };
     FTList->OnSpeedSearch = [this](QChar c) { FTListKeyPress(c); };

@@ -171,6 +171,8 @@ TPrivateClip::TPrivateClip(TPrivateClipHost &host, const TToolWindowState &state
     PCList->Items().SetColumns({QStringLiteral("Clip name"), QStringLiteral("Size on disk"),
                                 QStringLiteral("Creation Date"), QStringLiteral("Last Modified")});
     SetList(PCList, 1);
+    for (int column : {1, 2, 3})
+        PCList->Items().SetHeaderAlignment(column, Qt::AlignCenter);
     PCList->OnChange = [this] { PCListChange(); };
     PCList->OnAfterSort = [this] { PCListAfterSort(); };
     PCList->OnSpeedSearch = [this](QChar c) { PCListKeyPress(c); };
