@@ -291,8 +291,6 @@ void TMDIChild::Editor1Change()
         return;
     if (FManager->Listeners)
         FManager->Listeners->DocumentChanged(*this);
-    if (FManager->Services.PrivateClipRefresh && Editor().IsClip)
-        FManager->Services.PrivateClipRefresh(*this);
 }
 
 void TMDIChild::Editor1TopLineChanged()

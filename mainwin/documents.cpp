@@ -7,6 +7,7 @@
 #include "engine/textfileeditor.h"
 #include "mainwin/childwin.h"
 #include "platform/prompts.h"
+#include "tools/trackerfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,8 +135,9 @@ void TDocumentManager::missingFile(const QString &fileName, bool alsoRecentFiles
 {
     if (alsoRecentFiles && Services.RecentFilesRemove)
         Services.RecentFilesRemove(fileName);
-    if (Services.TrackerDeleteItem)
-        Services.TrackerDeleteItem(fileName);
+    ForgetTrackedFile(fileName, dialogParent());
+    if (Listeners)
+        Listeners->FileMissing(fileName);
 }
 
 bool TDocumentManager::openTested(const QString &fileName, bool fromOpenCommand, bool *opened)
@@ -583,8 +585,6 @@ bool TDocumentManager::saveAs(TMDIChild &child, std::optional<TFileKind> kind, b
         if (name != current)
             Listeners->DocumentRenamed(child, current);
     }
-    if (Services.ReloadPrivateClip)
-        Services.ReloadPrivateClip();
     PlaySystemSound(40);
     if (!IsUntitledName(FileNamePart(name)))
         releaseNumber(child);
@@ -667,17 +667,13 @@ void TDocumentManager::ChildClosing(TMDIChild &child)
 {
     const QString name = child.Editor().FileName();
     const bool named = !child.NeedsName();
-    if (IsInClipsFolder(name, ConfigDir)) {
-        if (Services.ReloadPrivateClip)
-            Services.ReloadPrivateClip();
-    }
+    // A closed clip's list row follows from the tool windows' DocumentClosed.
     if (child.FileDeleted) {
         if (Listeners)
             Listeners->DocumentDeleted(name);
         if (Services.RecentFilesRemove)
             Services.RecentFilesRemove(name);
-        if (Services.TrackerDeleteItem)
-            Services.TrackerDeleteItem(name);
+        ForgetTrackedFile(name, dialogParent());
         if (Services.ResultsDeleteItem)
             Services.ResultsDeleteItem(name);
         child.FileDeleted = false;
@@ -776,8 +772,7 @@ void TDocumentManager::Renamecurrentfile1Click()
     }
     if (Services.RecentFilesRemove)
         Services.RecentFilesRemove(oldName);
-    if (Services.TrackerDeleteItem)
-        Services.TrackerDeleteItem(oldName);
+    ForgetTrackedFile(oldName, dialogParent());
     ed.SetFileName(newName);
     UpdateChildCaption(*child);
     if (Listeners)

@@ -37,14 +37,6 @@ QString FileTrackerErrorText(const QString &path)
     return QStringLiteral("Unable to open ") + path.toLower() + QLatin1Char('!');
 }
 
-void DeleteFileState(TFileHistory &history, const QString &fileName)
-{
-    if (history.FileName().isEmpty() || fileName.isEmpty() || !history.Exists())
-        return;
-    if (!history.DeleteFromFile(fileName))
-        showTrackerError(history.ErrorPath());
-}
-
 QByteArray FileTypeText(bool isDos, bool isMac, bool isUnix, bool isBinary)
 {
     if (isDos)

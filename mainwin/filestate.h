@@ -89,10 +89,6 @@ TSaveStateResult SaveFileState(TFileHistory &history, const TCustomTextFileEdito
 TAppliedState GetFileState(const TFileHistory &history, TCustomTextFileEditor &editor, TFont &font,
                            const std::function<void(const QString &namePart)> &notice);
 
-// A file that is missing, renamed or deleted: its lines leave the history file, so that a later
-// file of the same name and size does not take its markers and caret. A missing history file is
-// left missing; a failure shows the "File Tracker Error" box. Never throws.
-void DeleteFileState(TFileHistory &history, const QString &fileName);
 
 // The text of the history file's failure box for a path.
 QString FileTrackerErrorText(const QString &path);

@@ -7,6 +7,7 @@
 #include "mainwin/cmdline.h"
 #include "mainwin/docfiles.h"
 #include "mainwin/documents.h"
+#include "mainwin/toolwindows.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 
@@ -345,6 +346,8 @@ void TMainForm::UpdateButtons()
     if (MRUFileList1)
         MRUFileList1->setItemsEnabled(bool(Hooks.LoadAFile));
     UpdateStatusBar();
+    if (TToolWindows *tools = ToolWindowsOf(*this))
+        tools->Listeners.ButtonsUpdated();
 }
 
 void TMainForm::Exit1Click()
@@ -715,7 +718,10 @@ void TMainForm::dropEvent(QDropEvent *event)
 
 void TMainForm::FormDragOver(QDragEnterEvent *event)
 {
-    if (Hooks.LoadAFile && !DroppedFileNames(event->mimeData()).isEmpty())
+    const QString list = event->source() ? event->source()->objectName() : QString();
+    if (Hooks.ListDragged && !list.isEmpty() && Hooks.ListDragged(list, false))
+        event->acceptProposedAction();
+    else if (Hooks.LoadAFile && !DroppedFileNames(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -723,6 +729,15 @@ void TMainForm::FormDragOver(QDragEnterEvent *event)
 
 void TMainForm::FormDragDrop(QDropEvent *event)
 {
+    const QString list = event->source() ? event->source()->objectName() : QString();
+    if (Hooks.ListDragged && !list.isEmpty() && Hooks.ListDragged(list, false)) {
+        event->acceptProposedAction();
+        QTimer::singleShot(0, this, [this, list] {
+            if (Hooks.ListDragged)
+                Hooks.ListDragged(list, true);
+        });
+        return;
+    }
     const QStringList names = DroppedFileNames(event->mimeData());
     if (names.isEmpty() || !Hooks.LoadAFile) {
         event->ignore();

@@ -81,6 +81,9 @@ struct TMainFormHooks
     std::function<void(const QString &fileName)> OpenReadme;
     std::function<void()> LoadSystemFiles;
     std::function<void(const QStringList &names)> ShowFilesNotFound;
+    // A tool window's list dragged onto the frame's client area, by the list's name: true when
+    // the list is taken; drop is false while the drag only passes over, true to run the drop.
+    std::function<bool(const QString &sourceName, bool drop)> ListDragged;
     // The menu state of the active document (program-wide values are filled by the main window).
     std::function<void(TMenuDocState &state)> FillDocState;
     // The Find dialog's search box holds text (Find next); a Didoz Azizid search runs or its

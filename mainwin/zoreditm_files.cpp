@@ -42,11 +42,6 @@ void TMainForm::InstallDocuments()
             Hooks.ShowFilesNotFound(names);
     };
     s.RaiseMainWindow = [this] { BringForward(); };
-    // Until the file tracker window exists, its deletions reach the history file directly.
-    s.TrackerDeleteItem = [](const QString &name) {
-        TFileHistory history(TFileHistory::FileNameFor(ConfigDir, ConfigName));
-        DeleteFileState(history, name);
-    };
     s.DocumentPopup = [this](const QPoint &globalPos) {
         if (!MDIPopupMenu1)
             return;
