@@ -307,8 +307,6 @@ TMenuDocState TMainForm::docState() const
     s.vrnFoldersUsable = VRNFoldersUsable;
     s.thesaurusFile = ThesaurusAvailable;
     s.mapi = MailAvailable;
-    s.findBoxText = Hooks.FindBoxHasText && Hooks.FindBoxHasText();
-    s.search = Hooks.SearchRunning && Hooks.SearchRunning();
     if (Hooks.FillDocState)
         Hooks.FillDocState(s);
     return s;

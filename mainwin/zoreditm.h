@@ -84,12 +84,9 @@ struct TMainFormHooks
     // A tool window's list dragged onto the frame's client area, by the list's name: true when
     // the list is taken; drop is false while the drag only passes over, true to run the drop.
     std::function<bool(const QString &sourceName, bool drop)> ListDragged;
-    // The menu state of the active document (program-wide values are filled by the main window).
+    // The menu state of the active document (program-wide values are filled by the main window;
+    // the Find dialog adds its box's text, the multi-file search whether it runs).
     std::function<void(TMenuDocState &state)> FillDocState;
-    // The Find dialog's search box holds text (Find next); a Didoz Azizid search runs or its
-    // results wait (PFSearching). Unset: false.
-    std::function<bool()> FindBoxHasText;
-    std::function<bool()> SearchRunning;
     // The mail layer can hand a text to the user's mail client; asked when the File menu opens.
     // Unset: not available.
     std::function<bool()> MailLayerAvailable;

@@ -312,6 +312,8 @@ TEST_F(FileToolsTest, ClipsMadeByCopyAndCutThenPastedAndAppended)
     ed.SetSelection(1, 1, true, 6, 1); // "hello"
 
     // Copy: a refused name, a duplicate, then a free one.
+    const QString layout = ConfigDir + QStringLiteral("/ZorBar.dat");
+    const QByteArray layoutBefore = read(layout);
     prompts.pushInput(QStringLiteral("../ZorBar.dat")).pushButton(mbOK);
     prompts.pushInput(QStringLiteral("first")).pushButton(mbOK);
     write("home/ZORVEK/clips/First", "old\r\n");
@@ -319,7 +321,7 @@ TEST_F(FileToolsTest, ClipsMadeByCopyAndCutThenPastedAndAppended)
     prompts.pushInput(QStringLiteral("greeting"));
     form->RunHandler(QStringLiteral("Copytoprivateclipboard1Click"));
     settle();
-    EXPECT_FALSE(QFileInfo::exists(ConfigDir + QStringLiteral("/ZorBar.dat")));
+    EXPECT_EQ(read(layout), layoutBefore); // the refused name wrote nothing outside the clips
     EXPECT_EQ(read(clip("greeting")), "hello\r\n"); // saved with its line end
     EXPECT_EQ(clipCaptions(), (QStringList{"first", "greeting"}));
     EXPECT_TRUE(sounds.contains(TPrivateClip::CopySound));

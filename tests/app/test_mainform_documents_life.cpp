@@ -13,11 +13,14 @@
 #include "mainwin/zoreditm.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"
+#include "tools/basicfind.h"
 #include "tools/filehistory.h"
+#include "tools/search/bgsearch.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -334,11 +337,8 @@ TEST_F(RealMainFormTest, MarkersFindBoxSearchAndMailReachTheMenus)
     const QString a = write(QStringLiteral("a.txt"), "alpha\r\nbeta\r\n");
     start();
     TMDIChild *child = open(a);
-    for (const char *handler : {"FindNext1Click", "Powerfinder1Click", "Send1Click"})
-        form->BindHandler(QString::fromLatin1(handler), [] {});
-    bool findText = false, searching = false, mail = false;
-    form->Hooks.FindBoxHasText = [&] { return findText; };
-    form->Hooks.SearchRunning = [&] { return searching; };
+    form->BindHandler(QStringLiteral("Send1Click"), [] {});
+    bool mail = false;
     form->Hooks.MailLayerAvailable = [&] { return mail; };
 
     form->UpdateButtons();
@@ -347,7 +347,10 @@ TEST_F(RealMainFormTest, MarkersFindBoxSearchAndMailReachTheMenus)
     EXPECT_TRUE(enabled("Powerfinder1"));
 
     child->Editor().SetBookmarkAt(0, 2, 1);
-    findText = searching = mail = true;
+    // Text in the Find dialog's box, a multi-file search running, the mail layer there.
+    BasicFindDlg->FindBox->setEditText(QStringLiteral("alpha"));
+    PFSearching = true;
+    mail = true;
     form->RunHandler(QStringLiteral("File1Click")); // the File menu asks for the mail layer
     form->UpdateButtons();
     EXPECT_TRUE(enabled("Clearallmarkers1"));
@@ -357,7 +360,8 @@ TEST_F(RealMainFormTest, MarkersFindBoxSearchAndMailReachTheMenus)
 
     form->RunHandler(QStringLiteral("Clearallmarkers1Click"));
     EXPECT_FALSE(enabled("Clearallmarkers1"));
-    form->Hooks.FindBoxHasText = form->Hooks.SearchRunning = form->Hooks.MailLayerAvailable = {};
+    PFSearching = false;
+    form->Hooks.MailLayerAvailable = {};
 }
 
 TEST_F(RealMainFormTest, KeystrokesReadNeitherTheClipboardNorTheDictionaryFile)

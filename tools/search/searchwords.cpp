@@ -22,18 +22,3 @@ QStringList SplitWords(const QString &text, QChar sep)
     return words;
 }
 
-QString ConvertSpecChars(const QString &text)
-{
-    QString s = text;
-    s.replace(QLatin1String("</sp>"), QLatin1String(" "));
-    s.replace(QLatin1String("</tb>"), QLatin1String("\t"));
-    return s;
-}
-
-void UpdateHistory(QStringList &list, const QString &boxText)
-{
-    if (list.size() > 50)
-        list.removeLast();
-    if (!list.contains(boxText))
-        list.prepend(boxText);
-}

@@ -3,6 +3,8 @@
 // shared by the three boxes. Pure; any thread.
 #pragma once
 
+#include "tools/findtext.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +13,5 @@
 // the caller can refuse it).
 QStringList SplitWords(const QString &text, QChar sep);
 
-// "</sp>" becomes a blank and "</tb>" a TAB.
-QString ConvertSpecChars(const QString &text);
-
-// A box's history, newest first, at most 51 texts: when it holds more than 50 the last goes; the
-// box's text goes on top unless the list already holds it exactly.
-void UpdateHistory(QStringList &list, const QString &boxText);
+// The tokens of the search boxes ("</sp>", "</tb>") and the history rule are the Find dialog's
+// own (ConvertSpecChars, UpdateHistory), shared by every search box.

@@ -50,10 +50,11 @@ TEST(SearchWords, HistoryKeepsFiftyOneNewestFirst)
     EXPECT_EQ(list.first(), "59");
     EXPECT_EQ(list.last(), "9");
 
-    // A text already held stays where it is; a text differing only in case is new.
+    // A text already held moves to the top without dropping another; a text differing only in
+    // case is new.
     UpdateHistory(list, "30");
-    EXPECT_EQ(list.first(), "59");
-    EXPECT_EQ(list.size(), 50); // the oldest goes before the box text is looked for
+    EXPECT_EQ(list.first(), "30");
+    EXPECT_EQ(list.size(), 51);
     QStringList small{"abc"};
     UpdateHistory(small, "ABC");
     EXPECT_EQ(small, QStringList({"ABC", "abc"}));
