@@ -15,6 +15,7 @@
 #include "mainwin/print/printcmds.h"
 #include "mainwin/searchcmds.h"
 #include "mainwin/statustexts.h"
+#include "mainwin/textcmds.h"
 #include "mainwin/toolwindows.h"
 #include "platform/prompts.h"
 
@@ -148,6 +149,7 @@ void TMainForm::InstallCommands()
     InstallFindCommands(*this);
     UpdateButtons();
     InstallSearchCommands(*this);
+    InstallTransformCommands(*this);
 }
 
 TMDIChild *TMainForm::ActiveChild() const
