@@ -3,6 +3,7 @@
 #include "engine/ansi.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -76,22 +77,48 @@ void appendIndented(QByteArray &out, std::string_view rest, long long lead)
     append(out, rest);
 }
 
-// Ascending order of two lines as the sort compares them.
+unsigned char sortByte(char c, bool caseSensitive)
+{
+    return static_cast<unsigned char>(caseSensitive ? c : AnsiUpper(c));
+}
+
+// A line in the sort: where it lies in the text and its first eight bytes as the sort sees them
+// (zero-padded), so that most comparisons need not reach into the text.
+struct SortLine
+{
+    uint64_t Key;
+    uint32_t Offset;
+    uint32_t Length;
+};
+
+SortLine sortLine(std::string_view text, std::string_view line, bool caseSensitive)
+{
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i)
+        key = (key << 8) | (i < line.size() ? sortByte(line[i], caseSensitive) : 0u);
+    return {key, uint32_t(line.data() - text.data()), uint32_t(line.size())};
+}
+
+// Ascending order of two lines: byte by byte as the sort sees them, a prefix first. Different
+// keys decide alone: zero padding puts a line before any line it is a prefix of.
 struct LineLess
 {
+    const char *text;
     bool caseSensitive;
-    bool operator()(std::string_view a, std::string_view b) const
+    bool operator()(const SortLine &a, const SortLine &b) const
     {
+        if (a.Key != b.Key)
+            return a.Key < b.Key;
+        const std::string_view x(text + a.Offset, a.Length), y(text + b.Offset, b.Length);
         if (caseSensitive)
-            return a < b; // bytes as unsigned characters, a prefix first
-        const size_t n = std::min(a.size(), b.size());
-        for (size_t i = 0; i < n; ++i) {
-            const auto x = static_cast<unsigned char>(AnsiUpper(a[i]));
-            const auto y = static_cast<unsigned char>(AnsiUpper(b[i]));
-            if (x != y)
-                return x < y;
+            return x < y;
+        const size_t n = std::min(x.size(), y.size());
+        for (size_t i = 8; i < n; ++i) {
+            const unsigned char p = sortByte(x[i], false), q = sortByte(y[i], false);
+            if (p != q)
+                return p < q;
         }
-        return a.size() < b.size();
+        return x.size() < y.size();
     }
 };
 
@@ -236,20 +263,20 @@ QByteArray BlockFill(QByteArrayView text, QByteArrayView pattern, TBlockFillOpti
 
 QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive)
 {
-    std::vector<std::string_view> lines;
-    forEachLine(text, [&lines](std::string_view line, int) { lines.push_back(line); });
-    const LineLess less{caseSensitive};
+    const std::string_view all = view(text);
+    std::vector<SortLine> lines;
+    forEachLine(text, [&](std::string_view line, int) { lines.push_back(sortLine(all, line, caseSensitive)); });
+    const LineLess less{all.data(), caseSensitive};
     if (ascending)
         std::stable_sort(lines.begin(), lines.end(), less);
     else
-        std::stable_sort(lines.begin(), lines.end(),
-                         [&less](std::string_view a, std::string_view b) { return less(b, a); });
+        std::stable_sort(lines.begin(), lines.end(), [&less](const SortLine &a, const SortLine &b) { return less(b, a); });
     QByteArray out;
     out.reserve(text.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             append(out, LineEnd);
-        append(out, lines[i]);
+        out.append(all.data() + lines[i].Offset, qsizetype(lines[i].Length));
     }
     return out;
 }

@@ -180,6 +180,10 @@ TEST(Transforms, SortLines)
         {"high bytes after ASCII", "\xe9\nz", true, true, "z\n\xe9"},
         {"case ignored for accented letters too", "\xe9x\n\xc9" "a", true, false, "\xc9" "a\n\xe9x"},
         {"one line", "x", true, true, "x"},
+        {"long common prefix, case ignored", "abcdefghZ\nABCDEFGHa\nabcdefgh", true, false,
+         "abcdefgh\nABCDEFGHa\nabcdefghZ"},
+        {"long common prefix, case-sensitive", "abcdefghij\nabcdefghiJ", true, true, "abcdefghiJ\nabcdefghij"},
+        {"a NUL byte sorts after the end of a line", std::string("a\0b\na", 5), true, true, std::string("a\na\0b", 5)},
     };
     for (const Row &r : rows)
         EXPECT_EQ(SortLines(crlf(r.in), r.ascending, r.caseSensitive), crlf(r.out)) << r.name;
