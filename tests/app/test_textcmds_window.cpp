@@ -309,6 +309,21 @@ TEST_F(TextCommandsWindowTest, BlockFillDialog)
     BlockDlg->PickSpecialCharacters = nullptr;
 }
 
+// While a toolbar builder is open every command returns at once.
+TEST_F(TextCommandsWindowTest, NothingHappensInToolbarBuilderMode)
+{
+    TMDIChild *doc = newDocument("[b\na|");
+    sounds.clear();
+    form->ToolbarBuilderMode = true;
+    for (const char *handler : {"ROT13EncodeDecode1Click", "Uppercase1Click", "Center1Click", "IndentWithTabs1Click",
+                                "WrapToParagraph1Click", "Blockfill1Click", "SortLines1Click"})
+        form->RunHandler(QString::fromLatin1(handler));
+    form->ToolbarBuilderMode = false;
+    EXPECT_EQ(edtest::Text(doc->Editor()), "b\na");
+    EXPECT_TRUE(prompts.asked().isEmpty());
+    EXPECT_TRUE(sounds.isEmpty());
+}
+
 TEST_F(TextCommandsWindowTest, SortCancelLeavesTheText)
 {
     TMDIChild *doc = newDocument("[b\na|");
