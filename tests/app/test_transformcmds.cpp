@@ -145,6 +145,22 @@ TEST_F(TransformPane, RefusedReplacementLeavesTheText)
     errors.clear();
 }
 
+// 70,000 characters become three paragraphs, each within the paragraph limit: the check before
+// the replace lets them through.
+TEST_F(TransformPane, WrapToParagraphNearTheLimits)
+{
+    std::string text = "[";
+    while (text.size() < 70000)
+        text += "abcdefghi\nabcdefghi ";
+    text += "end|";
+    edtest::Load(editor, text);
+    WrapSelectionToParagraph(editor);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(editor.ParaCount(), 3);
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_LE(editor.Paragraphs().ParaLength(p), ParagraphBreakEvery + 2) << p;
+}
+
 TEST_F(TransformPane, ReplacementRefusalCountsParagraphsAndBytes)
 {
     edtest::Load(editor, "[ab|");

@@ -180,6 +180,8 @@ TEST(Transforms, SortLines)
         {"high bytes after ASCII", "\xe9\nz", true, true, "z\n\xe9"},
         {"case ignored for accented letters too", "\xe9x\n\xc9" "a", true, false, "\xc9" "a\n\xe9x"},
         {"one line", "x", true, true, "x"},
+        {"lines longer than 1024 kept whole", std::string(2000, 'b') + "\na", true, true,
+         "a\n" + std::string(2000, 'b')},
         {"long common prefix, case ignored", "abcdefghZ\nABCDEFGHa\nabcdefgh", true, false,
          "abcdefgh\nABCDEFGHa\nabcdefghZ"},
         {"long common prefix, case-sensitive", "abcdefghij\nabcdefghiJ", true, true, "abcdefghiJ\nabcdefghij"},
