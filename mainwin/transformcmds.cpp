@@ -83,7 +83,8 @@ int ReplacementRefusal(const TCustomEditor &pane, QByteArrayView text)
     int startLen = 0;
     pane.GetPara(from.Para, startLen);
     const long long padding = std::max(0LL, head - startLen);
-    const long long removed = pane.HasSelection() ? pane.GetSelTextLen() : 0;
+    // The selection's length counts a line end after its last paragraph too, which stays.
+    const long long removed = pane.HasSelection() ? pane.GetSelTextLen() - (from.Para != to.Para ? 2 : 0) : 0;
     if (static_cast<long long>(list.ByteCount()) - removed + n + padding > list.ByteLimit())
         return ecTextTooLarge;
     return ecOK;
