@@ -51,7 +51,7 @@ int indentCountFrom(const QString &answer, int tabSize)
     bool ok = false;
     const int n = answer.trimmed().toInt(&ok);
     if (!ok)
-        throw std::invalid_argument(("'" + answer + "' is not a valid integer value").toLocal8Bit().toStdString());
+        throw std::invalid_argument(("'" + answer + "' is not a whole number").toLocal8Bit().toStdString());
     return n;
 }
 

@@ -219,7 +219,7 @@ TEST_F(TextCommandsWindowTest, IndentAsksAndRefuses)
     prompts.pushInput(QStringLiteral("two"));
     prompts.pushButton(mbOK);
     click("Indentwithspaces1");
-    EXPECT_EQ(prompts.asked().last().Text, "'two' is not a valid integer value");
+    EXPECT_EQ(prompts.asked().last().Text, "'two' is not a whole number");
     EXPECT_EQ(edtest::Text(doc->Editor()), "ab");
     EXPECT_FALSE(doc->Editor().CanUndo());
 
