@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "engine/ansi.h"
 #include "mainwin/dlgbuttons.h"
+#include "tools/kcharmap.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -74,10 +75,12 @@ TBlockDlg::TBlockDlg(QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons.Box);
 
     FromSettings();
+    SetCharMapReceiver(TCharMapTarget::BlockFill, [this](const QString &text) { FillStrg->setText(text); });
 }
 
 TBlockDlg::~TBlockDlg()
 {
+    SetCharMapReceiver(TCharMapTarget::BlockFill, {});
     if (BlockDlg == this)
         BlockDlg = nullptr;
 }
@@ -114,11 +117,8 @@ void TBlockDlg::ToSettings() const
 
 void TBlockDlg::SpecCharBtnClick()
 {
-    if (!PickSpecialCharacters)
-        return;
-    QString text = FillStrg->text();
-    if (PickSpecialCharacters(text, FDocumentFont))
-        FillStrg->setText(text);
+    CharMapToBlockFill = true;
+    RunCharMap(this, FillStrg->text(), true, &FDocumentFont);
 }
 
 void TBlockDlg::HlpBtnClick()
@@ -138,7 +138,6 @@ bool TBlockDlg::FormKeyDown(QKeyEvent *event)
 void TBlockDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    SpecCharBtn->setEnabled(bool(PickSpecialCharacters));
     HlpBtn->setEnabled(bool(ShowHelp));
     FillStrg->setFocus();
     FillStrg->selectAll();

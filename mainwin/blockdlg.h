@@ -36,9 +36,6 @@ public:
     QPushButton *HlpBtn = nullptr;
     QPushButton *SpecCharBtn = nullptr;
 
-    // The special-character picker, when there is one: shown modally with the pattern and the
-    // document's font; true when it wrote a new pattern into text. Without it the button is off.
-    std::function<bool(QString &text, const QFont &documentFont)> PickSpecialCharacters;
     // The help window at a context, when there is one; without it Help and F1 do nothing.
     std::function<void(int context)> ShowHelp;
 
@@ -51,6 +48,7 @@ public:
     void FromSettings();
     void ToSettings() const;
 
+    // Opens the special-character picker with the pattern; its OK writes the pattern back.
     void SpecCharBtnClick();
     void HlpBtnClick();
     // F1 opens the help; true when the key was taken.

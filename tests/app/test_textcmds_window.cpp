@@ -288,25 +288,30 @@ TEST_F(TextCommandsWindowTest, BlockFillDialog)
     EXPECT_EQ(edtest::Text(doc->Editor()), "xy");
     EXPECT_FALSE(doc->Editor().CanUndo());
 
-    // The special-character button is live once a picker is there, and writes the pattern.
-    prompts.pushModal([](QDialog &d) {
-        EXPECT_FALSE(d.findChild<QPushButton *>(QStringLiteral("SpecCharBtn"))->isEnabled());
-        d.reject();
-    });
-    click("Blockfill1");
-    BlockDlg->PickSpecialCharacters = [](QString &text, const QFont &) {
-        text += QChar(0xE9);
-        return true;
+    // The special-character picker starts from the pattern; its OK writes the pattern back,
+    // its Cancel leaves it.
+    auto picker = [this](const char *button, const QString &text) {
+        prompts.pushModal([](QDialog &d) {
+            d.findChild<QLineEdit *>(QStringLiteral("FillStrg"))->setText(QStringLiteral("ab"));
+            d.findChild<QPushButton *>(QStringLiteral("SpecCharBtn"))->click();
+            d.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+        });
+        prompts.pushModal([button, text](QDialog &d) {
+            EXPECT_EQ(d.objectName(), "CharMap");
+            auto *box = d.findChild<QLineEdit *>(QStringLiteral("SearchStr"));
+            EXPECT_EQ(box->text(), "ab");
+            box->setText(text);
+            d.findChild<QPushButton *>(QString::fromLatin1(button))->click();
+        });
     };
-    prompts.pushModal([](QDialog &d) {
-        auto *button = d.findChild<QPushButton *>(QStringLiteral("SpecCharBtn"));
-        EXPECT_TRUE(button->isEnabled());
-        button->click();
-        d.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
-    });
+    picker("BitBtn2", QStringLiteral("zz"));
     click("Blockfill1");
-    EXPECT_EQ(edtest::Text(doc->Editor()), "\xe9\xe9");
-    BlockDlg->PickSpecialCharacters = nullptr;
+    EXPECT_EQ(edtest::Text(doc->Editor()), "ab");
+    edtest::Load(doc->Editor(), "[xyz|");
+    form->UpdateButtons();
+    picker("BitBtn1", QStringLiteral("a") + QChar(0xE9));
+    click("Blockfill1");
+    EXPECT_EQ(edtest::Text(doc->Editor()), "a\xe9a");
 }
 
 // While a toolbar builder is open every command returns at once.
