@@ -311,7 +311,7 @@ TEST_F(TextCommandsWindowTest, BlockFillDialog)
     form->UpdateButtons();
     picker("BitBtn1", QStringLiteral("a") + QChar(0xE9));
     click("Blockfill1");
-    EXPECT_EQ(edtest::Text(doc->Editor()), "a\xe9a");
+    EXPECT_EQ(edtest::Text(doc->Editor()), "a\xe9" "a");
 }
 
 // While a toolbar builder is open every command returns at once.
