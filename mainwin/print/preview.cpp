@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPainter>
@@ -171,15 +172,17 @@ TPreviewForm::TPreviewForm(QPrinter &printer, const TFont &previewFont, QWidget 
                                   QStringLiteral("Selects the Zoom Tool to zoom in or out"), true);
     HandCursorBut = newToolButton(this, "HandCursorBut", QStringLiteral("Hand"),
                                   QStringLiteral("Selects the Hand Tool to pan across the Page"), true);
-    ZoomCursorBut->setAutoExclusive(true);
-    HandCursorBut->setAutoExclusive(true);
+    auto *tools = new QButtonGroup(this);
+    tools->addButton(ZoomCursorBut);
+    tools->addButton(HandCursorBut);
     ZoomCursorBut->setChecked(true);
     OnePageBut = newToolButton(this, "OnePageBut", QStringLiteral("&1"), QStringLiteral("Display One page at a time"),
                                true);
     TwoPageBut = newToolButton(this, "TwoPageBut", QStringLiteral("&2"),
                                QStringLiteral("Display Two pages side by side"), true);
-    OnePageBut->setAutoExclusive(true);
-    TwoPageBut->setAutoExclusive(true);
+    auto *views = new QButtonGroup(this);
+    views->addButton(OnePageBut);
+    views->addButton(TwoPageBut);
     OnePageBut->setChecked(true);
     PrintBut = newButton(this, "PrintBut", QStringLiteral("&Print"), QStringLiteral("Print the Current Document"));
     NextPageBut = newButton(this, "NextPageBut", QStringLiteral("&Next"), QStringLiteral("Advance to Next Page in Document"));
