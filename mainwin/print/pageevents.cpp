@@ -166,7 +166,6 @@ void TPreviewPageEvents::PrintPreview1PrintPage(TPageInfo &info, TSpecialCanvas 
                                     canvas.Mode == TSpecialCanvas::cmPreview);
 
     const TFont font = canvas.Font();
-    canvas.SetFont(font);
     const int th = canvas.TextHeight();
 
     // Footer room.
@@ -190,21 +189,28 @@ void TPreviewPageEvents::PrintPreview1PrintPage(TPageInfo &info, TSpecialCanvas 
     const int x = frame.Left;
     int y = frame.Top;
 
+    // Header and footer draw nothing while only counting pages: their styles need not be set.
+    const bool draws = canvas.Mode != TSpecialCanvas::cmPaginate;
+
     // Header.
     if (d.EnHeaders) {
-        canvas.SetFont(styled(font, d.HeadBold, d.HeadItalic, d.HeadUnderline));
+        if (draws)
+            canvas.SetFont(styled(font, d.HeadBold, d.HeadItalic, d.HeadUnderline));
         const QString h1l = ExpandPrintTokens(d.H1L, page);
         const QString h1r = ExpandPrintTokens(d.H1R, page);
         const QString h2l = ExpandPrintTokens(d.H2L, page);
         const QString h2r = ExpandPrintTokens(d.H2R, page);
-        drawSides(canvas, h1l, h1r, x, y, frame.Right);
+        if (draws)
+            drawSides(canvas, h1l, h1r, x, y, frame.Right);
         if (!h1l.isEmpty() || !h1r.isEmpty())
             y += th;
-        drawSides(canvas, h2l, h2r, x, y, frame.Right);
+        if (draws)
+            drawSides(canvas, h2l, h2r, x, y, frame.Right);
         // The blank lines follow the second line only.
         if (!h2l.isEmpty() || !h2r.isEmpty())
             y += th + th * d.HeadBlanks;
-        canvas.SetFont(font);
+        if (draws)
+            canvas.SetFont(font);
     }
 
     // Body.
@@ -222,7 +228,7 @@ void TPreviewPageEvents::PrintPreview1PrintPage(TPageInfo &info, TSpecialCanvas 
     }
 
     // Footer.
-    if (d.EnFooters) {
+    if (d.EnFooters && draws) {
         y = frame.Bottom;
         canvas.SetFont(styled(font, d.FootBold, d.FootItalic, d.FootUnderline));
         if (foot1 || foot2)
