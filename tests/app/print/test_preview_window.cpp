@@ -9,10 +9,12 @@
 #include "mainwin/print/preview.h"
 #include "mainwin/print/printdlg.h"
 #include "mainwin/print/printerservice.h"
+#include "mainwin/print/printstatus.h"
 #include "mainwin/zoreditm.h"
 #include "platform/prompts.h"
 #include "tests/engine/editor_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +29,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -283,6 +286,49 @@ TEST_F(PreviewWindow, ASelectionPreviewsAloneButAllPagesPrintTheDocument)
     });
     EXPECT_GT(documentPages, 1);
     EXPECT_EQ(pdfPages(pdf), documentPages);
+    EXPECT_EQ(prompts.pending(), 0);
+}
+
+TEST_F(PreviewWindow, CancelInTheModalStatusWindowLeavesNoFile)
+{
+    ASSERT_NE(newDocument(numbered(300)), nullptr);
+    bool modal = false;
+    preview([&](TPreviewForm &f) {
+        prompts.pushModal([](QDialog &d) { QTest::mouseClick(static_cast<TZorvekPrintDlg &>(d).OKBtn, Qt::LeftButton); });
+        prompts.pushFiles({pdf});
+        // Pressed as soon as the print lets events through, before its first page.
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *status = qobject_cast<TPrintStatusForm *>(w); status && status->isVisible()) {
+                    modal = status->windowModality() == Qt::ApplicationModal;
+                    QTest::mouseClick(status->CancelBtn, Qt::LeftButton);
+                }
+        });
+        click(f.PrintBut);
+    });
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(prompts.pending(), 0);
+}
+
+TEST_F(PreviewWindow, HeaderAndFooterWithoutRoomForTextAreReported)
+{
+    EnHeaders = EnFooters = true;
+    H1L = H2L = F1L = F2L = QStringLiteral("x");
+    HeaderBlanks = FooterBlanks = 10;
+    TPMarg = BPMarg = 4.0;
+    ASSERT_NE(newDocument(numbered(30)), nullptr);
+    prompts.pushButton(mbOK);
+    int pages = 0;
+    prompts.pushModal([&](QDialog &d) {
+        pages = static_cast<TPreviewForm &>(d).Pager.PageCount;
+        d.reject();
+    });
+    form->RunHandler(QStringLiteral("Printpreview2Click"));
+    EXPECT_EQ(pages, 1);
+    ASSERT_FALSE(prompts.asked().isEmpty());
+    EXPECT_EQ(prompts.asked()[0].Text,
+              QStringLiteral("The header, the footer and the margins leave no room for the text on the page!"));
     EXPECT_EQ(prompts.pending(), 0);
 }
 
