@@ -87,19 +87,21 @@ QLabel *newLabel(QWidget *parent, const char *name, const QString &hint)
     return l;
 }
 
-TFont fontFrom(const QFont &chosen, TFont font)
+} // namespace
+
+TFont FontFromQFont(const QFont &chosen, TFont font)
 {
     font.Name = chosen.family();
     if (chosen.pointSize() > 0)
         font.Size = chosen.pointSize();
+    else if (chosen.pixelSize() > 0)
+        font.Size = -chosen.pixelSize(); // a size in pixels, as font texts keep it
     font.Bold = chosen.bold();
     font.Italic = chosen.italic();
     font.Underline = chosen.underline();
     font.StrikeOut = chosen.strikeOut();
     return font;
 }
-
-} // namespace
 
 // ---- the paint boxes --------------------------------------------------------------------------
 
@@ -579,7 +581,7 @@ void TPreviewForm::Button1Click()
     QFont font = PreviewFont.QtFont();
     if (!Prompts().getFont(font, QStringLiteral("Font"), false, this))
         return;
-    PreviewFont = fontFrom(font, PreviewFont);
+    PreviewFont = FontFromQFont(font, PreviewFont);
     relayout();
 }
 

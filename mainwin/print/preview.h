@@ -162,5 +162,9 @@ private:
     bool NoRoomReported = false;
 };
 
+// A font chosen in a font dialog (or shown by an editor) as a font text's font; the colour and
+// pitch stay those of font.
+TFont FontFromQFont(const QFont &chosen, TFont font);
+
 // The hint of the page boxes.
 extern const QString PageViewHint;

@@ -5,6 +5,7 @@
 #include "mainwin/print/pageevents.h"
 #include "mainwin/print/pagesetup.h"
 #include "mainwin/print/prevcomp.h"
+#include "mainwin/print/preview.h"
 #include "mainwin/print/printerservice.h"
 #include "mainwin/zoreditm.h"
 #include "platform/prompts.h"
@@ -38,7 +39,11 @@ void PreviewDocument(TMainForm &form, TMDIChild &child, TPrintPreview &preview)
         preview.HasSelection = nullptr;
         preview.OnPrintRange = nullptr;
     });
-    preview.PreviewFont = child.DocumentFont;
+    // The font the pane shows, which a change of font may have made differ from the file's.
+    TFont font = child.DocumentFont;
+    if (child.Active().FixedFont() != font.QtFont())
+        font = FontFromQFont(child.Active().FixedFont(), font);
+    preview.PreviewFont = font;
     preview.Printer = &PrinterService->Printer();
     preview.ParentWidget = &form;
     PrinterService->Printer().setCopyCount(1);

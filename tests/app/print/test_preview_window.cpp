@@ -211,8 +211,12 @@ TEST_F(PreviewWindow, PagesThroughTheDocumentZoomsAndShowsTwoPages)
 
 TEST_F(PreviewWindow, FontAndPageSetupLayTheDocumentOutAgain)
 {
-    ASSERT_NE(newDocument(numbered(300)), nullptr);
+    TMDIChild *child = newDocument(numbered(300));
+    ASSERT_NE(child, nullptr);
+    // The pane's font changed since the file was opened: the preview starts from what it shows.
+    child->Active().SetFixedFont(QFont(QStringLiteral("DejaVu Sans Mono"), 14));
     preview([&](TPreviewForm &f) {
+        EXPECT_EQ(f.PreviewFont.Size, 14);
         const int before = f.Pager.PageCount;
         click(f.NextPageBut);
         // A header of two lines and ten blank lines leaves less room for the body.
