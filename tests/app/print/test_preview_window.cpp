@@ -26,7 +26,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -190,6 +193,26 @@ TEST_F(PreviewWindow, PagesThroughTheDocumentZoomsAndShowsTwoPages)
         // The zoom tool: a left click zooms in.
         QTest::mouseClick(f.PaintBox1, Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_EQ(f.ZoomLabel->text(), QStringLiteral("Zoom = 100%"));
+        // The hand tool drags the page under the mouse.
+        for (int i = 0; i < 3; ++i)
+            click(f.ZoomInBut);
+        click(f.HandCursorBut);
+        QScrollBar *across = f.ScrollBox1->horizontalScrollBar();
+        QScrollBar *down = f.ScrollBox1->verticalScrollBar();
+        ASSERT_GT(across->maximum(), 130);
+        across->setValue(100);
+        down->setValue(100);
+        f.PaintBoxMouseDown(Qt::LeftButton, QPoint(200, 200));
+        f.PaintBoxMouseMove(QPoint(170, 150));
+        f.PaintBoxMouseUp();
+        EXPECT_EQ(across->value(), 130);
+        EXPECT_EQ(down->value(), 150);
+        EXPECT_EQ(f.ZoomLabel->text(), QStringLiteral("Zoom = 338%")); // the hand does not zoom
+        click(f.ZoomCursorBut);
+        // The preview shows its own controls' hints.
+        QStatusTipEvent tip(f.ZoomInBut->statusTip());
+        QApplication::sendEvent(f.ZoomInBut, &tip);
+        EXPECT_EQ(f.HintLabel->text(), QStringLiteral("Zoom In on the page"));
 
         // Two pages side by side: the current one and the next; the zoom and the tools rest.
         click(f.TwoPageBut);
