@@ -31,11 +31,14 @@
 #include <limits>
 
 const QString PageViewHint =
-    QStringLiteral("Page View.  With Zoom Tool, left or right click to zoom in/out.  Click && drag with Hand Tool to pan.");
+    QStringLiteral("Page View.  With Zoom Tool, left or right click to zoom in/out.  "
+                   "Click && drag with Hand Tool to pan.");
 
 namespace {
 
 constexpr int PreviewHelpContext = 1197;
+const QString NextHint = QStringLiteral("Advance to Next Page in Document");
+const QString PrevHint = QStringLiteral("Move to Previous Page in Document");
 
 // The zoom tool's cursor: a magnifying glass, its hot spot in the middle of the lens.
 QCursor zoomCursor()
@@ -187,14 +190,15 @@ TPreviewForm::TPreviewForm(QPrinter &printer, const TFont &previewFont, QWidget 
     views->addButton(TwoPageBut);
     OnePageBut->setChecked(true);
     PrintBut = newButton(this, "PrintBut", QStringLiteral("&Print"), QStringLiteral("Print the Current Document"));
-    NextPageBut = newButton(this, "NextPageBut", QStringLiteral("&Next"), QStringLiteral("Advance to Next Page in Document"));
-    PrevPageBut = newButton(this, "PrevPageBut", QStringLiteral("Pre&v"), QStringLiteral("Move to Previous Page in Document"));
+    NextPageBut = newButton(this, "NextPageBut", QStringLiteral("&Next"), NextHint);
+    PrevPageBut = newButton(this, "PrevPageBut", QStringLiteral("Pre&v"), PrevHint);
     PrevPageBut->setEnabled(false);
     ZoomInBut = newButton(this, "ZoomInBut", QStringLiteral("Zoom &In"), QStringLiteral("Zoom In on the page"));
     ZoomOutBut = newButton(this, "ZoomOutBut", QStringLiteral("Zoom &Out"), QStringLiteral("Zoom Out of the page"));
     CloseBut = newButton(this, "CloseBut", QStringLiteral("&Close"), QStringLiteral("Close the Print Preview window"));
     PageSetBtn = newButton(this, "PageSetBtn", QStringLiteral("Page &Setup"), QStringLiteral("Show page setup dialog"));
-    Button1 = newButton(this, "Button1", QStringLiteral("&Font"), QStringLiteral("Change font used for preview and print"));
+    Button1 = newButton(this, "Button1", QStringLiteral("&Font"),
+                        QStringLiteral("Change font used for preview and print"));
     for (QWidget *w : std::initializer_list<QWidget *>{PrintBut, GridBut, ZoomCursorBut, HandCursorBut, OnePageBut,
                                                        TwoPageBut, PrevPageBut, NextPageBut, ZoomInBut, ZoomOutBut,
                                                        PageSetBtn, Button1, CloseBut})
@@ -232,11 +236,14 @@ TPreviewForm::TPreviewForm(QPrinter &printer, const TFont &previewFont, QWidget 
     CurPageLabel = newLabel(this, "CurPageLabel", QStringLiteral("Displays the Current Page of the Document"));
     ZoomLabel = newLabel(this, "ZoomLabel", QStringLiteral("Displays the Current Zoom Level (100% = normal)"));
     HintLabel = newLabel(this, "HintLabel", QString());
-    FirstPageSpeed = newToolButton(this, "FirstPageSpeed", QStringLiteral("|<"), QStringLiteral("Go to First Page in Document"));
-    PrevPageSpeed = newToolButton(this, "PrevPageSpeed", QStringLiteral("<"), QStringLiteral("Move to Previous Page in Document"));
-    NextPageSpeed = newToolButton(this, "NextPageSpeed", QStringLiteral(">"), QStringLiteral("Advance to Next Page in Document"));
-    LastPageSpeed = newToolButton(this, "LastPageSpeed", QStringLiteral(">|"), QStringLiteral("Go to Last Page in Document"));
-    PageNumSpeed = newToolButton(this, "PageNumSpeed", QStringLiteral("#"), QStringLiteral("Go to Page by Page Number"));
+    FirstPageSpeed = newToolButton(this, "FirstPageSpeed", QStringLiteral("|<"),
+                                   QStringLiteral("Go to First Page in Document"));
+    PrevPageSpeed = newToolButton(this, "PrevPageSpeed", QStringLiteral("<"), PrevHint);
+    NextPageSpeed = newToolButton(this, "NextPageSpeed", QStringLiteral(">"), NextHint);
+    LastPageSpeed = newToolButton(this, "LastPageSpeed", QStringLiteral(">|"),
+                                  QStringLiteral("Go to Last Page in Document"));
+    PageNumSpeed = newToolButton(this, "PageNumSpeed", QStringLiteral("#"),
+                                 QStringLiteral("Go to Page by Page Number"));
     bottom->addWidget(CurPageLabel);
     bottom->addWidget(ZoomLabel);
     bottom->addWidget(HintLabel, 1);
@@ -293,9 +300,9 @@ void TPreviewForm::RunPreview()
     if (!QFontDatabase::isSmoothlyScalable(QFontInfo(PreviewFont.QtFont()).family()))
         Prompts().messageBox(
             QStringLiteral("Notice"),
-            QStringLiteral("The font you are using in this edit window\n\ris not a TrueType font and will not preview\n\r"
-                           "properly.\n\r\n\rUse the Font button on the preview form to select\n\ra TrueType font like "
-                           "Courier New or MS Line Draw \n\rfor best results!"),
+            QStringLiteral("The font you are using in this edit window\n\ris not a TrueType font and will not "
+                           "preview\n\rproperly.\n\r\n\rUse the Font button on the preview form to select\n\ra "
+                           "TrueType font like Courier New or MS Line Draw \n\rfor best results!"),
             mtWarning, mbOK, mbNone, this);
     OnBeginPrint(Info);
     const auto end = qScopeGuard([this] {
@@ -317,9 +324,10 @@ void TPreviewForm::reportNoRoom()
     if (!Info || !Info->NoRoom || NoRoomReported)
         return;
     NoRoomReported = true;
-    Prompts().messageBox(QStringLiteral("Notice"),
-                         QStringLiteral("The header, the footer and the margins leave no room for the text on the page!"),
-                         mtWarning, mbOK, mbNone, this);
+    Prompts().messageBox(
+        QStringLiteral("Notice"),
+        QStringLiteral("The header, the footer and the margins leave no room for the text on the page!"), mtWarning,
+        mbOK, mbNone, this);
 }
 
 void TPreviewForm::PaginateTo(int page)

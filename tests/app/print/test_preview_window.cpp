@@ -288,7 +288,8 @@ TEST_F(PreviewWindow, PrintsARangeReversedInCollatedCopies)
     });
     ASSERT_GE(count, 4);
     EXPECT_EQ(pdfPages(pdf), 6); // 4, 3, 2 and again 4, 3, 2
-    EXPECT_EQ(PrinterService->Printer().docName(), QStringLiteral("ZorvekEdit - ") + form->ActiveChild()->windowTitle());
+    EXPECT_EQ(PrinterService->Printer().docName(),
+              QStringLiteral("ZorvekEdit - ") + form->ActiveChild()->windowTitle());
     EXPECT_EQ(prompts.pending(), 0);
 }
 
@@ -321,7 +322,8 @@ TEST_F(PreviewWindow, CancelInTheModalStatusWindowLeavesNoFile)
     ASSERT_NE(newDocument(numbered(300)), nullptr);
     bool modal = false;
     preview([&](TPreviewForm &f) {
-        prompts.pushModal([](QDialog &d) { QTest::mouseClick(static_cast<TZorvekPrintDlg &>(d).OKBtn, Qt::LeftButton); });
+        prompts.pushModal(
+            [](QDialog &d) { QTest::mouseClick(static_cast<TZorvekPrintDlg &>(d).OKBtn, Qt::LeftButton); });
         prompts.pushFiles({pdf});
         // Pressed as soon as the print lets events through, before its first page.
         QTimer::singleShot(0, [&] {
