@@ -6,7 +6,10 @@
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/print/pagesetup.h"
+#include "mainwin/print/prevcomp.h"
 #include "mainwin/print/preview.h"
+#include "mainwin/print/previewcmds.h"
+#include "mainwin/print/printcanvas.h"
 #include "mainwin/print/printdlg.h"
 #include "mainwin/print/printerservice.h"
 #include "mainwin/print/printstatus.h"
@@ -268,8 +271,17 @@ TEST_F(PreviewWindow, PrintsARangeReversedInCollatedCopies)
 {
     ASSERT_NE(newDocument(numbered(300)), nullptr);
     int count = 0;
+    std::vector<int> printed;
     preview([&](TPreviewForm &f) {
         count = f.Pager.PageCount;
+        // The pages as they reach the printer.
+        ASSERT_NE(PrintPreview1, nullptr);
+        PrintPreview1->OnPrintPage = [&printed, page = PrintPreview1->OnPrintPage](TPageInfo &info,
+                                                                                  TSpecialCanvas &canvas) {
+            if (canvas.Mode == TSpecialCanvas::cmPrint)
+                printed.push_back(info.PageNumber);
+            page(info, canvas);
+        };
         prompts.pushModal([&](QDialog &d) {
             auto &dlg = static_cast<TZorvekPrintDlg &>(d);
             EXPECT_TRUE(dlg.All->isChecked());
@@ -287,7 +299,8 @@ TEST_F(PreviewWindow, PrintsARangeReversedInCollatedCopies)
         click(f.PrintBut);
     });
     ASSERT_GE(count, 4);
-    EXPECT_EQ(pdfPages(pdf), 6); // 4, 3, 2 and again 4, 3, 2
+    EXPECT_EQ(printed, (std::vector<int>{4, 3, 2, 4, 3, 2}));
+    EXPECT_EQ(pdfPages(pdf), 6);
     EXPECT_EQ(PrinterService->Printer().docName(),
               QStringLiteral("ZorvekEdit - ") + form->ActiveChild()->windowTitle());
     EXPECT_EQ(prompts.pending(), 0);
