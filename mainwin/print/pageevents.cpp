@@ -8,31 +8,40 @@
 #include "mainwin/print/printcanvas.h"
 #include "mainwin/print/printmetrics.h"
 #include "mainwin/print/printtokens.h"
+#include "mainwin/wordcount.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 
-qint64 CountLineWords(QByteArrayView line)
+namespace {
+
+// Lines first..last of a source, each cut at the print's line limit.
+class TLineRange : public TLineSource
 {
-    qint64 words = 0;
-    bool inWord = false;
-    for (char c : line) {
-        const bool blank = c == ' ';
-        if (!blank && !inWord)
-            ++words;
-        inWord = !blank;
+public:
+    TLineRange(TLineSource &source, qint64 first, qint64 last)
+        : Source(source), First(std::max<qint64>(first, 0)), Last(std::min(last, source.LineCount() - 1))
+    {
     }
-    return words;
-}
+    qint64 LineCount() override { return std::max<qint64>(Last - First + 1, 0); }
+    QByteArrayView Line(qint64 index) override
+    {
+        const QByteArrayView line = Source.Line(First + index);
+        return line.first(std::min<qsizetype>(line.size(), PrintLineLimit));
+    }
+
+private:
+    TLineSource &Source;
+    qint64 First, Last;
+};
+
+} // namespace
 
 qint64 CountWordsIn(TLineSource &source, qint64 first, qint64 last)
 {
-    qint64 words = 0;
-    last = std::min(last, source.LineCount() - 1);
-    for (qint64 i = std::max<qint64>(first, 0); i <= last; ++i)
-        words += CountLineWords(source.Line(i).first(std::min<qsizetype>(source.Line(i).size(), PrintLineLimit)));
-    return words;
+    TLineRange range(source, first, last);
+    return CountWords(range);
 }
 
 TPreviewDocument TakePreviewDocument(const TCustomEditor &active, const QString &fullName)

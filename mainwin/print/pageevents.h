@@ -22,10 +22,8 @@ class TCustomEditor;
 class TLineSource;
 class TSpecialCanvas;
 
-// The number of runs of characters other than the blank (code 32): a TAB does not split words.
-qint64 CountLineWords(QByteArrayView line);
-// The words of the source's lines first..last (0-based, inclusive), each read up to the print's
-// line limit.
+// The words (runs of characters other than the blank, as the statistics count them) of the
+// source's lines first..last (0-based, inclusive), each read up to the print's line limit.
 qint64 CountWordsIn(TLineSource &source, qint64 first, qint64 last);
 
 // What a preview prints, taken from a document window before the preview opens.

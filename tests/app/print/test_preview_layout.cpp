@@ -1,6 +1,7 @@
 // The preview's page events, its paging and its zoom steps, without a window: pages laid out on
 // a canvas of fixed character sizes, so where headers, footers and the body go is arithmetic.
 #include "config/settings.h"
+#include "engine/textwriter.h"
 #include "mainwin/print/pageevents.h"
 #include "mainwin/print/printcanvas.h"
 #include "mainwin/print/prevtype.h"
@@ -29,9 +30,27 @@ void PrintTo(const WordCase &c, std::ostream *os) { *os << c.name; }
 
 class PreviewWords : public testing::TestWithParam<WordCase> {};
 
+const std::string LongLine = [] {
+    std::string line;
+    for (int i = 0; i < 750; ++i)
+        line += "x ";
+    return line;
+}();
+
+// One line as a source, with lines around it that are not counted.
+class TThreeLines : public TLineSource
+{
+public:
+    explicit TThreeLines(const char *middle) : Middle(middle) {}
+    qint64 LineCount() override { return 3; }
+    QByteArrayView Line(qint64 index) override { return index == 1 ? QByteArrayView(Middle) : "not counted"; }
+    const char *Middle;
+};
+
 TEST_P(PreviewWords, SplitAtBlanksOnly)
 {
-    EXPECT_EQ(CountLineWords(GetParam().line), GetParam().words);
+    TThreeLines source(GetParam().line);
+    EXPECT_EQ(CountWordsIn(source, 1, 1), GetParam().words);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PreviewWords,
@@ -39,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Table, PreviewWords,
                                          WordCase{"two_words", "ab cd", 2},
                                          WordCase{"tab_does_not_split", "ab\tcd", 1},
                                          WordCase{"runs_of_blanks_and_edges", "  a   b c  ", 3},
-                                         WordCase{"punctuation_is_a_word", "a , b", 3}),
+                                         WordCase{"punctuation_is_a_word", "a , b", 3},
+                                         // 750 words, of which the first 1024 characters hold 512.
+                                         WordCase{"read_up_to_1024_characters", LongLine.c_str(), 512}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A page of 1000 by 1000 printer pixels at 100 per inch, no unprintable strip, characters of 10
