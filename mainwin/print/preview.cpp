@@ -340,8 +340,10 @@ void TPreviewForm::PaginateTo(int page)
 
 bool TPreviewForm::PaginatePage(int page)
 {
-    // Showing every page number would cost more than laying the page out.
-    if (page == 1 || page % 64 == 0) {
+    // Showing every page number would cost more than laying the page out; a page box that lays
+    // out the pages before its own may not repaint another widget from its paint.
+    const bool progress = !Painting && (page == 1 || page % 64 == 0);
+    if (progress) {
         HintLabel->setText(QStringLiteral("Paginating Page %1").arg(page));
         HintLabel->repaint();
     }
@@ -356,7 +358,7 @@ bool TPreviewForm::PaginatePage(int page)
     Info->LastPage = false;
     OnPrintPage(*Info, *canvas);
     Pager.Record(page, Info->LastPage);
-    if (page == 1 || page % 64 == 0 || Info->LastPage)
+    if (progress || (!Painting && Info->LastPage))
         HintLabel->clear();
     return Info->LastPage;
 }
@@ -366,6 +368,8 @@ void TPreviewForm::DisplayPage(int page, TPreviewPaintBox &box)
     if (PrintRequested || !Info || !OnPrintPage || page < 1 || Pager.PastTheEnd(page))
         return;
     // The page before must have been laid out to know where this one starts.
+    Painting = true;
+    const auto painted = qScopeGuard([this] { Painting = false; });
     for (int n = std::max(Pager.HighestPage, 0) + 1; n < page && Pager.PageCount < 0; ++n)
         PaginatePage(n);
     if (Pager.PastTheEnd(page))

@@ -160,6 +160,7 @@ private:
     QPoint PanStart;
     bool Dragging = false;
     bool NoRoomReported = false;
+    bool Painting = false; // a page box paints
 };
 
 // A font chosen in a font dialog (or shown by an editor) as a font text's font; the colour and
