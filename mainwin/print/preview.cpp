@@ -1,7 +1,6 @@
 #include "mainwin/print/preview.h"
 
 #include "config/settings.h"
-#include "mainwin/dlgbuttons.h"
 #include "mainwin/print/printcanvas.h"
 #include "mainwin/print/printmetrics.h"
 #include "mainwin/print/textmeasurer.h"
@@ -14,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -28,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <limits>
 
 const QString PageViewHint =
     QStringLiteral("Page View.  With Zoom Tool, left or right click to zoom in/out.  "
@@ -141,23 +138,6 @@ void TPreviewPaintBox::mouseReleaseEvent(QMouseEvent *)
 {
     if (Offset == 0)
         Form.PaintBoxMouseUp();
-}
-
-// ---- go to page -------------------------------------------------------------------------------
-
-TGoPageForm::TGoPageForm(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("GoPageForm"));
-    setWindowTitle(QStringLiteral("Go to Page Number"));
-    PageNum = new QSpinBox(this);
-    PageNum->setObjectName(QStringLiteral("PageNum"));
-    PageNum->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    const TOKCancelButtons buttons = NewOKCancelButtons(*this);
-    OKBtn = buttons.OK;
-    CancelBtn = buttons.Cancel;
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageNum);
-    layout->addWidget(buttons.Box);
 }
 
 // ---- the form ---------------------------------------------------------------------------------

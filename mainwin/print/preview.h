@@ -10,6 +10,7 @@
 #pragma once
 
 #include "components/zorvekvar.h"
+#include "mainwin/print/gopage.h"
 #include "mainwin/print/printmetrics.h"
 #include "mainwin/print/prevtype.h"
 
@@ -46,17 +47,6 @@ protected:
 
 private:
     TPreviewForm &Form;
-};
-
-// "Go to Page Number": a page number without limits (the preview keeps it within the pages).
-class TGoPageForm : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit TGoPageForm(QWidget *parent = nullptr);
-    QSpinBox *PageNum = nullptr;
-    QPushButton *OKBtn = nullptr;
-    QPushButton *CancelBtn = nullptr;
 };
 
 class TPreviewForm : public QDialog
