@@ -1,5 +1,6 @@
 #include "mainwin/print/previewcmds.h"
 
+#include "components/dialoghelp.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/print/pageevents.h"
@@ -60,6 +61,7 @@ void InstallPreviewCommands(TMainForm &form)
         if (PageSetup)
             Prompts().execModal(*PageSetup);
     };
+    preview->ShowHelp = [f = &form](int context) { ShowDialogHelp(f, context); };
     PrintPreview1 = preview;
     QObject::connect(preview, &QObject::destroyed, [] { PrintPreview1 = nullptr; });
 

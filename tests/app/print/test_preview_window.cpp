@@ -2,6 +2,7 @@
 // zoom, one and two pages, the font and the page setup from the preview, and its print to a PDF
 // file with the range dialog.
 #include "../../platform/scopedenv.h"
+#include "components/toolwindow.h"
 #include "config/settings.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
@@ -216,6 +217,15 @@ TEST_F(PreviewWindow, PagesThroughTheDocumentZoomsAndShowsTwoPages)
         QStatusTipEvent tip(f.ZoomInBut->statusTip());
         QApplication::sendEvent(f.ZoomInBut, &tip);
         EXPECT_EQ(f.HintLabel->text(), QStringLiteral("Zoom In on the page"));
+        // F1: the preview's help, owned by the main window.
+        QList<int> help;
+        ToolWindowHelp = [&](int context, QWidget *owner) {
+            help << context;
+            EXPECT_EQ(owner, form.get());
+        };
+        QTest::keyClick(&f, Qt::Key_F1);
+        ToolWindowHelp = nullptr;
+        EXPECT_EQ(help, QList<int>{1197});
 
         // Two pages side by side: the current one and the next; the zoom and the tools rest.
         click(f.TwoPageBut);
