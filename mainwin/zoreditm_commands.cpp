@@ -13,6 +13,7 @@
 #include "mainwin/findcmds.h"
 #include "mainwin/panecmds.h"
 #include "mainwin/print/printcmds.h"
+#include "mainwin/print/previewcmds.h"
 #include "mainwin/searchcmds.h"
 #include "mainwin/statustexts.h"
 #include "mainwin/textcmds.h"
@@ -147,6 +148,7 @@ void TMainForm::InstallCommands()
     InstallPrintCommands(*this);
     InstallToolWindows(*this);
     InstallFindCommands(*this);
+    InstallPreviewCommands(*this);
     UpdateButtons();
     InstallSearchCommands(*this);
     InstallTransformCommands(*this);

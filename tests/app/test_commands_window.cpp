@@ -169,10 +169,10 @@ TEST_F(CommandsWindowTest, ItemsWithoutTheirCommandStayDisabled)
 {
     newDocument("one two\nthr|ee");
     key(form->ActiveChild()->Editor1, Qt::Key_Left, Qt::ShiftModifier);
-    for (const char *item : {"Printpreview2", "Spell"})
+    for (const char *item : {"Spell"})
         EXPECT_FALSE(enabled(item)) << item;
-    for (const char *item : {"SelectAll1", "Print1", "Cut1", "Copyappend1", "RepeatLine1", "Gotoline1",
-                             "Split1", "Cascade1", "Wordwrap1", "TabSize1", "WindowManager1"})
+    for (const char *item : {"SelectAll1", "Print1", "Printpreview2", "Cut1", "Copyappend1", "RepeatLine1",
+                             "Gotoline1", "Split1", "Cascade1", "Wordwrap1", "TabSize1", "WindowManager1"})
         EXPECT_TRUE(enabled(item)) << item;
 }
 
