@@ -1,6 +1,7 @@
 // zorvek32: the editor program's entry.
 
 #include "config/settings.h"
+#include "mainwin/configcmds.h"
 #include "mainwin/startup.h"
 #include "mainwin/zoreditm.h"
 #include "platform/paths.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     try {
         if (instance.CheckSingleInstance(args, QDir::currentPath()) == TStartResult::End)
             return 0;
+        InstallConfigShortcutOffer();
         if (SelectConfiguration(args, Paths::IsNetworkStart()) == TStartResult::End)
             return 0;
         EnsureConfigurationKeys();

@@ -199,11 +199,12 @@ TStartResult SelectConfiguration(const QStringList &args, bool networkStart)
     for (;;) {
         const TConfigCheck check = CheckConfigChoice(name, password);
         if (check == TConfigCheck::Existing || check == TConfigCheck::New) {
-            if (check == TConfigCheck::New && OfferConfigShortcut)
-                OfferConfigShortcut(name);
             ConfigName = name;
             ConfigDir = Paths::ConfigFolder(name);
             ConfigPassword = password;
+            // After the run's name and password are set: the offer asks whether one was given.
+            if (check == TConfigCheck::New && OfferConfigShortcut)
+                OfferConfigShortcut(name);
             CreateConfigFolders(ConfigDir);
             return TStartResult::GoOn;
         }

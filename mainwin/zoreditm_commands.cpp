@@ -9,6 +9,7 @@
 #include "engine/editorwidget.h"
 #include "engine/textfileeditor.h"
 #include "mainwin/childwin.h"
+#include "mainwin/configcmds.h"
 #include "mainwin/documents.h"
 #include "mainwin/findcmds.h"
 #include "mainwin/panecmds.h"
@@ -152,6 +153,7 @@ void TMainForm::InstallCommands()
     UpdateButtons();
     InstallSearchCommands(*this);
     InstallTransformCommands(*this);
+    InstallConfigCommands(*this);
 }
 
 TMDIChild *TMainForm::ActiveChild() const
