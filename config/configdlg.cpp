@@ -527,6 +527,8 @@ void TConfigDialog::bindAll()
                                          self->setChecked(true);
                                          return;
                                      }
+                                     if (!self->isChecked())
+                                         return;
                                      for (const auto &[other, n] : buttons)
                                          if (other != self && !other->isChecked()) {
                                              other->setChecked(true);

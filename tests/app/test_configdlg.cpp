@@ -1,0 +1,277 @@
+// The configuration dialog: every bound setting round-trips through its control, OK writes the
+// copy back and Cancel changes nothing; file masks; the speller pages; the General page's list.
+#include "config_fixture.h"
+
+#include "config/configdlg.h"
+#include "config/configlist.h"
+#include "mainwin/maskdlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <ostream>
+
+namespace {
+
+std::string show(const TSettingValue &v)
+{
+    return std::visit(
+        [](const auto &x) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, QString>)
+                return x.toStdString();
+            else
+                return std::to_string(x);
+        },
+        v);
+}
+
+class ConfigDialogTest : public ConfigFixture
+{
+protected:
+    ConfigDialogTest() { ConfigSpellerLink = {}; }
+    ~ConfigDialogTest() override { ConfigSpellerLink = {}; }
+
+    static const TConfigDialog::TBinding &binding(const TConfigDialog &d, const char *name)
+    {
+        for (const auto &b : d.Bindings())
+            if (qstrcmp(b.Setting, name) == 0)
+                return b;
+        throw std::runtime_error(name);
+    }
+    // The notice that a change of UseMRUList shows on OK.
+    void answerNotices(const char *setting)
+    {
+        if (qstrcmp(setting, "UseMRUList") == 0)
+            Script.pushButton(mbOK);
+    }
+};
+
+TEST_F(ConfigDialogTest, EveryBoundSettingRoundTripsThroughItsControl)
+{
+    std::vector<const char *> names;
+    {
+        TConfigDialog d;
+        for (const auto &b : d.Bindings())
+            names.push_back(b.Setting);
+    }
+    ASSERT_FALSE(names.empty());
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        const TSettingDesc *desc = FindSetting(QString::fromLatin1(name));
+        ASSERT_NE(desc, nullptr);
+        TSettingValue wanted;
+        {
+            TConfigDialog d;
+            const auto &b = binding(d, name);
+            EXPECT_EQ(b.Shown(), CurrentValue(*desc)) << show(b.Shown()) << " vs " << show(CurrentValue(*desc));
+            wanted = b.Other();
+            ASSERT_NE(wanted, b.Shown());
+            b.Enter(wanted);
+            EXPECT_EQ(b.Shown(), wanted);
+            answerNotices(name);
+            QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(CurrentValue(*desc), wanted) << show(CurrentValue(*desc)) << " vs " << show(wanted);
+        TConfigDialog again;
+        EXPECT_EQ(binding(again, name).Shown(), wanted);
+    }
+}
+
+TEST_F(ConfigDialogTest, CancelChangesNoSettingAndOkOnlyTheOnesChanged)
+{
+    DefUndoBufSize = 31 * 1024 - 1;
+    // The list shows the masks sorted and OK stores them in that order.
+    QStringList masks = MaskItemsFromSetting(DefaultFileMask);
+    masks.sort();
+    DefaultFileMask = MaskSettingFromItems(masks);
+    const TSettingsCopy before = TSettingsCopy::Take();
+    {
+        TConfigDialog d;
+        for (const auto &b : d.Bindings())
+            b.Enter(b.Other());
+        EXPECT_FALSE(d.Copy.Changed().isEmpty());
+        QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(before.Changed(), QStringList());
+    EXPECT_TRUE(Script.asked().isEmpty());
+
+    {
+        TConfigDialog d;
+        binding(d, "WrapColumn").Enter(133);
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    }
+    EXPECT_EQ(before.Changed(), QStringList{QStringLiteral("WrapColumn")});
+    EXPECT_EQ(WrapColumn, 133);
+}
+
+TEST_F(ConfigDialogTest, ChosenFontBecomesEditorFont)
+{
+    TConfigDialog d;
+    QFont f(QStringLiteral("Monospace"), 14);
+    f.setItalic(true);
+    Script.pushFontWithColor(std::make_pair(f, QColor(255, 0, 0)));
+    QTest::mouseClick(d.SelectEditorFontBtn, Qt::LeftButton);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(EditorFont.Name, QStringLiteral("Monospace"));
+    EXPECT_EQ(EditorFont.Size, 14);
+    EXPECT_TRUE(EditorFont.Italic);
+    EXPECT_EQ(EditorFont.Color, QColorToColor(QColor(255, 0, 0)));
+    EXPECT_EQ(DefFont, FontToString(EditorFont));
+}
+
+TEST_F(ConfigDialogTest, MaskItemsAndTheirSettingForm)
+{
+    const QChar e(0xE3);
+    const QString setting = QStringLiteral("Text files") + e + QStringLiteral("*.txt") + e + QStringLiteral("C-files") + e
+        + QStringLiteral("*.c") + e + QStringLiteral("odd");
+    EXPECT_EQ(MaskItemsFromSetting(setting), (QStringList{QStringLiteral("Text files-(*.txt)"), QStringLiteral("C-files-(*.c)")}));
+    EXPECT_EQ(MaskItemsFromSetting(QString()), QStringList());
+    // A description with "-" is cut there; its mask becomes the text after it.
+    EXPECT_EQ(MaskSettingFromItems({QStringLiteral("Text files-(*.txt)"), QStringLiteral("C-files-(*.c)")}),
+              QStringLiteral("Text files") + e + QStringLiteral("*.txt") + e + QStringLiteral("C") + e + QStringLiteral("files") + e);
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many << QStringLiteral("Description %1-(*.x%1)").arg(i);
+    EXPECT_LE(MaskSettingFromItems(many).size(), 1024);
+    EXPECT_TRUE(MaskSettingFromItems(many).endsWith(e));
+}
+
+TEST_F(ConfigDialogTest, MaskButtonsAskForASelectionAndSetTheDefault)
+{
+    TConfigDialog d;
+    d.MaskList->setCurrentRow(-1);
+    Script.pushButton(mbOK).pushButton(mbOK).pushButton(mbOK);
+    d.EditMaskBtnClick();
+    d.RemoveMaskBtnClick();
+    d.SetDefaultMaskBtnClick();
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("There is nothing marked to edit!"), QStringLiteral("There is nothing marked to remove!"),
+                                    QStringLiteral("There is nothing marked to set as the default!")}));
+
+    Script.pushModal([](QDialog &dlg) {
+        auto &masks = static_cast<TFileMaskDlg &>(dlg);
+        masks.DlgDesc->setText(QStringLiteral("Zorvek notes"));
+        masks.DlgMask->setText(QStringLiteral("*.zn"));
+        dlg.accept();
+    });
+    d.AddMaskBtnClick();
+    ASSERT_TRUE(d.MaskList->currentItem());
+    EXPECT_EQ(d.MaskList->currentItem()->text(), QStringLiteral("Zorvek notes-(*.zn)"));
+    d.SetDefaultMaskBtnClick();
+    EXPECT_EQ(d.DefaultMask->text(), QStringLiteral("Default *.zn"));
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(DefaultOfDefaultFileMask, QStringLiteral("*.zn"));
+    EXPECT_TRUE(DefaultFileMask.contains(QStringLiteral("Zorvek notes") + QChar(0xE3) + QStringLiteral("*.zn") + QChar(0xE3)));
+}
+
+TEST_F(ConfigDialogTest, SpellerPagesEditACopyStoredOnOk)
+{
+    const QString dic = Env.Dir.filePath(QStringLiteral("dicts/xx_XX.dic"));
+    write(dic, "1\nword\n");
+    SpellConfig start;
+    start.Main = {SpellConfig::MainEntry(dic), {QStringLiteral("/nowhere/gone.dic"), QStringLiteral("gone"), false}};
+    start.User = {{QStringLiteral("/u/a.udt"), true}, {QStringLiteral("/u/list.txt"), true}, {QStringLiteral("/u/b.dic"), true}};
+    start.AddToIndex = 0;
+    start.Options = 0;
+    ASSERT_TRUE(start.Save(ConfigName));
+    {
+        TConfigDialog d;
+        EXPECT_EQ(d.MainLB->count(), 2);
+        EXPECT_EQ(d.MainLB->item(0)->text(), QStringLiteral("xx_XX"));
+        EXPECT_EQ(d.UserLB->item(1)->text(), QStringLiteral("list.txt"));
+        // ".txt" is never offered for added words.
+        ASSERT_EQ(d.AddTo->count(), 2);
+        EXPECT_EQ(d.AddTo->itemText(0), QStringLiteral("a.udt"));
+        EXPECT_EQ(d.AddTo->itemText(1), QStringLiteral("b.dic"));
+        // Disabling the add-to dictionary selects the first remaining one.
+        d.AddTo->setCurrentIndex(1);
+        d.AddToChange();
+        EXPECT_EQ(d.Speller.AddToIndex, 2);
+        d.ToggleEntry(d.UserLB, 2);
+        EXPECT_EQ(d.AddTo->count(), 1);
+        EXPECT_EQ(d.AddTo->currentText(), QStringLiteral("a.udt"));
+        EXPECT_EQ(d.Speller.AddToIndex, 0);
+        // A missing main dictionary stays disabled, with the message.
+        Script.pushButton(mbOK);
+        d.ToggleEntry(d.MainLB, 1);
+        EXPECT_FALSE(d.Speller.Main[1].Enabled);
+        EXPECT_EQ(d.MainLB->item(1)->checkState(), Qt::Unchecked);
+        EXPECT_TRUE(texts().last().startsWith(QStringLiteral("This dictionary file:\r\n/nowhere/gone.dic\r\ncould not be located.")));
+        // Option boxes set their bits.
+        for (const auto &[box, bit] : d.OptionBoxes)
+            if (bit == soIgnoreHTML || bit == soIgnoreNumbers)
+                box->setChecked(true);
+        EXPECT_EQ(d.Speller.Options, soIgnoreHTML | soIgnoreNumbers);
+        d.MDownClick(); // nothing selected: nothing moves
+        d.MainLB->setCurrentRow(0);
+        d.MDownClick();
+        EXPECT_EQ(d.Speller.Main[1].Name, QStringLiteral("xx_XX"));
+        EXPECT_EQ(d.MainLB->currentRow(), 1);
+        QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
+    }
+    EXPECT_EQ(SpellConfig::Load(ConfigName), start);
+    {
+        TConfigDialog d;
+        d.ToggleEntry(d.UserLB, 0);
+        for (const auto &[box, bit] : d.OptionBoxes)
+            if (bit == soReCheck)
+                box->setChecked(true);
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    }
+    const SpellConfig stored = SpellConfig::Load(ConfigName);
+    EXPECT_FALSE(stored.User[0].Enabled);
+    EXPECT_EQ(stored.AddToIndex, 2);
+    EXPECT_EQ(stored.Options, soReCheck);
+}
+
+TEST_F(ConfigDialogTest, ResetButtonsFollowTheSpellersListsAndActAtOnce)
+{
+    int ignores = 2, changes = 0;
+    ConfigSpellerLink.IgnoreAllCount = [&] { return ignores; };
+    ConfigSpellerLink.ChangeAllCount = [&] { return changes; };
+    ConfigSpellerLink.ResetIgnoreAll = [&] { ignores = 0; };
+    TConfigDialog d;
+    EXPECT_TRUE(d.ResetIgnore->isEnabled());
+    EXPECT_FALSE(d.ResetChange->isEnabled());
+    d.ResetIgnoreClick();
+    EXPECT_FALSE(d.ResetIgnore->isEnabled());
+    QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(ignores, 0);
+}
+
+TEST_F(ConfigDialogTest, GeneralPageListsConfigurationsAndGuardsDelete)
+{
+    ASSERT_TRUE(CloneConfigAs(QStringLiteral("ZORVEK"), QStringLiteral("work"), QStringLiteral("pw")));
+    ConfigName = QStringLiteral("WORK");
+    ASSERT_TRUE(CloneConfigAs(QStringLiteral("ZORVEK"), QStringLiteral("Spare"), QStringLiteral("pw")));
+    TConfigDialog d;
+    ASSERT_EQ(d.ConfigList->count(), 3);
+    EXPECT_EQ(d.ConfigList->currentText(), QStringLiteral("WORK"));
+    EXPECT_FALSE(d.DeleteBtn->isEnabled());
+    d.ConfigList->setCurrentText(QStringLiteral("ZORVEK"));
+    EXPECT_FALSE(d.DeleteBtn->isEnabled());
+    d.ConfigList->setCurrentText(QStringLiteral("SPARE"));
+    EXPECT_TRUE(d.DeleteBtn->isEnabled());
+
+    Script.pushButton(mbYes);
+    answerLogin(QStringLiteral("SPARE"), QStringLiteral("pw"));
+    Script.pushButton(mbYes).pushButton(mbYes).pushButton(mbOK);
+    QTest::mouseClick(d.DeleteBtn, Qt::LeftButton);
+    EXPECT_EQ(d.ConfigList->count(), 2);
+    EXPECT_EQ(d.ConfigList->currentText(), QStringLiteral("WORK"));
+}
+
+TEST_F(ConfigDialogTest, HelpContextPerPage)
+{
+    const int expected[] = {1069, 1070, 1073, 1075, 1076, 1078, 1080, 1081};
+    TConfigDialog d;
+    ASSERT_EQ(d.ConfigurationNotebook->count(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(ConfigPageHelpContext(i), expected[i]);
+}
+
+} // namespace
