@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -122,6 +123,7 @@ TConfigDialog::TConfigDialog(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     ConfigurationNotebook = new QTabWidget(this);
     ConfigurationNotebook->setObjectName(QStringLiteral("ConfigurationNotebook"));
+    ConfigurationNotebook->setUsesScrollButtons(false); // every page's tab stays in sight
     layout->addWidget(ConfigurationNotebook);
     buildEditorPage();
     buildFilePage();
@@ -147,6 +149,14 @@ TConfigDialog::TConfigDialog(QWidget *parent)
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn3, &QPushButton::clicked, this, &TConfigDialog::BitBtn3Click);
+
+    // The active page's tab caption is red.
+    auto markTab = [this](int current) {
+        for (int i = 0; i < ConfigurationNotebook->count(); ++i)
+            ConfigurationNotebook->tabBar()->setTabTextColor(i, i == current ? QColor(Qt::red) : QColor());
+    };
+    connect(ConfigurationNotebook, &QTabWidget::currentChanged, this, markTab);
+    markTab(0);
 
     bindAll();
     Sounds.Init();
