@@ -4,6 +4,8 @@
 #include "config/configlist.h"
 #include "config/password.h"
 #include "config/spellconfig.h"
+#include "mainwin/configcmds.h"
+#include "mainwin/startup.h"
 #include "platform/inifile.h"
 
 #include <QCoreApplication>
@@ -169,6 +171,21 @@ TEST_F(ConfigListTest, ShortcutFileStartsTheProgramWithTheConfiguration)
     QFile::remove(file);
     EXPECT_FALSE(OfferConfigShortcutFor(QStringLiteral("WORK"), false, ShortcutQuestion(QStringLiteral("WORK"))));
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(ConfigListTest, StartUpOfferNamesTheNewConfigurationWithoutItsPassword)
+{
+    InstallConfigShortcutOffer();
+    ConfigName = QStringLiteral("NEWONE");
+    ConfigPassword = QStringLiteral("typed");
+    Script.pushButton(mbYes);
+    OfferConfigShortcut(QStringLiteral("NEWONE"));
+    EXPECT_EQ(texts().last(), QStringLiteral("Would you like to create a Desktop Icon to run this Zorvek config?"));
+    QFile f(ConfigShortcutFile(QStringLiteral("NEWONE")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral(" -i:NEWONE\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("typed")));
 }
 
 TEST_F(ConfigListTest, DeleteButtonRuleAndPasswordQuestion)
