@@ -265,6 +265,24 @@ TEST_F(ConfigDialogTest, GeneralPageListsConfigurationsAndGuardsDelete)
     EXPECT_EQ(d.ConfigList->currentText(), QStringLiteral("WORK"));
 }
 
+TEST_F(ConfigDialogTest, SystemFileBrowseFillsTheEditAndLastPath)
+{
+    LastPath = QStringLiteral("/start");
+    {
+        TConfigDialog d;
+        Script.pushFiles({QStringLiteral("/etc/extra/profile.local")});
+        QTest::mouseClick(d.AttachedButton2, Qt::LeftButton);
+        EXPECT_EQ(Script.asked().last().Caption, QStringLiteral("Select a system file for the Load System Files function"));
+        EXPECT_EQ(d.System2->text(), QStringLiteral("/etc/extra/profile.local"));
+        Script.pushFiles({});
+        QTest::mouseClick(d.AttachedButton1, Qt::LeftButton);
+        EXPECT_TRUE(d.System1->text().isEmpty());
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    }
+    EXPECT_EQ(SystemOther2, QStringLiteral("/etc/extra/profile.local"));
+    EXPECT_EQ(LastPath, QStringLiteral("/etc/extra"));
+}
+
 TEST_F(ConfigDialogTest, HelpContextPerPage)
 {
     const int expected[] = {1069, 1070, 1073, 1075, 1076, 1078, 1080, 1081};
