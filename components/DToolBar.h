@@ -36,7 +36,6 @@
 
 class TDToolBar;
 class TMDocklist;
-class TDragOutline;
 
 // The floating caption's settings.
 class TFloatOptions
@@ -152,16 +151,21 @@ public:
     QList<QWidget *> ControlOrder() const { return FControlOrder; }
     QList<QSize> FloatSizes() const { return FFloatSizes; }
     TMDocklist *DockArea() const { return FDockArea; }
-    TMDocklist *TopDockArea() const { return FAreas[0]; }
-    TMDocklist *BottomDockArea() const { return FAreas[1]; }
-    TMDocklist *LeftDockArea() const { return FAreas[2]; }
-    TMDocklist *RightDockArea() const { return FAreas[3]; }
+    TMDocklist *TopDockArea() const { return FAreas[dsTop]; }
+    TMDocklist *BottomDockArea() const { return FAreas[dsBottom]; }
+    TMDocklist *LeftDockArea() const { return FAreas[dsLeft]; }
+    TMDocklist *RightDockArea() const { return FAreas[dsRight]; }
+    // The owner form was hidden or shown: a floating toolbar goes and comes back with it.
+    void OwnerFormShown(bool shown);
     const TToolbarMetrics &Metrics() const { return FMetrics; }
     // The close box in window coordinates (empty when none).
     QRect CloseBoxRect() const;
     bool Dragging() const;
 
     // --- operations ----------------------------------------------------------------------
+    // Adds a control after the last one in reading order (a child placed by hand goes where its
+    // position puts it) and re-arranges.
+    void AddControl(QWidget *control);
     // Re-orders and re-arranges the controls and recomputes the sizes.
     void Realign();
     void DisableAlign() { ++FAlignLock; }
@@ -232,8 +236,8 @@ private:
     std::unique_ptr<TOptions> FOptions;
     QString FCaption;
     QRect FHorzRect, FVertRect, FFloatRect;
-    TMDocklist *FAreas[4] = {nullptr, nullptr, nullptr, nullptr};
-    TMDocklist *FDockArea = nullptr;
+    QPointer<TMDocklist> FAreas[4];
+    QPointer<TMDocklist> FDockArea;
     int FMaxControlWidth = 0;
     bool FFormActive = false;
     QList<QWidget *> FControlOrder;
@@ -242,6 +246,8 @@ private:
     bool FVisibleBeforeHide = false;
     int FAlignLock = 0;
     bool FInRealign = false;
+    bool FRealignPending = false;
+    bool FInternalVisibility = false;
     // press state
     bool FClosePressed = false;
     bool FCloseShownPressed = false;
@@ -262,6 +268,8 @@ class TMDocklist : public QWidget
     Q_OBJECT
 public:
     TMDocklist(TDockStatus side, QWidget *parent);
+    // Frees its toolbars first, while its rows still exist.
+    ~TMDocklist() override;
     TDockStatus Side() const { return FSide; }
     bool Horizontal() const { return FSide == dsTop || FSide == dsBottom; }
     const TDockRows &Rows() const { return FRows; }
@@ -284,6 +292,8 @@ protected:
 
 private:
     void place();
+    friend class TDockSite;
+    bool FDying = false;
     TDockStatus FSide;
     TDockRows FRows;
     int FThickness = 0;
