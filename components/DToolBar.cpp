@@ -764,7 +764,8 @@ QString sectionOf(const TDToolBar *bar)
 
 void TDToolBar::LoadPosition()
 {
-    if (!FOptions->SavePos) {
+    // Without a name there is no section to keep a position in.
+    if (!FOptions->SavePos || objectName().isEmpty()) {
         FFloatIndex = -1;
         return;
     }
@@ -789,7 +790,7 @@ void TDToolBar::LoadPosition()
 
 void TDToolBar::SavePosition()
 {
-    if (!FOptions->SavePos || FCaption == QLatin1String("Deleted") || FOwnerClassName.isEmpty())
+    if (!FOptions->SavePos || FCaption == QLatin1String("Deleted") || FOwnerClassName.isEmpty() || objectName().isEmpty())
         return;
     try {
         TRegIniStore store;

@@ -105,12 +105,18 @@ TToolWindow::TToolWindow(const QString &name, const QString &title, const TToolW
     FBodyLayout->setContentsMargins(0, 0, 0, 0);
     FBodyLayout->setSpacing(0);
 
-    ToolBar = new QWidget(FBody);
-    FToolLayout = new QHBoxLayout(ToolBar);
-    FToolLayout->setContentsMargins(3, 3, 3, 3);
-    FToolLayout->setSpacing(3);
-    FToolLayout->addStretch(1);
-    FBodyLayout->addWidget(ToolBar);
+    // The list and its speed search stand between the four dock areas.
+    FListHolder = new QWidget;
+    FListLayout = new QVBoxLayout(FListHolder);
+    FListLayout->setContentsMargins(0, 0, 0, 0);
+    FListLayout->setSpacing(0);
+    FDockSite = new TDockSite(FBody, FListHolder);
+    FBodyLayout->addWidget(FDockSite, 1);
+    ToolBar = new TDToolBar(this);
+    ToolBar->Options().DockOptions = AllDockOptions & ~DockOptionBit(doAllowFloat);
+    ToolBar->setLRSpace(4);
+    ToolBar->setTBSpace(3);
+    ToolBar->setControlHeight(24);
 
     StatusBar = new TStatusPanels(FBody);
     FBodyLayout->addWidget(StatusBar);
@@ -126,13 +132,13 @@ TToolWindow::~TToolWindow() = default;
 void TToolWindow::SetList(TCoolListView *list, int rightAligned)
 {
     List = list;
-    list->setParent(FBody);
+    list->setParent(FListHolder);
     RowDelegate = new TListRowDelegate(rightAligned, list);
     list->setItemDelegate(RowDelegate);
     list->Items().SetSmallImages(KindIcons());
-    FBodyLayout->insertWidget(1, list, 1);
-    SpeedSearch = new TSpeedSearch(*list, FBody);
-    FBodyLayout->insertWidget(2, SpeedSearch);
+    FListLayout->insertWidget(0, list, 1);
+    SpeedSearch = new TSpeedSearch(*list, FListHolder);
+    FListLayout->insertWidget(1, SpeedSearch);
     list->setFocus();
 }
 
@@ -151,9 +157,9 @@ QToolButton *TToolWindow::AddButton(const QString &name, const QString &hint, st
         if (click)
             click();
     });
-    FToolLayout->insertWidget(FToolLayout->count() - 1, button);
     FButtons << button;
     sizeButton(button, nullptr);
+    ToolBar->AddControl(button);
     return button;
 }
 
@@ -198,18 +204,27 @@ void TToolWindow::sizeButton(QToolButton *button, const TResourceLib *lib)
     if (button->icon().isNull()) {
         button->setMinimumWidth(size.width());
         button->setMaximumWidth(QWIDGETSIZE_MAX);
+        button->resize(std::max(size.width(), button->sizeHint().width()), size.height());
     } else {
         button->setFixedWidth(size.width());
     }
+}
+
+void TToolWindow::PlaceToolBar()
+{
+    if (!ToolBar->IsLoaded())
+        ToolBar->SetParent(this);
 }
 
 void TToolWindow::TBResize()
 {
     setUpdatesEnabled(false);
     const TResourceLib lib; // the bundle stays open while every button takes its glyph
-    ToolBar->setFixedHeight((Mode() == QLatin1Char('S') ? 24 : 38) + 6);
+    ToolBar->DisableAlign();
     for (QToolButton *button : std::as_const(FButtons))
         sizeButton(button, &lib);
+    ToolBar->setControlHeight(Mode() == QLatin1Char('S') ? 24 : 38);
+    ToolBar->EnableAlign();
     setUpdatesEnabled(true);
 }
 
@@ -326,6 +341,7 @@ bool TToolWindow::event(QEvent *event)
 void TToolWindow::showEvent(QShowEvent *event)
 {
     TToolWindowFrame::showEvent(event);
+    PlaceToolBar();
     if (!event->spontaneous())
         FormShow();
 }

@@ -5,8 +5,9 @@
 //   RolledUp, OnTop, the column widths (9999: not set, shows as 100) and the toolbar size mode,
 //   read when the window is shown and kept when it closes and before it rolls up. A stored
 //   rectangle of no size or off every screen is brought back onto the available screen.
-// - The toolbar row (flat buttons whose hint is their command key) sized by mode "S" (24 by 22)
-//   or "M" (38 by 38) with glyphs by key; the status panels and the hint line in panel 0; F1; the
+// - The toolbar (a dockable toolbar in the window's own four dock areas around its list; it
+//   docks on any side but does not float except by double click) of buttons whose hint is
+//   their command key, sized by mode "S" (24 by 22) or "M" (38 by 38) with glyphs by key; the status panels and the hint line in panel 0; F1; the
 //   speed-search panel; the list-row delegate.
 // - Roll-up, on-top and the toolbar size toggle are operations here; the caption bar's "RollupBtn",
 //   "OnTopBtn" and "TBSizeBtn" run them. On top means above the main window (its transient
@@ -18,6 +19,7 @@
 // beyond that. User-interface thread only.
 #pragma once
 
+#include "components/DToolBar.h"
 #include "components/toolwindowframe.h"
 
 #include <QList>
@@ -94,7 +96,8 @@ public:
     int HelpContext = 0;
 
     // --- parts ---
-    QWidget *ToolBar = nullptr;
+    // Named by each window ("WMTBSmall", ...); placed in its dock areas when first shown.
+    TDToolBar *ToolBar = nullptr;
     TStatusPanels *StatusBar = nullptr;
     QList<QLabel *> Panels;
     TCoolListView *List = nullptr;
@@ -119,6 +122,8 @@ public:
     void AssignGlyph(QToolButton *button, const TResourceLib *lib = nullptr);
     // The toolbar size button: "S" becomes "M", anything else "S"; then TBResize.
     void TBSizeBtnClick();
+    // Puts the toolbar into the window's dock areas (once; its saved position is read then).
+    void PlaceToolBar();
     // The glyph key of a button hint; empty when the hint is not in the window's table.
     virtual QString GlyphKey(const QString &hint) const;
 
@@ -167,6 +172,8 @@ private:
 
     QWidget *FBody = nullptr;
     QVBoxLayout *FBodyLayout = nullptr;
-    QHBoxLayout *FToolLayout = nullptr;
+    TDockSite *FDockSite = nullptr;
+    QWidget *FListHolder = nullptr;
+    QVBoxLayout *FListLayout = nullptr;
     QList<QToolButton *> FButtons;
 };

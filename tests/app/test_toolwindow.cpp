@@ -6,8 +6,11 @@
 #include "components/toolevents.h"
 #include "components/toolwindow.h"
 
+#include "../platform/scopedenv.h"
+
 #include <QApplication>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -103,6 +106,8 @@ protected:
     int x = 20, y = 30, cx = 420, cy = 330;
     bool visible = false, rolledUp = false, onTop = false;
     QString mode = "S";
+    QTemporaryDir dir;
+    ScopedEnv registry{"ZORVEK_REGISTRY", QFile::encodeName(dir.filePath(QStringLiteral("user.reg")))};
     QMainWindow main;
     std::unique_ptr<TToolWindow> window;
 
