@@ -233,6 +233,23 @@ TEST_F(Toolbars, DoubleClickTogglesWhateverTheOptions)
     EXPECT_TRUE(bar->BottomDockArea()->Rows().Contains(bar));
 }
 
+TEST_F(Toolbars, FloatingEdgeResizePicksALayout)
+{
+    TDToolBar *bar = Make(QStringLiteral("Default"), 3, dsFloat);
+    ASSERT_EQ(bar->FloatIndex(), 1);
+    const QPoint edge(bar->width() / 2, bar->height() - 1);
+    Send(bar, QEvent::MouseMove, bar->mapToGlobal(edge)); // no button: the edge's cursor
+    EXPECT_EQ(bar->cursor().shape(), Qt::SizeVerCursor);
+    Drag(bar, edge, bar->mapToGlobal(edge) + QPoint(0, 30));
+    EXPECT_EQ(bar->DockStatus(), dsFloat);
+    EXPECT_EQ(bar->FloatIndex(), 2) << "one column";
+    EXPECT_EQ(bar->size(), ToolbarGeometry::FloatOuterSize(bar->FloatSizes()[2], bar->Metrics()));
+    QList<int> xs;
+    for (QWidget *b : bar->ControlOrder())
+        xs << b->x();
+    EXPECT_EQ(xs, (QList<int>{xs[0], xs[0], xs[0]})) << "the buttons stand in one column";
+}
+
 TEST_F(Toolbars, CloseBoxHidesOnlyFromTheBox)
 {
     TDToolBar *bar = Make(QStringLiteral("Default"), 3, dsFloat);
