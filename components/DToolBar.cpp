@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::function<void(int context, QWidget *owner)> ToolbarHelp;
-
 namespace {
 
 bool gNewLook = true;

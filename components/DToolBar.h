@@ -329,6 +329,3 @@ private:
 
 // Gives up the hook on the owner form (a new toolbar takes it when its parent is set).
 void ReleaseToolbarFormHook();
-
-// F1 on a hooked form: help at a context (unset: nothing).
-extern std::function<void(int context, QWidget *owner)> ToolbarHelp;
