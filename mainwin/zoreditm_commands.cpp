@@ -19,6 +19,7 @@
 #include "mainwin/statustexts.h"
 #include "mainwin/textcmds.h"
 #include "mainwin/toolwindows.h"
+#include "mainwin/vrncmds.h"
 #include "platform/prompts.h"
 
 #include <QAction>
@@ -154,6 +155,7 @@ void TMainForm::InstallCommands()
     InstallSearchCommands(*this);
     InstallTransformCommands(*this);
     InstallConfigCommands(*this);
+    InstallVRNCommands(*this);
 }
 
 TMDIChild *TMainForm::ActiveChild() const
