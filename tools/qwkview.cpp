@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -168,7 +169,6 @@ TViewVRN::TViewVRN(TViewVRNHost &host, QWidget *mainWindow) : TToolWindowFrame(m
     setObjectName(QStringLiteral("ViewVRN"));
     setWindowTitle(QStringLiteral("ViewVRN"));
     AddStandardItems(QStringLiteral("VRNQwk Folders"), false, false);
-    resize(599 + 2 * FrameWidth(), 422 + CaptionHeight + 2 * FrameWidth());
 
     auto *outer = new QVBoxLayout(Content());
     outer->setContentsMargins(4, 4, 4, 0);
@@ -177,6 +177,7 @@ TViewVRN::TViewVRN(TViewVRNHost &host, QWidget *mainWindow) : TToolWindowFrame(m
 
     // Folders.
     auto *folders = new QGroupBox(QStringLiteral("Folders:"), Content());
+    folders->setFixedWidth(180);
     auto *folderLayout = new QVBoxLayout(folders);
     FolderLB = new QListWidget(folders);
     FolderLB->setObjectName(QStringLiteral("FolderLB"));
@@ -188,18 +189,21 @@ TViewVRN::TViewVRN(TViewVRNHost &host, QWidget *mainWindow) : TToolWindowFrame(m
     AddBtn = button(folders, "AddBtn", "&Add");
     EditBtn = button(folders, "EditBtn", "&Edit");
     DelFldBtn = button(folders, "DelFldBtn", "De&lete");
-    for (QPushButton *b : {AddBtn, EditBtn, DelFldBtn})
+    for (QPushButton *b : {AddBtn, EditBtn, DelFldBtn}) {
+        b->setMinimumWidth(0);
         folderButtons->addWidget(b);
+    }
     folderLayout->addLayout(folderButtons);
-    top->addWidget(folders, 1);
+    top->addWidget(folders);
 
-    // Messages and their buttons.
+    // Messages.
     auto *messages = new QVBoxLayout;
     auto *label = new QLabel(QStringLiteral("Messages:"), Content());
     messages->addWidget(label);
     MessageLB = new TCoolListView(Content());
     MessageLB->setObjectName(QStringLiteral("MessageLB"));
     MessageLB->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    MessageLB->setIconSize(QSize(0, 0)); // no icons: the texts start at the cell's edge
     MessageLB->AutoSort = true;
     MessageLB->Items().SetColumns({QStringLiteral("Date:"), QStringLiteral("To:"), QStringLiteral("From:"),
                                    QStringLiteral("Subject:"), QStringLiteral("Host:"), QStringLiteral("Number")});
@@ -211,8 +215,11 @@ TViewVRN::TViewVRN(TViewVRNHost &host, QWidget *mainWindow) : TToolWindowFrame(m
     for (int i = 0; i < 5; ++i)
         MessageLB->setColumnWidth(i, widths[i]);
     label->setBuddy(MessageLB);
-    messages->addWidget(MessageLB, 2);
-    auto *messageButtons = new QHBoxLayout;
+    messages->addWidget(MessageLB, 1);
+    top->addLayout(messages, 1);
+
+    // The buttons below the lists; Close, Help and AutoPack at the right.
+    auto *buttons = new QHBoxLayout;
     ViewBtn = button(Content(), "ViewBtn", "&View in Zorvek");
     PrintBtn = button(Content(), "PrintBtn", "&Print");
     MoveBtn = button(Content(), "MoveBtn", "&Move");
@@ -220,9 +227,16 @@ TViewVRN::TViewVRN(TViewVRNHost &host, QWidget *mainWindow) : TToolWindowFrame(m
     DelMsgBtn = button(Content(), "DelMsgBtn", "&Delete");
     CopyClip = button(Content(), "CopyClip", "&Copy to Clipboard");
     for (QPushButton *b : {ViewBtn, PrintBtn, MoveBtn, Editmsgbtn, DelMsgBtn, CopyClip})
-        messageButtons->addWidget(b);
-    messageButtons->addStretch(1);
-    messages->addLayout(messageButtons);
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    PackIt = new QCheckBox(QStringLiteral("AutoPack"), Content());
+    PackIt->setObjectName(QStringLiteral("PackIt"));
+    Readbtn = button(Content(), "Readbtn", "Help");
+    Button1 = button(Content(), "Button1", "Close");
+    buttons->addWidget(PackIt);
+    buttons->addWidget(Readbtn);
+    buttons->addWidget(Button1);
+    outer->addLayout(buttons);
 
     auto *preview = new QGroupBox(QStringLiteral("Preview:"), Content());
     auto *previewLayout = new QVBoxLayout(preview);
@@ -232,19 +246,7 @@ TViewVRN::TViewVRN(TViewVRNHost &host, QWidget *mainWindow) : TToolWindowFrame(m
     MessageText->setLineWrapMode(QPlainTextEdit::NoWrap);
     MessageText->setFont(lineDrawFont());
     previewLayout->addWidget(MessageText);
-    messages->addWidget(preview, 3);
-    top->addLayout(messages, 4);
-
-    auto *right = new QVBoxLayout;
-    Button1 = button(Content(), "Button1", "Close");
-    Readbtn = button(Content(), "Readbtn", "Help");
-    PackIt = new QCheckBox(QStringLiteral("AutoPack"), Content());
-    PackIt->setObjectName(QStringLiteral("PackIt"));
-    right->addWidget(Button1);
-    right->addWidget(Readbtn);
-    right->addWidget(PackIt);
-    right->addStretch(1);
-    top->addLayout(right);
+    outer->addWidget(preview, 1);
 
     VRNStatus = new TStatusPanels(Content());
     VRNStatus->setObjectName(QStringLiteral("VRNStatus"));
@@ -263,9 +265,8 @@ TViewVRN::TViewVRN(TViewVRNHost &host, QWidget *mainWindow) : TToolWindowFrame(m
     for (const auto &[b, click] : clicks)
         connect(b, &QPushButton::clicked, this, [this, click = click] { (this->*click)(); });
     connect(PackIt, &QCheckBox::clicked, this, [this] { PackItClick(); });
-    connect(FolderLB, &QListWidget::itemClicked, this, [this] { FolderLBClick(); });
     connect(FolderLB, &QListWidget::currentRowChanged, this, [this] {
-        // The keys move through the folders as a click does.
+        // A click or a key in the list; the program's own moves list the messages themselves.
         if (FolderLB->hasFocus())
             FolderLBClick();
     });
@@ -287,6 +288,9 @@ TViewVRN::TViewVRN(TViewVRNHost &host, QWidget *mainWindow) : TToolWindowFrame(m
     NeedsReload = true;
     FolderLB->setFocus();
     UpdateStatus();
+    // The form's client size, or what this system's fonts need for the buttons' row.
+    const QSize client = QSize(599, 422).expandedTo(Content()->layout()->sizeHint());
+    resize(client + QSize(2 * FrameWidth(), CaptionHeight + 2 * FrameWidth()));
 }
 
 TViewVRN::~TViewVRN()
