@@ -12,6 +12,7 @@
 #include "mainwin/startup.h"
 #include "mainwin/zoreditm.h"
 #include "platform/prompts.h"
+#include "tools/cp437.h"
 #include "tools/qwkview.h"
 #include "tools/vrnfolders.h"
 
@@ -39,7 +40,7 @@ public:
     explicit TMainViewVRNHost(TMainForm &form) : FForm(form) {}
 
     QString FolderDir() const override { return VRNDir; }
-    QByteArray AutoSaveFolder() const override { return ::AutoSaveFolder.toLatin1(); }
+    QByteArray AutoSaveFolder() const override { return QStringToCp437(::AutoSaveFolder); }
     QString DaysToKeep() const override { return DaysToKeepAutoSavedMessages; }
     bool LoadAFile(const QString &fileName) override { return FForm.LoadAFile(fileName); }
 

@@ -823,11 +823,22 @@ bool TViewVRN::SaveMessageText(const QString &text)
     bool saved = false;
     Guarded([&] {
         const qint32 block = MessageLB->Items().CellText(rows.first(), NumberColumn).toInt();
-        const qint32 fresh = FStore->ReplaceText(block, storedText(text));
-        TListRow row = MessageLB->Items().Row(rows.first());
-        row.SubItems[NumberColumn - 1] = QString::number(fresh);
-        MessageLB->Items().SetRow(rows.first(), row);
-        saved = true;
+        try {
+            const qint32 fresh = FStore->ReplaceText(block, storedText(text));
+            TListRow row = MessageLB->Items().Row(rows.first());
+            row.SubItems[NumberColumn - 1] = QString::number(fresh);
+            MessageLB->Items().SetRow(rows.first(), row);
+            saved = true;
+        } catch (...) {
+            // The save may have gone as far as pointing the index at the new text. The rows are
+            // read again: the message keeps its place in the index, so the same sorted position
+            // finds it, under whichever header the index now names.
+            const int at = rows.first();
+            listMessages();
+            MessageLB->Resort();
+            selectRow(std::min(at, MessageLB->Items().Count() - 1));
+            throw;
+        }
     });
     return saved;
 }

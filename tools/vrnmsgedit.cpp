@@ -132,6 +132,8 @@ void TVRNEdit::stepMessage(int by)
 {
     if (Changed)
         SaveMsgClick();
+    if (Changed)
+        return; // the save failed: the text stays to be saved again
     TCoolListView &list = *FViewer.MessageLB;
     const QList<int> rows = FViewer.SelectedRows();
     if (rows.isEmpty())
@@ -152,6 +154,8 @@ void TVRNEdit::stepFolder(int by)
 {
     if (Changed)
         SaveMsgClick();
+    if (Changed)
+        return;
     QListWidget &folders = *FViewer.FolderLB;
     const int from = FViewer.SelectedFolderRecord() >= 0 ? folders.currentRow() : -1;
     const int to = from + by;
@@ -182,16 +186,18 @@ void TVRNEdit::SaveMsgClick()
     UpdateButtons();
 }
 
-void TVRNEdit::FormClose()
+bool TVRNEdit::FormClose()
 {
     if (Changed)
         SaveMsgClick();
-    Changed = false;
+    if (Changed)
+        return false;
     FViewer.MessageLBClick();
+    return true;
 }
 
 void TVRNEdit::done(int result)
 {
-    FormClose();
-    QDialog::done(result);
+    if (FormClose())
+        QDialog::done(result);
 }

@@ -51,8 +51,9 @@ public:
     void prevfolderClick();
     void NextfolderClick();
     void SaveMsgClick();
-    // OK, Cancel and the close box: a changed text is offered for saving first.
-    void FormClose();
+    // OK, Cancel and the close box: a changed text is offered for saving first. False, and the
+    // editor stays open with its text, when that save failed.
+    bool FormClose();
 
     void done(int result) override;
 

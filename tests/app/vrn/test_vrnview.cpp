@@ -511,6 +511,44 @@ TEST_F(VrnViewTest, EditedMessageIsSavedByteForByteAndTheOthersStay)
     EXPECT_TRUE(v.MessageText->toPlainText().startsWith(QStringLiteral("new \u00e9")));
 }
 
+TEST_F(VrnViewTest, AFailedSaveKeepsTheEditorOpenAndLosesNothing)
+{
+    TViewVRN &v = open();
+    selectRows(v, {2});
+    ASSERT_NE(v.Store(), nullptr);
+    const char *failAt = nullptr;
+    v.Store()->FaultPoint = [&](const char *step) {
+        if (failAt && QByteArray(step) == failAt)
+            throw EVrnError(std::string("stopped at ") + step);
+    };
+    prompts.pushModal([&](QDialog &d) {
+        auto &ed = static_cast<TVRNEdit &>(d);
+        ed.MsgEditor->setPlainText(QStringLiteral("changed"));
+        for (const char *step : {"replace: message written", "replace: index moved"}) {
+            failAt = step;
+            ed.OKBtn->click(); // asks, the save fails and says so, the editor stays with its text
+            EXPECT_TRUE(ed.isVisible()) << step;
+            EXPECT_TRUE(ed.Changed) << step;
+            EXPECT_EQ(ed.MsgEditor->toPlainText(), QStringLiteral("changed"));
+            // Nothing is lost: the message reads as one of its two texts, every other stays.
+            const auto all = everything(folder);
+            EXPECT_EQ(all.size(), 4) << step;
+            EXPECT_TRUE(all.value("inbox/Gamma") == stored("gamma") || all.value("inbox/Gamma") == stored("changed"));
+            EXPECT_EQ(all.value("inbox/Beta"), stored(QByteArray(300, 'b')));
+        }
+        failAt = nullptr;
+        ed.OKBtn->click();
+        EXPECT_FALSE(ed.isVisible());
+    });
+    prompts.pushButton(mbYes).pushButton(mbOK).pushButton(mbYes).pushButton(mbOK).pushButton(mbYes);
+    v.Editmsgbtn->click();
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_TRUE(prompts.asked()[2].Text.contains(QStringLiteral("stopped at replace: message written")));
+    const auto all = everything(folder);
+    EXPECT_EQ(all.value("inbox/Gamma"), stored("changed"));
+    EXPECT_EQ(all.size(), 4);
+}
+
 TEST_F(VrnViewTest, CopyTakesThePreviewWithoutItsLastCharacter)
 {
     TViewVRN &v = open();
