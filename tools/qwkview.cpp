@@ -204,6 +204,7 @@ TViewVRN::TViewVRN(TViewVRNHost &host, QWidget *mainWindow) : TToolWindowFrame(m
     MessageLB->setObjectName(QStringLiteral("MessageLB"));
     MessageLB->setSelectionMode(QAbstractItemView::ExtendedSelection);
     MessageLB->setIconSize(QSize(0, 0)); // no icons: the texts start at the cell's edge
+    MessageLB->setUniformRowHeights(true);
     MessageLB->AutoSort = true;
     MessageLB->Items().SetColumns({QStringLiteral("Date:"), QStringLiteral("To:"), QStringLiteral("From:"),
                                    QStringLiteral("Subject:"), QStringLiteral("Host:"), QStringLiteral("Number")});
@@ -461,9 +462,12 @@ void TViewVRN::listMessages()
     MessageLB->setUpdatesEnabled(false);
     items.Clear();
     const int record = SelectedFolderRecord();
-    if (FStore && record > 0)
+    if (FStore && record > 0) {
+        QList<TListRow> rows;
         for (const TVrnMessageRow &r : FStore->Messages(folderIdOf(record)))
-            items.AddRow(VrnListRow(r));
+            rows << VrnListRow(r);
+        items.AddRows(rows);
+    }
     MessageLB->setUpdatesEnabled(true);
 }
 
