@@ -156,8 +156,10 @@ TListRow VrnListRow(const TVrnMessageRow &r)
 {
     TListRow row;
     row.Caption = Cp437ToQString(r.Date);
-    row.SubItems = {Cp437ToQString(r.To), Cp437ToQString(r.From), Cp437ToQString(r.Subject), Cp437ToQString(r.Host),
-                    QString::number(r.Block)};
+    // A host field of blanks or NULs names no system.
+    const bool noHost = QByteArray(r.Host).replace('\0', ' ').trimmed().isEmpty();
+    row.SubItems = {Cp437ToQString(r.To), Cp437ToQString(r.From), Cp437ToQString(r.Subject),
+                    noHost ? QStringLiteral("Unknown BBS") : Cp437ToQString(r.Host), QString::number(r.Block)};
     return row;
 }
 

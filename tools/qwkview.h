@@ -55,7 +55,8 @@ QList<QByteArray> MessageHeaderLines(const TVrnHeader &header);
 // A code page 437 line as the printer's 8-bit text: characters it has keep their form, box lines
 // become "-", "|" and "+", shades and blocks "#", anything else "?".
 QByteArray Cp437LineForPrint(const QByteArray &line);
-// The message list's row of a store row; its last column ("Number") is the header block.
+// The message list's row of a store row; its last column ("Number") is the header block. A host
+// field of blanks or NULs shows "Unknown BBS".
 TListRow VrnListRow(const TVrnMessageRow &row);
 
 class TViewVRN : public TToolWindowFrame

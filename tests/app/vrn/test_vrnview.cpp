@@ -4,6 +4,7 @@
 // change checked again by a fresh read of the files.
 #include "../../platform/scopedenv.h"
 #include "components/coollist1.h"
+#include "components/coollistmodel.h"
 #include "components/toolwindow.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
@@ -652,6 +653,25 @@ TEST_F(VrnViewTest, PrintsTheMessageWithItsHeaderLines)
     EXPECT_TRUE(sounds.contains(210));
     EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
     EXPECT_TRUE(PrinterService->Printer().docName().startsWith(QStringLiteral("ZorvekEdit - Message from From Alpha")));
+}
+
+TEST(VrnListRows, HostWithoutANameShowsUnknownBbs)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"SOMEBBS     ", QStringLiteral("SOMEBBS     ")},
+        {QByteArray(12, ' '), QStringLiteral("Unknown BBS")},
+        {QByteArray(12, '\0'), QStringLiteral("Unknown BBS")},
+        {QByteArray("\0\0 ") + QByteArray(9, ' '), QStringLiteral("Unknown BBS")},
+    };
+    for (const auto &[host, shown] : cases) {
+        TVrnMessageRow r;
+        r.Date = "01/02/98 ";
+        r.Host = host;
+        r.Block = 17;
+        const TListRow row = VrnListRow(r);
+        EXPECT_EQ(row.SubItems.value(3), shown) << host.toHex().constData();
+        EXPECT_EQ(row.SubItems.value(4), QStringLiteral("17"));
+    }
 }
 
 TEST(VrnPrintText, CodePageLinesPrintAsTheirShapes)
