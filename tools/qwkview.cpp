@@ -725,7 +725,6 @@ void TViewVRN::DelMsgBtnClick()
     if (!FStore)
         return;
     const QList<qint32> numbers = SelectedNumbers();
-    int last = rows.last();
     TCoolListModel &items = MessageLB->Items();
     Guarded([&] {
         // From the bottom up, so that the rows still to go keep their places.
@@ -735,7 +734,8 @@ void TViewVRN::DelMsgBtnClick()
             MessageText->clear();
         }
     });
-    last = rows.first() + (last - rows.first()) - (int(rows.size()) - 1);
+    // The place the last removed row had once the rows before it were gone, or the new last row.
+    const int last = rows.last() - (int(rows.size()) - 1);
     if (items.Count() > 0)
         MessageLB->SelectRow(std::min(last, items.Count() - 1));
     Preview();
