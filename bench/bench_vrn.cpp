@@ -1,4 +1,8 @@
-// Opening the mail reader's folder files and listing a folder of 100,000 messages.
+// Opening the mail reader's folder files and listing a folder of 100,000 messages: the store
+// alone, and the viewer showing them in its message list.
+#include "benchapp.h"
+#include "components/coollist1.h"
+#include "tools/qwkview.h"
 #include "tools/vrnfolders.h"
 
 #include <QFile>
@@ -63,6 +67,38 @@ void BM_VrnOpenAndListFolder(benchmark::State &state)
     state.SetLabel("messages listed per run: " + std::to_string(state.range(0)));
 }
 
+class TBenchViewerHost : public TViewVRNHost
+{
+public:
+    explicit TBenchViewerHost(QString folder) : Folder(std::move(folder)) {}
+    QString FolderDir() const override { return Folder; }
+    QByteArray AutoSaveFolder() const override { return {}; }
+    QString DaysToKeep() const override { return QStringLiteral("0"); }
+    bool LoadAFile(const QString &) override { return false; }
+    void PlaySystemSound(int) override {}
+    void PrintLines(const QList<QByteArray> &, const QString &) override {}
+    QString Folder;
+};
+
+// The viewer's load: the folder files opened, the folders listed, the first folder's messages
+// in the list, sorted by date, the first one previewed.
+void BM_VrnViewerLoad(benchmark::State &state)
+{
+    bench::EnsureApplication();
+    QTemporaryDir dir;
+    TBenchViewerHost host(makeFolderSet(dir, int(state.range(0))));
+    for (auto _ : state) {
+        TViewVRN viewer(host, nullptr);
+        viewer.FormShow();
+        benchmark::DoNotOptimize(viewer.MessageLB->Items().Count());
+        state.PauseTiming();
+        viewer.FormCloseQuery();
+        state.ResumeTiming();
+    }
+    state.SetLabel("messages listed per run: " + std::to_string(state.range(0)));
+}
+
 } // namespace
 
+BENCHMARK(BM_VrnViewerLoad)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VrnOpenAndListFolder)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -35,6 +35,15 @@ int TCoolListModel::AddRow(const TListRow &row)
     return at;
 }
 
+void TCoolListModel::AddRows(const QList<TListRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    beginInsertRows({}, Count(), Count() + int(rows.size()) - 1);
+    FRows.append(rows);
+    endInsertRows();
+}
+
 void TCoolListModel::SetRow(int row, const TListRow &value)
 {
     if (row < 0 || row >= Count())

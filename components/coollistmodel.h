@@ -37,6 +37,8 @@ public:
     int Count() const { return int(FRows.size()); }
     const TListRow &Row(int row) const { return FRows.at(row); }
     int AddRow(const TListRow &row);
+    // Appends rows in one insertion (a long list is not laid out row by row).
+    void AddRows(const QList<TListRow> &rows);
     void SetRow(int row, const TListRow &value);
     void RemoveRow(int row);
     void Clear();

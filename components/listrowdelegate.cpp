@@ -32,7 +32,8 @@ void TListRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->fillRect(cell, back);
 
     const QFontMetrics metrics(option.font);
-    const QString fitted = FitTextToWidth(index.data(Qt::DisplayRole).toString().toLower(), TextLimit, cell.width(),
+    const QString shown = index.data(Qt::DisplayRole).toString();
+    const QString fitted = FitTextToWidth(LowerCase ? shown.toLower() : shown, TextLimit, cell.width(),
                                           [&](const QString &s) { return metrics.horizontalAdvance(s); });
     QRect textRect = cell.adjusted(2, 1, 0, 0);
     if (index.column() == RightAlignedColumn) {

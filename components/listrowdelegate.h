@@ -1,5 +1,5 @@
 // The painting of a tool window's list rows: the kind icon at the row's left, every cell's text
-// lower-cased and fitted to its column with "..." (FitTextToWidth, limit 256), drawn 2 pixels in
+// lower-cased (unless LowerCase is off) and fitted to its column with "..." (FitTextToWidth, limit 256), drawn 2 pixels in
 // and 1 down over the cell's background, one column right-aligned (the window's number column).
 // The list view draws the focus rectangle over the row. User-interface thread.
 #pragma once
@@ -14,6 +14,8 @@ public:
     explicit TListRowDelegate(int rightAligned, QObject *parent = nullptr);
 
     int RightAlignedColumn;
+    // Texts are shown lower-cased (tool windows that list files); off: as stored.
+    bool LowerCase = true;
     // Characters a fitted text may have, "..." included.
     static constexpr int TextLimit = 256;
 

@@ -20,6 +20,7 @@
 #include "mainwin/statustexts.h"
 #include "mainwin/textcmds.h"
 #include "mainwin/toolwindows.h"
+#include "mainwin/vrncmds.h"
 #include "platform/prompts.h"
 
 #include <QAction>
@@ -156,6 +157,7 @@ void TMainForm::InstallCommands()
     InstallTransformCommands(*this);
     InstallConfigCommands(*this);
     InstallMainToolbar(*this);
+    InstallVRNCommands(*this);
 }
 
 TMDIChild *TMainForm::ActiveChild() const

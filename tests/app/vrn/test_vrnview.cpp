@@ -1,0 +1,690 @@
+// The mail folders' viewer in a real main window over generated folder files: opened from the
+// Tools menu, browsing, viewing as documents, moving (also by a drop on the folders), deleting,
+// the folder commands, the message editor, printing, the warning, and the pack at close; each
+// change checked again by a fresh read of the files.
+#include "../../platform/scopedenv.h"
+#include "components/coollist1.h"
+#include "components/coollistmodel.h"
+#include "components/toolwindow.h"
+#include "config/settings.h"
+#include "engine/editorwidget.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/print/printdlg.h"
+#include "mainwin/print/printerservice.h"
+#include "mainwin/startup.h"
+#include "mainwin/zoreditm.h"
+#include "platform/prompts.h"
+#include "tools/VRNMsgMoveDlg.h"
+#include "tools/cp437.h"
+#include "tools/qwkview.h"
+#include "tools/vrnfolders.h"
+#include "tools/vrnmsg.h"
+#include "tools/vrnmsgedit.h"
+#include "vrnfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A text as the message file gives it back: padded with blanks to whole blocks.
+QByteArray stored(const QByteArray &text)
+{
+    return Vrn::BodyToText(Vrn::TextToBody(text));
+}
+
+QString shown(const QByteArray &text)
+{
+    return Cp437ToQString(stored(text).replace("\r\n", "\n"));
+}
+
+QByteArray readFile(const QString &p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TFixtureMessage message(qint32 folder, const char *subject, const char *date, QByteArray text)
+{
+    TFixtureMessage m;
+    m.FolderId = folder;
+    m.Subject = subject;
+    m.Date = date;
+    m.From = QByteArray("From ") + subject;
+    m.Text = std::move(text);
+    return m;
+}
+
+// Inbox: three messages (dates in list order) and a deleted one; Saved: one; a deleted folder
+// with one message.
+TFixtureSet viewerSet()
+{
+    TFixtureSet set;
+    set.LastId = 3;
+    set.Folders = {{"Saved", 3, true}, {"Old", 2, false}, {"inbox", 1, true}};
+    TFixtureMessage gone = message(1, "Gone", "01-01-97", "deleted");
+    gone.Flag = char(0xE2);
+    set.Messages = {
+        message(1, "Alpha", "01-02-98", "alpha \x82 line\r\nbox \xC4\xB3 end"),
+        gone,
+        message(1, "Beta", "02-03-98", QByteArray(300, 'b')),
+        message(2, "Orphan", "03-04-98", "in a deleted folder"),
+        message(1, "Gamma", "03-04-98", "gamma"),
+        message(3, "Kept", "04-05-98", "kept text"),
+    };
+    return set;
+}
+
+// Folder name / subject -> text of every listed message, read afresh from the files.
+QMap<QByteArray, QByteArray> everything(const QString &folder)
+{
+    TVrnFolders store(folder);
+    QMap<QByteArray, QByteArray> out;
+    if (!store.Open())
+        return out;
+    for (const TVrnFolder &f : store.Folders())
+        if (f.Active)
+            for (const TVrnMessageRow &r : store.Messages(f.Id))
+                out.insert(f.Name + "/" + r.Subject.trimmed(), store.MessageText(r.Block));
+    return out;
+}
+
+class VrnViewTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
+    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
+    ScopedEnv data{"XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8()};
+    TScriptedPrompts prompts;
+    TPromptsScope scope{prompts};
+    std::unique_ptr<TMainForm> form;
+    QList<int> sounds;
+    QString folder = dir.filePath(QStringLiteral("VRN"));
+
+    void SetUp() override
+    {
+        ProgramDir = dir.filePath(QStringLiteral("home"));
+        ConfigName = QStringLiteral("ZORVEK");
+        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
+        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
+        QDir().mkpath(dir.filePath(QStringLiteral("data")));
+        ResetSettings();
+        UseSounds = false;
+        Maximize = false;
+        BackgroundOpen = false;
+        WriteFixture(folder, viewerSet());
+        VRNDir = folder;
+        AutoSaveFolder.clear();
+        DaysToKeepAutoSavedMessages = QStringLiteral("0");
+        form = std::make_unique<TMainForm>();
+        form->InstallDocuments();
+        form->InstallCommands();
+        form->Hooks.PlaySystemSound = [this](int n) { sounds << n; };
+        form->resize(800, 600);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        settle();
+        VRNMsg = true; // as loaded by the first show; the warning has its own test
+    }
+
+    void TearDown() override
+    {
+        for (TMDIChild *child : form->Documents->Children())
+            child->Editor().SetModified(false);
+        form->Documents->Closeall1Click();
+        settle();
+        form.reset();
+        settle();
+        EXPECT_EQ(ViewVRN, nullptr);
+        ResetSettings();
+        VRNDir.clear();
+        ProgramDir.clear();
+        ConfigDir.clear();
+        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TViewVRN &open()
+    {
+        form->RunHandler(QStringLiteral("OpenVRNQwkfolders1Click"));
+        settle();
+        EXPECT_NE(ViewVRN, nullptr);
+        return *ViewVRN;
+    }
+
+    static QStringList folderNames(const TViewVRN &v)
+    {
+        QStringList names;
+        for (int i = 0; i < v.FolderLB->count(); ++i)
+            names << v.FolderLB->item(i)->text();
+        return names;
+    }
+
+    static QStringList subjects(const TViewVRN &v)
+    {
+        QStringList s;
+        for (int r = 0; r < v.MessageLB->Items().Count(); ++r)
+            s << v.MessageLB->Items().CellText(r, 3).trimmed();
+        return s;
+    }
+
+    static void selectRows(TViewVRN &v, const QList<int> &rows)
+    {
+        v.MessageLB->selectionModel()->clearSelection();
+        for (int r : rows)
+            v.MessageLB->selectionModel()->select(v.MessageLB->Items().index(r, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        v.MessageLBClick();
+    }
+
+    static void selectFolder(TViewVRN &v, const QString &name)
+    {
+        const QList<QListWidgetItem *> found = v.FolderLB->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        v.FolderLB->setCurrentItem(found.first());
+        v.FolderLBClick();
+    }
+};
+
+TEST_F(VrnViewTest, OpensFromTheToolsMenuWithFoldersMessagesAndPreview)
+{
+    // The check at start found the files: the Tools menu offers the viewer.
+    EXPECT_TRUE(form->VRNFoldersUsable);
+    QAction *item = form->Menus.action(QStringLiteral("OpenVRNQwkfolders1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    TViewVRN &v = open();
+    EXPECT_TRUE(sounds.contains(90));
+    EXPECT_TRUE(v.isVisible());
+    // Sorted without regard to case; the deleted folder is not listed.
+    EXPECT_EQ(folderNames(v), QStringList({"inbox", "Saved"}));
+    EXPECT_EQ(v.FolderLB->currentRow(), 0);
+    EXPECT_EQ(subjects(v), QStringList({"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(v.MessageLB->Items().CellText(0, 0), QStringLiteral("01/02/98 "));
+    EXPECT_EQ(v.MessageLB->Items().CellText(0, 4).trimmed(), QStringLiteral("SOMEBBS"));
+    EXPECT_EQ(v.SelectedRows(), QList<int>({0}));
+    EXPECT_EQ(v.MessageText->toPlainText(), shown("alpha \x82 line\r\nbox \xC4\xB3 end"));
+    EXPECT_TRUE(v.MessageText->toPlainText().startsWith(QString::fromUtf8("alpha \u00e9 line\nbox \u2500\u2502 end")));
+    EXPECT_EQ(v.VRNStatus->Panel(0)->text(), QStringLiteral("Folders:  2     Messages In Selected Folder:  3"));
+    EXPECT_EQ(v.VRNStatus->Panel(1)->text(), QStringLiteral("Sort: Date - (0-9)"));
+
+    selectFolder(v, QStringLiteral("Saved"));
+    EXPECT_EQ(subjects(v), QStringList({"Kept"}));
+    EXPECT_EQ(v.MessageText->toPlainText(), shown("kept text"));
+
+    // Closed, it is only hidden; the next showing reads the files again.
+    v.Button1->click();
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_TRUE(v.NeedsReload);
+    EXPECT_EQ(v.Store(), nullptr);
+    open();
+    EXPECT_EQ(&v, ViewVRN);
+    EXPECT_EQ(v.FolderLB->currentRow(), 0);
+}
+
+TEST_F(VrnViewTest, MissingOrLockedFilesKeepTheViewerClosed)
+{
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Folders.Ndx")));
+    EXPECT_FALSE(form->Hooks.VRNFoldersCheck());
+    prompts.pushButton(mbOK);
+    form->RunHandler(QStringLiteral("OpenVRNQwkfolders1Click"));
+    settle();
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(prompts.asked()[0].Caption, QStringLiteral("Error"));
+    EXPECT_EQ(prompts.asked()[0].Text, QStringLiteral("The folder file has been locked by VRNQwk or does not exist!"));
+    EXPECT_EQ(prompts.asked()[0].Type, mtWarning);
+    ASSERT_NE(ViewVRN, nullptr); // made on first use, not shown
+    EXPECT_FALSE(ViewVRN->isVisible());
+}
+
+TEST_F(VrnViewTest, ButtonsFollowTheSelectedRows)
+{
+    TViewVRN &v = open();
+    struct Case
+    {
+        QList<int> Rows;
+        bool ViewMoveDelete, PrintEditCopy;
+    };
+    const Case cases[] = {{{}, false, false}, {{1}, true, true}, {{0, 2}, true, false}};
+    for (const Case &c : cases) {
+        selectRows(v, c.Rows);
+        SCOPED_TRACE(c.Rows.size());
+        for (QPushButton *b : {v.ViewBtn, v.MoveBtn, v.DelMsgBtn})
+            EXPECT_EQ(b->isEnabled(), c.ViewMoveDelete) << b->objectName().toStdString();
+        for (QPushButton *b : {v.PrintBtn, v.Editmsgbtn, v.CopyClip})
+            EXPECT_EQ(b->isEnabled(), c.PrintEditCopy) << b->objectName().toStdString();
+        // Several rows show no preview.
+        EXPECT_EQ(v.MessageText->toPlainText().isEmpty(), c.Rows.size() != 1);
+    }
+}
+
+TEST_F(VrnViewTest, ViewOpensOneDocumentPerSelectedMessageByteForByte)
+{
+    TViewVRN &v = open();
+    selectRows(v, {0, 2});
+    v.ViewBtn->click();
+    settle();
+    const QList<TMDIChild *> docs = form->Documents->Children();
+    ASSERT_EQ(docs.size(), 2);
+    const QString first = docs[0]->Editor().FileName();
+    EXPECT_TRUE(first.endsWith(QStringLiteral(".trd")));
+    EXPECT_TRUE(QFileInfo(first).absolutePath() == QFileInfo(ConfigDir).absoluteFilePath());
+    const QByteArray expected = QByteArray(72, '-') + "\r\n"
+                                "Date: 01-02-98                         Msg # 42\r\n"
+                                "  To: Alice                            Conf: (7) \r\n"
+                                "From: From Alpha                       Stat: Public\r\n"
+                                "Subj: Alpha                            \r\n"
+                              + QByteArray(72, '-') + "\r\n" + stored("alpha \x82 line\r\nbox \xC4\xB3 end");
+    EXPECT_EQ(readFile(first), expected);
+    EXPECT_TRUE(readFile(docs[1]->Editor().FileName()).contains("Subj: Gamma"));
+
+    // Message rows dropped on the frame open as text too.
+    selectRows(v, {1});
+    ASSERT_TRUE(form->Hooks.ListDragged);
+    EXPECT_TRUE(form->Hooks.ListDragged(QStringLiteral("MessageLB"), false));
+    EXPECT_TRUE(form->Hooks.ListDragged(QStringLiteral("MessageLB"), true));
+    settle();
+    ASSERT_EQ(form->Documents->Children().size(), 3);
+    EXPECT_TRUE(readFile(form->Documents->Children()[2]->Editor().FileName()).contains("Subj: Beta"));
+}
+
+TEST_F(VrnViewTest, HeaderLinesTellPublicFromPrivate)
+{
+    const std::pair<char, const char *> cases[] = {{' ', "Public"}, {'-', "Public"}, {'*', "Private"}, {'+', "Private"}};
+    for (const auto &[status, shown] : cases) {
+        TFixtureMessage m;
+        m.Status = status;
+        TVrnHeader h;
+        h.Bytes = FixtureHeaderBlock(m, 1);
+        EXPECT_TRUE(MessageHeaderLines(h)[3].endsWith(QByteArray("Stat: ") + shown)) << status;
+    }
+}
+
+TEST_F(VrnViewTest, DeleteSelectsTheRowThatTakesThePlace)
+{
+    struct Case
+    {
+        QList<int> Delete;
+        QStringList Left;
+        int Selected;
+    };
+    const Case cases[] = {
+        {{1}, {"Alpha", "Gamma"}, 1},   // a middle row: the next one takes its place
+        {{2}, {"Alpha", "Beta"}, 1},    // the last row: the new last row
+        {{0, 1}, {"Gamma"}, 0},
+    };
+    for (const Case &c : cases) {
+        WriteFixture(folder, viewerSet());
+        TViewVRN &v = open();
+        selectRows(v, c.Delete);
+        prompts.pushButton(mbYes);
+        v.DelMsgBtn->click();
+        EXPECT_EQ(prompts.asked().last().Caption, QStringLiteral("Delete Message"));
+        EXPECT_EQ(prompts.asked().last().Text,
+                  c.Delete.size() == 1 ? QStringLiteral("Are you sure you want to delete the selected message?")
+                                       : QStringLiteral("Are you sure you want to delete all 2 selected messages?"));
+        EXPECT_EQ(subjects(v), c.Left);
+        EXPECT_EQ(v.SelectedRows(), QList<int>({c.Selected}));
+        // Every other message is still there.
+        const auto all = everything(folder);
+        EXPECT_EQ(all.size(), c.Left.size() + 1);
+        for (const QString &s : c.Left)
+            EXPECT_TRUE(all.contains("inbox/" + s.toLatin1()));
+        EXPECT_EQ(all.value("Saved/Kept"), stored("kept text"));
+        v.close();
+    }
+    // Nothing selected: a message, nothing asked.
+    TViewVRN &v = open();
+    selectRows(v, {});
+    prompts.pushButton(mbOK);
+    v.DelMsgBtnClick();
+    EXPECT_EQ(prompts.asked().last().Text, QStringLiteral("There is no message selected to delete..."));
+}
+
+TEST_F(VrnViewTest, MoveByButtonAndByDropPreselectsTheMessagesOwnFolder)
+{
+    TViewVRN &v = open();
+    selectRows(v, {1});
+    prompts.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TMsgMoveDlg &>(d);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Move Message(s)"));
+        EXPECT_EQ(dlg.MsgFolder->text(), QStringLiteral("inbox"));
+        EXPECT_EQ(dlg.Folderlist->currentText(), QStringLiteral("inbox"));
+        EXPECT_EQ(dlg.MsgSubject->text(), QStringLiteral("Beta"));
+        EXPECT_EQ(dlg.Folderlist->count(), 2);
+        dlg.Folderlist->setCurrentIndex(dlg.Folderlist->findText(QStringLiteral("Saved")));
+        dlg.OKBtn->click();
+    });
+    v.MoveBtn->click();
+    EXPECT_EQ(subjects(v), QStringList({"Alpha", "Gamma"}));
+    EXPECT_TRUE(everything(folder).contains("Saved/Beta"));
+
+    // Two rows dropped on the folder list: whatever folder is under the pointer, the dialog
+    // offers the first message's own folder; Cancel moves nothing.
+    selectFolder(v, QStringLiteral("Saved"));
+    selectRows(v, {0, 1});
+    prompts.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TMsgMoveDlg &>(d);
+        EXPECT_EQ(dlg.MsgFolder->text(), QStringLiteral("Saved"));
+        EXPECT_EQ(dlg.MsgTo->text(), QStringLiteral("Multiple"));
+        EXPECT_EQ(dlg.MsgSubject->text(), QStringLiteral("2 messages selected"));
+        dlg.Folderlist->setCurrentIndex(dlg.Folderlist->findText(QStringLiteral("inbox")));
+        dlg.CancelBtn->click();
+    });
+    QMimeData mime;
+    mime.setData(QStringLiteral("application/x-zorvek-list"), "MessageLB");
+    const QPointF at(5, 5);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(v.FolderLB->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(v.FolderLB->viewport(), &drop);
+    settle();
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_EQ(subjects(v).size(), 2);
+
+    // Other lists are not taken.
+    QMimeData other;
+    other.setData(QStringLiteral("application/x-zorvek-list"), "FTList");
+    QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(v.FolderLB->viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(VrnViewTest, FoldersAreAddedRenamedAndDeleted)
+{
+    TViewVRN &v = open();
+    prompts.pushInput(QStringLiteral("News"));
+    v.AddBtn->click();
+    EXPECT_EQ(prompts.asked().last().Caption, QStringLiteral("Add Folder"));
+    EXPECT_EQ(folderNames(v), QStringList({"inbox", "News", "Saved"}));
+    EXPECT_EQ(v.VRNStatus->Panel(0)->text().left(11), QStringLiteral("Folders:  3"));
+
+    selectFolder(v, QStringLiteral("News"));
+    prompts.pushInput(QStringLiteral("Archive"));
+    v.EditBtn->click();
+    EXPECT_EQ(prompts.asked().last().Value, QStringLiteral("News"));
+    EXPECT_EQ(folderNames(v), QStringList({"Archive", "inbox", "Saved"}));
+    EXPECT_EQ(v.FolderLB->currentItem()->text(), QStringLiteral("Archive"));
+
+    // Cancel changes nothing.
+    prompts.pushInput(std::nullopt);
+    v.EditBtn->click();
+    EXPECT_EQ(folderNames(v), QStringList({"Archive", "inbox", "Saved"}));
+
+    selectFolder(v, QStringLiteral("Saved"));
+    prompts.pushButton(mbYes);
+    v.DelFldBtn->click();
+    EXPECT_EQ(prompts.asked().last().Text,
+              QStringLiteral("Are you sure you want to delete the folder Saved\n\rand all of the messages it contains?"));
+    EXPECT_EQ(folderNames(v), QStringList({"Archive", "inbox"}));
+    EXPECT_EQ(v.FolderLB->currentRow(), 0);
+
+    // A fresh read: the new folder under its new name with the next id; Saved inactive.
+    TVrnFolders store(folder);
+    ASSERT_TRUE(store.Open());
+    const QList<TVrnFolder> folders = store.Folders();
+    ASSERT_EQ(folders.size(), 4);
+    EXPECT_EQ(folders[3].Name, "Archive");
+    EXPECT_EQ(folders[3].Id, 4);
+    EXPECT_FALSE(folders[0].Active);
+    store.Close();
+    EXPECT_EQ(everything(folder).size(), 3);
+
+    // Without a selected folder: the messages.
+    v.FolderLB->setCurrentRow(-1);
+    v.FolderLB->clearSelection();
+    prompts.pushButton(mbOK).pushButton(mbOK);
+    v.EditBtnClick();
+    v.DelFldBtnClick();
+    EXPECT_EQ(prompts.asked()[prompts.asked().size() - 2].Text, QStringLiteral("There is no folder selected to edit!"));
+    EXPECT_EQ(prompts.asked().last().Text, QStringLiteral("There is no folder selected to delete..."));
+}
+
+TEST_F(VrnViewTest, EditedMessageIsSavedByteForByteAndTheOthersStay)
+{
+    TViewVRN &v = open();
+    selectRows(v, {0});
+    // Code page 437 characters, a no-break space (0xFF) and a trailing blank come back as typed.
+    const QByteArray edited = "new \x82\xC4\xB3\xFF text \r\nsecond ";
+    prompts.pushModal([&](QDialog &d) {
+        auto &ed = static_cast<TVRNEdit &>(d);
+        EXPECT_EQ(ed.WhoFrom->text(), QStringLiteral("From Alpha"));
+        EXPECT_EQ(ed.MsgDate->text(), QStringLiteral("01-02-98 @ 14:05"));
+        EXPECT_EQ(ed.Folder->text(), QStringLiteral("inbox"));
+        EXPECT_FALSE(ed.Changed);
+        EXPECT_FALSE(ed.SaveMsg->isEnabled());
+        EXPECT_FALSE(ed.PrevMsg->isEnabled());
+        EXPECT_TRUE(ed.NextMsg->isEnabled());
+        EXPECT_FALSE(ed.prevfolder->isEnabled());
+        EXPECT_TRUE(ed.Nextfolder->isEnabled());
+        ed.MsgEditor->setPlainText(Cp437ToQString(QByteArray(edited).replace("\r\n", "\n")));
+        EXPECT_TRUE(ed.Changed);
+        EXPECT_TRUE(ed.SaveMsg->isEnabled());
+        ed.NextMsg->click(); // asks, saves, then shows the next message
+        EXPECT_FALSE(ed.Changed);
+        EXPECT_EQ(ed.MsgEditor->toPlainText(), shown(QByteArray(300, 'b')));
+        // Cancel with a change still asks; No keeps the stored text.
+        ed.MsgEditor->appendPlainText(QStringLiteral("lost"));
+        ed.Cancel->click();
+    });
+    prompts.pushButton(mbYes).pushButton(mbNo);
+    v.Editmsgbtn->click();
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_EQ(prompts.asked()[1].Caption, QStringLiteral("Save Message"));
+    EXPECT_EQ(prompts.asked()[2].Caption, QStringLiteral("Save Message"));
+
+    const auto all = everything(folder);
+    EXPECT_EQ(all.size(), 4);
+    EXPECT_EQ(all.value("inbox/Alpha"), stored(edited));
+    EXPECT_EQ(all.value("inbox/Beta"), stored(QByteArray(300, 'b')));
+    EXPECT_EQ(all.value("inbox/Gamma").trimmed(), QByteArray("gamma"));
+    // The row took the new header's block: the preview reads the new text.
+    selectRows(v, {0});
+    EXPECT_TRUE(v.MessageText->toPlainText().startsWith(QStringLiteral("new \u00e9")));
+}
+
+TEST_F(VrnViewTest, AFailedSaveKeepsTheEditorOpenAndLosesNothing)
+{
+    TViewVRN &v = open();
+    selectRows(v, {2});
+    ASSERT_NE(v.Store(), nullptr);
+    const char *failAt = nullptr;
+    v.Store()->FaultPoint = [&](const char *step) {
+        if (failAt && QByteArray(step) == failAt)
+            throw EVrnError(std::string("stopped at ") + step);
+    };
+    prompts.pushModal([&](QDialog &d) {
+        auto &ed = static_cast<TVRNEdit &>(d);
+        ed.MsgEditor->setPlainText(QStringLiteral("changed"));
+        for (const char *step : {"replace: message written", "replace: index moved"}) {
+            failAt = step;
+            ed.OKBtn->click(); // asks, the save fails and says so, the editor stays with its text
+            EXPECT_TRUE(ed.isVisible()) << step;
+            EXPECT_TRUE(ed.Changed) << step;
+            EXPECT_EQ(ed.MsgEditor->toPlainText(), QStringLiteral("changed"));
+            // Nothing is lost: the message reads as one of its two texts, every other stays.
+            const auto all = everything(folder);
+            EXPECT_EQ(all.size(), 4) << step;
+            EXPECT_TRUE(all.value("inbox/Gamma") == stored("gamma") || all.value("inbox/Gamma") == stored("changed"));
+            EXPECT_EQ(all.value("inbox/Beta"), stored(QByteArray(300, 'b')));
+        }
+        failAt = nullptr;
+        ed.OKBtn->click();
+        EXPECT_FALSE(ed.isVisible());
+    });
+    prompts.pushButton(mbYes).pushButton(mbOK).pushButton(mbYes).pushButton(mbOK).pushButton(mbYes);
+    v.Editmsgbtn->click();
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_TRUE(prompts.asked()[2].Text.contains(QStringLiteral("stopped at replace: message written")));
+    const auto all = everything(folder);
+    EXPECT_EQ(all.value("inbox/Gamma"), stored("changed"));
+    EXPECT_EQ(all.size(), 4);
+}
+
+TEST_F(VrnViewTest, CopyTakesThePreviewWithoutItsLastCharacter)
+{
+    TViewVRN &v = open();
+    selectFolder(v, QStringLiteral("Saved"));
+    QApplication::clipboard()->clear();
+    v.CopyClip->click();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied, QStringLiteral("kept text") + QString(128 - 9 - 1, QLatin1Char(' ')));
+    EXPECT_FALSE(v.MessageText->textCursor().hasSelection());
+    EXPECT_EQ(v.MessageText->textCursor().position(), 0);
+}
+
+TEST_F(VrnViewTest, DamagedMessageGivesAMessageNotACrash)
+{
+    TFixtureSet set = viewerSet();
+    set.Messages[0].BlocksField = "999999";
+    set.Messages[2].BlocksField = "0";
+    WriteFixture(folder, set);
+    prompts.pushButton(mbOK);
+    TViewVRN &v = open(); // the first row is previewed at once
+    ASSERT_GE(prompts.asked().size(), 1);
+    EXPECT_TRUE(prompts.asked().last().Text.contains(QStringLiteral("damaged")));
+    EXPECT_TRUE(v.MessageText->toPlainText().isEmpty());
+    prompts.pushButton(mbOK);
+    selectRows(v, {1});
+    EXPECT_TRUE(prompts.asked().last().Text.contains(QStringLiteral("damaged")));
+    selectRows(v, {2});
+    EXPECT_EQ(v.MessageText->toPlainText(), QStringLiteral("gamma") + QString(123, QLatin1Char(' ')));
+}
+
+TEST_F(VrnViewTest, PackAtCloseKeepsEveryActiveMessage)
+{
+    struct Case
+    {
+        const char *Days;
+        bool Packed;
+    };
+    for (const Case c : {Case{"x7", false}, Case{"0", true}}) {
+        WriteFixture(folder, viewerSet());
+        const QByteArray before = readFile(folder + QStringLiteral("/Folders.Msg"));
+        DaysToKeepAutoSavedMessages = QString::fromLatin1(c.Days);
+        TViewVRN &v = open();
+        v.PackIt->click();
+        EXPECT_TRUE(VRNPackOnExit);
+        if (!c.Packed)
+            prompts.pushButton(mbOK);
+        v.close();
+        const QByteArray after = readFile(folder + QStringLiteral("/Folders.Msg"));
+        if (c.Packed) {
+            // The deleted message and the deleted folder's message are gone; the rest stay.
+            EXPECT_LT(after.size(), before.size());
+            const auto all = everything(folder);
+            EXPECT_EQ(all.keys(), QList<QByteArray>({"Saved/Kept", "inbox/Alpha", "inbox/Beta", "inbox/Gamma"}));
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_TRUE(prompts.asked().last().Text.contains(QStringLiteral("x7")));
+        }
+        v.PackIt->click();
+    }
+}
+
+TEST_F(VrnViewTest, WarningShowsAtEachActivationUntilTicked)
+{
+    TViewVRN &v = open();
+    VRNMsg = false;
+    prompts.pushModal([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Warning!"));
+        static_cast<TVRNMsgDlg &>(d).OKBtn->click();
+    });
+    v.FormActivate();
+    EXPECT_FALSE(VRNMsg);
+    prompts.pushModal([](QDialog &d) {
+        auto &w = static_cast<TVRNMsgDlg &>(d);
+        w.VRNInfoBox->click();
+        w.OKBtn->click();
+    });
+    v.FormActivate();
+    EXPECT_TRUE(VRNMsg);
+    const auto asked = prompts.asked().size();
+    v.FormActivate();
+    EXPECT_EQ(prompts.asked().size(), asked);
+    EXPECT_EQ(VRNMsgDlg, nullptr); // released after each showing
+}
+
+TEST_F(VrnViewTest, PrintsTheMessageWithItsHeaderLines)
+{
+    ASSERT_NE(PrinterService, nullptr);
+    PrinterService->Printer().setOutputFormat(QPrinter::PdfFormat);
+    PrinterService->Printer().setOutputFileName(QString());
+    const QString pdf = dir.filePath(QStringLiteral("msg.pdf"));
+    TViewVRN &v = open();
+    selectRows(v, {0});
+    prompts.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TZorvekPrintDlg &>(d);
+        EXPECT_TRUE(dlg.All->isChecked());
+        EXPECT_FALSE(dlg.selection->isEnabled());
+        dlg.OKBtn->click();
+    });
+    prompts.pushFiles({pdf});
+    v.PrintBtn->click();
+    EXPECT_TRUE(sounds.contains(210));
+    EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(PrinterService->Printer().docName().startsWith(QStringLiteral("ZorvekEdit - Message from From Alpha")));
+}
+
+TEST(VrnListRows, HostWithoutANameShowsUnknownBbs)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"SOMEBBS     ", QStringLiteral("SOMEBBS     ")},
+        {QByteArray(12, ' '), QStringLiteral("Unknown BBS")},
+        {QByteArray(12, '\0'), QStringLiteral("Unknown BBS")},
+        {QByteArray("\0\0 ") + QByteArray(9, ' '), QStringLiteral("Unknown BBS")},
+    };
+    for (const auto &[host, shown] : cases) {
+        TVrnMessageRow r;
+        r.Date = "01/02/98 ";
+        r.Host = host;
+        r.Block = 17;
+        const TListRow row = VrnListRow(r);
+        EXPECT_EQ(row.SubItems.value(3), shown) << host.toHex().constData();
+        EXPECT_EQ(row.SubItems.value(4), QStringLiteral("17"));
+    }
+}
+
+TEST(VrnPrintText, CodePageLinesPrintAsTheirShapes)
+{
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"plain", "plain"},
+        {"caf\x82", "caf\xE9"},            // e acute keeps its form
+        {"\xDA\xC4\xBF\xB3\xC0\xD9", "+-+|++"}, // a box
+        {"\xB0\xDB", "##"},                 // shade and block
+        {"\xE0", "?"},                      // alpha: no 8-bit form
+    };
+    for (const auto &[line, printed] : cases)
+        EXPECT_EQ(Cp437LineForPrint(line), printed) << line.toHex().constData();
+}
+
+} // namespace
