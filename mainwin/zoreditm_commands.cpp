@@ -12,6 +12,7 @@
 #include "mainwin/configcmds.h"
 #include "mainwin/documents.h"
 #include "mainwin/findcmds.h"
+#include "mainwin/finderscmds.h"
 #include "mainwin/panecmds.h"
 #include "mainwin/print/printcmds.h"
 #include "mainwin/print/previewcmds.h"
@@ -154,6 +155,7 @@ void TMainForm::InstallCommands()
     InstallSearchCommands(*this);
     InstallTransformCommands(*this);
     InstallConfigCommands(*this);
+    InstallFileFinders(*this);
 }
 
 TMDIChild *TMainForm::ActiveChild() const
