@@ -4,6 +4,7 @@
 #include "components/mProgressForm.h"
 #include "components/speedsearch.h"
 #include "config/settings.h"
+#include "mainwin/pfresultsdlg.h"
 #include "platform/prompts.h"
 #include "tools/listdrag.h"
 #include "tools/search/bgsearch.h"
@@ -335,6 +336,27 @@ bool TFinderResults::SaveResults(const QString &fileName)
                              mtInformation, mbOK, mbNone, this);
         return false;
     }
+    // A long list shows the "Loading" box while it is written.
+    struct TWaitBox
+    {
+        explicit TWaitBox(QWidget *owner, bool big)
+        {
+            if (!big)
+                return;
+            if (!PFMsg)
+                PFMsg = new TPFMsg(owner);
+            PFMsg->Label1->setText(QStringLiteral("Saving last search results file"));
+            PFMsg->show();
+            PFMsg->repaint();
+        }
+        ~TWaitBox()
+        {
+            if (PFMsg && PFMsg->isVisible()) {
+                PFMsg->Label1->clear();
+                PFMsg->close();
+            }
+        }
+    } box(this, rows.size() > BigList);
     const QString path = ResultsFilePath(fileName);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);

@@ -9,6 +9,7 @@
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/pfdelete.h"
+#include "mainwin/pfresultsdlg.h"
 #include "mainwin/searchcmds.h"
 #include "mainwin/zoreditm.h"
 #include "tools/filefinddlg.h"
@@ -253,6 +254,28 @@ TEST_F(ResultsWindowTest, SaveRefusalsLoadAndTheLastResultsAfterAUserSave)
     ASSERT_TRUE(Form->close());
     settle();
     EXPECT_TRUE(QFileInfo::exists(lastResults()));
+}
+
+// More than 300 rows are written under the wait box and read under the progress window.
+TEST_F(ResultsWindowTest, ALongListGoesThereAndBack)
+{
+    FinderResults->show();
+    settle();
+    for (int i = 0; i < 301; ++i)
+        FinderResults->AddItem(TResultRow{QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')), Dir.path(), i % 4,
+                                          i, "(unknown)", "01/02/2003 04:05:06 AM"});
+    Script.pushFiles({serFile("long.ser")});
+    FinderResults->SaveListBtn->click();
+    EXPECT_FALSE(PFMsg && PFMsg->isVisible());
+    Script.pushButton(mbYes);
+    FinderResults->ClearBtn->click();
+    ASSERT_EQ(FinderResults->RowCount(), 0);
+    Script.pushFiles({serFile("long.ser")});
+    FinderResults->OpenListBtn->click();
+    ASSERT_EQ(FinderResults->RowCount(), 301);
+    EXPECT_EQ(FinderResults->PFList->Items().Row(300).Caption, "f300.txt");
+    EXPECT_EQ(FinderResults->PFList->Items().Row(300).ImageIndex, 0);
+    EXPECT_TRUE(FinderResults->isEnabled());
 }
 
 TEST_F(ResultsWindowTest, ARunningSearchRefusesChangesAndClosingStopsItFirst)
