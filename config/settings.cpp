@@ -38,6 +38,7 @@ bool PCVisible, PCRolledUp, PCOnTop, PFVisible, PFRolledUp, PFOnTop;
 QString WMTBMode = QStringLiteral("S");
 QString FTTBMode = QStringLiteral("S");
 QString PCTBMode = QStringLiteral("S");
+QString PFTBMode = QStringLiteral("S");
 bool PFBoolAND, PFBoolOR, PFMatchCase, PFBGSearch, PFBark = true, PFSuppress, PFWarn = true, PFDontWarn;
 bool PFSkipBinaries = true, PFSearchSub, PFShowResults;
 int PFOpenFirst = 20;
@@ -371,6 +372,7 @@ void ResetSettings()
     WMTBMode = QStringLiteral("S");
     FTTBMode = QStringLiteral("S");
     PCTBMode = QStringLiteral("S");
+    PFTBMode = QStringLiteral("S");
 }
 
 // ---- Lists ------------------------------------------------------------------------------------
@@ -513,6 +515,7 @@ void LoadToolWindowModes()
     WMTBMode = store.ReadString(QStringLiteral("Toolbars"), QStringLiteral("WMTBMode"), QStringLiteral("S"));
     FTTBMode = store.ReadString(QStringLiteral("Toolbars"), QStringLiteral("FTTBMode"), QStringLiteral("S"));
     PCTBMode = store.ReadString(QStringLiteral("Toolbars"), QStringLiteral("PCTBMode"), QStringLiteral("S"));
+    PFTBMode = store.ReadString(QStringLiteral("Toolbars"), QStringLiteral("PFTBMode"), QStringLiteral("S"));
 }
 
 void SaveToolWindowModes()
@@ -521,5 +524,6 @@ void SaveToolWindowModes()
     store.WriteString(QStringLiteral("Toolbars"), QStringLiteral("WMTBMode"), WMTBMode);
     store.WriteString(QStringLiteral("Toolbars"), QStringLiteral("FTTBMode"), FTTBMode);
     store.WriteString(QStringLiteral("Toolbars"), QStringLiteral("PCTBMode"), PCTBMode);
+    store.WriteString(QStringLiteral("Toolbars"), QStringLiteral("PFTBMode"), PFTBMode);
     store.Flush();
 }

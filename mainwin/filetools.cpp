@@ -47,27 +47,7 @@ public:
     bool MoveToTrash(const QString &path) override { return QFile::moveToTrash(path) && !QFileInfo::exists(path); }
     bool RemoveFile(const QString &path) override { return QFile::remove(path) && !QFileInfo::exists(path); }
 
-    bool CloseDocuments(const QString &path, bool save) override
-    {
-        TDocumentManager *docs = FForm.Documents.get();
-        if (!docs)
-            return true;
-        QPointer<TMDIChild> remembered = docs->ActiveChild();
-        for (TMDIChild *found : docs->FindChildren(path)) {
-            QPointer<TMDIChild> child = found;
-            docs->BringForward(*child);
-            TTextFileEditor &ed = child->Editor();
-            if (save && ed.GetModified() && !docs->WriteChild(*child, ed.FileName()))
-                return false;
-            // The file goes: no save question.
-            ed.SetModified(false);
-            if (!child->close())
-                return false;
-            if (remembered && remembered != child)
-                docs->BringForward(*remembered);
-        }
-        return true;
-    }
+    bool CloseDocuments(const QString &path, bool save) override { return CloseDocumentsOf(FForm, path, save); }
 
     void Forget(const QString &path) override
     {
@@ -193,6 +173,28 @@ void bringForward(QWidget &window)
 }
 
 } // namespace
+
+bool CloseDocumentsOf(TMainForm &form, const QString &path, bool save)
+{
+    TDocumentManager *docs = form.Documents.get();
+    if (!docs)
+        return true;
+    QPointer<TMDIChild> remembered = docs->ActiveChild();
+    for (TMDIChild *found : docs->FindChildren(path)) {
+        QPointer<TMDIChild> child = found;
+        docs->BringForward(*child);
+        TTextFileEditor &ed = child->Editor();
+        if (save && ed.GetModified() && !docs->WriteChild(*child, ed.FileName()))
+            return false;
+        // The file goes: no save question.
+        ed.SetModified(false);
+        if (!child->close())
+            return false;
+        if (remembered && remembered != child)
+            docs->BringForward(*remembered);
+    }
+    return true;
+}
 
 void InstallFileTools(TToolWindows &tools, TMainForm &form)
 {

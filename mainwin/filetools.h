@@ -4,7 +4,13 @@
 // document. User-interface thread only.
 #pragma once
 
+#include <QString>
+
 class TMainForm;
 class TToolWindows;
+
+// The deletion's closing of the documents open on path, for every tool window that deletes files
+// (TFileDeletionHost::CloseDocuments).
+bool CloseDocumentsOf(TMainForm &form, const QString &path, bool save);
 
 void InstallFileTools(TToolWindows &tools, TMainForm &form);

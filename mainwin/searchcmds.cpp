@@ -81,8 +81,6 @@ TSearchIndicator::TSearchIndicator(TMainForm &form) : QObject(&form), Form(form)
 TSearchIndicator::~TSearchIndicator()
 {
     StopAndJoin();
-    if (SearchResults == &Hits)
-        SearchResults = nullptr;
     if (SearchHost == this)
         SearchHost = nullptr;
     if (SearchIndicator == this)
@@ -297,12 +295,7 @@ void InstallSearchCommands(TMainForm &form)
     auto *indicator = new TSearchIndicator(form);
     new TPowerFinder(&form);
     new TFNFDlg(&form);
-    SearchResults = &indicator->Hits;
     SearchHost = indicator;
-    indicator->Hits.ShowStatus = [&form](const QString &text) {
-        if (form.Panel1)
-            form.Panel1->showMessage(text);
-    };
 
     form.BindHandler(QStringLiteral("Powerfinder1Click"), [&form] {
         if (form.ToolbarBuilderMode || PFSearching || !PowerFinder)
@@ -311,11 +304,6 @@ void InstallSearchCommands(TMainForm &form)
             form.Hooks.PlaySystemSound(280);
         Prompts().execModal(*PowerFinder);
         form.UpdateButtons();
-    });
-    form.BindHandler(QStringLiteral("Findresults1Click"), [&form] {
-        if (form.ToolbarBuilderMode || PFSearching || !SearchResults)
-            return;
-        SearchResults->ShowResults();
     });
 
     const auto fill = form.Hooks.FillDocState;

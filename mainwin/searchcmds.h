@@ -5,7 +5,6 @@
 #pragma once
 
 #include "tools/search/bgsearch.h"
-#include "tools/search/hitcounter.h"
 
 #include <QObject>
 
@@ -33,8 +32,6 @@ public:
     QAction *Pause1 = nullptr;
     QAction *Stop1 = nullptr;
     QAction *Resume1 = nullptr;
-    // The results list until the results window exists.
-    THitCounter Hits;
     // The bark at the end of a search: the bundle's "BARKSOUND", the bundle kept registered
     // until the next bark.
     std::function<void()> BarkSound;

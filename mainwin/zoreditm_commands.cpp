@@ -13,6 +13,7 @@
 #include "mainwin/documents.h"
 #include "mainwin/findcmds.h"
 #include "mainwin/maintoolbar.h"
+#include "mainwin/finderscmds.h"
 #include "mainwin/panecmds.h"
 #include "mainwin/print/printcmds.h"
 #include "mainwin/print/previewcmds.h"
@@ -158,6 +159,7 @@ void TMainForm::InstallCommands()
     InstallConfigCommands(*this);
     InstallMainToolbar(*this);
     InstallVRNCommands(*this);
+    InstallFileFinders(*this);
 }
 
 TMDIChild *TMainForm::ActiveChild() const

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 TBGSearch *BGSearch = nullptr;
+TSearchResultsSink *SearchResults = nullptr;
 bool PFSearching = false;
 bool PFErrorsLogged = false;
 TSearchHost *SearchHost = nullptr;

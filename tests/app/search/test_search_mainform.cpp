@@ -13,6 +13,8 @@
 #include "mainwin/zoreditm.h"
 #include "tools/filefinddlg.h"
 #include "tools/notfound.h"
+#include "tools/powfinder.h"
+#include "tools/search/resultssink.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,6 +57,10 @@ protected:
         Form->Hooks.PlaySystemSound = [this](int n) { Sounds << n; };
         Form->resize(800, 600);
         Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        QCoreApplication::processEvents(); // the first paint makes the results window
+        ASSERT_NE(FinderResults, nullptr);
+        ASSERT_EQ(SearchResults, FinderResults);
         ASSERT_NE(SearchIndicator, nullptr);
         SearchIndicator->BarkSound = [this] { ++Barks; };
         for (int i = 0; i < 8; ++i)
@@ -96,7 +102,7 @@ protected:
         Form->RunHandler("Powerfinder1Click");
     }
 
-    int hits() const { return SearchIndicator->Hits.RowCount(); }
+    int hits() const { return FinderResults->RowCount(); }
 };
 
 TEST_F(SearchMainFormTest, ForegroundSearchDeliversHits)
@@ -112,7 +118,8 @@ TEST_F(SearchMainFormTest, ForegroundSearchDeliversHits)
     EXPECT_FALSE(PFSearching);
     EXPECT_TRUE(enabled("Powerfinder1"));
     EXPECT_EQ(Barks, 1);
-    EXPECT_TRUE(Form->Panel1->currentMessage().startsWith("4 hits found!"));
+    EXPECT_TRUE(FinderResults->isVisible());
+    EXPECT_TRUE(FinderResults->ProgressLine->Panel(0)->text().startsWith("Filemask:  *.txt    Expression:  needle"));
     EXPECT_TRUE(QFileInfo::exists(ConfigDir + "/searchresults/search errors.err"));
     EXPECT_FALSE(Form->Panel8->isVisible());
     EXPECT_FALSE(Form->Panel9->isVisible());
@@ -141,8 +148,11 @@ TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
     EXPECT_FALSE(SearchIndicator->Pause1->isEnabled());
     EXPECT_TRUE(SearchIndicator->Resume1->isEnabled());
 
-    // The window stays open while the search runs.
+    // The window stays open while the search runs; its results window asks whether to cancel.
+    Script.pushButton(mbNo);
     EXPECT_FALSE(Form->close());
+    EXPECT_EQ(Script.asked().last().Text, "Power File Finder is doing a search!\rDo you want to cancel this search?");
+    ASSERT_NE(BGSearch, nullptr);
 
     // A left click on the paused logo resumes it; the stop question then stops it.
     SearchIndicator->zorvekanimMouseDown(Qt::LeftButton);
@@ -187,7 +197,8 @@ TEST_F(SearchMainFormTest, MoreHitsThanTheLimitShowTheList)
     ASSERT_EQ(Script.asked().size(), 2);
     EXPECT_EQ(Script.asked()[1].Text, "More than 3 files with hits were found!\n\rZorvek will show you the results list");
     EXPECT_TRUE(Form->Documents->Children().isEmpty());
-    EXPECT_TRUE(Form->Panel1->currentMessage().startsWith("4 hits found!"));
+    EXPECT_TRUE(FinderResults->isVisible());
+    EXPECT_EQ(hits(), 4);
 }
 
 TEST_F(SearchMainFormTest, FilesNotFoundPresetTheSearch)

@@ -1,0 +1,242 @@
+// The fast file finder: the line test of one file, and the window from the main window's command
+// on a temporary tree (every file for an empty expression, hidden files left out, the expression's
+// files, a stop, texts too long for their settings, opening the chosen files).
+#include "../../platform/scopedenv.h"
+#include "search_fixture.h"
+
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/zoreditm.h"
+#include "engine/editorwidget.h"
+#include "tools/fastfind.h"
+#include "tools/zorfilefind.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class FastFindFileTest : public SearchFixture
+{};
+
+TEST_F(FastFindFileTest, LinesTested)
+{
+    struct Case
+    {
+        const char *Name;
+        QByteArray Bytes;
+        const char *Pattern;
+        TFastFindTest Expected;
+    };
+    const Case cases[] = {
+        {"second line", "alpha\r\nbeta needle\r\n", "needle", TFastFindTest::Match},
+        {"mac lines", "alpha\rneedle\r", "^needle$", TFastFindTest::Match},
+        {"last line without end", "alpha\nneedle", "needle", TFastFindTest::Match},
+        {"match at column 250", QByteArray(249, 'x') + "needle\n", "needle", TFastFindTest::Match},
+        {"match beyond 255", QByteArray(280, 'x') + "needle\n", "needle", TFastFindTest::NoMatch},
+        {"no match", "alpha\nbeta\n", "needle", TFastFindTest::NoMatch},
+        {"does not join lines", "nee\ndle\n", "needle", TFastFindTest::NoMatch},
+    };
+    const std::atomic<bool> running{false};
+    for (const Case &c : cases) {
+        const QString path = write(QString::fromLatin1(c.Name), c.Bytes);
+        TGrepPattern pattern;
+        ASSERT_EQ(pattern.SCompileRGrep(c.Pattern, 0), 0);
+        EXPECT_EQ(FastFindTestFile(path, &pattern, running), c.Expected) << c.Name;
+        EXPECT_EQ(FastFindTestFile(path, nullptr, running), TFastFindTest::Match) << c.Name;
+    }
+    TGrepPattern pattern;
+    pattern.SCompileRGrep("x", 0);
+    EXPECT_EQ(FastFindTestFile(Dir.filePath("missing"), &pattern, running), TFastFindTest::Unreadable);
+}
+
+class FastFinderTest : public SearchFixture
+{
+protected:
+    ScopedEnv Reg{"ZORVEK_REGISTRY", Dir.filePath("user.reg").toUtf8()};
+    ScopedEnv Home{"ZORVEK_HOME", Dir.filePath("home").toUtf8()};
+    std::unique_ptr<TMainForm> Form;
+    QList<int> Sounds;
+
+    void SetUp() override
+    {
+        ProgramDir = Dir.filePath("home");
+        ConfigName = "ZORVEK";
+        ConfigDir = ProgramDir + "/ZORVEK";
+        QDir().mkpath(ConfigDir + "/clips");
+        UseSounds = false;
+        Maximize = false;
+        BackgroundOpen = false;
+        Form = std::make_unique<TMainForm>();
+        Form->InstallDocuments();
+        Form->InstallCommands();
+        Form->Hooks.PlaySystemSound = [this](int n) { Sounds << n; };
+        Form->resize(800, 600);
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        QCoreApplication::processEvents();
+        write("tree/a.txt", "needle\n");
+        write("tree/b.txt", "nothing\n");
+        write("tree/c.pas", "needle\n");
+        write("tree/.hidden.txt", "needle\n");
+        write("tree/.hid/inside.txt", "needle\n");
+        write("tree/sub/Deep.txt", "a needle\n");
+    }
+
+    void TearDown() override
+    {
+        for (TMDIChild *child : Form->Documents->Children())
+            child->Editor().SetModified(false);
+        Form->Documents->Closeall1Click();
+        Form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(FileFinder, nullptr);
+        EXPECT_FALSE(FFSearching);
+        ProgramDir.clear();
+        EXPECT_TRUE(Script.errors().isEmpty()) << Script.errors().join('\n').toStdString();
+    }
+
+    TFileFinder &finder()
+    {
+        if (!FileFinder)
+            Form->RunHandler("NewFind1Click");
+        return *FileFinder;
+    }
+
+    void fill(const QString &folder, const QString &mask, const QString &expression, bool subdirs)
+    {
+        finder().Directory->setText(folder);
+        finder().Filemask->setText(mask);
+        finder().Expression->setText(expression);
+        finder().SubDirCheck->setChecked(subdirs);
+    }
+
+    static bool waitForWalk()
+    {
+        QDeadlineTimer deadline(30000);
+        while (FileFinder && FileFinder->Walking() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return FileFinder && !FileFinder->Walking();
+    }
+
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < FileFinder->GrepList->count(); ++i)
+            names << QDir(Dir.filePath("tree")).relativeFilePath(FileFinder->GrepList->item(i)->text());
+        return names;
+    }
+};
+
+TEST_F(FastFinderTest, WalksListOpenAndRefuse)
+{
+    // The command takes the document's selected text as the expression.
+    const QString doc = write("doc.txt", "needle   \n");
+    ASSERT_TRUE(Form->LoadAFile(doc));
+    Form->ActiveChild()->Editor().SelectAll(true);
+    Form->RunHandler("NewFind1Click");
+    ASSERT_NE(FileFinder, nullptr);
+    EXPECT_TRUE(FileFinder->isVisible());
+    EXPECT_TRUE(Sounds.contains(70));
+    EXPECT_EQ(FileFinder->Expression->text(), "needle");
+
+    struct Case
+    {
+        const char *Mask;
+        const char *Expression;
+        bool Subdirs;
+        QStringList Listed;
+    };
+    const Case cases[] = {
+        {"*.*", "", true, {"a.txt", "b.txt", "c.pas", "sub/Deep.txt"}},
+        {"*.txt", "", false, {"a.txt", "b.txt"}},
+        {"*.txt", "needle", true, {"a.txt", "sub/Deep.txt"}},
+        {"*.txt", "NEEDLE", true, {"a.txt", "sub/Deep.txt"}},
+    };
+    for (const Case &c : cases) {
+        fill(Dir.filePath("tree"), c.Mask, c.Expression, c.Subdirs);
+        FileFinder->Beginsearch->click();
+        EXPECT_TRUE(FFSearching);
+        // Begin Search is off while walking, so a second click cannot clear the list under it.
+        EXPECT_FALSE(FileFinder->Beginsearch->isEnabled());
+        EXPECT_TRUE(FileFinder->StopBtn->isEnabled());
+        ASSERT_TRUE(waitForWalk());
+        EXPECT_EQ(listed(), c.Listed) << c.Mask << " " << c.Expression;
+        EXPECT_EQ(FileFinder->StatusText->text(), QStringLiteral("Number found: %1").arg(c.Listed.size()));
+        EXPECT_TRUE(FileFinder->Beginsearch->isEnabled());
+        EXPECT_FALSE(FileFinder->StopBtn->isEnabled());
+        EXPECT_TRUE(Sounds.contains(TFileFinder::DoneSound));
+    }
+    // What was searched is what is stored.
+    EXPECT_EQ(StartDir, Dir.filePath("tree"));
+    EXPECT_EQ(::Expression, "NEEDLE");
+
+    // A click toggles a row without clearing the others; Open Selected opens them.
+    QListWidget *list = FileFinder->GrepList;
+    for (int row : {0, 1})
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    EXPECT_EQ(list->selectedItems().size(), 2);
+    FileFinder->OpenSelected->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form->Documents->FindChildren(Dir.filePath("tree/a.txt")).size(), 1);
+    EXPECT_EQ(Form->Documents->FindChildren(Dir.filePath("tree/sub/Deep.txt")).size(), 1);
+
+    // Texts longer than their settings hold are refused, not cut.
+    struct Refusal
+    {
+        QString Folder, Mask, Expression;
+    };
+    const Refusal refusals[] = {
+        {Dir.filePath("tree"), "*.txt", QString(TFileFinder::ExpressionLimit + 1, QLatin1Char('x'))},
+        {Dir.filePath("tree"), QString(TFileFinder::FileMaskLimit + 1, QLatin1Char('x')), ""},
+        {Dir.filePath("tree") + "/" + QString(TFileFinder::StartDirLimit, QLatin1Char('x')), "*.txt", ""},
+        {Dir.filePath("missing"), "*.txt", ""},
+        {Dir.filePath("tree"), "", ""},
+        {Dir.filePath("tree"), "*.txt", "(unclosed"},
+    };
+    for (const Refusal &r : refusals) {
+        fill(r.Folder, r.Mask, r.Expression, true);
+        Script.pushButton(mbOK);
+        FileFinder->Beginsearch->click();
+        EXPECT_FALSE(FileFinder->Walking());
+        EXPECT_EQ(Script.asked().last().Caption, "Notice") << r.Mask.toStdString();
+        // A text too long is refused before anything is stored.
+        if (&r - refusals < 3) {
+            EXPECT_EQ(StartDir, Dir.filePath("tree"));
+            EXPECT_EQ(FileMask, "*.txt");
+            EXPECT_EQ(::Expression, "NEEDLE");
+        }
+    }
+}
+
+TEST_F(FastFinderTest, StopShowsTheCountSoFarAndClosingAsksDuringAWalk)
+{
+    for (int i = 0; i < 40; ++i)
+        write(QStringLiteral("tree/many/f%1.txt").arg(i, 2, 10, QLatin1Char('0')), "x\n");
+    fill(Dir.filePath("tree"), "*.txt", "", true);
+    FileFinder->Beginsearch->click();
+    ASSERT_TRUE(FileFinder->Walking());
+
+    // Closing during a walk asks; No keeps it walking.
+    Script.pushButton(mbNo);
+    EXPECT_FALSE(FileFinder->close());
+    EXPECT_TRUE(FileFinder->Walking());
+    // The main window stays open during a walk.
+    Script.pushButton(mbNo);
+    EXPECT_FALSE(Form->close());
+    EXPECT_EQ(Script.asked().last().Text, "Fast File Finder is doing a search!\rDo you want to cancel searching and close?");
+
+    FileFinder->StopBtn->click();
+    ASSERT_TRUE(waitForWalk());
+    const int found = FileFinder->GrepList->count();
+    EXPECT_LT(found, 43);
+    EXPECT_EQ(FileFinder->StatusText->text(), QStringLiteral("Number found: %1").arg(found));
+    EXPECT_FALSE(FFSearching);
+}
+
+} // namespace

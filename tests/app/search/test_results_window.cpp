@@ -1,0 +1,315 @@
+// The results window in a running main window: rows arriving from a search, opening and deleting
+// from the list, saving and loading results files with their refusals, what a running search
+// refuses, closing during a search, and the last results carried over a restart.
+#include "../../platform/scopedenv.h"
+#include "search_fixture.h"
+
+#include "components/coollist1.h"
+#include "components/speedsearch.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/pfdelete.h"
+#include "mainwin/pfresultsdlg.h"
+#include "mainwin/searchcmds.h"
+#include "mainwin/zoreditm.h"
+#include "tools/filefinddlg.h"
+#include "tools/powfinder.h"
+#include "tools/resultsfile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+class ResultsWindowTest : public SearchFixture
+{
+protected:
+    ScopedEnv Reg{"ZORVEK_REGISTRY", Dir.filePath("user.reg").toUtf8()};
+    ScopedEnv Home{"ZORVEK_HOME", Dir.filePath("home").toUtf8()};
+    ScopedEnv Data{"XDG_DATA_HOME", Dir.filePath("data").toUtf8()};
+    std::unique_ptr<TMainForm> Form;
+    QList<int> Sounds;
+
+    void SetUp() override
+    {
+        ProgramDir = Dir.filePath("home");
+        ConfigName = "ZORVEK";
+        ConfigDir = ProgramDir + "/ZORVEK";
+        QDir().mkpath(ConfigDir + "/clips");
+        QDir().mkpath(Dir.filePath("data"));
+        UseSounds = false;
+        Maximize = false;
+        BackgroundOpen = false;
+        makeForm();
+        write("tree/Mixed.txt", "a needle here\n");
+        write("tree/b.txt", "needle\r\n");
+        write("tree/c.txt", "nothing\n");
+        write("tree/sub/d.txt", "needle\n");
+    }
+
+    void makeForm()
+    {
+        Form = std::make_unique<TMainForm>();
+        Form->InstallDocuments();
+        Form->InstallCommands();
+        Form->Hooks.PlaySystemSound = [this](int n) { Sounds << n; };
+        Form->resize(800, 600);
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        settle(); // the first paint makes the results window
+        ASSERT_NE(FinderResults, nullptr);
+        ASSERT_NE(SearchIndicator, nullptr);
+        SearchIndicator->BarkSound = [] {};
+    }
+
+    void TearDown() override
+    {
+        if (Form) {
+            for (TMDIChild *child : Form->Documents->Children())
+                child->Editor().SetModified(false);
+            Form->Documents->Closeall1Click();
+        }
+        Form.reset();
+        settle();
+        EXPECT_EQ(FinderResults, nullptr);
+        ProgramDir.clear();
+        EXPECT_TRUE(Script.errors().isEmpty()) << Script.errors().join('\n').toStdString();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void startSearch(bool background)
+    {
+        Script.pushModal([=, this](QDialog &d) {
+            auto &f = static_cast<TPowerFinder &>(d);
+            f.FindBox->setEditText("needle");
+            f.Filemask->setEditText("*.txt");
+            f.Directory->setEditText(Dir.filePath("tree"));
+            f.SubDirCheck->setChecked(true);
+            f.SearchBG->setChecked(background);
+            f.SearchBGClick();
+            f.dontwarn->setChecked(true);
+            f.Bark->setChecked(false);
+            f.Beginsearch->click();
+        });
+        Form->RunHandler("Powerfinder1Click");
+    }
+
+    static TCoolListModel &rows() { return FinderResults->PFList->Items(); }
+    static int rowOf(const QString &path) { return int(FinderResults->RowPaths().indexOf(path)); }
+    static QString lastResults() { return ResultsFilePath(QString::fromLatin1(LastResultsName)); }
+    QString serFile(const QString &name) const { return ConfigDir + "/searchresults/" + name; }
+};
+
+TEST_F(ResultsWindowTest, SearchRowsOpenDeleteAndReturnAfterARestart)
+{
+    const QString mixed = Dir.filePath("tree/Mixed.txt");
+    const QString b = Dir.filePath("tree/b.txt");
+    startSearch(false);
+    ASSERT_TRUE(waitForSearchEnd());
+    ASSERT_EQ(FinderResults->RowCount(), 3);
+    EXPECT_TRUE(FinderResults->isVisible());
+    // Shown lower-cased, kept as the file system has it.
+    const TListRow row = rows().Row(rowOf(mixed));
+    EXPECT_EQ(row.Caption, "mixed.txt");
+    EXPECT_EQ(row.SubItems.value(0), Dir.filePath("tree").toLower());
+    EXPECT_EQ(row.SubItems.value(1), "14");
+    EXPECT_EQ(row.ImageIndex, 2);
+    EXPECT_EQ(rows().Row(rowOf(b)).ImageIndex, 0);
+    EXPECT_EQ(FinderResults->Panels[1]->text(), "Files With Hits: 3");
+    EXPECT_TRUE(FinderResults->ClearBtn->isEnabled());
+    EXPECT_TRUE(FinderResults->SaveListBtn->isEnabled());
+    EXPECT_FALSE(FinderResults->StopGoBtn->isEnabled());
+    EXPECT_TRUE(FinderResults->ProgressLine->Panel(0)->text().startsWith("Filemask:  *.txt"));
+
+    // Open the selected row: the real file opens.
+    FinderResults->PFList->SelectRow(rowOf(mixed));
+    FinderResults->OpenBtn->click();
+    settle();
+    EXPECT_EQ(Form->Documents->FindChildren(mixed).size(), 1);
+
+    // Delete the selected row's file from disk: it leaves the disk and the list.
+    FinderResults->PFList->SelectRow(rowOf(b));
+    Script.pushModal([](QDialog &d) {
+        auto &dialog = static_cast<TPFDelDlg &>(d);
+        dialog.DeleteAll->setChecked(true);
+        dialog.accept();
+    });
+    Script.pushButton(mbOK);
+    FinderResults->DeleteBtn->click();
+    settle();
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_EQ(rowOf(b), -1);
+    EXPECT_EQ(FinderResults->RowCount(), 2);
+
+    // Exit writes the last results; the next run shows them again.
+    const QString description = FinderResults->Description;
+    for (TMDIChild *child : Form->Documents->Children())
+        child->Editor().SetModified(false);
+    ASSERT_TRUE(Form->close());
+    settle();
+    const TResultsFileContent saved = ParseResultsFile([&] {
+        QFile f(lastResults());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    ASSERT_EQ(saved.Status, TResultsFileContent::Ok);
+    ASSERT_EQ(saved.Rows.size(), 2);
+    EXPECT_EQ(saved.Rows[1].Path(), mixed); // by name: d.txt, then mixed.txt
+    Form.reset();
+    settle();
+
+    Sounds.clear();
+    makeForm();
+    // Open at the last exit, it is shown again and reads the last results at that first showing.
+    EXPECT_TRUE(FinderResults->isVisible());
+    FinderResults->close();
+    Form->RunHandler("Findresults1Click");
+    settle();
+    EXPECT_TRUE(FinderResults->isVisible());
+    EXPECT_TRUE(Sounds.contains(TFinderResults::ShowSound));
+    ASSERT_EQ(FinderResults->RowCount(), 2);
+    EXPECT_EQ(FinderResults->Description, description);
+    EXPECT_NE(rowOf(mixed), -1);
+    EXPECT_EQ(FinderResults->PFList->SelectedRow(), 0);
+}
+
+TEST_F(ResultsWindowTest, SaveRefusalsLoadAndTheLastResultsAfterAUserSave)
+{
+    FinderResults->show();
+    settle();
+    const QList<TResultRow> three = {
+        {"b.txt", Dir.filePath("tree"), 0, 8, "(unknown)", "(unknown)"},
+        {"Mixed.txt", Dir.filePath("tree"), 2, 14, "(unknown)", "(unknown)"},
+        {"d.txt", Dir.filePath("tree/sub"), 1, 7, "(unknown)", "(unknown)"},
+    };
+    for (const TResultRow &r : three)
+        FinderResults->AddItem(r);
+    FinderResults->Description = "mine";
+
+    struct Refusal
+    {
+        QString Chosen;
+        const char *Message;
+    };
+    const Refusal refusals[] = {
+        {serFile("list.txt"), "You must use a file name extension of SER!"},
+        {serFile("last search results.ser"), "You cannot overwrite the last search results.ser file!"},
+    };
+    for (const Refusal &r : refusals) {
+        Script.pushFiles({r.Chosen});
+        Script.pushButton(mbOK);
+        FinderResults->SaveListBtn->click();
+        EXPECT_EQ(Script.asked().last().Caption, "Results File Save Error!");
+        EXPECT_EQ(Script.asked().last().Text, r.Message);
+        EXPECT_FALSE(QFileInfo::exists(r.Chosen));
+    }
+    EXPECT_EQ(Script.asked()[0].File.Title, "Save Search Results List As");
+    EXPECT_EQ(Script.asked()[0].File.InitialDir, ConfigDir + "/searchresults");
+
+    // A user's save keeps the list.
+    Script.pushFiles({serFile("mine.ser")});
+    FinderResults->SaveListBtn->click();
+    ASSERT_TRUE(QFileInfo::exists(serFile("mine.ser")));
+    EXPECT_TRUE(FinderResults->SavedByUser);
+    EXPECT_EQ(FinderResults->RowCount(), 3);
+    EXPECT_EQ(FinderResults->PFList->Items().Row(0).Caption, "b.txt"); // sorted by name
+
+    // Clear, then load it back.
+    Script.pushButton(mbYes);
+    FinderResults->ClearBtn->click();
+    EXPECT_EQ(FinderResults->RowCount(), 0);
+    EXPECT_TRUE(FinderResults->Description.isEmpty());
+    Script.pushFiles({serFile("mine.ser")});
+    FinderResults->OpenListBtn->click();
+    ASSERT_EQ(FinderResults->RowCount(), 3);
+    EXPECT_EQ(FinderResults->Description, "mine");
+    EXPECT_NE(rowOf(Dir.filePath("tree/Mixed.txt")), -1);
+
+    // A name that would not read back is refused.
+    FinderResults->AddItem(TResultRow{"tab\tname", Dir.filePath("tree"), 0, 1, "(unknown)", "(unknown)"});
+    Script.pushFiles({serFile("tab.ser")});
+    Script.pushButton(mbOK);
+    FinderResults->SaveListBtn->click();
+    EXPECT_FALSE(QFileInfo::exists(serFile("tab.ser")));
+    EXPECT_EQ(Script.asked().last().Caption, "Results File Save Error!");
+    FinderResults->DeleteItem(Dir.filePath("tree") + "/tab\tname");
+    EXPECT_EQ(FinderResults->RowCount(), 3);
+
+    // After the user's save the exit still writes the last results.
+    ASSERT_TRUE(Form->close());
+    settle();
+    EXPECT_TRUE(QFileInfo::exists(lastResults()));
+}
+
+// More than 300 rows are written under the wait box and read under the progress window.
+TEST_F(ResultsWindowTest, ALongListGoesThereAndBack)
+{
+    FinderResults->show();
+    settle();
+    for (int i = 0; i < 301; ++i)
+        FinderResults->AddItem(TResultRow{QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')), Dir.path(), i % 4,
+                                          i, "(unknown)", "01/02/2003 04:05:06 AM"});
+    Script.pushFiles({serFile("long.ser")});
+    FinderResults->SaveListBtn->click();
+    EXPECT_FALSE(PFMsg && PFMsg->isVisible());
+    Script.pushButton(mbYes);
+    FinderResults->ClearBtn->click();
+    ASSERT_EQ(FinderResults->RowCount(), 0);
+    Script.pushFiles({serFile("long.ser")});
+    FinderResults->OpenListBtn->click();
+    ASSERT_EQ(FinderResults->RowCount(), 301);
+    EXPECT_EQ(FinderResults->PFList->Items().Row(300).Caption, "f300.txt");
+    EXPECT_EQ(FinderResults->PFList->Items().Row(300).ImageIndex, 0);
+    EXPECT_TRUE(FinderResults->isEnabled());
+}
+
+TEST_F(ResultsWindowTest, ARunningSearchRefusesChangesAndClosingStopsItFirst)
+{
+    startSearch(true);
+    ASSERT_NE(BGSearch, nullptr);
+    SearchIndicator->Pause1Click();
+    FinderResults->show();
+    settle();
+    EXPECT_FALSE(FinderResults->ClearBtn->isEnabled());
+    EXPECT_FALSE(FinderResults->OpenListBtn->isEnabled());
+    EXPECT_FALSE(FinderResults->SaveListBtn->isEnabled());
+    EXPECT_TRUE(FinderResults->StopGoBtn->isEnabled());
+    EXPECT_EQ(FinderResults->StopGoBtn->toolTip(), "Resume");
+    const int asked = int(Script.asked().size());
+    FinderResults->ClearBtnClick();
+    FinderResults->OpenListBtnClick();
+    FinderResults->PFListKeyPress(QLatin1Char('m'));
+    EXPECT_EQ(Script.asked().size(), asked);
+    EXPECT_FALSE(FinderResults->SpeedSearch->isVisible());
+
+    // No keeps the window and the search; Yes stops the search and waits for its end.
+    Script.pushButton(mbNo);
+    EXPECT_FALSE(FinderResults->close());
+    EXPECT_NE(BGSearch, nullptr);
+    EXPECT_TRUE(FinderResults->isVisible());
+    Script.pushButton(mbYes);
+    EXPECT_TRUE(FinderResults->close());
+    EXPECT_EQ(BGSearch, nullptr);
+    EXPECT_FALSE(PFSearching);
+    EXPECT_TRUE(PowerFinder->CancelledByClose);
+    EXPECT_FALSE(FinderResults->isVisible());
+    EXPECT_FALSE(Form->Panel9->isVisible());
+    EXPECT_TRUE(Form->Menus.action("Powerfinder1")->isEnabled());
+}
+
+} // namespace

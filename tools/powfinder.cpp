@@ -1,0 +1,689 @@
+#include "tools/powfinder.h"
+
+#include "components/coollist1.h"
+#include "components/mProgressForm.h"
+#include "components/speedsearch.h"
+#include "config/settings.h"
+#include "mainwin/pfresultsdlg.h"
+#include "platform/prompts.h"
+#include "tools/listdrag.h"
+#include "tools/search/bgsearch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+TFinderResults *FinderResults = nullptr;
+
+namespace {
+
+struct ButtonDef
+{
+    const char *Name;
+    const char *Hint;
+    const char *GlyphKey;
+};
+
+const ButtonDef Buttons[] = {
+    {"OpenBtn", "Open selected|Open selected files", "FILEOPEN"},
+    {"DeleteBtn", "Delete selected|Delete selected files", "DELETECURRENTFILE"},
+    {"ClearBtn", "Clear list|Clear Didoz Azizid Results list", "CLEARTRACKER"},
+    {"OpenListBtn", "Load|Load saved results list", "OPENLIST"},
+    {"SaveListBtn", "Save|Save results list to *.SER file", "SAVE"},
+    {"StopGoBtn", "Stop|Stop current search", "STOP"},
+    {"ExitBtn", "Close|Close Didoz Azizid Results", "EXIT"},
+};
+
+const char *const SortTexts[][2] = {
+    {"Sort: Name - (A-Z)", "Sort: Name - (Z-A)"},
+    {"Sort: Path - (A-Z)", "Sort: Path - (Z-A)"},
+    {"Sort: Size - (0-9)", "Sort: Size - (9-0)"},
+    {"Sort: Creation Date - (0-9)", "Sort: Creation Date - (9-0)"},
+    {"Sort: Edited Date - (0-9)", "Sort: Edited Date - (9-0)"},
+};
+
+const QString StopHint = QStringLiteral("Stop|Stop current search");
+const QString ResumeHint = QStringLiteral("Resume|Resume current search");
+const QString ErrorCaption = QStringLiteral("Didoz Azizid Error");
+const QString SaveErrorCaption = QStringLiteral("Results File Save Error!");
+
+constexpr int RealFolderItem = 4;
+constexpr int RealNameItem = 5;
+
+QString resultsFolder()
+{
+    return QDir(ConfigDir).filePath(QStringLiteral("searchresults"));
+}
+
+// The class library's conversion error.
+void reportNotANumber(const QString &text, QWidget *parent)
+{
+    Prompts().messageBox(QStringLiteral("Error"), QStringLiteral("'%1' is not a valid integer value").arg(text),
+                         mtError, mbOK, mbNone, parent);
+}
+
+class TWaitCursor
+{
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TListRow FinderRow(const TResultRow &r)
+{
+    QString folder = QDir::toNativeSeparators(r.Folder);
+    TListRow row;
+    row.Caption = r.Name.toLower();
+    row.ImageIndex = r.Kind;
+    row.SubItems = {folder.toLower(), QString::number(r.Size), r.Created, r.Written, folder, r.Name};
+    return row;
+}
+
+TResultRow FinderResultRow(const TListRow &row)
+{
+    TResultRow r;
+    r.Name = row.SubItems.value(RealNameItem);
+    r.Folder = row.SubItems.value(RealFolderItem);
+    r.Kind = row.ImageIndex;
+    r.Size = row.SubItems.value(1).toLongLong();
+    r.Created = row.SubItems.value(2);
+    r.Written = row.SubItems.value(3);
+    return r;
+}
+
+TFinderResults::TFinderResults(TFinderResultsHost &host, const TToolWindowState &state, QWidget *mainWindow)
+    : TToolWindow(QStringLiteral("FinderResults"), QStringLiteral("Didoz Azizid Results"), state, mainWindow),
+      FHost(host)
+{
+    FinderResults = this;
+    HelpContext = HelpContextNumber;
+    resize(472, 276);
+    ToolBar->setObjectName(QStringLiteral("PFTBSmall"));
+
+    QToolButton **fields[] = {&OpenBtn, &DeleteBtn, &ClearBtn, &OpenListBtn, &SaveListBtn, &StopGoBtn, &ExitBtn};
+    void (TFinderResults::*clicks[])() = {&TFinderResults::OpenBtnClick,     &TFinderResults::DeleteBtnClick,
+                                          &TFinderResults::ClearBtnClick,    &TFinderResults::OpenListBtnClick,
+                                          &TFinderResults::SaveListBtnClick, &TFinderResults::StopGoBtnClick,
+                                          &TFinderResults::ExitBtnClick};
+    for (int i = 0; i < 7; ++i)
+        *fields[i] = AddButton(QString::fromLatin1(Buttons[i].Name), QString::fromLatin1(Buttons[i].Hint),
+                               [this, click = clicks[i]] { (this->*click)(); });
+    StopGoBtn->installEventFilter(this);
+
+    PFList = new TCoolListView(this);
+    PFList->setObjectName(QStringLiteral("PFList"));
+    PFList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    PFList->AutoSort = true;
+    PFList->Items().SetColumns({QStringLiteral("Filename"), QStringLiteral("Path"), QStringLiteral("Size on Disk"),
+                                QStringLiteral("Creation Date"), QStringLiteral("Last Edited")});
+    SetList(PFList, 2);
+    for (int column : {2, 3, 4})
+        PFList->Items().SetHeaderAlignment(column, Qt::AlignCenter);
+    PFList->OnChange = [this] { PFListChange(); };
+    PFList->OnAfterSort = [this] { PFListAfterSort(); };
+    PFList->OnSpeedSearch = [this](QChar c) { PFListKeyPress(c); };
+    PFList->OnDblClick = [this] { PFListDblClick(); };
+    PFList->OnKeyDown = [this](QKeyEvent *e) { return PFListKeyDown(e); };
+    EnableListDrag(*PFList);
+
+    StatusBar->setObjectName(QStringLiteral("PFinderstatus"));
+    AddPanels({236, 118, 118});
+    ProgressLine = new TStatusPanels(StatusBar->parentWidget());
+    ProgressLine->setObjectName(QStringLiteral("Progress"));
+    ProgressLine->AddPanel(236);
+    if (auto *body = qobject_cast<QVBoxLayout *>(StatusBar->parentWidget()->layout()))
+        body->addWidget(ProgressLine);
+
+    // FormCreate.
+    ApplyColumnWidths();
+    PFList->LastSortColumn = 0;
+    PFList->SortAscending = true;
+    UpdateTB();
+}
+
+TFinderResults::~TFinderResults()
+{
+    // A search still running reaches no window from now on.
+    if (SearchResults == this)
+        SearchResults = nullptr;
+    PFList->OnChange = nullptr;
+    PFList->Items().Clear();
+    if (FinderResults == this)
+        FinderResults = nullptr;
+}
+
+bool TFinderResults::searchRuns() const
+{
+    return BGSearch != nullptr;
+}
+
+// ---- rows ---------------------------------------------------------------------------------------
+
+int TFinderResults::rowOf(const QString &path) const
+{
+    const QString wanted = QDir::cleanPath(QDir::toNativeSeparators(path));
+    const TCoolListModel &items = PFList->Items();
+    for (int r = 0; r < items.Count(); ++r)
+        if (QDir::cleanPath(FinderResultRow(items.Row(r)).Path()) == wanted)
+            return r;
+    return -1;
+}
+
+void TFinderResults::AddItem(const TResultRow &row)
+{
+    PFList->Items().AddRow(FinderRow(row));
+    UpdateTB();
+}
+
+void TFinderResults::AddItem(const TSearchHit &hit)
+{
+    TResultRow row;
+    row.Name = hit.Name();
+    row.Folder = hit.Folder();
+    row.Kind = int(hit.Kind);
+    row.Size = hit.Size;
+    row.Created = hit.Created;
+    row.Written = hit.Written;
+    AddItem(row);
+}
+
+void TFinderResults::DeleteItem(const QString &path)
+{
+    const int row = rowOf(path);
+    if (row >= 0)
+        PFList->Items().RemoveRow(row);
+    UpdateTB();
+}
+
+QList<TResultRow> TFinderResults::Rows() const
+{
+    QList<TResultRow> rows;
+    const TCoolListModel &items = PFList->Items();
+    for (int r = 0; r < items.Count(); ++r)
+        rows << FinderResultRow(items.Row(r));
+    return rows;
+}
+
+int TFinderResults::RowCount() const
+{
+    return PFList->Items().Count();
+}
+
+QStringList TFinderResults::RowPaths() const
+{
+    QStringList paths;
+    for (const TResultRow &row : Rows())
+        paths << row.Path();
+    return paths;
+}
+
+QStringList TFinderResults::SelectedPaths() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : PFList->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QStringList paths;
+    for (int r : rows)
+        paths << FinderResultRow(PFList->Items().Row(r)).Path();
+    return paths;
+}
+
+QString TFinderResults::selectedCaption() const
+{
+    const int row = PFList->SelectedRow();
+    return row < 0 ? QString() : PFList->Items().Row(row).Caption;
+}
+
+void TFinderResults::selectFirstRow()
+{
+    if (PFList->Items().Count() > 0 && PFList->SelectedRow() < 0 && !PFList->currentIndex().isValid())
+        PFList->SelectRow(0);
+}
+
+void TFinderResults::setProgressText(const QString &text)
+{
+    if (QLabel *line = ProgressLine->Panel(0))
+        line->setText(text);
+}
+
+// ---- results files ------------------------------------------------------------------------------
+
+void TFinderResults::LoadList(const QString &fileName)
+{
+    const QString path = ResultsFilePath(fileName);
+    if (!QFileInfo::exists(path))
+        return;
+    TWaitCursor wait;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Prompts().messageBox(ErrorCaption, QStringLiteral("Unable to open ") + path + QStringLiteral("!"), mtWarning,
+                             mbOK, mbNone, this);
+        return;
+    }
+    const TResultsFileContent content = ParseResultsFile(file.readAll());
+    file.close();
+    if (content.Status == TResultsFileContent::BadCount) {
+        reportNotANumber(content.BadText, this);
+        return;
+    }
+    if (content.Status == TResultsFileContent::NotValid) {
+        Prompts().messageBox(QStringLiteral("File Load Error!"),
+                             QFileInfo(path).fileName() + QStringLiteral(" is not a valid search results file!"),
+                             mtInformation, mbOK, mbNone, this);
+        return;
+    }
+
+    TmProgressWnd progress(this);
+    const QString caption = QStringLiteral("Loading last search results file");
+    if (content.Count > BigList) {
+        progress.Max = content.Count;
+        progress.setCaption(caption);
+        progress.Show();
+    }
+    Description = content.Description;
+    setProgressText(Description);
+    PFList->setUpdatesEnabled(false);
+    PFList->Items().Clear();
+    int line = 0;
+    for (const TResultRow &row : content.Rows) {
+        ++line;
+        if (progress.Shown()) {
+            progress.setCaption(caption + QStringLiteral("... Lines: ") + QString::number(line));
+            progress.SetPosition(line);
+        }
+        PFList->Items().AddRow(FinderRow(row));
+    }
+    PFList->Resort();
+    PFList->setUpdatesEnabled(true);
+    progress.Hide();
+    // The rows read before a bad number stay.
+    if (content.Status == TResultsFileContent::BadNumber)
+        reportNotANumber(content.BadText, this);
+    selectFirstRow();
+    UpdateTB();
+}
+
+bool TFinderResults::SaveResults(const QString &fileName)
+{
+    if (PFList->Items().Count() == 0)
+        return false;
+    TWaitCursor wait;
+    PFList->SortColumn(0, true);
+    PFList->LastSortColumn = 0;
+    PFList->SortAscending = true;
+    PFListAfterSort();
+
+    const QList<TResultRow> rows = Rows();
+    const QString problem = ResultsNameProblem(rows);
+    if (!problem.isEmpty()) {
+        // Written anyway, the row would read back as another file.
+        Prompts().messageBox(SaveErrorCaption,
+                             QStringLiteral("The results list can not be saved: the name of ") + problem
+                                 + QStringLiteral(" holds a TAB, a line break or blanks at its ends!"),
+                             mtInformation, mbOK, mbNone, this);
+        return false;
+    }
+    // A long list shows the "Loading" box while it is written.
+    struct TWaitBox
+    {
+        explicit TWaitBox(QWidget *owner, bool big)
+        {
+            if (!big)
+                return;
+            if (!PFMsg)
+                PFMsg = new TPFMsg(owner);
+            PFMsg->Label1->setText(QStringLiteral("Saving last search results file"));
+            PFMsg->show();
+            PFMsg->repaint();
+        }
+        ~TWaitBox()
+        {
+            if (PFMsg && PFMsg->isVisible()) {
+                PFMsg->Label1->clear();
+                PFMsg->close();
+            }
+        }
+    } box(this, rows.size() > BigList);
+    const QString path = ResultsFilePath(fileName);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(FormatResultsFile(rows, Description)) >= 0
+                         && file.commit();
+    if (!written) {
+        Prompts().messageBox(ErrorCaption, QStringLiteral("Unable to open ") + path + QStringLiteral("!"), mtWarning,
+                             mbOK, mbNone, this);
+        return false;
+    }
+    if (!SavedByUser)
+        PFList->Items().Clear();
+    UpdateTB();
+    return true;
+}
+
+void TFinderResults::SaveLastResults()
+{
+    // Written even after a save by the user: the searches made since then would be lost.
+    SaveResults(QString::fromLatin1(LastResultsName));
+}
+
+// ---- buttons ------------------------------------------------------------------------------------
+
+QString TFinderResults::GlyphKey(const QString &hint) const
+{
+    if (hint == ResumeHint)
+        return QStringLiteral("STOP");
+    for (const ButtonDef &b : Buttons)
+        if (hint == QLatin1String(b.Hint))
+            return QString::fromLatin1(b.GlyphKey);
+    return {};
+}
+
+void TFinderResults::UpdateTB()
+{
+    const bool selected = PFList->SelectedRow() >= 0;
+    const bool rows = PFList->Items().Count() > 0;
+    OpenBtn->setEnabled(selected);
+    DeleteBtn->setEnabled(selected);
+    ClearBtn->setEnabled(rows && !PFSearching);
+    OpenListBtn->setEnabled(!PFSearching);
+    SaveListBtn->setEnabled(!PFSearching && rows);
+    StopGoBtn->setEnabled(PFSearching);
+    ExitBtn->setEnabled(true);
+    if (Panels.size() > 1)
+        Panels[1]->setText(QStringLiteral("Files With Hits: ") + QString::number(PFList->Items().Count()));
+}
+
+void TFinderResults::SetStopHint(const QString &hint)
+{
+    StopGoBtn->setProperty("Hint", hint);
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    StopGoBtn->setToolTip(bar < 0 ? hint : hint.left(bar));
+    StopGoBtn->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+void TFinderResults::bringForward()
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
+
+void TFinderResults::OpenBtnClick()
+{
+    const QStringList paths = SelectedPaths();
+    if (paths.isEmpty())
+        return;
+    QStringList notFound;
+    for (const QString &path : paths)
+        if (!FHost.LoadAFile(path))
+            notFound << path;
+    if (!notFound.isEmpty())
+        FHost.ShowFilesNotFound(notFound);
+    bringForward();
+}
+
+void TFinderResults::DeleteBtnClick()
+{
+    const QStringList paths = SelectedPaths();
+    if (paths.isEmpty())
+        return;
+    DeleteSelectedFiles(paths, FHost, this);
+    UpdateTB();
+    bringForward();
+}
+
+void TFinderResults::ClearBtnClick()
+{
+    if (PFSearching)
+        return;
+    if (Prompts().messageDlg(QStringLiteral("Are you sure you want to clear the search results list?"),
+                             mtConfirmation, mbYesNo, mbNone, this)
+        != mbYes)
+        return;
+    PFList->Items().Clear();
+    Description.clear();
+    setProgressText(QString());
+    UpdateTB();
+}
+
+void TFinderResults::OpenListBtnClick()
+{
+    if (PFSearching)
+        return;
+    TFileDialogParams params;
+    params.Parent = this;
+    params.InitialDir = resultsFolder();
+    params.Filter = QStringLiteral("Search results files(*.ser)|*.ser");
+    params.DefaultExt = QStringLiteral("ser");
+    params.Options = ofFileMustExist | ofHideReadOnly;
+    const TFileDialogResult chosen = Prompts().getOpenFileNames(params);
+    if (chosen.accepted())
+        LoadList(chosen.file());
+}
+
+void TFinderResults::SaveListBtnClick()
+{
+    if (PFSearching || PFList->Items().Count() == 0)
+        return;
+    TFileDialogParams params;
+    params.Parent = this;
+    params.Title = QStringLiteral("Save Search Results List As");
+    params.InitialDir = resultsFolder();
+    params.FileName = QStringLiteral("*.ser");
+    params.Filter = QStringLiteral("Search Results Files(*.ser)|*.ser");
+    params.DefaultExt = QStringLiteral("ser");
+    params.Options = ofOverwritePrompt | ofNoChangeDir | ofHideReadOnly;
+    const TFileDialogResult chosen = Prompts().getSaveFileName(params);
+    if (!chosen.accepted())
+        return;
+    const QFileInfo info(chosen.file());
+    if (info.suffix().compare(QLatin1String("ser"), Qt::CaseInsensitive) != 0) {
+        Prompts().messageBox(SaveErrorCaption, QStringLiteral("You must use a file name extension of SER!"),
+                             mtInformation, mbOK, mbNone, this);
+        return;
+    }
+    if (info.fileName() == QLatin1String(LastResultsName)) {
+        Prompts().messageBox(SaveErrorCaption, QStringLiteral("You cannot overwrite the last search results.ser file!"),
+                             mtInformation, mbOK, mbNone, this);
+        return;
+    }
+    SavedByUser = true;
+    SaveResults(chosen.file());
+}
+
+void TFinderResults::StopGoBtnClick()
+{
+    if (!searchRuns())
+        return;
+    if (FHost.SearchPaused()) {
+        FHost.ResumeSearch();
+        return;
+    }
+    if (Prompts().messageBox(QStringLiteral("Error"),
+                             QStringLiteral("Power File Finder is doing a search!\rDo you want to stop this search?"),
+                             mtWarning, mbYesNo, mbNone, this)
+        == mbNo)
+        return;
+    FHost.RequestStop();
+    SetStopHint(StopHint);
+}
+
+void TFinderResults::StopGoBtnMouseDown(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton)
+        FHost.ShowSearchPopup(StopGoBtn->mapToGlobal(QPoint(0, 0)));
+}
+
+bool TFinderResults::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == StopGoBtn && event->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::RightButton) {
+            StopGoBtnMouseDown(button);
+            return true;
+        }
+    }
+    return TToolWindow::eventFilter(watched, event);
+}
+
+// ---- list ---------------------------------------------------------------------------------------
+
+void TFinderResults::PFListKeyPress(QChar typed)
+{
+    // Rows are being added: a search among them would jump about.
+    if (PFSearching)
+        return;
+    SpeedSearch->Open(typed);
+}
+
+void TFinderResults::PFListChange()
+{
+    if (Panels.size() < 3)
+        return;
+    const int selected = int(PFList->selectionModel()->selectedRows().size());
+    Panels[0]->setText(selected == 0   ? QString()
+                       : selected == 1 ? selectedCaption()
+                                       : QString::number(selected) + QStringLiteral(" Files Selected"));
+    PFList->Resort();
+    UpdateTB();
+}
+
+void TFinderResults::PFListDblClick()
+{
+    if (PFList->SelectedRow() >= 0)
+        OpenBtnClick();
+}
+
+bool TFinderResults::PFListKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (PFList->SelectedRow() >= 0)
+            OpenBtnClick();
+        return true;
+    case Qt::Key_Delete:
+        if (PFList->SelectedRow() >= 0)
+            DeleteBtnClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFinderResults::PFListAfterSort()
+{
+    if (Panels.size() < 3)
+        return;
+    const int column = PFList->LastSortColumn;
+    if (column < 0 || column > 4)
+        return;
+    Panels[2]->setText(QString::fromLatin1(SortTexts[column][PFList->SortAscending ? 0 : 1]));
+}
+
+// ---- form ---------------------------------------------------------------------------------------
+
+void TFinderResults::FormShow()
+{
+    TToolWindow::FormShow();
+    if (FirstShow && !PFSearching)
+        LoadList(QString::fromLatin1(LastResultsName));
+    FirstShow = false;
+    FHost.PlaySystemSound(ShowSound);
+    selectFirstRow();
+    UpdateTB();
+    PFListAfterSort();
+}
+
+void TFinderResults::FormActivate()
+{
+    selectFirstRow();
+    UpdateTB();
+    PFListAfterSort();
+}
+
+bool TFinderResults::FormCloseQuery()
+{
+    if (searchRuns()) {
+        if (Prompts().messageBox(QStringLiteral("Error"),
+                                 QStringLiteral("Power File Finder is doing a search!\rDo you want to cancel this search?"),
+                                 mtWarning, mbYesNo, mbNone, this)
+            == mbNo) {
+            FHost.FocusMainWindow();
+            return false;
+        }
+        // The search ends before the window goes, so that no hit arrives for a closed list and
+        // the finished search is handled once.
+        const bool background = BGSearch->Request().Background;
+        FClosing = true;
+        FHost.SetCancelledByClose();
+        FHost.RequestStop();
+        if (FHost.SearchPaused())
+            FHost.ResumeSearch();
+        while (BGSearch)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        FClosing = false;
+        if (background && PFSearching)
+            FHost.ProcessFinishedSearch();
+        FHost.FocusMainWindow();
+    }
+    return TToolWindow::FormCloseQuery();
+}
+
+void TFinderResults::FormResize()
+{
+    if (Panels.size() < 3)
+        return;
+    const int w = StatusBar->width() > 0 ? StatusBar->width() : width();
+    StatusBar->SetPanelWidth(0, int(std::nearbyint(w / 2.0)));
+    StatusBar->SetPanelWidth(1, int(std::nearbyint(w / 4.0)));
+}
+
+void TFinderResults::showhints(const QString &hint)
+{
+    if (Panels.isEmpty())
+        return;
+    Panels[0]->setText(!hint.isEmpty() ? hint : selectedCaption());
+}
+
+// ---- the search's results list ------------------------------------------------------------------
+
+void TFinderResults::BeginSearch()
+{
+    PFList->Items().Clear();
+    Description.clear();
+    FirstShow = false;
+    UpdateTB();
+}
+
+void TFinderResults::Progress(const QString &text)
+{
+    setProgressText(text);
+}
+
+void TFinderResults::ShowResults()
+{
+    if (FClosing)
+        return;
+    show();
+    if (RolledUp())
+        SetRolledUp(false);
+    raise();
+    activateWindow();
+    selectFirstRow();
+    UpdateTB();
+}
