@@ -455,9 +455,11 @@ std::optional<qint64> ParseHistoryNumber(QByteArrayView s, qint64 min, qint64 ma
     for (char c : s) {
         if (c < '0' || c > '9')
             return std::nullopt;
-        v = v * 10 + (c - '0');
-        if (v > max)
+        // Checked before it is computed: the next value must not pass max (nor overflow).
+        const int digit = c - '0';
+        if (v > max / 10 || (v == max / 10 && digit > max % 10))
             return std::nullopt;
+        v = v * 10 + digit;
     }
     if (v < min)
         return std::nullopt;
