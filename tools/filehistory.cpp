@@ -148,7 +148,8 @@ std::optional<TFileHistoryLine> TFileHistoryLine::Parse(QByteArrayView line)
         return std::nullopt;
 
     TFileHistoryLine l;
-    l.FName = QFile::decodeName(f[0].toByteArray());
+    // Read in the clean form the writer stores, so that a line reads back as it was written.
+    l.FName = QDir::cleanPath(QFile::decodeName(f[0].toByteArray()));
     if (!QDir::isAbsolutePath(l.FName))
         return std::nullopt;
     if (KindIndex(f[1]) < 0)
