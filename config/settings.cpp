@@ -35,6 +35,7 @@ int WMLastX, WMLastY, WMLastCX, WMLastCY, FTLastX, FTLastY, FTLastCX, FTLastCY;
 int PCLastX, PCLastY, PCLastCX, PCLastCY, PFLastX, PFLastY, PFLastCX, PFLastCY;
 bool WMVisible, WMRolledUp, WMOnTop, FTVisible, FTRolledUp, FTOnTop;
 bool PCVisible, PCRolledUp, PCOnTop, PFVisible, PFRolledUp, PFOnTop;
+QString WMTBMode = QStringLiteral("S");
 bool PFBoolAND, PFBoolOR, PFMatchCase, PFBGSearch, PFBark = true, PFSuppress, PFWarn = true, PFDontWarn;
 bool PFSkipBinaries = true, PFSearchSub, PFShowResults;
 int PFOpenFirst = 20;
@@ -365,6 +366,7 @@ void ResetSettings()
     PrintFont = TFont();
     FontFromString(PrinterFont, PrintFont);
     FindOptions = 0;
+    WMTBMode = QStringLiteral("S");
 }
 
 // ---- Lists ------------------------------------------------------------------------------------
@@ -495,5 +497,21 @@ void SaveConfigSettings()
     writeStep(store, TSaveStep::FindRep);
     store.CreateKey(QStringLiteral("Grep"));
     writeStep(store, TSaveStep::Grep);
+    store.Flush();
+}
+
+// ---- Tool-window toolbar modes ------------------------------------------------------------------
+
+void LoadToolWindowModes()
+{
+    TRegIniStore store(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName));
+    store.CreateKey(QStringLiteral("Toolbars"));
+    WMTBMode = store.ReadString(QStringLiteral("Toolbars"), QStringLiteral("WMTBMode"), QStringLiteral("S"));
+}
+
+void SaveToolWindowModes()
+{
+    TRegIniStore store(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName));
+    store.WriteString(QStringLiteral("Toolbars"), QStringLiteral("WMTBMode"), WMTBMode);
     store.Flush();
 }

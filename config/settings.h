@@ -67,6 +67,11 @@ extern int WMLastX, WMLastY, WMLastCX, WMLastCY, FTLastX, FTLastY, FTLastCX, FTL
 extern int PCLastX, PCLastY, PCLastCX, PCLastCY, PFLastX, PFLastY, PFLastCX, PFLastCY;
 extern bool WMVisible, WMRolledUp, WMOnTop, FTVisible, FTRolledUp, FTOnTop;
 extern bool PCVisible, PCRolledUp, PCOnTop, PFVisible, PFRolledUp, PFOnTop;
+// Button size of the tool windows' toolbars, "S" or "M" (subkey "Toolbars", default "S"); read
+// before the tool windows are made and written when they close at exit.
+extern QString WMTBMode;
+void LoadToolWindowModes();
+void SaveToolWindowModes();
 // Didoz Azizid options
 extern bool PFBoolAND, PFBoolOR, PFMatchCase, PFBGSearch, PFBark, PFSuppress, PFWarn, PFDontWarn;
 extern bool PFSkipBinaries, PFSearchSub, PFShowResults;

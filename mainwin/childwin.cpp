@@ -1,5 +1,6 @@
 #include "mainwin/childwin.h"
 
+#include "components/toolevents.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "mainwin/documents.h"
@@ -287,8 +288,8 @@ void TMDIChild::Editor1Change()
 {
     if (!FManager)
         return;
-    if (FManager->Rows)
-        FManager->Rows->UpdateItem(*this);
+    if (FManager->Listeners)
+        FManager->Listeners->DocumentChanged(*this);
     if (FManager->Services.PrivateClipRefresh && Editor().IsClip)
         FManager->Services.PrivateClipRefresh(*this);
 }
@@ -475,8 +476,8 @@ void TMDIChild::LoaderFinished(TCustomTextFileEditor &editor, const TLoaderOutco
     if (outcome.Cancelled) {
         // Asked from the close query: close now, without the save question.
         CloseUnasked();
-        if (FManager && FManager->Rows && outcome.RefreshWindowList)
-            FManager->Rows->LoadList();
+        if (FManager && FManager->Listeners && outcome.RefreshWindowList)
+            FManager->Listeners->DocumentsReloaded();
         return;
     }
     if (outcome.Failed) {
@@ -492,11 +493,11 @@ void TMDIChild::LoaderFinished(TCustomTextFileEditor &editor, const TLoaderOutco
     if (FManager) {
         if (outcome.ApplyHistory && !IsCopy && FManager->Services.GetAttributes)
             FManager->Services.GetAttributes(*this);
-        if (FManager->Rows) {
+        if (FManager->Listeners) {
             if (outcome.RefreshWindowList)
-                FManager->Rows->LoadList();
+                FManager->Listeners->DocumentsReloaded();
             else
-                FManager->Rows->UpdateItem(*this);
+                FManager->Listeners->DocumentChanged(*this);
         }
         FManager->UpdateButtons();
     }

@@ -18,20 +18,6 @@ class TDocumentManager;
 class TEditorWidget;
 class TMDIChild;
 
-// The window manager's rows of the open documents. Rows are found by their window, never by a
-// name, so two files of one name in different folders keep rows of their own.
-class TDocumentRows
-{
-public:
-    virtual ~TDocumentRows() = default;
-    virtual void AddItem(TMDIChild &child) = 0;
-    // Caption, kind icon, folder, text length and modified mark of the window's row.
-    virtual void UpdateItem(TMDIChild &child) = 0;
-    virtual void DeleteItem(TMDIChild &child) = 0;
-    // Builds every row again.
-    virtual void LoadList() = 0;
-};
-
 // Window > Sync-scroll, and the guard that keeps one sync pass from starting another.
 extern bool SyncScrollOn;
 extern bool SyncScrolling;

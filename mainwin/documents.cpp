@@ -1,6 +1,7 @@
 #include "mainwin/documents.h"
 
 #include "config/kconfig.h"
+#include "components/toolevents.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "engine/textfileeditor.h"
@@ -248,8 +249,8 @@ TMDIChild *TDocumentManager::CreateMDIChild(const QString &fileName, bool isNew,
             Services.GetAttributes(*child);
         UpdateChildCaption(*child);
     }
-    if (Rows)
-        Rows->AddItem(*child);
+    if (Listeners)
+        Listeners->DocumentOpened(*child);
     UpdateButtons();
     return child;
 }
@@ -278,8 +279,8 @@ TMDIChild *TDocumentManager::OpenAsCopy(const QString &caption, const QString &f
         ed.SetModified(true);
         child->setWindowTitle(caption + KindTag(ed.Kind()) + FolderPart(fileName));
     }
-    if (Rows)
-        Rows->AddItem(*child);
+    if (Listeners)
+        Listeners->DocumentOpened(*child);
     UpdateButtons();
     return child;
 }
@@ -315,8 +316,8 @@ void TDocumentManager::New1Click()
     ShowChild(*child);
     LastActive = child.data();
     PlaySystemSound(20);
-    if (Rows)
-        Rows->AddItem(*child);
+    if (Listeners)
+        Listeners->DocumentOpened(*child);
     UpdateButtons();
 }
 
@@ -502,6 +503,8 @@ bool TDocumentManager::saveChild(TMDIChild &child)
     PlaySystemSound(40);
     if (!WriteChild(child, child.Editor().FileName()))
         return false;
+    if (Listeners)
+        Listeners->DocumentSaved(child, child.Editor().FileName());
     child.Editor1Change();
     return true;
 }
@@ -574,8 +577,11 @@ bool TDocumentManager::saveAs(TMDIChild &child, std::optional<TFileKind> kind, b
     child.IsCopy = false;
     ed.IsClip = IsInClipsFolder(name, ConfigDir);
     UpdateChildCaption(child);
-    if (Rows)
-        Rows->UpdateItem(child);
+    if (Listeners) {
+        Listeners->DocumentSaved(child, name);
+        if (name != current)
+            Listeners->DocumentRenamed(child, current);
+    }
     if (Services.ReloadPrivateClip)
         Services.ReloadPrivateClip();
     PlaySystemSound(40);
@@ -665,6 +671,8 @@ void TDocumentManager::ChildClosing(TMDIChild &child)
             Services.ReloadPrivateClip();
     }
     if (child.FileDeleted) {
+        if (Listeners)
+            Listeners->DocumentDeleted(name);
         if (Services.RecentFilesRemove)
             Services.RecentFilesRemove(name);
         if (Services.TrackerDeleteItem)
@@ -691,8 +699,8 @@ void TDocumentManager::ChildClosing(TMDIChild &child)
 void TDocumentManager::ChildDestroyed(TMDIChild &child)
 {
     releaseNumber(child);
-    if (Rows)
-        Rows->DeleteItem(child);
+    if (Listeners)
+        Listeners->DocumentClosed(child);
     if (LastActive == &child)
         LastActive = nullptr;
     UpdateButtons();
@@ -771,8 +779,8 @@ void TDocumentManager::Renamecurrentfile1Click()
         Services.TrackerDeleteItem(oldName);
     ed.SetFileName(newName);
     UpdateChildCaption(*child);
-    if (Rows)
-        Rows->UpdateItem(*child);
+    if (Listeners)
+        Listeners->DocumentRenamed(*child, oldName);
 }
 
 void TDocumentManager::Deletecurrentfile1Click()

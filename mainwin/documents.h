@@ -3,9 +3,10 @@
 // every command that writes, closes, renames or deletes the active document's file. The main
 // window owns one manager over its frame and binds the File-menu handlers to these members.
 //
-// Windows that are built later (window manager, file tracker, results window, private clipboard,
-// file history, the file-not-found dialog) reach in through TDocumentServices and TDocumentRows;
-// an unset service is a step left out, never one that pretends to have run.
+// The tool windows hear of every document opened, changed, saved, renamed, closed or deleted
+// through one listener (the main window's registry of tool-window listeners); windows built later
+// (file history, the file-not-found dialog, ...) reach in through TDocumentServices. An unset
+// service is a step left out, never one that pretends to have run.
 #pragma once
 
 #include "mainwin/docfiles.h"
@@ -22,7 +23,7 @@
 
 class QMdiArea;
 class QWidget;
-class TDocumentRows;
+class TToolWindowListener;
 class TEditController;
 class TMDIChild;
 class TTextFileEditor;
@@ -72,7 +73,7 @@ public:
     QMdiArea &Area;
     TNonameNumbers &NonameNumbers;
     TEditController *MainController = nullptr; // every pane's controller; not owned
-    TDocumentRows *Rows = nullptr;             // the window manager once it exists; not owned
+    TToolWindowListener *Listeners = nullptr;  // the tool windows' registry; not owned
     TDocumentServices Services;
 
     // --- windows ---

@@ -11,7 +11,9 @@
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/panecmds.h"
+#include "mainwin/print/printcmds.h"
 #include "mainwin/statustexts.h"
+#include "mainwin/toolwindows.h"
 #include "platform/prompts.h"
 
 #include <QAction>
@@ -139,6 +141,8 @@ void TMainForm::InstallCommands()
         WindowList = std::make_shared<TWindowListMenu>(window);
         connect(window, &QMenu::aboutToShow, this, [this] { RefreshWindowList(); });
     }
+    InstallPrintCommands(*this);
+    InstallToolWindows(*this);
     UpdateButtons();
 }
 

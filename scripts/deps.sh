@@ -9,7 +9,7 @@ packages=(
   libgl-dev libglx-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libhunspell-dev hunspell-en-us libmythes-dev mythes-en-us
-  pxlib-dev
+  pxlib-dev tango-icon-theme
   fonts-dejavu-core xdg-utils
   clang libclang-rt-14-dev
 )

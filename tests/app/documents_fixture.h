@@ -5,6 +5,7 @@
 
 #include "platform/scopedenv.h"
 
+#include "components/toolevents.h"
 #include "components/zorvekvar.h"
 #include "config/settings.h"
 #include "engine/editcontroller.h"
@@ -26,16 +27,20 @@
 
 #include <memory>
 
-// Window-manager rows kept by window, as the window manager will keep them.
-class TRecordingRows : public TDocumentRows
+// What the tool windows hear, kept by window as the window manager keeps its rows.
+class TRecordingRows : public TToolWindowListener
 {
 public:
-    void AddItem(TMDIChild &child) override { Rows << &child; }
-    void UpdateItem(TMDIChild &child) override { Updated << &child; }
-    void DeleteItem(TMDIChild &child) override { Rows.removeAll(&child); }
-    void LoadList() override { ++Reloads; }
+    void DocumentOpened(TMDIChild &child) override { Rows << &child; }
+    void DocumentChanged(TMDIChild &child) override { Updated << &child; }
+    void DocumentSaved(TMDIChild &child, const QString &name) override { Updated << &child; Saved << name; }
+    void DocumentRenamed(TMDIChild &child, const QString &old) override { Updated << &child; Renamed << old; }
+    void DocumentClosed(TMDIChild &child) override { Rows.removeAll(&child); }
+    void DocumentDeleted(const QString &name) override { Deleted << name; }
+    void DocumentsReloaded() override { ++Reloads; }
     QList<TMDIChild *> Rows;
     QList<TMDIChild *> Updated;
+    QStringList Saved, Renamed, Deleted;
     int Reloads = 0;
 };
 
@@ -64,7 +69,7 @@ protected:
         Controller = CreateMainController();
         Docs = std::make_unique<TDocumentManager>(*Area, Numbers);
         Docs->MainController = Controller.get();
-        Docs->Rows = &Rows;
+        Docs->Listeners = &Rows;
         Docs->Services.PlaySystemSound = [this](int n) { Sounds << n; };
         Docs->Services.RecentFilesAdd = [this](const QString &n) { RecentAdded << n; };
         Docs->Services.RecentFilesRemove = [this](const QString &n) { RecentRemoved << n; };

@@ -1,0 +1,152 @@
+#include "components/coollistmodel.h"
+
+#include "components/listcompare.h"
+
+#include <algorithm>
+#include <numeric>
+
+TCoolListModel::TCoolListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void TCoolListModel::SetColumns(const QStringList &captions)
+{
+    beginResetModel();
+    FColumns = captions;
+    endResetModel();
+}
+
+void TCoolListModel::SetSmallImages(const QList<QIcon> &images)
+{
+    FImages = images;
+    if (!FRows.isEmpty())
+        emit dataChanged(index(0, 0), index(Count() - 1, 0), {Qt::DecorationRole});
+}
+
+QIcon TCoolListModel::SmallImage(int index) const
+{
+    return index >= 0 && index < FImages.size() ? FImages.at(index) : QIcon();
+}
+
+int TCoolListModel::AddRow(const TListRow &row)
+{
+    const int at = Count();
+    beginInsertRows({}, at, at);
+    FRows.append(row);
+    endInsertRows();
+    return at;
+}
+
+void TCoolListModel::SetRow(int row, const TListRow &value)
+{
+    if (row < 0 || row >= Count())
+        return;
+    FRows[row] = value;
+    emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
+}
+
+void TCoolListModel::RemoveRow(int row)
+{
+    if (row < 0 || row >= Count())
+        return;
+    beginRemoveRows({}, row, row);
+    FRows.removeAt(row);
+    endRemoveRows();
+}
+
+void TCoolListModel::Clear()
+{
+    if (FRows.isEmpty())
+        return;
+    beginResetModel();
+    FRows.clear();
+    endResetModel();
+}
+
+int TCoolListModel::FindData(const void *data) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (FRows[i].Data == data)
+            return i;
+    return -1;
+}
+
+void TCoolListModel::SortRows(int column, bool ascending)
+{
+    if (column < 0 || FRows.size() < 2)
+        return;
+    std::vector<int> order(FRows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const TListRow &x = FRows[a], &y = FRows[b];
+        return ListCompare::CompareRows(x.Caption, x.SubItems, y.Caption, y.SubItems, column, ascending) < 0;
+    });
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Selection and the current row follow their rows.
+    std::vector<int> newRowOf(order.size());
+    for (size_t to = 0; to < order.size(); ++to)
+        newRowOf[size_t(order[to])] = int(to);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before)
+        after << index(newRowOf[size_t(i.row())], i.column());
+    QList<TListRow> sorted;
+    sorted.reserve(FRows.size());
+    for (int from : order)
+        sorted.append(FRows[from]);
+    FRows.swap(sorted);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int TCoolListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Count();
+}
+
+int TCoolListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(FColumns.size());
+}
+
+QString TCoolListModel::CellText(int row, int column) const
+{
+    if (row < 0 || row >= Count() || column < 0)
+        return {};
+    const TListRow &r = FRows[row];
+    if (column == 0)
+        return r.Caption;
+    return column - 1 < r.SubItems.size() ? r.SubItems[column - 1] : QString();
+}
+
+QVariant TCoolListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= Count())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return CellText(index.row(), index.column());
+    case Qt::DecorationRole:
+        if (index.column() == 0)
+            return SmallImage(FRows[index.row()].ImageIndex);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TCoolListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < FColumns.size())
+        return FColumns[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TCoolListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}

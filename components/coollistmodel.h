@@ -1,0 +1,59 @@
+// The rows of a sortable list: per row a caption, sub-items, a small-image index and an opaque key
+// that the owning tool window gives it (the window manager's rows carry their document window).
+// The model never dereferences a key. Sorting moves rows with their selection and current row.
+// User-interface thread.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TListRow
+{
+    QString Caption;
+    QStringList SubItems; // sub-item k shows in column k + 1; a row may have fewer than columns
+    int ImageIndex = -1;  // into the model's small images; -1: none
+    const void *Data = nullptr;
+};
+
+class TCoolListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit TCoolListModel(QObject *parent = nullptr);
+
+    // The column headers; their number is the model's column count.
+    void SetColumns(const QStringList &captions);
+    QStringList Columns() const { return FColumns; }
+    // The small images (the list's image list), by index.
+    void SetSmallImages(const QList<QIcon> &images);
+    QIcon SmallImage(int index) const;
+
+    int Count() const { return int(FRows.size()); }
+    const TListRow &Row(int row) const { return FRows.at(row); }
+    int AddRow(const TListRow &row);
+    void SetRow(int row, const TListRow &value);
+    void RemoveRow(int row);
+    void Clear();
+    // The first row whose key is data; -1 when none.
+    int FindData(const void *data) const;
+
+    // Stable sort by a column (0: captions, n: sub-item n-1) with the list comparison.
+    void SortRows(int column, bool ascending);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The text of a cell: column 0 the caption, column n sub-item n-1 (empty when missing).
+    QString CellText(int row, int column) const;
+
+private:
+    QStringList FColumns;
+    QList<QIcon> FImages;
+    QList<TListRow> FRows;
+};

@@ -1,0 +1,393 @@
+#include "components/toolwindow.h"
+
+#include "components/coollist1.h"
+#include "components/listrowdelegate.h"
+#include "components/speedsearch.h"
+#include "components/toolglyphs.h"
+#include "components/zorres.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusTipEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+std::function<void(int context, QWidget *owner)> ToolWindowHelp;
+
+QRect PlaceOnScreen(QRect stored, const QList<QRect> &screens, const QSize &defaultSize)
+{
+    if (stored.width() <= 0 || stored.height() <= 0)
+        stored.setSize(defaultSize);
+    if (screens.isEmpty())
+        return stored;
+    for (const QRect &screen : screens)
+        if (screen.intersects(stored))
+            return stored;
+    const QRect &area = screens.first();
+    stored.setWidth(std::min(stored.width(), area.width()));
+    stored.setHeight(std::min(stored.height(), area.height()));
+    stored.moveLeft(std::clamp(stored.left(), area.left(), area.left() + area.width() - stored.width()));
+    stored.moveTop(std::clamp(stored.top(), area.top(), area.top() + area.height() - stored.height()));
+    return stored;
+}
+
+int ColumnWidthFromSetting(int value)
+{
+    return value == 9999 ? 100 : value;
+}
+
+TStatusPanels::TStatusPanels(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(QFontMetrics(font()).height() + 8);
+}
+
+QLabel *TStatusPanels::AddPanel(int width)
+{
+    auto *panel = new QLabel(this);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(FPanels.size()));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    FPanels << panel;
+    FWidths << width;
+    arrange();
+    return panel;
+}
+
+void TStatusPanels::SetPanelWidth(int panel, int width)
+{
+    if (panel < 0 || panel >= FWidths.size())
+        return;
+    FWidths[panel] = width;
+    arrange();
+}
+
+void TStatusPanels::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void TStatusPanels::arrange()
+{
+    int x = 0;
+    for (int i = 0; i < FPanels.size(); ++i) {
+        const int w = i + 1 == FPanels.size() ? std::max(FWidths[i], width() - x) : FWidths[i];
+        FPanels[i]->setGeometry(x, 1, std::max(0, w - 2), height() - 2);
+        x += FWidths[i];
+    }
+}
+
+TToolWindow::TToolWindow(const QString &name, const QString &title, const TToolWindowState &state,
+                         QWidget *mainWindow)
+    : QWidget(mainWindow, Qt::Tool), State(state), FMain(mainWindow)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    resize(DefaultWidth, DefaultHeight);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    FBody = new QWidget(this);
+    outer->addWidget(FBody);
+    FBodyLayout = new QVBoxLayout(FBody);
+    FBodyLayout->setContentsMargins(0, 0, 0, 0);
+    FBodyLayout->setSpacing(0);
+
+    ToolBar = new QWidget(FBody);
+    FToolLayout = new QHBoxLayout(ToolBar);
+    FToolLayout->setContentsMargins(3, 3, 3, 3);
+    FToolLayout->setSpacing(3);
+    FToolLayout->addStretch(1);
+    FBodyLayout->addWidget(ToolBar);
+
+    StatusBar = new TStatusPanels(FBody);
+    FBodyLayout->addWidget(StatusBar);
+
+    // The form sees F1 before any of its controls.
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] { Help(); });
+}
+
+TToolWindow::~TToolWindow() = default;
+
+void TToolWindow::SetList(TCoolListView *list, int rightAligned)
+{
+    List = list;
+    list->setParent(FBody);
+    RowDelegate = new TListRowDelegate(rightAligned, list);
+    list->setItemDelegate(RowDelegate);
+    list->Items().SetSmallImages(KindIcons());
+    FBodyLayout->insertWidget(1, list, 1);
+    SpeedSearch = new TSpeedSearch(*list, FBody);
+    FBodyLayout->insertWidget(2, SpeedSearch);
+    list->setFocus();
+}
+
+QToolButton *TToolWindow::AddButton(const QString &name, const QString &hint, std::function<void()> click)
+{
+    auto *button = new QToolButton(ToolBar);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setProperty("Hint", hint);
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    button->setToolTip(bar < 0 ? hint : hint.left(bar));
+    button->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    button->setText(button->toolTip());
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [click] {
+        if (click)
+            click();
+    });
+    FToolLayout->insertWidget(FToolLayout->count() - 1, button);
+    FButtons << button;
+    sizeButton(button, nullptr);
+    return button;
+}
+
+void TToolWindow::AddPanels(const QList<int> &widths)
+{
+    for (int width : widths)
+        Panels << StatusBar->AddPanel(width);
+}
+
+// ---- toolbar size -----------------------------------------------------------------------------
+
+QChar TToolWindow::Mode() const
+{
+    return State.TBMode && *State.TBMode == QLatin1String("S") ? QLatin1Char('S') : QLatin1Char('M');
+}
+
+QString TToolWindow::GlyphKey(const QString &) const
+{
+    return {};
+}
+
+void TToolWindow::AssignGlyph(QToolButton *button, const TResourceLib *lib)
+{
+    const QString key = GlyphKey(button->property("Hint").toString());
+    if (key.isEmpty())
+        return;
+    const QIcon glyph = glyphFor(key, Mode(), lib);
+    if (!glyph.isNull()) {
+        button->setIcon(glyph);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
+void TToolWindow::sizeButton(QToolButton *button, const TResourceLib *lib)
+{
+    const QSize size = Mode() == QLatin1Char('S') ? QSize(24, 22) : QSize(38, 38);
+    AssignGlyph(button, lib);
+    button->setIconSize(Mode() == QLatin1Char('S') ? QSize(16, 16) : QSize(32, 32));
+    button->setFixedHeight(size.height());
+    // A button without its picture shows its tool tip, as wide as that needs; the window may
+    // still be made as narrow as the pictures would allow.
+    if (button->icon().isNull()) {
+        button->setMinimumWidth(size.width());
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        button->setFixedWidth(size.width());
+    }
+}
+
+void TToolWindow::TBResize()
+{
+    setUpdatesEnabled(false);
+    const TResourceLib lib; // the bundle stays open while every button takes its glyph
+    ToolBar->setFixedHeight((Mode() == QLatin1Char('S') ? 24 : 38) + 6);
+    for (QToolButton *button : std::as_const(FButtons))
+        sizeButton(button, &lib);
+    setUpdatesEnabled(true);
+}
+
+void TToolWindow::TBSizeBtnClick()
+{
+    if (State.TBMode)
+        *State.TBMode = *State.TBMode == QLatin1String("S") ? QStringLiteral("M") : QStringLiteral("S");
+    TBResize();
+}
+
+// ---- roll-up and on-top ---------------------------------------------------------------------------
+
+void TToolWindow::SetRolledUp(bool value)
+{
+    if (value == FRolledUp)
+        return;
+    if (value) {
+        FRollHeight = height();
+        RollupBtnBeforeRollUp();
+        FRolledUp = true;
+        FBody->hide();
+        setFixedHeight(0);
+    } else {
+        FRolledUp = false;
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        FBody->show();
+        resize(width(), FRollHeight > 0 ? FRollHeight : DefaultHeight);
+    }
+}
+
+void TToolWindow::SetOnTop(bool value)
+{
+    FOnTop = value;
+    applyOnTop();
+}
+
+void TToolWindow::applyOnTop()
+{
+    // Above the main window while on top; free to go behind it otherwise. Never above other
+    // programs' windows.
+    QWindow *own = windowHandle();
+    if (!own)
+        return;
+    QWindow *main = FMain ? FMain->window()->windowHandle() : nullptr;
+    own->setTransientParent(FOnTop ? main : nullptr);
+}
+
+// ---- placement ------------------------------------------------------------------------------------
+
+bool TToolWindow::ApplicationMinimized() const
+{
+    return FMain && FMain->window()->isMinimized();
+}
+
+void TToolWindow::PlaceFromSettings()
+{
+    if (!State.LastX || !State.LastY || !State.LastCX || !State.LastCY)
+        return;
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const QRect stored(*State.LastX, *State.LastY, *State.LastCX - *State.LastX, *State.LastCY - *State.LastY);
+    setGeometry(PlaceOnScreen(stored, screens, QSize(DefaultWidth, DefaultHeight)));
+}
+
+void TToolWindow::KeepRectangle()
+{
+    if (!State.LastX || !State.LastY || !State.LastCX || !State.LastCY)
+        return;
+    const QRect r = geometry();
+    *State.LastX = r.left();
+    *State.LastY = r.top();
+    *State.LastCX = r.left() + r.width();
+    *State.LastCY = r.top() + r.height();
+}
+
+void TToolWindow::ApplyColumnWidths()
+{
+    if (!List || !State.Cols)
+        return;
+    for (int i = 0; i < State.ColCount; ++i)
+        List->setColumnWidth(i, ColumnWidthFromSetting(State.Cols[i]));
+}
+
+void TToolWindow::KeepWindowState(bool withVisible)
+{
+    if (!ApplicationMinimized() && !RolledUp())
+        KeepRectangle();
+    if (State.RolledUp)
+        *State.RolledUp = RolledUp();
+    if (withVisible && State.Visible)
+        *State.Visible = isVisible();
+    if (State.OnTop)
+        *State.OnTop = OnTop();
+    if (List && State.Cols)
+        for (int i = 0; i < State.ColCount; ++i)
+            State.Cols[i] = List->columnWidth(i);
+}
+
+void TToolWindow::Help()
+{
+    if (ToolWindowHelp)
+        ToolWindowHelp(HelpContext, this);
+}
+
+// ---- form events ----------------------------------------------------------------------------------
+
+void TToolWindow::FormShow()
+{
+    PlaceFromSettings();
+    if (State.RolledUp)
+        SetRolledUp(*State.RolledUp);
+    if (State.OnTop)
+        SetOnTop(*State.OnTop);
+    TBResize();
+    ApplyColumnWidths();
+}
+
+bool TToolWindow::FormCloseQuery()
+{
+    KeepWindowState(true);
+    return true;
+}
+
+void TToolWindow::FormClose()
+{
+    KeepWindowState(false);
+}
+
+void TToolWindow::RollupBtnBeforeRollUp()
+{
+    if (!ApplicationMinimized())
+        KeepRectangle();
+}
+
+void TToolWindow::showhints(const QString &hint)
+{
+    if (!Panels.isEmpty())
+        Panels.first()->setText(hint);
+}
+
+bool TToolWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        showhints(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TToolWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous()) {
+        applyOnTop();
+        return;
+    }
+    FormShow();
+    applyOnTop();
+}
+
+void TToolWindow::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TToolWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TToolWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}

@@ -1,0 +1,172 @@
+// The base of every tool window (window manager, results, file tracker, private clipboard, mail
+// folders): what they share, so each window only adds its list, its buttons and its commands.
+//
+// - Placement by settings prefix: LastX/LastY and LastCX/LastCY (right and bottom EDGES), Visible,
+//   RolledUp, OnTop, the column widths (9999: not set, shows as 100) and the toolbar size mode,
+//   read when the window is shown and kept when it closes and before it rolls up. A stored
+//   rectangle of no size or off every screen is brought back onto the available screen.
+// - The toolbar row (flat buttons whose hint is their command key) sized by mode "S" (24 by 22)
+//   or "M" (38 by 38) with glyphs by key; the status panels and the hint line in panel 0; F1; the
+//   speed-search panel; the list-row delegate.
+// - Roll-up, on-top and the toolbar size toggle are operations here; the drawn caption bar calls
+//   them. On top means above the main window (its transient child), never above every program.
+//
+// The window is a Qt::Tool window owned by the main window; closing it only hides it. It knows
+// nothing of the main window beyond being its child. User-interface thread only.
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+class TCoolListView;
+class TListRowDelegate;
+class TResourceLib;
+class TSpeedSearch;
+
+// The settings one tool window keeps, by its prefix ("WM", "FT", "PC", "PF"). Not owned.
+struct TToolWindowState
+{
+    int *Cols = nullptr;
+    int ColCount = 0;
+    int *LastX = nullptr, *LastY = nullptr;
+    int *LastCX = nullptr, *LastCY = nullptr; // right and bottom edges, not sizes
+    bool *Visible = nullptr, *RolledUp = nullptr, *OnTop = nullptr;
+    QString *TBMode = nullptr; // "S" or "M"
+};
+
+// The rectangle a tool window takes from its stored one: a size of zero or less becomes
+// defaultSize; a rectangle that meets none of the screens' available areas moves (and shrinks
+// when needed) into the first of them. An empty screen list leaves it where it is.
+QRect PlaceOnScreen(QRect stored, const QList<QRect> &screens, const QSize &defaultSize);
+// A stored column width as shown: 9999 (not set) gives 100.
+int ColumnWidthFromSetting(int value);
+
+// A tool window's status bar: panels side by side at the widths they are given, the last one
+// reaching to the bar's end. Widths never widen the window.
+class TStatusPanels : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TStatusPanels(QWidget *parent);
+    QLabel *AddPanel(int width);
+    void SetPanelWidth(int panel, int width);
+    int PanelWidth(int panel) const { return FWidths.value(panel); }
+    int Count() const { return int(FPanels.size()); }
+    QLabel *Panel(int panel) const { return FPanels.value(panel); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void arrange();
+
+    QList<QLabel *> FPanels;
+    QList<int> FWidths;
+};
+
+// F1 in a tool window: the help at a context number (unset: F1 does nothing).
+extern std::function<void(int context, QWidget *owner)> ToolWindowHelp;
+
+class TToolWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultWidth = 360, DefaultHeight = 276;
+
+    // name: the form's object name ("WinMgr"); mainWindow owns the window.
+    TToolWindow(const QString &name, const QString &title, const TToolWindowState &state, QWidget *mainWindow);
+    ~TToolWindow() override;
+
+    TToolWindowState State;
+    int HelpContext = 0;
+
+    // --- parts ---
+    QWidget *ToolBar = nullptr;
+    TStatusPanels *StatusBar = nullptr;
+    QList<QLabel *> Panels;
+    TCoolListView *List = nullptr;
+    TListRowDelegate *RowDelegate = nullptr;
+    TSpeedSearch *SpeedSearch = nullptr;
+
+    // The window's list, between the toolbar and the status bar, painted by the row delegate
+    // (rightAligned: its number column) and with its speed search.
+    void SetList(TCoolListView *list, int rightAligned);
+    // A toolbar button; hint is "tool tip|status text" and the button's command key.
+    QToolButton *AddButton(const QString &name, const QString &hint, std::function<void()> click);
+    // Status panels of these widths.
+    void AddPanels(const QList<int> &widths);
+
+    // --- toolbar size ---
+    // 'S' for mode "S", 'M' for anything else.
+    QChar Mode() const;
+    // Sizes the toolbar and its buttons to the mode and gives each its glyph.
+    void TBResize();
+    // The glyph of a button by its hint, when the window's table knows the hint (and the bundle
+    // the picture); a button whose hint is not in the table keeps its glyph.
+    void AssignGlyph(QToolButton *button, const TResourceLib *lib = nullptr);
+    // The toolbar size button: "S" becomes "M", anything else "S"; then TBResize.
+    void TBSizeBtnClick();
+    // The glyph key of a button hint; empty when the hint is not in the window's table.
+    virtual QString GlyphKey(const QString &hint) const;
+
+    // --- roll-up and on-top ---
+    bool RolledUp() const { return FRolledUp; }
+    // Rolling up keeps the height (after RollupBtnBeforeRollUp) and leaves only the frame;
+    // rolling down gives the height back.
+    void SetRolledUp(bool value);
+    bool OnTop() const { return FOnTop; }
+    void SetOnTop(bool value);
+
+    // --- placement ---
+    // Position and size from LastX..LastCY, brought onto the screen.
+    void PlaceFromSettings();
+    // The window's rectangle into LastX..LastCY.
+    void KeepRectangle();
+    // Column widths from the settings.
+    void ApplyColumnWidths();
+    // The close-time state: the rectangle (unless minimized or rolled up), RolledUp, OnTop,
+    // column widths and, when withVisible, whether the window is visible now.
+    void KeepWindowState(bool withVisible);
+    // The main window is minimized.
+    bool ApplicationMinimized() const;
+
+    void Help();
+
+    // --- form events (the window's own handlers override these) ---
+    virtual void FormShow();
+    virtual void FormActivate() {}
+    virtual bool FormCloseQuery();
+    virtual void FormClose();
+    virtual void FormResize() {}
+    virtual void RollupBtnBeforeRollUp();
+    // The hint line: panel 0 shows the hint.
+    virtual void showhints(const QString &hint);
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyOnTop();
+    void sizeButton(QToolButton *button, const TResourceLib *lib);
+
+    QWidget *FMain;
+    QWidget *FBody = nullptr;
+    QVBoxLayout *FBodyLayout = nullptr;
+    QHBoxLayout *FToolLayout = nullptr;
+    QList<QToolButton *> FButtons;
+    bool FRolledUp = false;
+    bool FOnTop = false;
+    int FRollHeight = 0;
+};

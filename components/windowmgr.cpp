@@ -1,0 +1,359 @@
+#include "components/windowmgr.h"
+
+#include "components/coollist1.h"
+#include "components/speedsearch.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+
+#include <cmath>
+
+TWinMgr *WinMgr = nullptr;
+
+namespace {
+
+struct ButtonDef
+{
+    const char *Name;
+    const char *Hint;
+    const char *GlyphKey;
+};
+
+const ButtonDef Buttons[] = {
+    {"OpenBtn", "Open|Open file", "FILEOPEN"},
+    {"SaveBtn", "Save selected|Save selected file", "SAVE"},
+    {"s_SaveAllBtn", "Save all|Save all open files", "SAVEALL"},
+    {"s_CloseBtn", "Close selected|Close the selected file", "CLOSECURRENTFILE"},
+    {"s_CloseAllBtn", "Close all|Close all open windows", "CLOSEALL"},
+    {"ExitBtn", "Close|Close Window Manager", "EXIT"},
+};
+
+// The sort texts of panel 2 by column: ascending, descending.
+const char *const SortTexts[][2] = {
+    {"Sort: Name - (A-Z)", "Sort: Name - (Z-A)"},
+    {"Sort: Path - (A-Z)", "Sort: Path - (Z-A)"},
+    {"Sort: Size - (0-9)", "Sort: Size - (9-0)"},
+    {"Sort: Mod? - (A-Z)", "Sort: Mod? - (Z-A)"},
+};
+
+const QString Yes = QStringLiteral("yes");
+const QString No = QStringLiteral(" no");
+
+} // namespace
+
+TListRow WinMgrRow(const TDocumentFacts &facts, const TMDIChild *key)
+{
+    const QString name = QDir::toNativeSeparators(facts.FileName);
+    const qsizetype cut = name.lastIndexOf(QDir::separator());
+    QString folder = cut < 0 ? QString() : name.left(cut);
+    if (cut == 0)
+        folder = QDir::separator(); // the root keeps its separator
+    TListRow row;
+    row.Caption = name.mid(cut + 1).toLower();
+    row.ImageIndex = facts.Kind;
+    row.SubItems = {folder.toLower(), QString::number(facts.TextLength), facts.Modified ? Yes : No};
+    row.Data = key;
+    return row;
+}
+
+TWinMgr::TWinMgr(TWinMgrHost &host, const TToolWindowState &state, QWidget *mainWindow)
+    : TToolWindow(QStringLiteral("WinMgr"), QStringLiteral("Window Manager"), state, mainWindow), FHost(host)
+{
+    WinMgr = this;
+    HelpContext = HelpContextNumber;
+    resize(360, 276);
+    ToolBar->setObjectName(QStringLiteral("WMTBSmall"));
+
+    QToolButton **fields[] = {&OpenBtn, &SaveBtn, &s_SaveAllBtn, &s_CloseBtn, &s_CloseAllBtn, &ExitBtn};
+    void (TWinMgr::*clicks[])() = {&TWinMgr::OpenBtnClick,     &TWinMgr::SaveBtnClick,
+                                    &TWinMgr::s_SaveAllBtnClick, &TWinMgr::s_CloseBtnClick,
+                                    &TWinMgr::s_CloseAllBtnClick, &TWinMgr::ExitBtnClick};
+    for (int i = 0; i < 6; ++i)
+        *fields[i] = AddButton(QString::fromLatin1(Buttons[i].Name), QString::fromLatin1(Buttons[i].Hint),
+                               [this, click = clicks[i]] { (this->*click)(); });
+
+    WMList = new TCoolListView(this);
+    WMList->setObjectName(QStringLiteral("WMList"));
+    WMList->AutoSort = true;
+    WMList->Items().SetColumns({QStringLiteral("Filename"), QStringLiteral("Path"), QStringLiteral("Size (bytes)"),
+                                QStringLiteral("Mod?")});
+    SetList(WMList, 2);
+    WMList->OnChange = [this] { WMListChange(); };
+    WMList->OnAfterSort = [this] { WMListAfterSort(); };
+    WMList->OnSpeedSearch = [this](QChar c) { WMListKeyPress(c); };
+    WMList->OnDblClick = [this] { WMListDblClick(); };
+    WMList->OnKeyDown = [this](QKeyEvent *e) { return WMListKeyDown(e); };
+
+    StatusBar->setObjectName(QStringLiteral("WinMgrStatus"));
+    AddPanels({180, 80, 90});
+
+    // FormCreate: every later re-sort sorts by name until the user clicks another header.
+    LoadList();
+    WMList->Resort();
+    ApplyColumnWidths();
+    WMList->LastSortColumn = 0;
+    WMList->SortAscending = true;
+}
+
+TWinMgr::~TWinMgr()
+{
+    // The list's notices must not reach a half-destroyed window.
+    WMList->OnChange = nullptr;
+    WMList->Items().Clear();
+    if (WinMgr == this)
+        WinMgr = nullptr;
+}
+
+// ---- rows ---------------------------------------------------------------------------------------
+
+bool TWinMgr::isOpen(const TMDIChild *child) const
+{
+    return child && child != FClosing && FHost.Documents().contains(const_cast<TMDIChild *>(child));
+}
+
+TMDIChild *TWinMgr::documentOfRow(int row) const
+{
+    if (row < 0 || row >= WMList->Items().Count())
+        return nullptr;
+    auto *child = static_cast<TMDIChild *>(const_cast<void *>(WMList->Items().Row(row).Data));
+    return isOpen(child) ? child : nullptr;
+}
+
+TMDIChild *TWinMgr::SelectedDocument() const
+{
+    return documentOfRow(WMList->SelectedRow());
+}
+
+QString TWinMgr::selectedCaption() const
+{
+    const int row = WMList->SelectedRow();
+    return row < 0 ? QString() : WMList->Items().Row(row).Caption;
+}
+
+void TWinMgr::LoadList()
+{
+    TCoolListModel &items = WMList->Items();
+    WMList->setUpdatesEnabled(false);
+    items.Clear();
+    const QList<TMDIChild *> documents = FHost.Documents();
+    for (qsizetype i = documents.size() - 1; i >= 0; --i)
+        items.AddRow(WinMgrRow(FHost.Facts(*documents[i]), documents[i]));
+    WMList->Resort();
+    WMList->setUpdatesEnabled(true);
+    UpdateTB();
+    WMListAfterSort();
+}
+
+void TWinMgr::AddItem(TMDIChild &child)
+{
+    if (!isOpen(&child) || WMList->Items().FindData(&child) >= 0)
+        return;
+    WMList->Items().AddRow(WinMgrRow(FHost.Facts(child), &child));
+    UpdateTB();
+}
+
+void TWinMgr::UpdateItem(TMDIChild &child)
+{
+    const int row = WMList->Items().FindData(&child);
+    if (row < 0 || !isOpen(&child))
+        return;
+    WMList->Items().SetRow(row, WinMgrRow(FHost.Facts(child), &child));
+}
+
+void TWinMgr::DeleteItem(TMDIChild &child)
+{
+    // The window may still be listed by the frame while it is destroyed: it no longer counts.
+    FClosing = &child;
+    WMList->Items().RemoveRow(WMList->Items().FindData(&child));
+    WMListChange();
+    FClosing = nullptr;
+}
+
+int TWinMgr::openCount() const
+{
+    const QList<TMDIChild *> documents = FHost.Documents();
+    return int(documents.size()) - (FClosing && documents.contains(const_cast<TMDIChild *>(FClosing)) ? 1 : 0);
+}
+
+// ---- buttons ------------------------------------------------------------------------------------
+
+QString TWinMgr::GlyphKey(const QString &hint) const
+{
+    const QString tip = hint.section(QLatin1Char('|'), 1);
+    if (tip == QLatin1String("Open file"))
+        return QStringLiteral("FILEOPEN");
+    if (tip == QLatin1String("Save current file"))
+        return QStringLiteral("SAVE");
+    for (const ButtonDef &b : Buttons)
+        if (hint == QLatin1String(b.Hint))
+            return QString::fromLatin1(b.GlyphKey);
+    return {};
+}
+
+void TWinMgr::UpdateTB()
+{
+    const int row = WMList->SelectedRow();
+    const bool any = openCount() > 0;
+    OpenBtn->setEnabled(true);
+    ExitBtn->setEnabled(true);
+    SaveBtn->setEnabled(row >= 0 && WMList->Items().CellText(row, 3) == Yes);
+    s_SaveAllBtn->setEnabled(any);
+    s_CloseAllBtn->setEnabled(any);
+    s_CloseBtn->setEnabled(row >= 0);
+}
+
+void TWinMgr::activateSelected()
+{
+    if (TMDIChild *child = SelectedDocument()) {
+        FHost.Activate(*child);
+        FHost.FocusMainWindow();
+    }
+    UpdateTB();
+}
+
+void TWinMgr::OpenBtnClick()
+{
+    FHost.Open();
+}
+
+void TWinMgr::SaveBtnClick()
+{
+    TMDIChild *child = SelectedDocument();
+    if (!child)
+        return;
+    FHost.Save(*child);
+    // The mark comes from the document once the save has run: a cancelled or refused save keeps
+    // "yes".
+    if (isOpen(child))
+        UpdateItem(*child);
+    UpdateTB();
+    FHost.FocusMainWindow();
+}
+
+void TWinMgr::s_SaveAllBtnClick()
+{
+    FHost.SaveAll();
+    LoadList();
+    UpdateTB();
+    FHost.FocusMainWindow();
+}
+
+void TWinMgr::s_CloseBtnClick()
+{
+    if (TMDIChild *child = SelectedDocument())
+        FHost.CloseDocument(*child);
+    UpdateTB();
+    FHost.FocusMainWindow();
+}
+
+void TWinMgr::s_CloseAllBtnClick()
+{
+    FHost.CloseAll();
+    UpdateTB();
+    FHost.FocusMainWindow();
+}
+
+void TWinMgr::ExitBtnClick()
+{
+    close();
+}
+
+// ---- list ---------------------------------------------------------------------------------------
+
+void TWinMgr::WMListKeyPress(QChar typed)
+{
+    SpeedSearch->Open(typed);
+}
+
+void TWinMgr::WMListChange()
+{
+    if (Panels.size() < 3)
+        return;
+    Panels[0]->setText(selectedCaption());
+    Panels[1]->setText(QStringLiteral("Files Open: ") + QString::number(openCount()));
+    WMList->Resort();
+    UpdateTB();
+}
+
+void TWinMgr::WMListDblClick()
+{
+    activateSelected();
+}
+
+bool TWinMgr::WMListKeyDown(QKeyEvent *event)
+{
+    bool handled = true;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (WMList->SelectedRow() >= 0)
+            activateSelected();
+        break;
+    case Qt::Key_Delete:
+        if (WMList->SelectedRow() >= 0)
+            s_CloseBtnClick();
+        break;
+    case Qt::Key_Insert:
+        OpenBtnClick();
+        break;
+    default:
+        handled = false;
+        break;
+    }
+    UpdateTB();
+    return handled;
+}
+
+void TWinMgr::WMListAfterSort()
+{
+    if (Panels.size() < 3)
+        return;
+    const int column = WMList->LastSortColumn;
+    if (column < 0 || column > 3)
+        return;
+    Panels[2]->setText(QString::fromLatin1(SortTexts[column][WMList->SortAscending ? 0 : 1]));
+}
+
+// ---- form ---------------------------------------------------------------------------------------
+
+void TWinMgr::selectFirstRow()
+{
+    if (WMList->Items().Count() > 0 && WMList->SelectedRow() < 0 && !WMList->currentIndex().isValid())
+        WMList->SelectRow(0);
+}
+
+void TWinMgr::FormShow()
+{
+    TToolWindow::FormShow();
+    FHost.PlaySystemSound(ShowSound);
+    LoadList();
+    selectFirstRow();
+    UpdateTB();
+}
+
+void TWinMgr::FormActivate()
+{
+    selectFirstRow();
+    UpdateTB();
+    WMListAfterSort();
+}
+
+void TWinMgr::FormResize()
+{
+    if (Panels.size() < 3)
+        return;
+    // Rounded to the nearest whole pixel, halves to even.
+    const double width = this->width(); // the status bar spans the window
+    StatusBar->SetPanelWidth(0, int(std::nearbyint(width / 2)));
+    StatusBar->SetPanelWidth(1, int(std::nearbyint(width / 4)));
+}
+
+void TWinMgr::showhints(const QString &hint)
+{
+    if (Panels.isEmpty())
+        return;
+    Panels[0]->setText(!hint.isEmpty() ? hint : selectedCaption());
+}

@@ -1,0 +1,62 @@
+#include "components/zorres.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QResource>
+
+TResourceLib::TResourceLib()
+    : FFile(BundleFile())
+{
+    FLoaded = !FFile.isEmpty() && QResource::registerResource(FFile);
+}
+
+TResourceLib::~TResourceLib()
+{
+    if (FLoaded)
+        QResource::unregisterResource(FFile);
+}
+
+QString TResourceLib::ResourcePath(const QString &name)
+{
+    return QStringLiteral(":/zorres/") + name;
+}
+
+QString TResourceLib::BundleFile()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString &candidate : {dir + QStringLiteral("/zorres.rcc"),
+                                     dir + QStringLiteral("/../share/zorvek32/zorres.rcc")}) {
+        if (QFileInfo(candidate).isFile())
+            return QFileInfo(candidate).absoluteFilePath();
+    }
+    return {};
+}
+
+bool TResourceLib::Contains(const QString &name) const
+{
+    // A name with a separator would reach into another folder of the resource tree.
+    if (!FLoaded || name.isEmpty() || name.contains(QLatin1Char('/')))
+        return false;
+    return QResource(ResourcePath(name)).isValid();
+}
+
+QImage TResourceLib::Bitmap(const QString &name) const
+{
+    if (!Contains(name))
+        return {};
+    return QImage(ResourcePath(name));
+}
+
+QCursor TResourceLib::Cursor(const QString &name, QPoint hotSpot) const
+{
+    const QImage image = Bitmap(name);
+    if (image.isNull())
+        return QCursor(Qt::ArrowCursor);
+    return QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
+}
+
+QString TResourceLib::SoundName(const QString &name) const
+{
+    return Contains(name) ? ResourcePath(name) : QString();
+}

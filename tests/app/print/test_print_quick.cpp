@@ -1,0 +1,296 @@
+// Quick print to a PDF file: the printed pages and copies counted in the file, a cancel that
+// removes the partial file, and the command through the real main window with its dialogs.
+#include "../../platform/scopedenv.h"
+#include "config/settings.h"
+#include "engine/editorwidget.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/print/pagesetup.h"
+#include "mainwin/print/printdlg.h"
+#include "mainwin/print/printerservice.h"
+#include "mainwin/print/printlines.h"
+#include "mainwin/print/printstatus.h"
+#include "mainwin/print/quickprint.h"
+#include "mainwin/zoreditm.h"
+#include "platform/prompts.h"
+#include "tests/engine/editor_fixture.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int pdfPages(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pdf = f.readAll();
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+// Cancels when asked to show the given page.
+struct TCancelAt : TPrintStatus
+{
+    explicit TCancelAt(int page) : Page(page) {}
+    void SetTitle(const QString &) override {}
+    void SetPageNumber(int page) override
+    {
+        Shown << page;
+        if (page == Page)
+            Cancel = true;
+    }
+    bool IsCancelled() const override { return Cancel; }
+    int Page;
+    bool Cancel = false;
+    QList<int> Shown;
+};
+
+TPrintLines numberedLines(int count)
+{
+    TPrintLines lines;
+    for (int i = 1; i <= count; ++i)
+        lines.Append(QByteArray("line ") + QByteArray::number(i));
+    return lines;
+}
+
+class QuickPrintPdf : public testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QPrinter printer{QPrinter::HighResolution};
+    TFont font;
+    QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+
+    QuickPrintPdf()
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        font.Size = 10;
+    }
+};
+
+TEST_F(QuickPrintPdf, CopiesAndCollationReachTheFile)
+{
+    const TQuickLayout layout = QuickLayoutFor(printer, font, 1, 1, 1, 1);
+    ASSERT_GT(layout.Geometry.LinesPerPage, 0);
+    const int perPage = layout.Geometry.LinesPerPage;
+    const TPrintLines lines = numberedLines(perPage * 2 + 1);
+    const std::vector<TPageSpan> pages = PaginateLines(lines, perPage);
+    ASSERT_EQ(pages.size(), 3u);
+
+    struct Case { TPrintRequest request; int pages; QList<int> order; };
+    const Case cases[] = {
+        {{2, 3, 2, false, true}, 4, {3, 3, 2, 2}},
+        {{2, 3, 2, true, true}, 4, {3, 2, 3, 2}},
+        {{1, 3, 1, true, false}, 3, {1, 2, 3}},
+    };
+    for (const Case &c : cases) {
+        TCancelAt status(0);
+        ASSERT_EQ(PrintQuickPages(printer, lines, pages, MakeJobPlan(c.request), layout, font, status),
+                  TPrintResult::Printed);
+        EXPECT_EQ(pdfPages(pdf), c.pages);
+        // Each page shows its number once per line; a new entry starts each printed page.
+        QList<int> printed;
+        int previous = 0;
+        int run = 0;
+        for (int p : status.Shown) {
+            const qint64 length = pages[size_t(p - 1)].Last - pages[size_t(p - 1)].First + 1;
+            if (p != previous || run == length) {
+                printed << p;
+                run = 0;
+            }
+            previous = p;
+            ++run;
+        }
+        EXPECT_EQ(printed, c.order);
+    }
+}
+
+TEST_F(QuickPrintPdf, CancelStopsAtOnceAndRemovesThePartialFile)
+{
+    const TQuickLayout layout = QuickLayoutFor(printer, font, 1, 1, 1, 1);
+    const int perPage = layout.Geometry.LinesPerPage;
+    const TPrintLines lines = numberedLines(perPage * 3);
+    const std::vector<TPageSpan> pages = PaginateLines(lines, perPage);
+    TCancelAt status(2);
+    EXPECT_EQ(PrintQuickPages(printer, lines, pages, MakeJobPlan({1, 3, 1, true, false}), layout, font, status),
+              TPrintResult::Cancelled);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(status.Shown.count(2), 1); // no line of page 2 went out after the cancel
+    EXPECT_FALSE(status.Shown.contains(3));
+}
+
+// ---- through the main window ------------------------------------------------------------------
+
+class QuickPrintWindow : public testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
+    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
+    TScriptedPrompts prompts;
+    TPromptsScope scope{prompts};
+    std::unique_ptr<TMainForm> form;
+    QList<int> sounds;
+    QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
+
+    void SetUp() override
+    {
+        ProgramDir = dir.filePath(QStringLiteral("home"));
+        ConfigName = QStringLiteral("ZORVEK");
+        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
+        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
+        ResetSettings();
+        UseSounds = false;
+        Maximize = false;
+        form = std::make_unique<TMainForm>();
+        form->InstallDocuments();
+        form->InstallCommands();
+        form->Documents->Services.PlaySystemSound = [this](int n) { sounds << n; };
+        form->resize(800, 600);
+        form->show();
+        ASSERT_NE(PrinterService, nullptr);
+        PrinterService->Printer().setOutputFormat(QPrinter::PdfFormat);
+        PrinterService->Printer().setOutputFileName(QString());
+    }
+
+    void TearDown() override
+    {
+        for (TMDIChild *child : form->Documents->Children())
+            child->Editor().SetModified(false);
+        form->Documents->Closeall1Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetSettings();
+        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
+    }
+
+    TMDIChild *newDocument(const std::string &marked)
+    {
+        form->RunHandler(QStringLiteral("New1Click"));
+        TMDIChild *child = form->ActiveChild();
+        if (child) {
+            edtest::Load(child->Editor(), marked);
+            child->Editor().SetModified(false);
+        }
+        return child;
+    }
+
+    int linesPerPage(TMDIChild &child)
+    {
+        const TFont font = UseEditFont ? child.DocumentFont : PrintFont;
+        return QuickLayoutFor(PrinterService->Printer(), font, LPMarg, TPMarg, RPMarg, BPMarg).Geometry.LinesPerPage;
+    }
+};
+
+std::string numbered(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+TEST_F(QuickPrintWindow, PrintsTheDocumentToAPdfFile)
+{
+    TMDIChild *probe = newDocument("x");
+    ASSERT_NE(probe, nullptr);
+    const int perPage = linesPerPage(*probe);
+    ASSERT_GT(perPage, 0);
+    // One line more than a page holds, and the loaded text's empty last line: two pages.
+    TMDIChild *child = newDocument(numbered(perPage + 1));
+    ASSERT_NE(child, nullptr);
+
+    int pagesOffered = 0;
+    prompts.pushModal([](QDialog &notice) { notice.accept(); });
+    prompts.pushModal([&](QDialog &d) {
+        auto &dlg = static_cast<TZorvekPrintDlg &>(d);
+        EXPECT_TRUE(dlg.All->isChecked());
+        EXPECT_FALSE(dlg.selection->isEnabled());
+        EXPECT_TRUE(dlg.collate->isChecked());
+        pagesOffered = dlg.topage->value();
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+    });
+    prompts.pushFiles({pdf});
+    // The document cannot be edited while the pages go out: the status window is modal.
+    form->RunHandler(QStringLiteral("Print1Click"));
+    EXPECT_EQ(pagesOffered, 2);
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_TRUE(sounds.contains(210));
+    EXPECT_EQ(PrinterService->Printer().docName(), QStringLiteral("ZorvekEdit - ") + child->windowTitle());
+    EXPECT_EQ(prompts.pending(), 0);
+}
+
+TEST_F(QuickPrintWindow, PrintsTheSelectionAndSkipsTheNoticeOnceTicked)
+{
+    QPMsg = true;
+    TMDIChild *child = newDocument(numbered(5));
+    ASSERT_NE(child, nullptr);
+    child->Active().SetSelection(2, 3, true, 2, 4);
+    prompts.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TZorvekPrintDlg &>(d);
+        EXPECT_TRUE(dlg.selection->isEnabled());
+        EXPECT_TRUE(dlg.selection->isChecked());
+        dlg.copies->setValue(2);
+        dlg.collate->setChecked(false);
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+    });
+    prompts.pushFiles({pdf});
+    form->RunHandler(QStringLiteral("Print1Click"));
+    EXPECT_EQ(pdfPages(pdf), 2); // one selection page, twice
+    EXPECT_EQ(prompts.pending(), 0);
+}
+
+TEST_F(QuickPrintWindow, RefusesMarginsThatLeaveNoLine)
+{
+    QPMsg = true;
+    ASSERT_NE(newDocument(numbered(3)), nullptr);
+    TPMarg = 6.0;
+    BPMarg = 6.0;
+    prompts.pushButton(mbOK);
+    form->RunHandler(QStringLiteral("Print1Click"));
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(prompts.asked()[0].Caption, QStringLiteral("Error"));
+    EXPECT_EQ(prompts.asked()[0].Text, QStringLiteral("The margins and the font leave no room to print a line on the page!"));
+}
+
+TEST_F(QuickPrintWindow, PageSetupAndPrinterSetupOpenFromTheMenu)
+{
+    prompts.pushModal([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Page Setup "));
+        static_cast<TPageSetup &>(d).H1LS->setText(QStringLiteral("%f"));
+        d.reject();
+    });
+    form->RunHandler(QStringLiteral("Pagesetup1Click"));
+    EXPECT_EQ(H1L, QStringLiteral("%f"));
+    // Another paper chosen in the printer set-up: the margin limits follow it.
+    ASSERT_NE(PageSetup, nullptr);
+    prompts.pushModal([](QDialog &d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("PrinterSetupDialog1"));
+        // Closed as accepted without the dialog's own checks of the output file.
+        d.done(QDialog::Accepted);
+        PrinterService->Printer().setPageSize(QPageSize(QPageSize::A5));
+    });
+    form->RunHandler(QStringLiteral("PrinterSetup1Click"));
+    EXPECT_EQ(prompts.pending(), 0);
+    const TMarginLimits a5 = MarginLimitsOf(PrinterService->Metrics());
+    EXPECT_LT(a5.BottomMax, 8.5);
+    EXPECT_DOUBLE_EQ(PageSetup->PrtBotMarg->maximum(), a5.BottomMax);
+}
+
+} // namespace

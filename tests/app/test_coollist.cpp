@@ -1,0 +1,216 @@
+// The sortable list: the cell comparison as one table, the column-click and re-sort rules, typed
+// letters going to the speed search, and the colour combo.
+#include "components/coollist1.h"
+#include "components/listcompare.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+int sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+struct CompareCase
+{
+    const char *Name;
+    QStringList A; // caption, then sub-items
+    QStringList B;
+    int Column;
+    bool Ascending;
+    int Expected;
+};
+
+void PrintTo(const CompareCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class ListComparison : public testing::TestWithParam<CompareCase> {};
+
+TEST_P(ListComparison, OrdersTheTwoRows)
+{
+    const CompareCase &c = GetParam();
+    EXPECT_EQ(sign(ListCompare::CompareRows(c.A.value(0), c.A.mid(1), c.B.value(0), c.B.mid(1), c.Column,
+                                            c.Ascending)),
+              c.Expected);
+    // The same pair the other way round gives the opposite answer.
+    EXPECT_EQ(sign(ListCompare::CompareRows(c.B.value(0), c.B.mid(1), c.A.value(0), c.A.mid(1), c.Column,
+                                            c.Ascending)),
+              -c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ListComparison,
+    testing::Values(
+        CompareCase{"nine_before_ten", {"9"}, {"10"}, 0, true, -1},
+        CompareCase{"ten_before_hundred", {"10"}, {"100"}, 0, true, -1},
+        CompareCase{"descending_reverses", {"9"}, {"10"}, 0, false, 1},
+        CompareCase{"number_against_text_is_text", {"9"}, {"10x"}, 0, true, 1},
+        CompareCase{"minus_999_is_text", {"-999"}, {"-5"}, 0, true, 1},
+        CompareCase{"opposite_signs_do_not_overflow", {"2147483647"}, {"-2147483648"}, 0, true, 1},
+        CompareCase{"sizes_past_32_bits_are_numbers", {"a", "3000000000"}, {"b", "400"}, 1, true, 1},
+        CompareCase{"dates_across_years", {"a", "12/31/1996 11:00:00 PM"}, {"b", "01/01/1997 01:00:00 AM"}, 1,
+                    true, -1},
+        CompareCase{"pm_after_am", {"a", "01/01/1997 01:00:00 PM"}, {"b", "01/01/1997 11:00:00 AM"}, 1, true, 1},
+        CompareCase{"captions_never_compare_as_dates", {"12/31/1996 11:00:00 PM"}, {"01/01/1997 01:00:00 AM"},
+                    0, true, 1},
+        CompareCase{"unreadable_date_is_text", {"a", "13/45/99 xx"}, {"b", "01/01/1997 01:00:00 AM"}, 1, true, 1},
+        CompareCase{"unknown_time_is_text", {"a", "(unknown)"}, {"b", "01/01/1997 01:00:00 AM"}, 1, true, -1},
+        CompareCase{"missing_cell_first_ascending", {"a"}, {"b", "x"}, 1, true, -1},
+        CompareCase{"missing_cell_last_descending", {"a"}, {"b", "x"}, 1, false, 1},
+        CompareCase{"both_missing_are_equal", {"a"}, {"b"}, 2, true, 0},
+        CompareCase{"text_ignores_case_first", {"apple"}, {"Banana"}, 0, true, -1},
+        CompareCase{"lower_case_before_upper", {"apple"}, {"Apple"}, 0, true, -1},
+        CompareCase{"not_modified_before_modified", {"a", "", "", " no"}, {"b", "", "", "yes"}, 3, true, -1}),
+    [](const testing::TestParamInfo<CompareCase> &info) { return std::string(info.param.Name); });
+
+// ---- the list view ---------------------------------------------------------------------------------
+
+class CoolListTest : public ::testing::Test
+{
+protected:
+    TCoolListView list;
+
+    void SetUp() override
+    {
+        list.Items().SetColumns({"Filename", "Path", "Size (bytes)", "Mod?"});
+        add("b.txt", "/x", "10", "yes");
+        add("c.txt", "/y", "9", " no");
+        add("a.txt", "/z", "100", " no");
+        list.resize(400, 200);
+    }
+
+    void add(const QString &name, const QString &path, const QString &size, const QString &mod)
+    {
+        list.Items().AddRow({name, {path, size, mod}, 0, nullptr});
+    }
+
+    QStringList captions() const
+    {
+        QStringList out;
+        for (int i = 0; i < list.Items().Count(); ++i)
+            out << list.Items().Row(i).Caption;
+        return out;
+    }
+};
+
+TEST_F(CoolListTest, ResortDoesNothingBeforeAClickOrWithoutAutoSort)
+{
+    const QStringList before = captions();
+    list.AutoSort = true;
+    list.Resort(); // no column clicked yet
+    EXPECT_EQ(captions(), before);
+
+    list.AutoSort = false;
+    list.LastSortColumn = 0;
+    list.Resort();
+    EXPECT_EQ(captions(), before);
+    list.ColumnClick(0); // a click only reports itself
+    EXPECT_EQ(captions(), before);
+    EXPECT_EQ(list.LastSortColumn, 0);
+}
+
+TEST_F(CoolListTest, HeaderClicksSortAndReverse)
+{
+    list.AutoSort = true;
+    QList<int> clicked;
+    int afterSort = 0;
+    list.OnColumnClick = [&](int c) { clicked << c; };
+    list.OnAfterSort = [&] { ++afterSort; };
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+    // A real click on the "Size (bytes)" header.
+    QHeaderView *header = list.header();
+    const QPoint size(header->sectionViewportPosition(2) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, size);
+    EXPECT_EQ(captions(), QStringList({"c.txt", "b.txt", "a.txt"}));
+    list.ColumnClick(2);
+    EXPECT_EQ(captions(), QStringList({"a.txt", "b.txt", "c.txt"}));
+    EXPECT_FALSE(list.SortAscending);
+    list.ColumnClick(3); // another column starts ascending
+    EXPECT_TRUE(list.SortAscending);
+    EXPECT_EQ(list.Items().CellText(0, 3), " no");
+    EXPECT_EQ(clicked, QList<int>({2, 2, 3}));
+    EXPECT_EQ(afterSort, 3);
+}
+
+TEST_F(CoolListTest, SelectionStaysWithItsRowAndChangeNoticesDoNotReenter)
+{
+    list.AutoSort = true;
+    list.ColumnClick(0);
+    list.SelectRow(2); // c.txt
+    int notices = 0;
+    list.OnChange = [&] {
+        ++notices;
+        list.Resort();
+    };
+    // Renaming the first row to the end of the order: the notice re-sorts, once.
+    list.Items().SetRow(0, {"z.txt", {"/z", "100", " no"}, 0, nullptr});
+    EXPECT_EQ(captions(), QStringList({"b.txt", "c.txt", "z.txt"}));
+    EXPECT_EQ(list.Items().Row(list.SelectedRow()).Caption, "c.txt");
+    EXPECT_LT(notices, 5);
+}
+
+TEST_F(CoolListTest, TypedLettersGoToTheSpeedSearchOnly)
+{
+    QString typed;
+    list.OnSpeedSearch = [&](QChar c) { typed += c; };
+    list.SelectRow(0);
+    list.setFocus();
+    QTest::keyClicks(&list, "aB1.c");
+    EXPECT_EQ(typed, "aBc");
+    EXPECT_EQ(list.SelectedRow(), 0); // no type-ahead selection
+
+    // A list whose window has no speed search (the folder viewer's) ignores letters too.
+    list.OnSpeedSearch = nullptr;
+    QTest::keyClicks(&list, "c");
+    EXPECT_EQ(list.SelectedRow(), 0);
+    // Keys that are not characters still move.
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.SelectedRow(), 1);
+}
+
+// ---- the colour combo ------------------------------------------------------------------------------
+
+TEST(CoolColorCombo, SelectedColorPicksItsItemOrBlack)
+{
+    TCoolColorCombo combo;
+    ASSERT_EQ(combo.count(), 16);
+    EXPECT_EQ(combo.itemText(13), "Fuschia");
+    const struct { TColor Written; QString Item; TColor Read; } cases[] = {
+        {0xFF0000, "Blue", 0xFF0000},     // blue is in the high byte
+        {0x00FFFF, "Yellow", 0x00FFFF},
+        {0x123456, "Black", 0},           // not in the table
+        {clWindow, "Black", 0},
+    };
+    for (const auto &c : cases) {
+        combo.SetSelectedColor(TColor(0x0000FF));
+        combo.SetSelectedColor(c.Written);
+        EXPECT_EQ(combo.currentText(), c.Item);
+        EXPECT_EQ(combo.SelectedColor(), c.Read);
+    }
+}
+
+TEST(CoolColorCombo, ClickSeesTheOldColourAndChangeTheNew)
+{
+    TCoolColorCombo combo;
+    combo.SetSelectedColor(0x000080); // maroon
+    TColor atClick = -1, atChange = -1;
+    combo.OnClick = [&] { atClick = combo.SelectedColor(); };
+    combo.OnChange = [&] { atChange = combo.SelectedColor(); };
+    combo.Click(12);
+    EXPECT_EQ(atClick, 0x000080);
+    EXPECT_EQ(atChange, 0xFF0000);
+    EXPECT_EQ(combo.currentText(), "Blue");
+}
+
+} // namespace
