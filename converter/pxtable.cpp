@@ -82,7 +82,9 @@ bool blockChainIsSound(const QString &fileName, QString &error)
     const int recordSize = le16(head, 0x00);
     const int fieldCount = le16(head, 0x21);
     const int keyFields = le16(head, 0x23);
-    if (recordSize <= 0 || fieldCount <= 0 || fieldCount > 255 || keyFields > fieldCount) {
+    const qint64 records = qint64(quint32(le16(head, 0x06)) | quint32(le16(head, 0x08)) << 16);
+    const qint64 capacity = recordSize > 0 ? qint64(fileBlocks) * ((blockSize - 6) / recordSize) : 0;
+    if (recordSize <= 0 || fieldCount <= 0 || fieldCount > 255 || keyFields > fieldCount || records > capacity) {
         error = QStringLiteral("The table's header is damaged");
         return false;
     }

@@ -1,6 +1,7 @@
 // Writes the seed inputs of every fuzz target into FOLDER/<target>/: small valid files of each
 // format, made the way the tests make theirs, so that fuzzing starts from the real structure.
 #include "pxfixture.h"
+#include "vrnfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,5 +47,30 @@ int main(int argc, char **argv)
     const QString table = out + QStringLiteral("/fuzz_dbtable/seedfilehistory.db");
     QDir().mkpath(out + QStringLiteral("/fuzz_dbtable"));
     ok &= WriteOldHistoryTable(table, records);
+    // The mail reader's three files, one after another behind their two lengths.
+    const QString vrn = out + QStringLiteral("/vrn-files");
+    TFixtureSet set;
+    set.LastId = 2;
+    set.Folders = {{"Inbox", 1, true}, {"Saved", 2, true}};
+    TFixtureMessage m;
+    m.FolderId = 1;
+    TFixtureMessage old = m;
+    old.FolderId = 2;
+    old.Date = "12-20-99";
+    set.Messages = {m, old, m};
+    WriteFixture(vrn, set);
+    auto bytes = [](const QString &p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray dat = bytes(vrn + "/Folders.Dat"), ndx = bytes(vrn + "/Folders.Ndx");
+    QByteArray joined;
+    joined += char(dat.size() & 0xFF);
+    joined += char(dat.size() >> 8);
+    joined += char(ndx.size() & 0xFF);
+    joined += char(ndx.size() >> 8);
+    joined += dat + ndx + bytes(vrn + "/Folders.Msg");
+    ok &= put(out, "fuzz_vrnfolders", "folders.bin", joined);
+    QDir(vrn).removeRecursively();
     return ok ? 0 : 1;
 }
