@@ -1,7 +1,7 @@
 // Loading a generated 100 MB DOS text from disk into an editor with word wrap on: speed (MB/s)
 // and the memory the loaded text takes per byte of file (goals: 100 MB/s, 2.5 bytes per byte).
 #include "bench/benchapp.h"
-#include "bench/textgen.h"
+#include "bench/genfile.h"
 #include "engine/textfileeditor.h"
 
 #include <QFile>
@@ -13,28 +13,9 @@
 
 namespace {
 
-constexpr qint64 FileSize = 100LL * 1000 * 1000;
-
-// The text store's generated text, with DOS line ends, written once to a temporary file.
 const QString &generatedFile()
 {
-    static QTemporaryDir dir;
-    static const QString name = [] {
-        const QString path = dir.filePath("text100mb.txt");
-        const std::string text = bench::GenerateText(FileSize);
-        QByteArray dos;
-        dos.reserve(static_cast<qsizetype>(text.size() + text.size() / 30));
-        for (char c : text) {
-            if (c == '\n')
-                dos += '\r';
-            dos += c;
-        }
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(dos);
-        return path;
-    }();
-    return name;
+    return bench::GeneratedDosFile();
 }
 
 size_t heapInUse()

@@ -2,6 +2,8 @@
 
 #include "platform/registry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QtGlobal>
 
@@ -64,16 +66,29 @@ void TMRUFileList::setFileMenu(QAction *item)
 
 void TMRUFileList::setItemsEnabled(bool value)
 {
+    if (FItemsEnabled == value)
+        return; // asked at every status refresh
     FItemsEnabled = value;
     for (const QPointer<QObject> &o : FBuilt)
         if (auto *a = qobject_cast<QAction *>(o.data()))
             a->setEnabled(value);
 }
 
+namespace {
+
+// File names are told apart as the file system does: absolute and clean, case-sensitive.
+QString fileKey(const QString &name)
+{
+    return name.isEmpty() ? name : QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+}
+
+} // namespace
+
 int TMRUFileList::indexOf(const QString &name) const
 {
+    const QString key = fileKey(name);
     for (int i = 0; i < FItems.size(); ++i)
-        if (FItems[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (fileKey(FItems[i]) == key)
             return i;
     return -1;
 }

@@ -62,7 +62,8 @@ public:
     // Most recent first.
     const QStringList &Items() const { return FItems; }
 
-    // A name already listed (compared without case) moves to the top keeping its spelling;
+    // A name already listed (compared as the file system does: absolute, case-sensitive) moves to
+    // the top keeping its spelling;
     // a new one goes on top and the oldest entries beyond Maximum are dropped.
     void AddFile(const QString &name);
     void RemoveFile(const QString &name);

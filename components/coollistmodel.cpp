@@ -137,10 +137,18 @@ QVariant TCoolListModel::data(const QModelIndex &index, int role) const
     }
 }
 
+void TCoolListModel::SetHeaderAlignment(int column, Qt::Alignment alignment)
+{
+    FHeaderAlignments.insert(column, alignment);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 QVariant TCoolListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < FColumns.size())
         return FColumns[section];
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && FHeaderAlignments.contains(section))
+        return QVariant::fromValue(FHeaderAlignments.value(section));
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -27,6 +28,8 @@ public:
     // The column headers; their number is the model's column count.
     void SetColumns(const QStringList &captions);
     QStringList Columns() const { return FColumns; }
+    // A column heading's alignment (left unless set).
+    void SetHeaderAlignment(int column, Qt::Alignment alignment);
     // The small images (the list's image list), by index.
     void SetSmallImages(const QList<QIcon> &images);
     QIcon SmallImage(int index) const;
@@ -54,6 +57,7 @@ public:
 
 private:
     QStringList FColumns;
+    QHash<int, Qt::Alignment> FHeaderAlignments;
     QList<QIcon> FImages;
     QList<TListRow> FRows;
 };

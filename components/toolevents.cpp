@@ -60,6 +60,21 @@ void TToolWindowListeners::DocumentsReloaded()
     each([](TToolWindowListener &l) { l.DocumentsReloaded(); });
 }
 
+void TToolWindowListeners::FileMissing(const QString &fileName)
+{
+    each([&](TToolWindowListener &l) { l.FileMissing(fileName); });
+}
+
+void TToolWindowListeners::HistoryWritten(const QString &fileName, const QString &dropped)
+{
+    each([&](TToolWindowListener &l) { l.HistoryWritten(fileName, dropped); });
+}
+
+void TToolWindowListeners::ButtonsUpdated()
+{
+    each([](TToolWindowListener &l) { l.ButtonsUpdated(); });
+}
+
 void TToolWindowListeners::MainMinimized()
 {
     each([](TToolWindowListener &l) { l.MainMinimized(); });

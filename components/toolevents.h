@@ -31,6 +31,14 @@ public:
     virtual void DocumentDeleted(const QString & /*fileName*/) {}
     // A background load ended: lists of documents are built again.
     virtual void DocumentsReloaded() {}
+    // A named file was not found when it was to be opened: it leaves the lists of files.
+    virtual void FileMissing(const QString & /*fileName*/) {}
+    // Closing a document wrote the file's line of the history file; dropped is the file whose
+    // lines went to keep the history at its limit (empty when none).
+    virtual void HistoryWritten(const QString & /*fileName*/, const QString & /*dropped*/) {}
+    // The main window refreshed its buttons (active document, selection, clipboard): the tool
+    // windows' toolbars follow.
+    virtual void ButtonsUpdated() {}
     // The main window was minimized or restored.
     virtual void MainMinimized() {}
     virtual void MainRestored() {}
@@ -55,6 +63,9 @@ public:
     void DocumentClosed(TMDIChild &child) override;
     void DocumentDeleted(const QString &fileName) override;
     void DocumentsReloaded() override;
+    void FileMissing(const QString &fileName) override;
+    void HistoryWritten(const QString &fileName, const QString &dropped) override;
+    void ButtonsUpdated() override;
     void MainMinimized() override;
     void MainRestored() override;
     void SettingsWritten() override;

@@ -16,7 +16,6 @@
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -87,16 +86,20 @@ void TStatusPanels::arrange()
 
 TToolWindow::TToolWindow(const QString &name, const QString &title, const TToolWindowState &state,
                          QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Tool), State(state), FMain(mainWindow)
+    : TToolWindowFrame(mainWindow), State(state)
 {
     setObjectName(name);
     setWindowTitle(title);
     resize(DefaultWidth, DefaultHeight);
 
-    auto *outer = new QVBoxLayout(this);
+    AddStandardItems(title);
+    RollupBtn->OnBeforeRollUp = [this](TQJCaptionBarComponent *) { RollupBtnBeforeRollUp(); };
+    TBSizeBtn->OnClick = [this](TQJCaptionBarComponent *) { TBSizeBtnClick(); };
+
+    auto *outer = new QVBoxLayout(Content());
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    FBody = new QWidget(this);
+    FBody = new QWidget(Content());
     outer->addWidget(FBody);
     FBodyLayout = new QVBoxLayout(FBody);
     FBodyLayout->setContentsMargins(0, 0, 0, 0);
@@ -217,49 +220,11 @@ void TToolWindow::TBSizeBtnClick()
     TBResize();
 }
 
-// ---- roll-up and on-top ---------------------------------------------------------------------------
-
-void TToolWindow::SetRolledUp(bool value)
-{
-    if (value == FRolledUp)
-        return;
-    if (value) {
-        FRollHeight = height();
-        RollupBtnBeforeRollUp();
-        FRolledUp = true;
-        FBody->hide();
-        setFixedHeight(0);
-    } else {
-        FRolledUp = false;
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
-        FBody->show();
-        resize(width(), FRollHeight > 0 ? FRollHeight : DefaultHeight);
-    }
-}
-
-void TToolWindow::SetOnTop(bool value)
-{
-    FOnTop = value;
-    applyOnTop();
-}
-
-void TToolWindow::applyOnTop()
-{
-    // Above the main window while on top; free to go behind it otherwise. Never above other
-    // programs' windows.
-    QWindow *own = windowHandle();
-    if (!own)
-        return;
-    QWindow *main = FMain ? FMain->window()->windowHandle() : nullptr;
-    own->setTransientParent(FOnTop ? main : nullptr);
-}
-
 // ---- placement ------------------------------------------------------------------------------------
 
 bool TToolWindow::ApplicationMinimized() const
 {
-    return FMain && FMain->window()->isMinimized();
+    return MainForm() && MainForm()->window()->isMinimized();
 }
 
 void TToolWindow::PlaceFromSettings()
@@ -355,18 +320,14 @@ bool TToolWindow::event(QEvent *event)
         showhints(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
-    return QWidget::event(event);
+    return TToolWindowFrame::event(event);
 }
 
 void TToolWindow::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
-    if (event->spontaneous()) {
-        applyOnTop();
-        return;
-    }
-    FormShow();
-    applyOnTop();
+    TToolWindowFrame::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TToolWindow::closeEvent(QCloseEvent *event)
@@ -381,13 +342,13 @@ void TToolWindow::closeEvent(QCloseEvent *event)
 
 void TToolWindow::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    TToolWindowFrame::resizeEvent(event);
     FormResize();
 }
 
 void TToolWindow::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    TToolWindowFrame::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }

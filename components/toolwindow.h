@@ -8,12 +8,17 @@
 // - The toolbar row (flat buttons whose hint is their command key) sized by mode "S" (24 by 22)
 //   or "M" (38 by 38) with glyphs by key; the status panels and the hint line in panel 0; F1; the
 //   speed-search panel; the list-row delegate.
-// - Roll-up, on-top and the toolbar size toggle are operations here; the drawn caption bar calls
-//   them. On top means above the main window (its transient child), never above every program.
+// - Roll-up, on-top and the toolbar size toggle are operations here; the caption bar's "RollupBtn",
+//   "OnTopBtn" and "TBSizeBtn" run them. On top means above the main window (its transient
+//   child), never above every program.
 //
-// The window is a Qt::Tool window owned by the main window; closing it only hides it. It knows
-// nothing of the main window beyond being its child. User-interface thread only.
+// The window is a tool-window frame (toolwindowframe.h) with the standard caption items, its
+// parts in the frame's content area; the main window is the window it stays above when on top,
+// and whoever makes it frees it. Closing it only hides it. It knows nothing of the main window
+// beyond that. User-interface thread only.
 #pragma once
+
+#include "components/toolwindowframe.h"
 
 #include <QList>
 #include <QRect>
@@ -75,13 +80,13 @@ private:
 // F1 in a tool window: the help at a context number (unset: F1 does nothing).
 extern std::function<void(int context, QWidget *owner)> ToolWindowHelp;
 
-class TToolWindow : public QWidget
+class TToolWindow : public TToolWindowFrame
 {
     Q_OBJECT
 public:
     static constexpr int DefaultWidth = 360, DefaultHeight = 276;
 
-    // name: the form's object name ("WinMgr"); mainWindow owns the window.
+    // name: the form's object name ("WinMgr"); mainWindow: the window it stays above when on top.
     TToolWindow(const QString &name, const QString &title, const TToolWindowState &state, QWidget *mainWindow);
     ~TToolWindow() override;
 
@@ -117,13 +122,13 @@ public:
     // The glyph key of a button hint; empty when the hint is not in the window's table.
     virtual QString GlyphKey(const QString &hint) const;
 
-    // --- roll-up and on-top ---
-    bool RolledUp() const { return FRolledUp; }
-    // Rolling up keeps the height (after RollupBtnBeforeRollUp) and leaves only the frame;
+    // --- roll-up and on-top (the frame's, through its buttons) ---
+    // Rolling up keeps the height (after RollupBtnBeforeRollUp) and leaves only the caption;
     // rolling down gives the height back.
-    void SetRolledUp(bool value);
-    bool OnTop() const { return FOnTop; }
-    void SetOnTop(bool value);
+    using TToolWindowFrame::RolledUp;
+    using TToolWindowFrame::SetRolledUp;
+    using TToolWindowFrame::OnTop;
+    using TToolWindowFrame::SetOnTop;
 
     // --- placement ---
     // Position and size from LastX..LastCY, brought onto the screen.
@@ -158,15 +163,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyOnTop();
     void sizeButton(QToolButton *button, const TResourceLib *lib);
 
-    QWidget *FMain;
     QWidget *FBody = nullptr;
     QVBoxLayout *FBodyLayout = nullptr;
     QHBoxLayout *FToolLayout = nullptr;
     QList<QToolButton *> FButtons;
-    bool FRolledUp = false;
-    bool FOnTop = false;
-    int FRollHeight = 0;
 };

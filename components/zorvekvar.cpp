@@ -1,5 +1,7 @@
 #include "components/zorvekvar.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -66,6 +68,12 @@ QString ColorToString(TColor color)
     return QStringLiteral("$%1").arg(std::uint32_t(color), 8, 16, QLatin1Char('0')).toUpper();
 }
 
+TColor QColorToColor(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return TColor(std::uint32_t(rgb.red()) | (std::uint32_t(rgb.green()) << 8) | (std::uint32_t(rgb.blue()) << 16));
+}
+
 QColor ColorToQColor(TColor color)
 {
     const auto u = std::uint32_t(color);
@@ -108,38 +116,61 @@ QFont TFont::QtFont() const
     return f;
 }
 
-bool FontFromString(const QString &text, TFont &font)
+std::optional<TFontText> ParseFontText(const QString &text)
 {
     qsizetype seps[4];
     qsizetype from = 0;
-    for (auto &s : seps) {
-        s = text.indexOf(QLatin1Char(','), from);
-        if (s < 0)
-            return false;
-        from = s + 1;
+    for (auto &sep : seps) {
+        sep = text.indexOf(QLatin1Char(','), from);
+        if (sep < 0)
+            return std::nullopt;
+        from = sep + 1;
     }
-    TFont scratch;
-    scratch.Name = text.left(std::min<qsizetype>(seps[0], 255));
-    if (!StringToColor(text.mid(seps[0] + 1, seps[1] - seps[0] - 1), scratch.Color))
-        return false;
-    bool ok = false;
-    scratch.Size = text.mid(seps[1] + 1, seps[2] - seps[1] - 1).toInt(&ok);
-    if (!ok)
-        return false;
-    const QString pitch = text.mid(seps[2] + 1, seps[3] - seps[2] - 1);
-    if (pitch == QLatin1String("v"))
-        scratch.Pitch = TFontPitch::fpVariable;
-    else if (pitch == QLatin1String("f"))
-        scratch.Pitch = TFontPitch::fpFixed;
-    for (QChar c : text.mid(seps[3] + 1)) {
+    auto field = [&](int i) { return QStringView(text).sliced(seps[i] + 1, seps[i + 1] - seps[i] - 1); };
+    TFontText parsed;
+    parsed.Name = text.left(seps[0]);
+    parsed.ColorText = field(0).toString();
+    TColor color = 0;
+    if (StringToColor(parsed.ColorText, color))
+        parsed.Color = color;
+    const QStringView size = field(1);
+    const QStringView digits = size.startsWith(QLatin1Char('-')) ? size.sliced(1) : size;
+    if (!digits.isEmpty() && digits.size() <= 9
+        && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        parsed.Size = size.toInt();
+    const QStringView pitch = field(2);
+    if (pitch == u"d")
+        parsed.Pitch = TFontPitch::fpDefault;
+    else if (pitch == u"v")
+        parsed.Pitch = TFontPitch::fpVariable;
+    else if (pitch == u"f")
+        parsed.Pitch = TFontPitch::fpFixed;
+    for (QChar c : QStringView(text).sliced(seps[3] + 1)) {
         switch (c.unicode()) {
-        case 'b': scratch.Bold = true; break;
-        case 'i': scratch.Italic = true; break;
-        case 'u': scratch.Underline = true; break;
-        case 's': scratch.StrikeOut = true; break;
+        case 'b': parsed.Bold = true; break;
+        case 'i': parsed.Italic = true; break;
+        case 'u': parsed.Underline = true; break;
+        case 's': parsed.StrikeOut = true; break;
         default: break;
         }
     }
+    return parsed;
+}
+
+bool FontFromString(const QString &text, TFont &font)
+{
+    const std::optional<TFontText> parsed = ParseFontText(text);
+    if (!parsed || !parsed->Color || !parsed->Size)
+        return false;
+    TFont scratch;
+    scratch.Name = parsed->Name.left(255);
+    scratch.Color = *parsed->Color;
+    scratch.Size = *parsed->Size;
+    scratch.Pitch = parsed->Pitch.value_or(TFontPitch::fpDefault);
+    scratch.Bold = parsed->Bold;
+    scratch.Italic = parsed->Italic;
+    scratch.Underline = parsed->Underline;
+    scratch.StrikeOut = parsed->StrikeOut;
     font = scratch;
     return true;
 }

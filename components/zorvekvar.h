@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
+
 #include <cstdint>
 
 // Set once by the start-up's configuration choice and fixed for the run.
@@ -31,6 +33,8 @@ bool StringToColor(const QString &text, TColor &color);
 QString ColorToString(TColor color);
 // The colour on screen (system colours through the application's palette).
 QColor ColorToQColor(TColor color);
+// The colour value of a screen colour (blue, green, red from the low byte up).
+TColor QColorToColor(const QColor &color);
 
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 
@@ -52,6 +56,24 @@ struct TFont
     // falls back to the system's fixed-pitch font; the face name kept here stays as chosen.
     QFont QtFont() const;
 };
+
+// A font text "face,colour,size,pitch,styles" taken apart: the one reading of it for the settings,
+// the history file and the per-file state. Nullopt without its four commas. Colour and size are
+// set only when they convert (a size is an optional "-" and digits); the pitch only for d, v or f;
+// other style letters than b, i, u, s are ignored.
+struct TFontText
+{
+    QString Name;
+    QString ColorText;
+    std::optional<TColor> Color;
+    std::optional<int> Size;
+    std::optional<TFontPitch> Pitch;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+};
+std::optional<TFontText> ParseFontText(const QString &text);
 
 // Fills font from a font text "name,colour,size,pitch,styles" (pitch d/v/f, styles any of
 // b/i/u/s). Only when the text has four separators and colour and size convert is the font

@@ -92,7 +92,10 @@ bool ExecuteLogin(QString &config, QString &pass, const QString &message, QWidge
     dialog.Config->setText(config);
     dialog.Pass->setText(pass);
     dialog.Msg->setText(message);
-    Prompts().execModal(dialog);
+    // However the dialog ended, only an accepted one lets the caller go on (a scripted or closed
+    // dialog that never reached Cancel would otherwise send the caller round again).
+    if (Prompts().execModal(dialog) != QDialog::Accepted)
+        LoginAccepted = false;
     config = dialog.Config->text();
     pass = dialog.Pass->text();
     return LoginAccepted;

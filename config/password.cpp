@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "config/cipher.h"
+#include "engine/ansi.h"
 #include "platform/registry.h"
 
 #include <QCryptographicHash>
@@ -66,25 +67,26 @@ QString DecipherPassword(const QString &cipherText)
     if (cipherText.trimmed().isEmpty())
         return {};
     TSpectre s;
-    s.SetKeyString(CipherKey.toLatin1());
+    s.SetKeyString(QStringToAnsi(CipherKey));
     s.SetMode(TCypherMode::cmECB);
     s.SetIOMode(TIOMode::ioString);
-    s.SetInputString(cipherText.toLatin1());
+    // Stored texts are Windows-1252 characters, 0x80-0x9F included.
+    s.SetInputString(QStringToAnsi(cipherText));
     s.Decrypt();
     QByteArray plain = s.OutputString();
     const qsizetype zero = plain.indexOf('\0');
     if (zero >= 0)
         plain.truncate(zero);
-    return QString::fromLatin1(plain);
+    return AnsiToQString(plain);
 }
 
 QString EncipherPassword(const QString &password)
 {
     TSpectre s;
-    s.SetKeyString(CipherKey.toLatin1());
-    s.SetInputString(password.toLatin1());
+    s.SetKeyString(QStringToAnsi(CipherKey));
+    s.SetInputString(QStringToAnsi(password));
     s.Encrypt();
-    return QString::fromLatin1(s.OutputString());
+    return AnsiToQString(s.OutputString());
 }
 
 bool CheckPassword(const QString &stored, const QString &typed)

@@ -36,6 +36,8 @@ int PCLastX, PCLastY, PCLastCX, PCLastCY, PFLastX, PFLastY, PFLastCX, PFLastCY;
 bool WMVisible, WMRolledUp, WMOnTop, FTVisible, FTRolledUp, FTOnTop;
 bool PCVisible, PCRolledUp, PCOnTop, PFVisible, PFRolledUp, PFOnTop;
 QString WMTBMode = QStringLiteral("S");
+QString FTTBMode = QStringLiteral("S");
+QString PCTBMode = QStringLiteral("S");
 bool PFBoolAND, PFBoolOR, PFMatchCase, PFBGSearch, PFBark = true, PFSuppress, PFWarn = true, PFDontWarn;
 bool PFSkipBinaries = true, PFSearchSub, PFShowResults;
 int PFOpenFirst = 20;
@@ -367,6 +369,8 @@ void ResetSettings()
     FontFromString(PrinterFont, PrintFont);
     FindOptions = 0;
     WMTBMode = QStringLiteral("S");
+    FTTBMode = QStringLiteral("S");
+    PCTBMode = QStringLiteral("S");
 }
 
 // ---- Lists ------------------------------------------------------------------------------------
@@ -507,11 +511,15 @@ void LoadToolWindowModes()
     TRegIniStore store(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName));
     store.CreateKey(QStringLiteral("Toolbars"));
     WMTBMode = store.ReadString(QStringLiteral("Toolbars"), QStringLiteral("WMTBMode"), QStringLiteral("S"));
+    FTTBMode = store.ReadString(QStringLiteral("Toolbars"), QStringLiteral("FTTBMode"), QStringLiteral("S"));
+    PCTBMode = store.ReadString(QStringLiteral("Toolbars"), QStringLiteral("PCTBMode"), QStringLiteral("S"));
 }
 
 void SaveToolWindowModes()
 {
     TRegIniStore store(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName));
     store.WriteString(QStringLiteral("Toolbars"), QStringLiteral("WMTBMode"), WMTBMode);
+    store.WriteString(QStringLiteral("Toolbars"), QStringLiteral("FTTBMode"), FTTBMode);
+    store.WriteString(QStringLiteral("Toolbars"), QStringLiteral("PCTBMode"), PCTBMode);
     store.Flush();
 }

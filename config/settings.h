@@ -69,7 +69,7 @@ extern bool WMVisible, WMRolledUp, WMOnTop, FTVisible, FTRolledUp, FTOnTop;
 extern bool PCVisible, PCRolledUp, PCOnTop, PFVisible, PFRolledUp, PFOnTop;
 // Button size of the tool windows' toolbars, "S" or "M" (subkey "Toolbars", default "S"); read
 // before the tool windows are made and written when they close at exit.
-extern QString WMTBMode;
+extern QString WMTBMode, FTTBMode, PCTBMode;
 void LoadToolWindowModes();
 void SaveToolWindowModes();
 // Didoz Azizid options

@@ -142,6 +142,16 @@ int WordStartBefore(const char *s, int pos)
     return pos;
 }
 
+qsizetype FirstPieceLength(const char *text, qsizetype length, int limit)
+{
+    if (length <= limit)
+        return length;
+    for (qsizetype i = limit - 1; i >= 0; --i)
+        if (IsBlank(text[i]))
+            return i + 1;
+    return limit;
+}
+
 void PadString(std::string &s, int width, char fill)
 {
     if (int(s.size()) < width)

@@ -42,6 +42,10 @@ int DisplayWidth(const char *s, int n, int tabSize);
 int CharsThatFit(const char *s, int n, int width, int tabSize);
 // Position after the last blank before position pos in s; pos itself when no blank precedes.
 int WordStartBefore(const char *s, int pos);
+// Length of the first piece of a text longer than `limit` (a line over the paragraph limit):
+// cut just after the last blank within the first `limit` characters, or at `limit` when none. A
+// text within the limit is one piece. Every loader and AppendParagraph cut by this one rule.
+qsizetype FirstPieceLength(const char *text, qsizetype length, int limit);
 // Pads s with `fill` up to `width` characters (nothing when it is already that long).
 void PadString(std::string &s, int width, char fill = ' ');
 // Offset just after the first LF among n characters; n when there is none.

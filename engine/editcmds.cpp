@@ -9,26 +9,6 @@
 #include <optional>
 #include <string>
 
-namespace {
-
-// Keeps an undo group open for the lifetime of the scope; nested scopes share the outer group.
-class TUndoGroupScope {
-public:
-    explicit TUndoGroupScope(TParaList &list)
-        : FList(list), FPrevious(list.UndoBuffer().BeginGroup())
-    {
-    }
-    ~TUndoGroupScope() { FList.UndoBuffer().EndGroup(FPrevious); }
-    TUndoGroupScope(const TUndoGroupScope &) = delete;
-    TUndoGroupScope &operator=(const TUndoGroupScope &) = delete;
-
-private:
-    TParaList &FList;
-    bool FPrevious;
-};
-
-} // namespace
-
 TEditCommands::TEditCommands(TCustomEditor &editor) : E(editor), L(editor.Paragraphs()) {}
 
 int TEditCommands::pos() const { return E.FCaretOffset + E.FCaretCol; }
@@ -324,6 +304,9 @@ void TEditCommands::DelLine()
     const int para = E.FCaretPara;
     const int start = E.FCaretOffset + 1;
     const int len = E.LineLength(line);
+    // One step of its own, whether it deletes characters or a paragraph break: it neither
+    // continues a Del before it nor is continued by one after it.
+    const TUndoGroup group(L, true);
     int code = 0;
     if (line == E.LineCount()) {
         if (len > 0)
@@ -379,7 +362,7 @@ void TEditCommands::TypeChar(char ch)
         return;
     // Typing over a selection replaces it as one undo step; plain typing stays outside any group
     // so that consecutive keys merge into one record.
-    std::optional<TUndoGroupScope> group;
+    std::optional<TUndoGroup> group;
     if (E.HasSelection())
         group.emplace(L);
     const bool replaced = DeleteSelection();
@@ -415,7 +398,7 @@ void TEditCommands::insertBlanks(int n)
         if (E.InsertMode()) {
             code = L.InsertText(&E, para, n, blanks.data(), p);
         } else {
-            TUndoGroupScope group(L);
+            const TUndoGroup group(L);
             L.DeleteText(&E, para, n, p);
             code = L.InsertText(&E, para, n, blanks.data(), p);
         }
@@ -453,7 +436,7 @@ void TEditCommands::Tab()
 {
     if (E.ReadOnly())
         return;
-    std::optional<TUndoGroupScope> group;
+    std::optional<TUndoGroup> group;
     if (E.HasSelection())
         group.emplace(L);
     DeleteSelection();
@@ -482,7 +465,7 @@ void TEditCommands::Tab()
 void TEditCommands::Enter(bool split)
 {
     // A selection typed over by Enter goes in the same undo step as the new paragraph.
-    std::optional<TUndoGroupScope> group;
+    std::optional<TUndoGroup> group;
     if (E.HasSelection() && !E.ReadOnly())
         group.emplace(L);
     bool changed = !E.ReadOnly() && DeleteSelection();
@@ -526,25 +509,17 @@ int TEditCommands::InsertText(const QByteArray &text)
 {
     if (E.ReadOnly())
         return 0;
-    // Replacing a selection, or a text too long for one piece, is one undo step.
-    const bool grouped = E.HasSelection() || text.size() > InsertPieceSize;
-    const bool previous = grouped ? L.UndoBuffer().BeginGroup() : false;
+    // Replacing a selection is one undo step; a long text is one step of its own.
+    std::optional<TUndoGroup> group;
+    if (E.HasSelection())
+        group.emplace(L);
     DeleteSelection();
     int para = E.FCaretPara;
     int p = pos();
-    int code = 0;
-    const char *s = text.constData();
-    const int size = int(text.size());
-    for (int from = 0; from < size && code == 0;) {
-        const int end = InsertPieceEnd(s, size, from);
-        code = L.InsertParaText(&E, para, s + from, end - from, p);
-        from = end;
-    }
+    const int code = InsertTextInPieces(L, &E, para, p, text.constData(), int(text.size()));
     E.View().ScrollBarsChanged();
     E.invalidateChanged();
     E.MoveCaretToPos({para, p});
     E.View().UpdateNow();
-    if (grouped)
-        L.UndoBuffer().EndGroup(previous);
     return code;
 }

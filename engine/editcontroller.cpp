@@ -1,5 +1,7 @@
 #include "engine/editcontroller.h"
 
+#include "engine/ansi.h"
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -11,27 +13,6 @@ struct TControllerLink::TShared {
 };
 
 namespace {
-
-// Windows-1252 byte of a Unicode character; false when it has none.
-// TODO: use engine/ansi once the text routines are in.
-bool toAnsi(char16_t u, char &out)
-{
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-        out = static_cast<char>(u);
-        return true;
-    }
-    static constexpr char16_t high[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    for (int i = 0; i < 32; ++i)
-        if (high[i] != 0 && high[i] == u) {
-            out = static_cast<char>(0x80 + i);
-            return true;
-        }
-    return false;
-}
 
 bool isModifierKey(int key)
 {
@@ -98,10 +79,10 @@ QByteArray TypedCharacters(const QString &text)
         // Control characters (C0, DEL, C1) are keys, not text.
         if (u < 0x20 || (u >= 0x7F && u < 0xA0))
             return {};
-        char b = 0;
-        if (!toAnsi(u, b))
+        const int b = UnicodeToAnsi(u);
+        if (b < 0)
             return {};
-        bytes.append(b);
+        bytes.append(char(b));
     }
     return bytes;
 }

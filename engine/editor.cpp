@@ -54,6 +54,7 @@ void TCustomEditor::newList(bool wordWrap, int undoSize)
 {
     FParagraphs = std::make_shared<TParaList>(this, wordWrap, undoSize);
     FParagraphs->AddListener(this);
+    FParagraphs->OnLongOperation = FOnLongOperation;
     FPrevEditor = FNextEditor = this;
 }
 
@@ -273,6 +274,7 @@ int TCustomEditor::TabSize() const { return FParagraphs->TabSize(); }
 
 void TCustomEditor::SetTabSize(int v)
 {
+    const auto guard = LockText();
     if (v >= 1 && v <= 255)
         FParagraphs->SetTabSize(v);
 }
@@ -289,6 +291,7 @@ bool TCustomEditor::WordWrap() const { return FParagraphs->WordWrap(); }
 
 void TCustomEditor::SetWordWrap(bool v)
 {
+    const auto guard = LockText();
     if (v) {
         FWrapAtLeft = true;
         FScrollPastEnd = false;
@@ -307,15 +310,24 @@ int TCustomEditor::WrapColumn() const { return FParagraphs->WrapColumn(); }
 
 void TCustomEditor::SetWrapColumn(int v)
 {
+    const auto guard = LockText();
     if (v > 0)
         FParagraphs->SetWrapColumn(v);
 }
 
 void TCustomEditor::SetWrapToWindow(bool v)
 {
+    const auto guard = LockText();
     FWrapToWindow = v;
     if (v && WordWrap() && FVisibleCols > 2)
         SetWrapColumn(FVisibleCols - 2);
+}
+
+void TCustomEditor::SetOnLongOperation(std::function<void(bool busy)> handler)
+{
+    // A copy, not a call back into this editor: the list may outlive it in a ring.
+    FOnLongOperation = std::move(handler);
+    FParagraphs->OnLongOperation = FOnLongOperation;
 }
 
 void TCustomEditor::SetController(TEditController *controller)
@@ -399,6 +411,7 @@ bool TCustomEditor::lineEndsPara(int line) const
 
 void TCustomEditor::SetMetrics(int charWidth, int lineHeight, int clientWidth, int clientHeight)
 {
+    const auto guard = LockText();  // with WrapToWindow a new width re-wraps the text
     FCharWidth = std::max(1, charWidth);
     FLineHeight = std::max(1, lineHeight);
     FClientWidth = clientWidth;
@@ -553,6 +566,7 @@ void TCustomEditor::scrollTo(int topLine, int leftColumn)
 
 void TCustomEditor::ScrollView(int columnDelta, int lineDelta)
 {
+    const auto guard = LockText();
     const int maxTop = std::max(1, LineCount() - FVisibleRows + 1);
     const int top = clampInt(static_cast<long long>(FTopLine) + lineDelta, 1, maxTop);
     const int left = std::max(0, FLeftColumn + columnDelta);
@@ -623,37 +637,52 @@ void TCustomEditor::setCaretLineCol(int line, int col)
     FCaretPara = lineToPara(line, FCaretOffset);
 }
 
+void TCustomEditor::caretToText()
+{
+    // The caret keeps its paragraph place; its display line and column are derived again from
+    // the text as it is now.
+    TTextPos caret = CaretPos();
+    caret.Para = clampInt(caret.Para, 1, ParaCount());
+    int line = 1, col = 1;
+    posToLineCol(caret, line, col);
+    setCaretLineCol(line, std::min(col, maxColumn(line)));
+}
+
 void TCustomEditor::moveCaret(int colDelta, int lineDelta, bool exact, bool extend, bool keepRow)
 {
     const int lines = LineCount();
-    if (FCaretLine > lines) {  // a stale line after a change made elsewhere
-        int line = 1, col = 1;
-        posToLineCol(CaretPos(), line, col);
-        setCaretLineCol(line, col);
-    }
-    const bool wasInView = CaretInView();
-    const int oldRow = FCaretLine - FTopLine;
+    if (FCaretLine > lines)
+        caretToText();
     if (!exact && lineDelta > 0 && FCaretLine >= lines)
         return;
     const int newLine = clampInt(static_cast<long long>(FCaretLine) + lineDelta, 1, lines);
     int col = FCaretCol;
     if (newLine != FCaretLine && !exact)
         col = columnOfDisplay(newLine, displayColumn(FCaretLine, FCaretCol));
-    col = clampInt(static_cast<long long>(col) + colDelta, 1, maxColumn(newLine));
+    caretTo(newLine, static_cast<long long>(col) + colDelta, extend, keepRow);
+}
 
+void TCustomEditor::gotoLineCol(int line, int col, bool extend)
+{
+    // An absolute place: no part of it is taken relative to the caret.
+    if (FCaretLine > LineCount())
+        caretToText();
+    caretTo(clampInt(line, 1, LineCount()), col, extend, false);
+}
+
+void TCustomEditor::caretTo(int line, long long col, bool extend, bool keepRow)
+{
+    const bool wasInView = CaretInView();
+    const int oldRow = FCaretLine - FTopLine;
+    const int newCol = clampInt(col, 1, maxColumn(line));
     const TTextPos old = CaretPos();
-    const bool movedDown = newLine > FCaretLine;
-    setCaretLineCol(newLine, col);
+    const bool movedDown = line > FCaretLine;
+    setCaretLineCol(line, newCol);
     if (extend)
         extendSelectionTo(old);
     else
         collapseToCaret();
     scrollCaretIntoView(keepRow, wasInView, oldRow, movedDown);
-}
-
-void TCustomEditor::gotoLineCol(int line, int col, bool extend)
-{
-    moveCaret(col - FCaretCol, line - FCaretLine, true, extend, false);
 }
 
 void TCustomEditor::MoveCaretToPos(TTextPos pos, bool extend)
@@ -709,6 +738,7 @@ int TCustomEditor::GetCaretPosition(int &column) const
 
 void TCustomEditor::SetCaretPosition(int line, int column)
 {
+    const auto guard = LockText();
     if (line < 1 || line > LineCount() || column < 1)
         throw EInvalidLineOrPara();
     gotoLineCol(line, column, false);
@@ -725,6 +755,7 @@ bool TCustomEditor::GetSelection(int &startLine, int &startCol, int &endLine, in
 
 void TCustomEditor::SetSelection(int startLine, int startCol, bool caretAtEnd, int endCol, int endLine)
 {
+    const auto guard = LockText();
     if (TextLength() == 0 && ParaCount() <= 1)
         return;
     const int lines = LineCount();
@@ -751,6 +782,7 @@ void TCustomEditor::SetSelection(int startLine, int startCol, bool caretAtEnd, i
 
 void TCustomEditor::SelectAll(bool caretAtEnd)
 {
+    const auto guard = LockText();
     const int last = LineCount();
     SetSelection(1, 1, caretAtEnd, LineLength(last) + 1, last);
 }
@@ -810,6 +842,7 @@ int TCustomEditor::GetSelTextBuf(char *buffer, int size) const
 
 QByteArray TCustomEditor::GetSelText() const
 {
+    const auto guard = LockText();
     const int len = GetSelTextLen();
     QByteArray out(len + 1, '\0');
     out.resize(GetSelTextBuf(out.data(), len + 1));
@@ -839,6 +872,7 @@ int TCustomEditor::GetTextBuf(char *buffer, int size) const
 
 QByteArray TCustomEditor::GetText() const
 {
+    const auto guard = LockText();
     QByteArray out;
     const int paras = ParaCount();
     for (int p = 1; p <= paras; ++p) {
@@ -961,6 +995,7 @@ bool TCustomEditor::CanRedo() const { return !ReadOnly() && FParagraphs->CanRedo
 
 void TCustomEditor::Undo()
 {
+    const auto guard = LockText();
     if (!CanUndo()) {
         View().Beep();
         return;
@@ -974,6 +1009,7 @@ void TCustomEditor::Undo()
 
 void TCustomEditor::Redo()
 {
+    const auto guard = LockText();
     if (!CanRedo()) {
         View().Beep();
         return;
@@ -986,6 +1022,7 @@ void TCustomEditor::Redo()
 
 int TCustomEditor::InsertText(const QByteArray &text)
 {
+    const auto guard = LockText();
     return TEditCommands(*this).InsertText(text);
 }
 
@@ -997,11 +1034,13 @@ void TCustomEditor::InsertTextUnlessReadOnly(const QByteArray &text)
 
 bool TCustomEditor::ProcessCommand(int command, char ch)
 {
+    const auto guard = LockText();
     return TEditCommands(*this).Process(command, ch);
 }
 
 void TCustomEditor::CopyToClipboard()
 {
+    const auto guard = LockText();
     if (!HasSelection())
         return;
     // Pieces joined by CR LF, none after the last (unlike GetSelTextBuf).
@@ -1021,6 +1060,7 @@ void TCustomEditor::CopyToClipboard()
 
 void TCustomEditor::CutToClipboard()
 {
+    const auto guard = LockText();
     if (!HasSelection() || ReadOnly())
         return;
     CopyToClipboard();
@@ -1031,6 +1071,7 @@ void TCustomEditor::CutToClipboard()
 
 void TCustomEditor::PasteFromClipboard()
 {
+    const auto guard = LockText();
     if (ReadOnly())
         return;
     const int code = InsertText(View().ClipboardText());
@@ -1041,16 +1082,15 @@ void TCustomEditor::PasteFromClipboard()
 
 int TCustomEditor::AppendParagraph(const char *text, int length)
 {
+    const auto guard = LockText();
     const int linesBefore = LineCount();
     int code = FParagraphs->CheckLimits(0, 1, length + 2);
     if (code != 0)
         return code;
     const int limit = ParaLengthLimit();
     while (length > limit) {
-        // Cut at the start of the word that reaches the limit, or at the limit itself.
-        int cut = WordStartBefore(text, limit) - 1;
-        if (cut <= 0)
-            cut = limit;
+        // The readers' rule, so that a line is cut alike however it is loaded.
+        const int cut = int(FirstPieceLength(text, length, limit));
         code = FParagraphs->AppendPara(text, cut, FTrimWhiteSpace);
         if (code != 0)
             return code;
@@ -1125,6 +1165,7 @@ bool TCustomEditor::BookmarkIsSet(int n) const
 
 bool TCustomEditor::KeyDown(int qtKey, Qt::KeyboardModifiers mods, const QString &text)
 {
+    const auto guard = LockText();  // Enter and Tab below edit outside ProcessCommand
     TKeyCommand k;
     if (FController)
         k = FController->Translate(qtKey, mods, text);
@@ -1160,6 +1201,7 @@ void TCustomEditor::KeyChar(char ch)
 
 void TCustomEditor::FocusIn()
 {
+    const auto guard = LockText();
     if (FController)
         SetInsertMode(FController->InsertMode());
     placeCaret();
@@ -1169,6 +1211,7 @@ void TCustomEditor::FocusIn()
 
 void TCustomEditor::FocusOut()
 {
+    const auto guard = LockText();
     if (FController)
         FController->SetInsertMode(FInsertMode);
     if (FHideSelection && HasSelection())
@@ -1243,6 +1286,14 @@ void TCustomEditor::ParaListChanged(const TParaChange &change, bool byThisEditor
         FCaretOffset = 0;
         FCaretCol = caret.Pos;
     }
+    // A change behind the paragraphs of the top line and the caret leaves their display lines as
+    // they were; re-deriving them would make an edit of every paragraph (replace all) walk the
+    // list back to them each time.
+    if (change.Para > FTopAnchor.Para && change.Para > FCaretPara) {
+        View().ScrollBarsChanged();
+        invalidateChanged();
+        return;
+    }
     afterListChange(byThisEditor);
 }
 
@@ -1250,13 +1301,13 @@ void TCustomEditor::afterListChange(bool mine)
 {
     const int oldTop = FTopLine;
     topFromAnchor();
-    if (!mine) {
-        // Another pane changed the text: re-derive this caret's display place.
-        int line = 1, col = 1;
-        posToLineCol({FCaretPara, FCaretOffset + FCaretCol}, line, col);
-        setCaretLineCol(line, std::min(col, maxColumn(line)));
+    // The caret's display place is derived again from its paragraph place. Another pane's edit
+    // has moved that place already; this editor's own edit leaves it (the edit moves the caret
+    // afterwards), but its display line must fit the new text so that every caret move from
+    // here on starts from a place that exists.
+    caretToText();
+    if (!mine)
         placeCaret();
-    }
     View().ScrollBarsChanged();
     invalidateChanged();
     if (FTopLine != oldTop)

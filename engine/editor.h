@@ -74,6 +74,9 @@ public:
     std::function<void(TCustomEditor *Sender, int LineNum, int ColNum)> OnShowStatus;
     std::function<void(TCustomEditor *Sender, int Line)> OnTopLineChanged;
     std::function<void(TCustomEditor *Sender, uint16_t Command)> OnUserCommand;
+    // Around a long re-wrap of the text (busy true, then false, even on failure): the document
+    // window shows the hourglass. Kept for every text the editor starts (DeleteAll, loads).
+    void SetOnLongOperation(std::function<void(bool busy)> handler);
 
     // --- properties -----------------------------------------------------------------------------
     bool AutoIndent() const { return FAutoIndent; }
@@ -145,6 +148,10 @@ public:
     // --- the text and the ring --------------------------------------------------------------------
     TParaList &Paragraphs() const { return *FParagraphs; }
     const std::shared_ptr<TParaList> &ParagraphsPtr() const { return FParagraphs; }
+    // The list's lock for a scope. Every entry point from the user-interface thread (the view's
+    // events, commands, searches, setters that re-wrap, the public edits) holds it, so that a
+    // loader thread appending to the list never meets a paint, command or query half-way.
+    TTextLock LockText() const { return TTextLock(FParagraphs); }
     TCustomEditor *PrevEditor() const { return FPrevEditor; }
     TCustomEditor *NextEditor() const { return FNextEditor; }
     // Drops this editor's own list and shows the other's, joining its ring.
@@ -278,8 +285,10 @@ private:
 
     // caret, selection, view
     void setCaretLineCol(int line, int col);
+    void caretToText();
     void moveCaret(int colDelta, int lineDelta, bool exact, bool extend, bool keepRow);
     void gotoLineCol(int line, int col, bool extend);
+    void caretTo(int line, long long col, bool extend, bool keepRow);
     void extendSelectionTo(TTextPos caret);
     void collapseToCaret();
     void scrollCaretIntoView(bool keepRow, bool wasInView, int oldRow, bool movedDown);
@@ -306,6 +315,7 @@ private:
     TCustomEditor *FNextEditor = this;
     TEditController *FController = nullptr;
     std::unique_ptr<TControllerLink> FControllerLink;
+    std::function<void(bool busy)> FOnLongOperation;
 
     bool FAutoIndent = false;
     TBorderStyle FBorderStyle = bsSingle;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -180,6 +181,7 @@ void TEditorWidget::vertAction(int action)
 {
     if (FSyncingBars)
         return;
+    const auto guard = FEditor->LockText();  // the bar's own events are not this widget's
     TCustomEditor &ed = *FEditor;
     QScrollBar *bar = verticalScrollBar();
     const auto a = static_cast<QAbstractSlider::SliderAction>(action);
@@ -208,6 +210,7 @@ void TEditorWidget::horzAction(int action)
 {
     if (FSyncingBars)
         return;
+    const auto guard = FEditor->LockText();
     TCustomEditor &ed = *FEditor;
     QScrollBar *bar = horizontalScrollBar();
     const auto a = static_cast<QAbstractSlider::SliderAction>(action);
@@ -394,8 +397,8 @@ void TEditorWidget::paintEvent(QPaintEvent *e)
 void TEditorWidget::PaintView(QPainter &p, const QRect &clip)
 {
     TCustomEditor &ed = *FEditor;
-    // A loader thread may be filling the list.
-    auto lock = ed.Paragraphs().Locked();
+    // Also called outside a paint event (tests, printing the view).
+    const auto guard = ed.LockText();
 
     const int cw = FCells.CharWidth;
     const int lh = FCells.LineHeight;
@@ -498,8 +501,25 @@ void TEditorWidget::PaintView(QPainter &p, const QRect &clip)
 
 // --- keyboard and focus -------------------------------------------------------------------------
 
+std::optional<TTextLock> TEditorWidget::lockText() const
+{
+    std::optional<TTextLock> guard;
+    if (FEditor)
+        guard.emplace(FEditor->LockText());
+    return guard;
+}
+
+bool TEditorWidget::viewportEvent(QEvent *e)
+{
+    const auto guard = lockText();  // paints, mouse and wheel
+    return QAbstractScrollArea::viewportEvent(e);
+}
+
 bool TEditorWidget::event(QEvent *e)
 {
+    // Every event of the window works on the text under its lock (keys, focus, resizes that
+    // re-wrap, timers, the queued scroll-bar and status updates): a loader may be appending.
+    const auto guard = lockText();
     if (e->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(e);
         // TAB reaches the editor only when it wants it; otherwise it moves the focus.

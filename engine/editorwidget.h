@@ -2,7 +2,8 @@
 // the focus and its cell metrics. The core decides what moves; this class turns its requests
 // (invalidate, scroll, place the caret, report the status) into pixels, scroll bars and a blinking
 // caret. Scroll-bar changes are never made inside a paint: they are collected and applied by one
-// queued call right after.
+// queued call right after. Every event it handles (its own, its viewport's, its scroll bars'
+// actions) runs under the text's lock (TTextLock): a loader thread may be appending to the text.
 #pragma once
 
 #include "engine/editor.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <memory>
+#include <optional>
 
 class TEditorWidget : public QAbstractScrollArea, public TEditorView {
     Q_OBJECT
@@ -69,6 +71,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -84,6 +87,8 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    // The text's lock while the editor exists (not during destruction).
+    std::optional<TTextLock> lockText() const;
     void remeasure();
     void applyStyle();
     QRect textArea() const;

@@ -61,6 +61,8 @@ bool AdjustPosition(const TParaChange &ch, int &para, int &pos, bool isMarker)
         if (para > p)
             --para;
         break;
+    case TParaChange::TextReplaced:
+        break;
     }
     return true;
 }
@@ -494,6 +496,8 @@ int TParaList::doReplaceText(TParaListListener *editor, int para, int pos, int o
         changed(editor, {TParaChange::TextInserted, para, pos + oldCount, newCount - oldCount});
     else if (newCount < oldCount)
         changed(editor, {TParaChange::TextDeleted, para, pos + newCount, oldCount - newCount});
+    else
+        changed(editor, {TParaChange::TextReplaced, para, pos, newCount}); // every pane repaints it
     return ecOK;
 }
 
@@ -689,7 +693,7 @@ int TParaList::SplitPara(TParaListListener *editor, int para, bool trim, int &in
         return err;
     const int trimmed = trim ? node->CountTrailingBlanks(c - 1) : 0;
 
-    const bool prev = FUndoBuffer->BeginGroup();
+    const TUndoGroup group(*this);
     RecordCaret(para, c);
     FAdjustMarkers = false;
     int err = doInsertPara(editor, para, tail.data(), int(tail.size()), UndoInsertParaAfter);
@@ -702,7 +706,6 @@ int TParaList::SplitPara(TParaListListener *editor, int para, bool trim, int &in
     FAdjustMarkers = true;
     if (!err)
         changed(editor, {TParaChange::ParaSplit, para, c, indent});
-    FUndoBuffer->EndGroup(prev);
     return err;
 }
 
@@ -713,22 +716,22 @@ int TParaList::JoinWithNext(TParaListListener *editor, int para, int pos)
         return ecOK;
     const int len = node->Length();
     const int nextLen = node->Next->Length();
-    if (len == 0) {
-        // An empty paragraph simply goes; the next one takes its number.
-        const bool prev = FUndoBuffer->BeginGroup();
+    if (len == 0 && pos <= 1) {
+        // An empty paragraph joined at its start simply goes; the next one takes its number.
+        // Joined further right it is padded with blanks up to the position, as any short one.
+        const TUndoGroup group(*this);
         FAdjustMarkers = false;
         doDeletePara(editor, para);
         RecordCaret(para, 1);
         FAdjustMarkers = true;
         changed(editor, {TParaChange::ParaJoined, para, 1, 0});
-        FUndoBuffer->EndGroup(prev);
         return ecOK;
     }
     const int b = std::max(pos, len + 1); // joining inside the text would scramble it
     const int gap = b - 1 - len;
     if (long(len) + gap + nextLen > FParaLengthLimit || long(FByteCount) + gap - 2 > FByteLimit)
         return ecCannotJoin;
-    const bool prev = FUndoBuffer->BeginGroup();
+    const TUndoGroup group(*this);
     FAdjustMarkers = false;
     const std::string nextText(node->Next->Text(), size_t(nextLen));
     int err = ecOK;
@@ -745,7 +748,6 @@ int TParaList::JoinWithNext(TParaListListener *editor, int para, int pos)
     FAdjustMarkers = true;
     if (!err)
         changed(editor, {TParaChange::ParaJoined, para, b, 0});
-    FUndoBuffer->EndGroup(prev);
     return err ? ecCannotJoin : ecOK;
 }
 
@@ -763,17 +765,15 @@ int TParaList::DeleteRegion(TParaListListener *editor, int fromPara, int fromPos
         return DeleteText(editor, fromPara, toPos - fromPos, fromPos);
     const int lenA = ParaLength(fromPara);
     const int lenC = ParaLength(toPara);
-    const bool prev = FUndoBuffer->BeginGroup();
+    const TUndoGroup group(*this);
     int err = ecOK;
     if (fromPos == 1 && toPos == 1) {
         for (int k = fromPara; k < toPara; ++k)
             doDeletePara(editor, fromPara);
     } else {
         const long joined = long(fromPos - 1) + lenC - std::min(toPos - 1, lenC);
-        if (joined > FParaLengthLimit) {
-            FUndoBuffer->EndGroup(prev);
+        if (joined > FParaLengthLimit)
             return ecCannotJoin;
-        }
         if (fromPos <= lenA)
             doDeleteText(editor, fromPara, fromPos, lenA - fromPos + 1);
         if (toPos > 1)
@@ -782,7 +782,6 @@ int TParaList::DeleteRegion(TParaListListener *editor, int fromPara, int fromPos
             doDeletePara(editor, fromPara + 1);
         err = JoinWithNext(editor, fromPara, fromPos);
     }
-    FUndoBuffer->EndGroup(prev);
     return err;
 }
 
@@ -835,7 +834,7 @@ int TParaList::InsertParaText(TParaListListener *editor, int &para, const char *
             return ecTextTooLarge;
     }
     const int changedFirst = std::max(1, firstLineOf(para) - 1);
-    const bool prev = FUndoBuffer->BeginGroup();
+    const TUndoGroup group(*this);
     int err = ecOK;
     for (int i = 0; i < length && !err;) {
         const int j = OffsetAfterLF(text + i, length - i);
@@ -860,7 +859,6 @@ int TParaList::InsertParaText(TParaListListener *editor, int &para, const char *
         }
         i += j;
     }
-    FUndoBuffer->EndGroup(prev);
     FChangedFirst = changedFirst;
     FChangedLast = INT_MAX;
     return err;

@@ -25,6 +25,7 @@ struct TParaChange {
         ParaInserted, // a new paragraph now numbered Para
         ParaDeleted,  // paragraph Para removed
         ParaJoined,   // paragraph Para + 1 appended to Para at Pos
+        TextReplaced, // Count characters at (Para, Pos) replaced by as many: nothing moves
     };
     Kind Type;
     int Para;
@@ -70,8 +71,14 @@ public:
     std::function<void(bool busy)> OnLongOperation;
 
     // --- the lock a loader thread and the user-interface thread take around every use ---
-    std::recursive_mutex &Lock() { return FLock; }
-    std::unique_lock<std::recursive_mutex> Locked() { return std::unique_lock<std::recursive_mutex>(FLock); }
+    // The loader holds it for each appended paragraph (TParaListSink); the user-interface thread
+    // holds it through a TTextLock around every paint, command and query of the editors that show
+    // the list (recursive: entry points nest). Nothing in this class takes it.
+    using TMutex = std::recursive_timed_mutex;
+    TMutex &Lock() { return FLock; }
+    // For readers that have the list but not its editor (printing); an editor's LockText()
+    // also keeps the list alive.
+    std::unique_lock<TMutex> Locked() { return std::unique_lock<TMutex>(FLock); }
 
     // --- editing; each returns 0 or an error code (263..268) and changes nothing on error ---
     // Appends a paragraph before the last (empty) one; no undo, not marked modified.
@@ -96,7 +103,7 @@ public:
     int RedoGroup(TParaListListener *editor, int &para, int &pos);
     bool CanUndo() const { return FUndoBuffer->CanUndo(); }
     bool CanRedo() const { return FUndoBuffer->CanRedo(); }
-    // An operation of several changes opens a group so that one undo reverses it.
+    // An operation of several changes opens a group (TUndoGroup) so that one undo reverses it.
     bool BeginGroup() { return FUndoBuffer->BeginGroup(); }
     void EndGroup(bool previous) { FUndoBuffer->EndGroup(previous); }
     // Records where the caret belongs inside a group.
@@ -202,7 +209,7 @@ private:
     TParaPool FPool;
     TParaListListener *FOwner;
     std::vector<TParaListListener *> FListeners;
-    std::recursive_mutex FLock;
+    TMutex FLock;
 
     std::vector<Chunk> FChunks;
     TParaNode *FFirst = nullptr;
@@ -233,4 +240,43 @@ private:
     bool FInUndo = false;
     int FChangedFirst = 1;
     int FChangedLast = 1;
+};
+
+// Keeps one undo group open for its lifetime: every change made meanwhile is undone in one step.
+// Nested guards join the outermost group. With `ownStep` the next change after the group starts
+// a step of its own even where it would continue the group's last record (typing, Del).
+class TUndoGroup {
+public:
+    explicit TUndoGroup(TParaList &list, bool ownStep = false)
+        : FList(list), FPrevious(list.BeginGroup()), FOwnStep(ownStep)
+    {
+    }
+    ~TUndoGroup()
+    {
+        FList.EndGroup(FPrevious);
+        if (FOwnStep)
+            FList.UndoBuffer().CloseStep();
+    }
+    TUndoGroup(const TUndoGroup &) = delete;
+    TUndoGroup &operator=(const TUndoGroup &) = delete;
+
+private:
+    TParaList &FList;
+    const bool FPrevious;
+    const bool FOwnStep;
+};
+
+// The user-interface thread's hold on a list that a loader thread may be filling: the list's lock
+// for the guard's lifetime. It keeps the list alive too, so a handler that closes the window (and
+// frees the editors) inside the guard cannot leave it unlocking freed memory.
+class TTextLock {
+public:
+    explicit TTextLock(std::shared_ptr<TParaList> list) : FList(std::move(list)), FLock(FList->Lock()) {}
+    TTextLock(TTextLock &&) = default;
+    TTextLock(const TTextLock &) = delete;
+    TTextLock &operator=(const TTextLock &) = delete;
+
+private:
+    std::shared_ptr<TParaList> FList; // declared first, so released only after the unlock
+    std::unique_lock<TParaList::TMutex> FLock;
 };

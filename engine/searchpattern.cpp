@@ -7,16 +7,26 @@ TSearchPattern::TSearchPattern(std::string_view text, bool matchCase)
 {
     if (!FMatchCase)
         FText = AnsiUpperCase(std::move(FText));
+    static const std::array<unsigned char, 256> identity = [] {
+        std::array<unsigned char, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = static_cast<unsigned char>(i);
+        return t;
+    }();
+    FFold = FMatchCase ? identity.data() : AnsiUpperTable;
     const int k = Length();
-    FShift.fill(static_cast<uint8_t>(k));
+    std::array<uint8_t, 256> folded;
+    folded.fill(static_cast<uint8_t>(k));
     // Every character but the last shifts the window so that its last occurrence lines up.
     for (int i = 0; i + 1 < k; ++i)
-        FShift[static_cast<unsigned char>(FText[i])] = static_cast<uint8_t>(k - 1 - i);
+        folded[static_cast<unsigned char>(FText[i])] = static_cast<uint8_t>(k - 1 - i);
+    for (int b = 0; b < 256; ++b)
+        FShift[size_t(b)] = folded[FFold[b]];
 }
 
 unsigned char TSearchPattern::fold(char c) const
 {
-    return FMatchCase ? static_cast<unsigned char>(c) : AnsiUpperTable[static_cast<unsigned char>(c)];
+    return FFold[static_cast<unsigned char>(c)];
 }
 
 int TSearchPattern::FindFirst(const char *s, int from, int to) const
@@ -26,13 +36,16 @@ int TSearchPattern::FindFirst(const char *s, int from, int to) const
         return -1;
     const char *p = FText.data();
     // The window is s[w .. w + k); it is compared backwards from its last character.
+    const unsigned char pLast = static_cast<unsigned char>(p[k - 1]);
     for (int w = from; w + k <= to;) {
-        const unsigned char last = fold(s[w + k - 1]);
-        int i = k - 1;
-        while (i >= 0 && fold(s[w + i]) == static_cast<unsigned char>(p[i]))
-            --i;
-        if (i < 0)
-            return w;
+        const unsigned char last = static_cast<unsigned char>(s[w + k - 1]);
+        if (FFold[last] == pLast) {
+            int i = k - 2;
+            while (i >= 0 && fold(s[w + i]) == static_cast<unsigned char>(p[i]))
+                --i;
+            if (i < 0)
+                return w;
+        }
         w += FShift[last];
     }
     return -1;

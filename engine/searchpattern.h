@@ -32,5 +32,8 @@ private:
 
     std::string FText;  // upper-cased unless match case
     bool FMatchCase;
+    // Indexed by the text's raw byte: the shift of the byte's folded form, so the window moves
+    // on without folding the bytes it skips.
     std::array<uint8_t, 256> FShift{};
+    const unsigned char *FFold; // identity or the upper-case table
 };

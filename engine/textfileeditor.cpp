@@ -1,35 +1,13 @@
 #include "engine/textfileeditor.h"
 
+#include "engine/busycursor.h"
 #include "engine/textwriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 
 namespace {
-
-// The hourglass while a synchronous load or a save runs (only where there is a screen).
-class BusyCursor
-{
-public:
-    BusyCursor() : active_(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (active_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (active_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-
-private:
-    bool active_;
-};
 
 // A name without one trailing '.' (names of at least two characters).
 QString withoutTrailingDot(const QString &name)
@@ -147,12 +125,6 @@ bool TCustomTextFileEditor::GetReadOnly() const
     return TCustomEditor::GetReadOnly() || fileReadOnlyApplies() || (FLoader && !FLoader->Finished());
 }
 
-bool TCustomTextFileEditor::ProcessCommand(int command, char ch)
-{
-    const auto guard = Paragraphs().Locked();
-    return TCustomEditor::ProcessCommand(command, ch);
-}
-
 void TCustomTextFileEditor::Attach(TCustomEditor &other)
 {
     TCustomEditor::Attach(other);
@@ -246,7 +218,7 @@ void TCustomTextFileEditor::loadSynchronously(TFileKind kind)
                                  .arg(QDir::toNativeSeparators(FFileName), file.errorString())
                                  .toStdString());
     }
-    BusyCursor busy;
+    const TBusyCursor busy;
     beginLoad();
     TParaListSink sink(ParagraphsPtr(), TrimWhiteSpace());
     TReadOptions options;
@@ -301,14 +273,14 @@ std::shared_ptr<TLineSink> TCustomTextFileEditor::LoaderStart()
     FSavedCaption = FHost ? FHost->LoaderCaption() : QString::fromLatin1(LoadingCaption);
     beginLoad();
     BackgroundLoading = true;
-    return std::make_shared<TParaListSink>(ParagraphsPtr(), TrimWhiteSpace());
+    return std::make_shared<TParaListSink>(ParagraphsPtr(), TrimWhiteSpace(), KeepLoading.Shared());
 }
 
 void TCustomTextFileEditor::LoaderRefresh(qint64 bytesRead)
 {
     if (IsBinary)
         LoadedBytes = bytesRead;
-    const auto guard = Paragraphs().Locked();
+    const auto guard = LockText();
     refreshView();
 }
 
@@ -391,14 +363,14 @@ void TCustomTextFileEditor::SaveToFile(const QString &name)
                                             "Save it under another name.")
                                  .arg(QDir::toNativeSeparators(FFileName))
                                  .toStdString());
-    BusyCursor busy;
+    const TBusyCursor busy;
     TSaveOptions options;
     options.LineEnd = KindLineEnd(Kind());
     options.TrimLines = FSettings->TrimOnSave;
     options.MakeBackup = FMakeBackup;
     options.BackupExt = FBackupExt;
     {
-        const auto guard = Paragraphs().Locked();
+        const auto guard = LockText();
         TParaListLines lines(Paragraphs(), FSettings->InsertCrLf ? TParaListLines::DisplayLines : TParaListLines::Paragraphs);
         WriteTextFile(name, lines, options);
     }

@@ -113,10 +113,9 @@ public:
     void StopLoading();
 
     void Attach(TCustomEditor &other) override;
-    bool GetReadOnly() const override;
     // Commands and other changes are refused while a loader appends (the text counts as
-    // read-only); the list's lock is held around each one.
-    bool ProcessCommand(int command, char ch = 0) override;
+    // read-only); the editor holds the list's lock around each one.
+    bool GetReadOnly() const override;
 
 private:
     // TLoaderClient, on the user-interface thread.

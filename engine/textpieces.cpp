@@ -2,6 +2,8 @@
 
 #include "engine/paralist.h"
 
+#include <optional>
+
 namespace {
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -30,14 +32,16 @@ int InsertTextInPieces(TParaList &list, TParaListListener *by, int &para, int &p
 {
     if (size <= 0)
         return 0;
-    // One group over all pieces: the list groups each piece, and nested groups join the outer one.
-    const bool previous = list.BeginGroup();
+    // One group over several pieces (the list groups each piece, and nested groups join the outer
+    // one); a text of one piece is one insert, recorded as such.
+    std::optional<TUndoGroup> group;
+    if (size > InsertPieceSize)
+        group.emplace(list);
     int code = 0;
     for (int from = 0; from < size && code == 0;) {
         const int end = InsertPieceEnd(text, size, from);
         code = list.InsertParaText(by, para, text + from, end - from, pos);
         from = end;
     }
-    list.EndGroup(previous);
     return code;
 }

@@ -1,9 +1,11 @@
 #include "engine/textreaders.h"
 
 #include "engine/filekinds.h"
+#include "engine/editerrors.h"
 #include "engine/paralist.h"
 
 #include <QIODevice>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,8 +14,6 @@ namespace {
 
 constexpr qint64 ReadChunk = 64 * 1024;
 constexpr char CtrlZ = 26;
-
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 [[noreturn]] void throwReadError(QIODevice &in)
 {
@@ -183,7 +183,10 @@ void forEachLine(const char *buf, qsizetype n, char terminator, LineBuilder &bui
 
 int TParaListSink::AppendLine(const char *text, qsizetype length)
 {
-    const auto guard = list_->Locked();
+    std::unique_lock<TParaList::TMutex> guard(list_->Lock(), std::defer_lock);
+    while (!guard.try_lock_for(std::chrono::milliseconds(20)))
+        if (keepLoading_ && !keepLoading_->load(std::memory_order_acquire))
+            return ecNoMemory; // cancelled while the window held the text: nothing more is kept
     return list_->AppendPara(text, static_cast<int>(length), trim_);
 }
 
@@ -210,16 +213,6 @@ QString TLoadReport::Describe() const
     if (LinesRefused > 0)
         parts << QStringLiteral("%1 line(s) exceeded the editor's limits and were dropped.").arg(LinesRefused);
     return parts.join(QLatin1Char('\n'));
-}
-
-qsizetype FirstPieceLength(const char *text, qsizetype length, int limit)
-{
-    if (length <= limit)
-        return length;
-    for (qsizetype i = limit - 1; i >= 0; --i)
-        if (isBlank(text[i]))
-            return i + 1;
-    return limit;
 }
 
 void ReadDosMacText(QIODevice &in, TLineSink &sink, const TReadOptions &options, TLoadReport &report)

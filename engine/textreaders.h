@@ -2,6 +2,8 @@
 // The readers that turn the bytes of a DOS, Mac or Unix text file, or the printable runs of a
 // binary file, into paragraphs. They stream through a sink, so the same code serves the
 // synchronous loads and the loader thread, and each read reports what it could not keep.
+#include "engine/ansi.h" // FirstPieceLength: how an overlong line is cut
+
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
@@ -22,15 +24,22 @@ public:
 
 // Appends to a paragraph list before its last, empty paragraph, taking the list's lock for each
 // paragraph only, so the user-interface thread can paint the list while a loader thread fills it.
+// With a keep-loading flag the wait for the lock gives up once the flag is cleared (the paragraph
+// is then dropped): the user-interface thread may stop the load while it holds the lock.
 class TParaListSink : public TLineSink
 {
 public:
-    TParaListSink(std::shared_ptr<TParaList> list, bool trim) : list_(std::move(list)), trim_(trim) {}
+    TParaListSink(std::shared_ptr<TParaList> list, bool trim,
+                  std::shared_ptr<const std::atomic<bool>> keepLoading = nullptr)
+        : list_(std::move(list)), trim_(trim), keepLoading_(std::move(keepLoading))
+    {
+    }
     int AppendLine(const char *text, qsizetype length) override;
 
 private:
     std::shared_ptr<TParaList> list_;
     const bool trim_;
+    const std::shared_ptr<const std::atomic<bool>> keepLoading_;
 };
 
 // Everything a load could not keep of the file, and how far it got.
@@ -64,10 +73,6 @@ struct TReadOptions
     std::function<void(qint64 blockBytes)> OnBlock; // binary: after each block read
     std::function<void()> OnEarlyBlock;             // binary: once a block's 51st byte is read
 };
-
-// Length of the first piece of an overlong text: cut just after the last blank within the first
-// `limit` characters, or at `limit` when none. A text within the limit is one piece.
-qsizetype FirstPieceLength(const char *text, qsizetype length, int limit);
 
 // DOS and Mac text: lines end at CR (an LF right after it belongs to the line end; a lone LF is
 // text); a Ctrl-Z ends the file; a NUL ends the text of its line. Throws ETextFileError on a read

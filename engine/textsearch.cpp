@@ -1,6 +1,7 @@
 #include "engine/textsearch.h"
 
 #include "engine/ansi.h"
+#include "engine/editerrors.h"
 #include "engine/paralist.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ TSearchRange TTextSearch::WholeText(TParaList &list)
 
 std::string_view TTextSearch::paraText(int para) const
 {
+    if (FDryRun && para == FScratchPara)
+        return FScratch;
     const TParaNode *node = FList.FindPara(para);
     if (!node)
         return {};
@@ -61,7 +64,22 @@ bool TTextSearch::takeMatch(TSearchOutcome &out, TSearchRange &range, int para, 
         return false;
     }
     const int r = int(replacement.size());
-    const int code = FList.ReplaceText(FBy, para, r, replacement.data(), k, m);
+    int code = 0;
+    if (FDryRun) {
+        if (FScratchPara != para) {
+            const std::string_view s = paraText(para);
+            FScratch.assign(s.data(), s.size());
+            FScratchPara = para;
+        }
+        FScratch.replace(size_t(m - 1), size_t(k), replacement);
+        FGrowth += r - k;
+        if (static_cast<long long>(FScratch.size()) > FList.ParaLengthLimit())
+            code = ecParaTooLarge;
+        else if (FList.ByteCount() + FGrowth > FList.ByteLimit())
+            code = ecTextTooLarge;
+    } else {
+        code = FList.ReplaceText(FBy, para, r, replacement.data(), k, m);
+    }
     if (code != 0) {
         out.Error = code;
         return false;
@@ -72,6 +90,34 @@ bool TTextSearch::takeMatch(TSearchOutcome &out, TSearchRange &range, int para, 
     if (para == range.LastPara && range.EndPos > m)
         range.EndPos += r - k;
     return true;
+}
+
+int TTextSearch::CheckReplaceAll(TSearchRange range, std::string_view replacement, const TPendingEdit *first)
+{
+    FDryRun = true;
+    FScratchPara = 0;
+    FScratch.clear();
+    FGrowth = 0;
+    int code = 0;
+    if (first && first->Para >= 1 && first->Para <= FList.ParaCount()) {
+        const std::string_view s = paraText(first->Para);
+        FScratch.assign(s.data(), s.size());
+        FScratchPara = first->Para;
+        const size_t at = size_t(std::clamp(first->Pos - 1, 0, int(FScratch.size())));
+        FScratch.replace(at, size_t(std::max(first->Length, 0)), first->Text);
+        FGrowth = (long long)first->Text.size() - std::max(first->Length, 0);
+        if (static_cast<long long>(FScratch.size()) > FList.ParaLengthLimit())
+            code = ecParaTooLarge;
+        else if (FList.ByteCount() + FGrowth > FList.ByteLimit())
+            code = ecTextTooLarge;
+    }
+    if (code == 0)
+        code = Run(range, replacement).Error;
+    FDryRun = false;
+    FScratchPara = 0;
+    FScratch.clear();
+    FScratch.shrink_to_fit();
+    return code;
 }
 
 TSearchOutcome TTextSearch::forward(TSearchRange range, std::string_view replacement)

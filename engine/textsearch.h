@@ -7,6 +7,7 @@
 #include "engine/searchpattern.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class TParaList;
@@ -45,6 +46,15 @@ struct TSearchOutcome {
     TSearchRange Range;  // the range as replace all left it (its end moves with the edits)
 };
 
+// An edit made just before a replace all (the selection replaced): Length characters at (Para,
+// Pos) become Text.
+struct TPendingEdit {
+    int Para = 0;
+    int Pos = 0;
+    int Length = 0;
+    std::string_view Text;
+};
+
 class TTextSearch {
 public:
     // `by` is the editor on whose behalf replace all edits the list (the list tells the others).
@@ -55,6 +65,12 @@ public:
     // groups them for undo) and the search runs to the range's far end; otherwise it stops at the
     // first match.
     TSearchOutcome Run(TSearchRange range, std::string_view replacement = {});
+
+    // Replace all without changing anything: 0 when replacing every match in the range would keep
+    // each paragraph and the whole text within the list's limits, else the code the edits would
+    // stop at. `first` is counted as made before. Only a replacement longer than the search text
+    // can fail, so callers check only then and never leave a text half replaced.
+    int CheckReplaceAll(TSearchRange range, std::string_view replacement, const TPendingEdit *first = nullptr);
 
     // The whole text as a range: (1, 1) up to behind the last paragraph's last character.
     static TSearchRange WholeText(TParaList &list);
@@ -69,6 +85,12 @@ private:
     bool takeMatch(TSearchOutcome &out, TSearchRange &range, int para, int m, std::string_view replacement);
     bool isWholeWord(std::string_view para, int m) const;
     std::string_view paraText(int para) const;
+
+    // While CheckReplaceAll runs: replacements go to a copy of the paragraph being searched.
+    bool FDryRun = false;
+    int FScratchPara = 0;
+    std::string FScratch;
+    long long FGrowth = 0;
 
     TParaList &FList;
     TParaListListener *FBy;

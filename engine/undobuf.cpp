@@ -159,6 +159,7 @@ int TUndoBuffer::write(TUndoKind kind, bool wasModified, int pos, int para, int 
     const int size = TUndoNode::HeaderSize + dataLength;
     if (!makeRoom(size))
         return -1;
+    FStepClosed = false;
     const int prev = FUndoCount == 0 ? 0 : TUndoNode::Size(at(FCurrent));
     const int off = FUndoCount == 0 ? 0 : FCurrent + prev;
     uint8_t *r = at(off);
@@ -176,7 +177,7 @@ int TUndoBuffer::write(TUndoKind kind, bool wasModified, int pos, int para, int 
 
 bool TUndoBuffer::continues(TUndoKind kind, int para, int pos, int length) const
 {
-    if (FUndoCount == 0 || length <= 0)
+    if (FUndoCount == 0 || length <= 0 || FStepClosed)
         return false;
     const uint8_t *r = at(FCurrent);
     if (TUndoNode::Kind(r) != kind || get32(r + 4) != para)

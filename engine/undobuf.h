@@ -68,6 +68,8 @@ public:
     // Returns whether a group was open; opens one when none was.
     bool BeginGroup();
     void EndGroup(bool previous);
+    // The next record starts an undo step of its own, even where it would continue the last one.
+    void CloseStep() { FStepClosed = true; }
 
     // Records a change; false when it was not recorded (no room or recording suspended).
     // Redo records are always discarded: the text changed.
@@ -124,4 +126,5 @@ private:
     uint8_t FGroupNumber = 0;
     bool FInGroup = false;
     bool FSuspended = false;
+    bool FStepClosed = false; // no record merges into the last one until the next is written
 };

@@ -2,6 +2,7 @@
 // the window closes and applied after the file is loaded. The work itself is in filestate.
 #include "mainwin/childwin.h"
 
+#include "components/toolevents.h"
 #include "engine/editorwidget.h"
 #include "mainwin/documents.h"
 #include "mainwin/filestate.h"
@@ -23,8 +24,13 @@ void TMDIChild::SaveAttributes()
     // Untitled texts, copies and temporary views have no file of their own to remember.
     if (!NeedsName() && !SkipFileHistory) {
         TFileHistory history = configHistory();
-        if (!history.FileName().isEmpty())
-            SaveFileState(history, Editor(), DocumentFont, QDateTime::currentDateTime());
+        if (!history.FileName().isEmpty()) {
+            const TSaveStateResult result =
+                SaveFileState(history, Editor(), DocumentFont, QDateTime::currentDateTime());
+            // The file tracker's rows follow the file.
+            if (result.Written && FManager && FManager->Listeners)
+                FManager->Listeners->HistoryWritten(Editor().FileName(), result.Dropped);
+        }
     }
     SkipFileHistory = false;
 }

@@ -4,9 +4,11 @@
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "mainwin/documents.h"
+#include "mainwin/waitcursor.h"
 #include "platform/prompts.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,21 +29,11 @@ namespace {
 
 constexpr int SplitBarHeight = 5;
 constexpr int MeterWidth = 33;
+constexpr qint64 LoadStatusIntervalMs = 40;
 
 TTextFileEditor &fileEditor(TEditorWidget *pane)
 {
     return static_cast<TTextFileEditor &>(pane->Editor());
-}
-
-QStringList localFiles(const QMimeData *mime)
-{
-    QStringList names;
-    if (!mime || !mime->hasUrls())
-        return names;
-    for (const QUrl &url : mime->urls())
-        if (url.isLocalFile())
-            names << QDir::toNativeSeparators(url.toLocalFile()); // whole, whatever its length
-    return names;
 }
 
 bool isToolList(const QString &name)
@@ -108,6 +100,7 @@ TMDIChild::TMDIChild(TDocumentManager &manager, QWidget *parent)
     ed.SetWrapColumn(WrapColumn);
     ed.SetTabType(TTabType(std::clamp(TabType, 0, 2)));
     ed.SetTabSize(TabSize);
+    ed.SetOnLongOperation(SetWaitCursor); // a long re-wrap shows the hourglass
     ed.OnLoadNotice = [](TCustomTextFileEditor *, const QString &message) {
         Prompts().messageBox(QString::fromLatin1(TCustomTextFileEditor::LoadNoticeTitle), message, mtWarning, mbOK);
     };
@@ -272,10 +265,18 @@ void TMDIChild::EditorEnter(TEditorWidget *pane)
 
 void TMDIChild::EditorShowStatus()
 {
+    TTextFileEditor &ed = Editor();
+    const bool loading = ed.BackgroundLoading && ed.FileBytes > 0;
+    if (loading) {
+        // A load reports every few thousand lines and waits for each report: the panels, the
+        // meter and the caption follow at a pace the eye can see, not at the loader's.
+        if (FLoadStatusClock.isValid() && FLoadStatusClock.elapsed() < LoadStatusIntervalMs)
+            return;
+        FLoadStatusClock.start();
+    }
     if (FManager)
         FManager->UpdateButtons();
-    TTextFileEditor &ed = Editor();
-    if (!ed.BackgroundLoading || ed.FileBytes <= 0)
+    if (!loading)
         return;
     const double done = ed.IsBinary ? double(ed.LoadedBytes) : double(ed.TextLength());
     const int percent = int(std::lround(std::min(100.0, done / double(ed.FileBytes) * 100.0)));
@@ -290,8 +291,6 @@ void TMDIChild::Editor1Change()
         return;
     if (FManager->Listeners)
         FManager->Listeners->DocumentChanged(*this);
-    if (FManager->Services.PrivateClipRefresh && Editor().IsClip)
-        FManager->Services.PrivateClipRefresh(*this);
 }
 
 void TMDIChild::Editor1TopLineChanged()
@@ -322,7 +321,7 @@ void TMDIChild::Editor1DragDrop(const QString &sourceName, const QPoint &pos)
 void TMDIChild::dragEnterEvent(QDragEnterEvent *event)
 {
     const QString source = event->source() ? event->source()->objectName() : QString();
-    if (Editor1DragOver(source) || !localFiles(event->mimeData()).isEmpty())
+    if (Editor1DragOver(source) || !DroppedFileNames(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -331,7 +330,7 @@ void TMDIChild::dragEnterEvent(QDragEnterEvent *event)
 void TMDIChild::dragMoveEvent(QDragMoveEvent *event)
 {
     const QString source = event->source() ? event->source()->objectName() : QString();
-    if (Editor1DragOver(source) || !localFiles(event->mimeData()).isEmpty())
+    if (Editor1DragOver(source) || !DroppedFileNames(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -345,7 +344,7 @@ void TMDIChild::dropEvent(QDropEvent *event)
         Editor1DragDrop(source, ActiveEditor->viewport()->mapFromGlobal(mapToGlobal(event->position().toPoint())));
         return;
     }
-    const QStringList files = localFiles(event->mimeData());
+    const QStringList files = DroppedFileNames(event->mimeData());
     if (files.isEmpty() || !FManager) {
         event->ignore();
         return;
@@ -356,6 +355,18 @@ void TMDIChild::dropEvent(QDropEvent *event)
 
 bool TMDIChild::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ContextMenu && FManager && FManager->Services.DocumentPopup) {
+        // A right click in a pane shows the document pop-up, not the frame's.
+        if (watched == Editor1 || watched == Editor1->viewport())
+            EditorEnter(Editor1);
+        else if (SplitEditor && (watched == SplitEditor || watched == SplitEditor->viewport()))
+            EditorEnter(SplitEditor);
+        else
+            return QMdiSubWindow::eventFilter(watched, event);
+        FManager->Services.DocumentPopup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == Editor1 || watched == Editor1->viewport())
             EditorEnter(Editor1);
@@ -376,7 +387,7 @@ void TMDIChild::resizeEvent(QResizeEvent *event)
 
 // ---- closing ----------------------------------------------------------------------------------
 
-bool TMDIChild::FormCloseQuery()
+bool TMDIChild::CloseQuestions()
 {
     if (Editor().AutoScrolling)
         stopAutoScroll();
@@ -417,9 +428,25 @@ bool TMDIChild::FormCloseQuery()
             }
         }
     }
+    return true;
+}
+
+bool TMDIChild::FormCloseQuery()
+{
+    if (!FAgreed && !CloseQuestions())
+        return false;
+    if (FUnasked)
+        return true;
     // From here on the window really closes.
     afterClose();
     return true;
+}
+
+void TMDIChild::CloseAgreed()
+{
+    FAgreed = true;
+    if (!close())
+        FAgreed = false;
 }
 
 void TMDIChild::afterClose()

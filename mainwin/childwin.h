@@ -8,6 +8,7 @@
 #include "components/zorvekvar.h"
 #include "engine/textfileeditor.h"
 
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
@@ -92,6 +93,11 @@ public:
 
     // The save question and the steps of a window that really closes; false refuses the close.
     bool FormCloseQuery();
+    // The questions alone (save, cancel a background load), nothing closed: false keeps the
+    // window. Closing the frame asks every window first, so that a refusal closes none.
+    bool CloseQuestions();
+    // Closes a window whose questions were answered, without asking again.
+    void CloseAgreed();
     // Closes without the save question (a load that failed or was cancelled).
     void CloseUnasked();
 
@@ -117,5 +123,7 @@ private:
 
     QPointer<TDocumentManager> FManager;
     bool FUnasked = false;
+    bool FAgreed = false;
+    QElapsedTimer FLoadStatusClock; // the last status shown during a background load
     bool FClosed = false;
 };

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QStringList>
+#include <QUrl>
 
 #include <cstring>
 
@@ -180,4 +182,15 @@ QString DefaultSaveExtension(const QString &defaultMask)
     if (dot < 0 || defaultMask == QLatin1String("*.*"))
         return {};
     return defaultMask.mid(dot + 1, 10);
+}
+
+QStringList DroppedFileNames(const QMimeData *mime)
+{
+    QStringList names;
+    if (!mime || !mime->hasUrls())
+        return names;
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            names << QDir::toNativeSeparators(url.toLocalFile()); // whole, whatever its length
+    return names;
 }

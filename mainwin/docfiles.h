@@ -6,10 +6,16 @@
 #include "engine/filekinds.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <bitset>
 
+class QMimeData;
 class TPrompts;
+
+// The local files of a drop (from the desktop or a file manager), whole and in native form;
+// other kinds of data give none.
+QStringList DroppedFileNames(const QMimeData *mime);
 
 // ---- The file test ----------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "engine/textfileeditor.h"
 #include "mainwin/childwin.h"
 #include "platform/prompts.h"
+#include "tools/trackerfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,8 +135,9 @@ void TDocumentManager::missingFile(const QString &fileName, bool alsoRecentFiles
 {
     if (alsoRecentFiles && Services.RecentFilesRemove)
         Services.RecentFilesRemove(fileName);
-    if (Services.TrackerDeleteItem)
-        Services.TrackerDeleteItem(fileName);
+    ForgetTrackedFile(fileName, dialogParent());
+    if (Listeners)
+        Listeners->FileMissing(fileName);
 }
 
 bool TDocumentManager::openTested(const QString &fileName, bool fromOpenCommand, bool *opened)
@@ -224,19 +226,39 @@ bool TDocumentManager::StartLoad(QPointer<TMDIChild> &child, bool isNew, bool ba
     return true;
 }
 
-TMDIChild *TDocumentManager::CreateMDIChild(const QString &fileName, bool isNew, qint64 size)
+// The steps every new document window takes, in one place: made with the settings of the moment,
+// named, prepared by the caller, shown and made the active one.
+QPointer<TMDIChild> TDocumentManager::newChild(const QString &fileName, qint64 size,
+                                               const std::function<void(TMDIChild &)> &prepare)
 {
     syncEditorSettings();
     QPointer<TMDIChild> child = new TMDIChild(*this);
     Area.addSubWindow(child);
     child->Editor().SetFileName(fileName);
     child->Editor().ExpectedSize = size;
-    if (isNew)
-        child->setWindowTitle(fileName);
-    else
-        child->setWindowFilePath(fileName);
+    if (prepare)
+        prepare(*child);
     ShowChild(*child);
     LastActive = child.data();
+    return child;
+}
+
+// A new window is announced to the tool windows and joins the buttons.
+void TDocumentManager::childAdded(TMDIChild &child)
+{
+    if (Listeners)
+        Listeners->DocumentOpened(child);
+    UpdateButtons();
+}
+
+TMDIChild *TDocumentManager::CreateMDIChild(const QString &fileName, bool isNew, qint64 size)
+{
+    QPointer<TMDIChild> child = newChild(fileName, size, [&](TMDIChild &c) {
+        if (isNew)
+            c.setWindowTitle(fileName);
+        else
+            c.setWindowFilePath(fileName);
+    });
     PlaySystemSound(20);
     const bool background = !isNew && LoadsInBackground(size, BackgroundOpen);
     if (!StartLoad(child, isNew, background))
@@ -249,24 +271,17 @@ TMDIChild *TDocumentManager::CreateMDIChild(const QString &fileName, bool isNew,
             Services.GetAttributes(*child);
         UpdateChildCaption(*child);
     }
-    if (Listeners)
-        Listeners->DocumentOpened(*child);
-    UpdateButtons();
+    childAdded(*child);
     return child;
 }
 
 TMDIChild *TDocumentManager::OpenAsCopy(const QString &caption, const QString &fileName, qint64 size, bool isNew)
 {
-    syncEditorSettings();
-    QPointer<TMDIChild> child = new TMDIChild(*this);
-    Area.addSubWindow(child);
-    child->IsCopy = true;
-    child->setWindowTitle(caption);
-    child->Editor().SetFileName(fileName);
-    child->Editor().ExpectedSize = size;
-    child->Editor().ReadOnlyFile = true;
-    ShowChild(*child);
-    LastActive = child.data();
+    QPointer<TMDIChild> child = newChild(fileName, size, [&](TMDIChild &c) {
+        c.IsCopy = true;
+        c.setWindowTitle(caption);
+        c.Editor().ReadOnlyFile = true;
+    });
     const bool background = !isNew && LoadsInBackground(size, BackgroundOpen);
     if (!StartLoad(child, isNew, background) || !child)
         return nullptr;
@@ -279,9 +294,7 @@ TMDIChild *TDocumentManager::OpenAsCopy(const QString &caption, const QString &f
         ed.SetModified(true);
         child->setWindowTitle(caption + KindTag(ed.Kind()) + FolderPart(fileName));
     }
-    if (Listeners)
-        Listeners->DocumentOpened(*child);
-    UpdateButtons();
+    childAdded(*child);
     return child;
 }
 
@@ -307,18 +320,13 @@ void TDocumentManager::New1Click()
     const int number = TakeNonameNumber(NonameNumbers);
     PlaySystemSound(50);
     const QString name = NonameName(number);
-    syncEditorSettings();
-    QPointer<TMDIChild> child = new TMDIChild(*this);
-    child->NonameNumber = number;
-    Area.addSubWindow(child);
-    child->Editor().SetFileName(name);
-    child->setWindowTitle(name);
-    ShowChild(*child);
-    LastActive = child.data();
+    QPointer<TMDIChild> child = newChild(name, 0, [&](TMDIChild &c) {
+        c.NonameNumber = number;
+        c.setWindowTitle(name);
+    });
     PlaySystemSound(20);
-    if (Listeners)
-        Listeners->DocumentOpened(*child);
-    UpdateButtons();
+    if (child)
+        childAdded(*child);
 }
 
 void TDocumentManager::Open1Click()
@@ -423,12 +431,6 @@ void TDocumentManager::InsertFile1Click()
     TTextFileEditor &pane = target->Active();
     pane.View().SetClipboardText(text);
     pane.PasteFromClipboard();
-}
-
-void TDocumentManager::MRUFileList1MRUItemClick(const QString &fileName)
-{
-    if (!LoadAFile(fileName))
-        ShowFilesNotFound({fileName});
 }
 
 void TDocumentManager::FilesDropped(const QStringList &fileNames)
@@ -541,8 +543,9 @@ bool TDocumentManager::saveAs(TMDIChild &child, std::optional<TFileKind> kind, b
 
     TFileDialogParams params;
     params.Parent = dialogParent();
-    params.Title = QStringLiteral("Save ") + FileNamePart(child.IsCopy ? child.windowTitle() : current) +
-                   QStringLiteral(" As");
+    // A copy's name is its caption ("Copy of ..."); its window title also carries the kind and
+    // the source's folder.
+    params.Title = QStringLiteral("Save ") + FileNamePart(current) + QStringLiteral(" As");
     params.Filter = FileDialogFilter(DefaultFileMask, DefaultOfDefaultFileMask);
     params.FilterIndex = 1;
     params.DefaultExt = DefaultSaveExtension(DefaultOfDefaultFileMask);
@@ -582,8 +585,6 @@ bool TDocumentManager::saveAs(TMDIChild &child, std::optional<TFileKind> kind, b
         if (name != current)
             Listeners->DocumentRenamed(child, current);
     }
-    if (Services.ReloadPrivateClip)
-        Services.ReloadPrivateClip();
     PlaySystemSound(40);
     if (!IsUntitledName(FileNamePart(name)))
         releaseNumber(child);
@@ -666,17 +667,13 @@ void TDocumentManager::ChildClosing(TMDIChild &child)
 {
     const QString name = child.Editor().FileName();
     const bool named = !child.NeedsName();
-    if (IsInClipsFolder(name, ConfigDir)) {
-        if (Services.ReloadPrivateClip)
-            Services.ReloadPrivateClip();
-    }
+    // A closed clip's list row follows from the tool windows' DocumentClosed.
     if (child.FileDeleted) {
         if (Listeners)
             Listeners->DocumentDeleted(name);
         if (Services.RecentFilesRemove)
             Services.RecentFilesRemove(name);
-        if (Services.TrackerDeleteItem)
-            Services.TrackerDeleteItem(name);
+        ForgetTrackedFile(name, dialogParent());
         if (Services.ResultsDeleteItem)
             Services.ResultsDeleteItem(name);
         child.FileDeleted = false;
@@ -775,8 +772,7 @@ void TDocumentManager::Renamecurrentfile1Click()
     }
     if (Services.RecentFilesRemove)
         Services.RecentFilesRemove(oldName);
-    if (Services.TrackerDeleteItem)
-        Services.TrackerDeleteItem(oldName);
+    ForgetTrackedFile(oldName, dialogParent());
     ed.SetFileName(newName);
     UpdateChildCaption(*child);
     if (Listeners)

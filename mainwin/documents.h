@@ -4,8 +4,9 @@
 // window owns one manager over its frame and binds the File-menu handlers to these members.
 //
 // The tool windows hear of every document opened, changed, saved, renamed, closed or deleted
-// through one listener (the main window's registry of tool-window listeners); windows built later
-// (file history, the file-not-found dialog, ...) reach in through TDocumentServices. An unset
+// through one listener (the main window's registry of tool-window listeners); a file that is gone
+// (missing, deleted, renamed) also leaves the history file here. Windows built later (the
+// file-not-found dialog, ...) reach in through TDocumentServices. An unset
 // service is a step left out, never one that pretends to have run.
 #pragma once
 
@@ -41,12 +42,8 @@ struct TDocumentServices
     // Recent files: put a name on top, take one out.
     std::function<void(const QString &)> RecentFilesAdd;
     std::function<void(const QString &)> RecentFilesRemove;
-    // File Tracker and results window rows of a file.
-    std::function<void(const QString &)> TrackerDeleteItem;
+    // Results window rows of a file.
     std::function<void(const QString &)> ResultsDeleteItem;
-    // The private clipboard: reload its list; refresh the row of a clip document.
-    std::function<void()> ReloadPrivateClip;
-    std::function<void(TMDIChild &)> PrivateClipRefresh;
     // The file's history line: write it when the window closes (may throw), apply it after a load.
     std::function<void(TMDIChild &)> SaveAttributes;
     std::function<void(TMDIChild &)> GetAttributes;
@@ -60,6 +57,8 @@ struct TDocumentServices
     std::function<bool()> ToolbarBuilderMode;
     // Brings the main window to the front after a drop.
     std::function<void()> RaiseMainWindow;
+    // A right click in a document: the document pop-up at this screen position.
+    std::function<void(const QPoint &globalPos)> DocumentPopup;
 };
 
 class TDocumentManager : public QObject
@@ -95,7 +94,6 @@ public:
     void Open1Click();
     void Loadsystemfiles1Click();
     void InsertFile1Click();
-    void MRUFileList1MRUItemClick(const QString &fileName);
     void FilesDropped(const QStringList &fileNames);
     void ShowFilesNotFound(const QStringList &fileNames);
     // The start-up files in the order the system-files command opens them.
@@ -129,6 +127,9 @@ public:
     void ReportError(const QString &text);
 
 private:
+    QPointer<TMDIChild> newChild(const QString &fileName, qint64 size,
+                                 const std::function<void(TMDIChild &)> &prepare);
+    void childAdded(TMDIChild &child);
     void ShowChild(TMDIChild &child);
     void showNormalSized(TMDIChild &child);
     bool StartLoad(QPointer<TMDIChild> &child, bool isNew, bool background);

@@ -74,43 +74,20 @@ QByteArray FontAttrOf(const TFont &font)
 
 bool ReadFontText(QByteArrayView text, TFont &font)
 {
-    qsizetype commas[4];
-    qsizetype from = 0;
-    for (auto &pos : commas) {
-        pos = text.indexOf(',', from);
-        if (pos < 0)
-            return false;
-        from = pos + 1;
-    }
-    TFont parsed = font;
-    parsed.Name = AnsiToQString(text.first(commas[0]).toByteArray());
-    if (parsed.Name.isEmpty())
+    const std::optional<TFontText> parsed = ParseFontText(AnsiToQString(text.data(), text.size()));
+    if (!parsed || parsed->Name.isEmpty() || !parsed->Color || !parsed->Size || *parsed->Size < 1
+        || *parsed->Size > MaxFontSize)
         return false;
-    const QByteArrayView colour = text.sliced(commas[0] + 1, commas[1] - commas[0] - 1);
-    if (!StringToColor(QString::fromLatin1(colour.data(), colour.size()), parsed.Color))
-        return false;
-    const auto size = ParseHistoryNumber(text.sliced(commas[1] + 1, commas[2] - commas[1] - 1), 1, MaxFontSize);
-    if (!size)
-        return false;
-    parsed.Size = int(*size);
-    const QByteArrayView pitch = text.sliced(commas[2] + 1, commas[3] - commas[2] - 1);
-    if (pitch == "d")
-        parsed.Pitch = TFontPitch::fpDefault;
-    else if (pitch == "v")
-        parsed.Pitch = TFontPitch::fpVariable;
-    else if (pitch == "f")
-        parsed.Pitch = TFontPitch::fpFixed;
-    parsed.Bold = parsed.Italic = parsed.Underline = parsed.StrikeOut = false;
-    for (char c : text.sliced(commas[3] + 1)) {
-        switch (c) {
-        case 'b': parsed.Bold = true; break;
-        case 'i': parsed.Italic = true; break;
-        case 'u': parsed.Underline = true; break;
-        case 's': parsed.StrikeOut = true; break;
-        default: break;
-        }
-    }
-    font = parsed;
+    TFont taken = font;
+    taken.Name = parsed->Name;
+    taken.Color = *parsed->Color;
+    taken.Size = *parsed->Size;
+    taken.Pitch = parsed->Pitch.value_or(font.Pitch); // an unknown letter keeps the pitch
+    taken.Bold = parsed->Bold;
+    taken.Italic = parsed->Italic;
+    taken.Underline = parsed->Underline;
+    taken.StrikeOut = parsed->StrikeOut;
+    font = taken;
     return true;
 }
 

@@ -89,6 +89,7 @@ TSaveStateResult SaveFileState(TFileHistory &history, const TCustomTextFileEdito
 TAppliedState GetFileState(const TFileHistory &history, TCustomTextFileEditor &editor, TFont &font,
                            const std::function<void(const QString &namePart)> &notice);
 
+
 // The text of the history file's failure box for a path.
 QString FileTrackerErrorText(const QString &path);
 inline constexpr char FileTrackerErrorCaption[] = "File Tracker Error";

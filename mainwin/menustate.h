@@ -42,6 +42,8 @@ struct TMenuDocState
     bool findBoxText = false;      // the Find dialog's search box is not empty
     bool vrnFoldersUsable = false; // VRNFoldersUsable
     bool thesaurusFile = false;    // "zorvek32.thr" exists in ProgramDir
+
+    bool operator==(const TMenuDocState &) const = default;
 };
 
 // What a rule says about one item; an attribute no rule sets is left as it is.

@@ -8,6 +8,7 @@
 #include "mainwin/formats.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
+#include "platform/prompts.h"
 #include "platform/registry.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@ QString VRNDir;
 QString AutoSaveFolder;
 QString DaysToKeepAutoSavedMessages = QStringLiteral("0");
 TInstanceReceiver InstanceReceiver;
+const QString NoPrivateFolderText = QStringLiteral(
+    "Zorvek Edit cannot start: there is no private runtime folder for its single-instance lock.\n"
+    "Set XDG_RUNTIME_DIR to a folder that only you can use.");
 std::function<void(const QString &)> OfferConfigShortcut;
 
 namespace {
@@ -66,6 +70,10 @@ TSingleInstance::TSingleInstance(const QString &key, const QString &folder) : Gu
 TStartResult TSingleInstance::CheckSingleInstance(const QStringList &args, const QString &currentDir,
                                                   int waitMs)
 {
+    if (!Guard.usable()) {
+        Prompts().messageBox(QStringLiteral("Error"), NoPrivateFolderText, mtError, mbOK);
+        return TStartResult::End;
+    }
     if (!Guard.acquire(waitMs))
         return TStartResult::End;
     switch (Guard.handOver(HandOverFileName(args, currentDir))) {

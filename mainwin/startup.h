@@ -50,13 +50,16 @@ struct TInstanceReceiver {
     std::function<void(const QString &fileName)> OpenFile;
 };
 extern TInstanceReceiver InstanceReceiver;
+// Shown when the user has no private runtime folder: the start ends then.
+extern const QString NoPrivateFolderText;
 
 class TSingleInstance {
 public:
     explicit TSingleInstance(const QString &key = TInstanceGuard::defaultKey(),
                              const QString &folder = QString());
 
-    // Waits for the start-up lock (a start that cannot have it in time ends). When another
+    // Without a private folder for the lock and socket this start ends with a message. Otherwise
+    // waits for the start-up lock (a start that cannot have it in time ends). When another
     // instance runs, it is brought forward and handed the command line's file (made absolute
     // against currentDir; nothing when the arguments begin with a switch), and this start ends.
     // A start that finds none goes on holding the lock and opens its file itself.

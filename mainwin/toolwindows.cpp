@@ -6,6 +6,7 @@
 #include "engine/textfileeditor.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
+#include "mainwin/filetools.h"
 #include "mainwin/zoreditm.h"
 
 namespace {
@@ -194,6 +195,7 @@ TToolWindows &InstallToolWindows(TMainForm &form)
     h.RestoreToolWindows = [tools] { tools->RestoreToolWindows(); };
     h.CloseToolWindows = [tools] { tools->CloseToolWindows(); };
     form.BindHandler(QStringLiteral("WindowManager1Click"), [tools] { tools->WindowManager1Click(); });
+    InstallFileTools(*tools, form);
     return *tools;
 }
 

@@ -5,7 +5,9 @@
 #include "config/settings.h"
 #include "engine/editcontroller.h"
 #include "mainwin/cmdline.h"
+#include "mainwin/docfiles.h"
 #include "mainwin/documents.h"
+#include "mainwin/toolwindows.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 
@@ -101,6 +103,19 @@ bool CreateCommandLineFile(const QString &fileName, QWidget *owner)
     return true;
 }
 
+bool TakeFirstRun(const QString &configDir)
+{
+    if (configDir.isEmpty())
+        return false;
+    const QString layout = QDir(configDir).filePath(QStringLiteral("ZorBar.dat"));
+    if (QFileInfo::exists(layout))
+        return false;
+    QFile file(layout);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        file.close();
+    return true;
+}
+
 // ---- Creation ---------------------------------------------------------------------------------
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
@@ -113,6 +128,10 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 TMainForm::~TMainForm()
 {
     FormDestroy();
+    // Document windows go before the controller and the recent-files list they report to; the
+    // manager goes first, so that windows destroyed now no longer report to it.
+    Documents.reset();
+    qDeleteAll(MDIArea->subWindowList());
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -154,6 +173,14 @@ void TMainForm::FormCreate()
             MainPopupMenu1->popup(MDIArea->mapToGlobal(pos));
     });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateButtons(); });
+    // Reading the clipboard can wait on its owner: it is read when it changes, never per keystroke.
+    if (QClipboard *clip = QGuiApplication::clipboard()) {
+        ClipboardHasText = !clip->text().isEmpty();
+        connect(clip, &QClipboard::dataChanged, this, [this, clip] {
+            ClipboardHasText = !clip->text().isEmpty();
+            AppliedDocState.reset();
+        });
+    }
 
     WrapColumnDefault = 80;
     FontChanged = false;
@@ -227,6 +254,7 @@ void TMainForm::buildStatusBar()
 void TMainForm::BindHandler(const QString &handlerName, std::function<void()> handler)
 {
     Handlers.insert(handlerName, std::move(handler));
+    AppliedDocState.reset();
     // Its items start as the table says; the state rules then decide what they know about.
     for (auto it = ActionsByHandler.constFind(handlerName);
          it != ActionsByHandler.cend() && it.key() == handlerName; ++it) {
@@ -244,7 +272,10 @@ void TMainForm::RunHandler(const QString &handlerName)
     if (it == Handlers.constEnd() || !*it)
         return;
     const std::function<void()> handler = *it;
+    // A command may set items itself (a check mark Qt toggled): the next refresh applies in full.
+    AppliedDocState.reset();
     guarded(handler);
+    AppliedDocState.reset();
 }
 
 void TMainForm::guarded(const std::function<void()> &step)
@@ -272,29 +303,49 @@ TMenuDocState TMainForm::docState() const
     s.tabType = TabType;
     s.wordWrap = WordWrap;
     s.autoIndent = AutoIndentDefault;
-    if (const QClipboard *clip = QGuiApplication::clipboard())
-        s.clip = !clip->text().isEmpty();
+    s.clip = ClipboardHasText;
     s.vrnFoldersUsable = VRNFoldersUsable;
-    s.thesaurusFile = !ProgramDir.isEmpty()
-                      && QFileInfo::exists(QDir(ProgramDir).filePath(QStringLiteral("zorvek32.thr")));
+    s.thesaurusFile = ThesaurusAvailable;
+    s.mapi = MailAvailable;
     if (Hooks.FillDocState)
         Hooks.FillDocState(s);
     return s;
 }
 
+void TMainForm::RefreshDictionaryState()
+{
+    ThesaurusAvailable = !ProgramDir.isEmpty()
+                         && QFileInfo::exists(QDir(ProgramDir).filePath(QStringLiteral("zorvek32.thr")));
+    AppliedDocState.reset();
+}
+
 void TMainForm::applyMenuState(const QString &menuName)
 {
+    if (menuName == QLatin1String("File1"))
+        MailAvailable = Hooks.MailLayerAvailable && Hooks.MailLayerAvailable();
     Menus.apply(menuStateFor(menuName, docState()));
     disableUnbound();
+    AppliedDocState.reset();
+}
+
+void TMainForm::refreshMenuState(bool force)
+{
+    TMenuDocState s = docState();
+    if (!force && AppliedDocState && *AppliedDocState == s)
+        return;
+    Menus.apply(menuState(s));
+    disableUnbound();
+    AppliedDocState = std::move(s);
 }
 
 void TMainForm::UpdateButtons()
 {
-    Menus.apply(menuState(docState()));
-    disableUnbound();
+    refreshMenuState(false);
     if (MRUFileList1)
         MRUFileList1->setItemsEnabled(bool(Hooks.LoadAFile));
     UpdateStatusBar();
+    if (TToolWindows *tools = ToolWindowsOf(*this))
+        tools->Listeners.ButtonsUpdated();
 }
 
 void TMainForm::Exit1Click()
@@ -332,6 +383,8 @@ void TMainForm::FormShow()
 
     if (Hooks.LoadToolbars)
         Hooks.LoadToolbars();
+    else
+        FirstRun = TakeFirstRun(ConfigDir) || FirstRun;
     FormResize();
     FirstPaintPending = true;
 }
@@ -351,6 +404,7 @@ void TMainForm::Startup()
         Hooks.CreateSpeller();
 
     guarded([] { TConfigBox::LoadConfig(); });
+    RefreshDictionaryState();
     MainPlacement = std::make_unique<TMainPlacement>(TMainPlacement::FromSettings());
 
     MRUFileList1->setFileMenu(UseMRUList ? Menus.action(QStringLiteral("Save1")) : nullptr);
@@ -562,10 +616,15 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::FormCloseQuery()
 {
-    if (Hooks.DocumentsCloseQuery && !Hooks.DocumentsCloseQuery())
-        return false;
+    ClosingFiles.reset();
+    // A running search refuses before any document is asked, so a refusal closes nothing.
     if (Hooks.SearchRefusesClose && Hooks.SearchRefusesClose())
         return false;
+    // Closing a document takes it out of the frame at once: the names to reopen are taken first.
+    QStringList names = OpenDocumentNames();
+    if (Hooks.DocumentsCloseQuery && !Hooks.DocumentsCloseQuery())
+        return false;
+    ClosingFiles = std::move(names);
     if (Hooks.FreeSpeller)
         Hooks.FreeSpeller();
     return true;
@@ -620,7 +679,8 @@ void TMainForm::FormClose()
     MainPlacement->Minimized = minimized;
     MainPlacement->Maximized = !minimized && isMaximized();
 
-    lastFiles = OpenDocumentNames();
+    lastFiles = ClosingFiles ? *ClosingFiles : OpenDocumentNames();
+    ClosingFiles.reset();
     Lastfiles = lastFiles;
 
     MainPlacement->ToSettings();
@@ -644,17 +704,6 @@ void TMainForm::FormDestroy()
 
 // ---- Dropped files and the hand-over -----------------------------------------------------------
 
-QStringList TMainForm::droppedFiles(const QMimeData *mime)
-{
-    QStringList names;
-    if (!mime || !mime->hasUrls())
-        return names;
-    for (const QUrl &url : mime->urls())
-        if (url.isLocalFile())
-            names << QDir::toNativeSeparators(url.toLocalFile());
-    return names;
-}
-
 void TMainForm::dragEnterEvent(QDragEnterEvent *event)
 {
     FormDragOver(event);
@@ -667,7 +716,10 @@ void TMainForm::dropEvent(QDropEvent *event)
 
 void TMainForm::FormDragOver(QDragEnterEvent *event)
 {
-    if (Hooks.LoadAFile && !droppedFiles(event->mimeData()).isEmpty())
+    const QString list = event->source() ? event->source()->objectName() : QString();
+    if (Hooks.ListDragged && !list.isEmpty() && Hooks.ListDragged(list, false))
+        event->acceptProposedAction();
+    else if (Hooks.LoadAFile && !DroppedFileNames(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -675,7 +727,16 @@ void TMainForm::FormDragOver(QDragEnterEvent *event)
 
 void TMainForm::FormDragDrop(QDropEvent *event)
 {
-    const QStringList names = droppedFiles(event->mimeData());
+    const QString list = event->source() ? event->source()->objectName() : QString();
+    if (Hooks.ListDragged && !list.isEmpty() && Hooks.ListDragged(list, false)) {
+        event->acceptProposedAction();
+        QTimer::singleShot(0, this, [this, list] {
+            if (Hooks.ListDragged)
+                Hooks.ListDragged(list, true);
+        });
+        return;
+    }
+    const QStringList names = DroppedFileNames(event->mimeData());
     if (names.isEmpty() || !Hooks.LoadAFile) {
         event->ignore();
         return;

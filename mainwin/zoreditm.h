@@ -20,6 +20,7 @@
 #include <bitset>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -80,8 +81,15 @@ struct TMainFormHooks
     std::function<void(const QString &fileName)> OpenReadme;
     std::function<void()> LoadSystemFiles;
     std::function<void(const QStringList &names)> ShowFilesNotFound;
-    // The menu state of the active document (program-wide values are filled by the main window).
+    // A tool window's list dragged onto the frame's client area, by the list's name: true when
+    // the list is taken; drop is false while the drag only passes over, true to run the drop.
+    std::function<bool(const QString &sourceName, bool drop)> ListDragged;
+    // The menu state of the active document (program-wide values are filled by the main window;
+    // the Find dialog adds its box's text, the multi-file search whether it runs).
     std::function<void(TMenuDocState &state)> FillDocState;
+    // The mail layer can hand a text to the user's mail client; asked when the File menu opens.
+    // Unset: not available.
+    std::function<bool()> MailLayerAvailable;
 };
 
 class TMainForm : public QMainWindow
@@ -130,6 +138,13 @@ public:
     bool StartupDone = false;
     std::unique_ptr<TMainPlacement> MainPlacement;
     QStringList CommandLine;
+    // Kept where they change, never read per keystroke: the clipboard holds text (from
+    // QClipboard::dataChanged), "zorvek32.thr" exists (at start-up and RefreshDictionaryState),
+    // the mail layer is available (when the File menu opens).
+    bool ClipboardHasText = false;
+    bool ThesaurusAvailable = false;
+    bool MailAvailable = false;
+    void RefreshDictionaryState();
     QString Hint; // the application's current hint
 
     // Life.
@@ -196,6 +211,17 @@ public:
     void ArrangeIcons1Click();
     void MinimizeAll1Click();
 
+    // ---- Find and replace, markers, statistics, date and time (findcmds.cpp).
+    void Find1Click();
+    void Replace1Click();
+    void FindNext1Click();
+    void SetMarker1Click();
+    void GoToMarker1Click();
+    void Clearmarker1Click();
+    bool HasMarkers() const; // a marker of the active pane is set
+    void CurrentFileStatistics1Click();
+    void InsertDateTime1Click();
+
     // Command-line file: created empty when missing (one missing folder level is created; a
     // deeper missing folder is reported) and opened.
     void OpenCommandLineFile(const QString &fileName);
@@ -245,13 +271,17 @@ private:
     void buildStatusBar();
     void bindAction(const QString &handlerName, QAction *action);
     void applyMenuState(const QString &menuName);
+    // Applies every menu's rules; skipped while the document state is the one applied last.
+    void refreshMenuState(bool force);
     TMenuDocState docState() const;
     void disableUnbound();
     void playSound(int number);
     void guarded(const std::function<void()> &step);
     void deleteTempFiles();
-    static QStringList droppedFiles(const QMimeData *mime);
 
+    std::optional<TMenuDocState> AppliedDocState;
+    // The documents to reopen next time, taken before the first one is asked to close.
+    std::optional<QStringList> ClosingFiles;
     QHash<QString, std::function<void()>> Handlers;
     QMultiHash<QString, QPointer<QAction>> ActionsByHandler;
     bool FirstPaintQueued = false;
@@ -263,6 +293,10 @@ extern TMainForm *MainForm;
 
 // The close-time deletion of temporary views: every "*.trd" file in folder.
 void DeleteTempViewFiles(const QString &folder);
+
+// The configuration's toolbar layout file "ZorBar.dat" marks a configuration that has run before.
+// When it is missing it is created empty and the run is the first (README.TXT opens then).
+bool TakeFirstRun(const QString &configDir);
 
 // Creates the command line's file empty when it is missing. One missing folder level is created;
 // failures are reported with a warning owned by owner and return false.

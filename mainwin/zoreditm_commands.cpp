@@ -10,8 +10,10 @@
 #include "engine/textfileeditor.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
+#include "mainwin/findcmds.h"
 #include "mainwin/panecmds.h"
 #include "mainwin/print/printcmds.h"
+#include "mainwin/searchcmds.h"
 #include "mainwin/statustexts.h"
 #include "mainwin/toolwindows.h"
 #include "platform/prompts.h"
@@ -143,7 +145,9 @@ void TMainForm::InstallCommands()
     }
     InstallPrintCommands(*this);
     InstallToolWindows(*this);
+    InstallFindCommands(*this);
     UpdateButtons();
+    InstallSearchCommands(*this);
 }
 
 TMDIChild *TMainForm::ActiveChild() const
@@ -190,7 +194,9 @@ void TMainForm::UpdateStatusBar()
     Panel5->repaint();
     Panel6->setText(t.Panel6);
     Panel7->setText(t.Panel7);
-    RunHandler(QStringLiteral("Edit1Click"));
+    // The Edit menu follows every status refresh (its keys act at once); the state just applied
+    // is not applied again.
+    refreshMenuState(false);
 }
 
 void TMainForm::Panel2DblClick()
@@ -428,13 +434,30 @@ void TMainForm::Font1Click()
     TMDIChild *child = commandTarget();
     if (!child)
         return;
+    TFont chosen = child->DocumentFont;
     QFont font = child->Editor().FixedFont();
-    if (!Prompts().getFont(font, QStringLiteral("Font"), true, this))
+    const QColor before = ColorToQColor(chosen.Color);
+    QColor color = before;
+    if (!Prompts().getFontWithColor(font, color, QStringLiteral("Font"), true, this))
         return;
     FontChanged = true;
+    // The document font is what the history line records, so it takes every choice made here.
+    chosen.Name = font.family();
+    if (font.pointSize() > 0)
+        chosen.Size = font.pointSize();
+    chosen.Bold = font.bold();
+    chosen.Italic = font.italic();
+    chosen.Underline = font.underline();
+    chosen.StrikeOut = font.strikeOut();
+    if (color != before) // an unchanged colour keeps its name ("clWindowText")
+        chosen.Color = QColorToColor(color);
+    child->DocumentFont = chosen;
     child->Editor().SetFixedFont(font);
-    if (TTextFileEditor *split = child->Split())
+    child->Editor1->SetFontColor(color);
+    if (TTextFileEditor *split = child->Split()) {
         split->SetFixedFont(font);
+        child->SplitEditor->SetFontColor(color);
+    }
 }
 
 // ---- Window -----------------------------------------------------------------------------------

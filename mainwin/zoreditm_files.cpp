@@ -8,12 +8,14 @@
 #include "mainwin/childwin.h"
 #include "mainwin/deletedlg.h"
 #include "mainwin/documents.h"
+#include "mainwin/filestate.h"
 #include "mainwin/shareddlg.h"
 #include "platform/prompts.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QRadioButton>
 
 void TMainForm::InstallDocuments()
@@ -40,6 +42,12 @@ void TMainForm::InstallDocuments()
             Hooks.ShowFilesNotFound(names);
     };
     s.RaiseMainWindow = [this] { BringForward(); };
+    s.DocumentPopup = [this](const QPoint &globalPos) {
+        if (!MDIPopupMenu1)
+            return;
+        RunHandler(QStringLiteral("MDIPopupMenu1Popup"));
+        MDIPopupMenu1->popup(globalPos);
+    };
     s.AskDeleteOption = [this](const QString &fileName) {
         TDelFileDlg &dialog = SharedDialog(DelFileDlg, *this);
         dialog.DName->setText(fileName);
@@ -58,16 +66,18 @@ void TMainForm::InstallDocuments()
             Documents->CreateMDIChild(name, false, QFileInfo(name).size());
     };
     Hooks.LoadSystemFiles = [this] { Documents->Loadsystemfiles1Click(); };
-    // Every document window is asked; one that stays open keeps the program open.
+    // Every document window is asked before any closes, the last opened first: one that stays
+    // open keeps the program open and every other window as it was.
     Hooks.DocumentsCloseQuery = [this] {
-        for (const QPointer<TMDIChild> &child : [this] {
-                 QList<QPointer<TMDIChild>> all;
-                 for (TMDIChild *c : Documents->Children())
-                     all.prepend(c);
-                 return all;
-             }())
-            if (child && !child->close())
+        QList<QPointer<TMDIChild>> all;
+        for (TMDIChild *c : Documents->Children())
+            all.prepend(c);
+        for (const QPointer<TMDIChild> &child : all)
+            if (child && !child->CloseQuestions())
                 return false;
+        for (const QPointer<TMDIChild> &child : all)
+            if (child)
+                child->CloseAgreed();
         return true;
     };
     Hooks.FillDocState = [this](TMenuDocState &state) {
@@ -87,6 +97,8 @@ void TMainForm::InstallDocuments()
         state.mod = ed.GetModified();
         state.canUndo = active.CanUndo();
         state.canRedo = active.CanRedo();
+        for (int i = 0; i < 10 && !state.markers; ++i)
+            state.markers = active.BookmarkIsSet(i);
         state.clipFile = ed.IsClip;
         state.multiLine = ed.LineCount() > 1;
         state.wrapToWindow = ed.WrapToWindow();

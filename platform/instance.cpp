@@ -7,6 +7,8 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 const char *const TInstanceGuard::MessageName = "TZK message";
 
 namespace {
@@ -27,20 +29,38 @@ QString cleanKey(const QString &key)
     return result.isEmpty() ? QStringLiteral("zorvek32") : result;
 }
 
+// The folder of the lock and the socket: only a private one. In a shared folder with fixed names
+// another user could hold the lock (no start) or listen in place of the socket (and read the
+// names handed over).
 QString instanceFolder(const QString &folder)
 {
-    if (!folder.isEmpty())
-        return folder;
-    // Qt makes sure this folder belongs to the user alone (mode 0700).
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    const QString chosen =
+        folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : folder;
+    return TInstanceGuard::isPrivateFolder(chosen) ? chosen : QString();
+}
+
+QString pathIn(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
 } // namespace
 
+bool TInstanceGuard::isPrivateFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid())
+        return false;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    return (info.permissions() & others) == QFile::Permissions();
+}
+
 TInstanceGuard::TInstanceGuard(const QString &key, const QString &folder)
-    : LockPath(QDir(instanceFolder(folder)).filePath(cleanKey(key) + QStringLiteral(".lock"))),
-      ServerPath(QDir(instanceFolder(folder)).filePath(cleanKey(key) + QStringLiteral(".sock"))),
+    : LockPath(pathIn(instanceFolder(folder), cleanKey(key) + QStringLiteral(".lock"))),
+      ServerPath(pathIn(instanceFolder(folder), cleanKey(key) + QStringLiteral(".sock"))),
       Lock(LockPath)
 {
     // A start may hold the lock for as long as its login dialog is open; only a lock whose owner
@@ -63,6 +83,8 @@ QString TInstanceGuard::defaultKey()
 
 bool TInstanceGuard::acquire(int waitMs)
 {
+    if (!usable())
+        return false;
     if (Lock.isLocked())
         return true;
     return Lock.tryLock(waitMs);
@@ -81,6 +103,8 @@ void TInstanceGuard::release()
 
 THandOver TInstanceGuard::handOver(const QString &fileName, int answerWaitMs) const
 {
+    if (!usable())
+        return THandOver::NoAnswer;
     QLocalSocket socket;
     socket.connectToServer(ServerPath);
     if (!socket.waitForConnected(ConnectWaitMs))
@@ -109,6 +133,8 @@ THandOver TInstanceGuard::handOver(const QString &fileName, int answerWaitMs) co
 
 bool TInstanceGuard::listen()
 {
+    if (!usable())
+        return false;
     if (Server && Server->isListening())
         return true;
     {

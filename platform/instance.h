@@ -32,7 +32,8 @@ public:
     static const char *const MessageName; // "TZK message"
 
     // key names the lock and socket (letters, digits, '.', '_' and '-'; others become '_');
-    // folder holds them (empty: the user's runtime folder).
+    // folder holds them (empty: the user's runtime folder). A folder that is not private leaves
+    // the guard unusable: it never takes the lock, hands over or listens.
     explicit TInstanceGuard(const QString &key = defaultKey(), const QString &folder = QString());
     ~TInstanceGuard();
     TInstanceGuard(const TInstanceGuard &) = delete;
@@ -40,6 +41,10 @@ public:
 
     // "zorvek32", or the environment's ZORVEK_INSTANCE_KEY so that tests run side by side.
     static QString defaultKey();
+    // A folder of the user's own that nobody else may enter or list.
+    static bool isPrivateFolder(const QString &folder);
+    // The lock and socket have a private folder.
+    bool usable() const { return !LockPath.isEmpty(); }
 
     // Waits up to waitMs for the start-up lock.
     bool acquire(int waitMs = MutexWaitMs);

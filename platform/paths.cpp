@@ -29,7 +29,9 @@ QString ShareDir()
 
 bool IsSafeConfigName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.toUtf8().size() > 255)
+    // The folder is named by the upper-cased name, which may be longer ("ß" becomes "SS").
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.toUpper().toUtf8().size() > 255)
         return false;
     for (QChar c : name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F

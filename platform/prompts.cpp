@@ -5,10 +5,14 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -287,6 +291,53 @@ bool TQtPrompts::getColor(QColor &color, const QString &caption, QWidget *parent
     return true;
 }
 
+bool TQtPrompts::getFontWithColor(QFont &font, QColor &color, const QString &caption, bool fixedPitchOnly,
+                                  QWidget *parent)
+{
+    // Qt's font dialog offers the effects but no colour: it is embedded with a colour button.
+    QDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *fonts = new QFontDialog(font, &dialog);
+    QFontDialog::FontDialogOptions options = QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog;
+    if (fixedPitchOnly)
+        options |= QFontDialog::MonospacedFonts;
+    fonts->setOptions(options);
+    fonts->setWindowFlags(Qt::Widget);
+    layout->addWidget(fonts);
+
+    QColor chosen = color;
+    auto *row = new QHBoxLayout;
+    auto *colorButton = new QPushButton(QStringLiteral("&Color..."), &dialog);
+    auto *swatch = new QLabel(&dialog);
+    swatch->setFixedSize(40, 20);
+    swatch->setFrameShape(QFrame::Box);
+    auto paint = [swatch, &chosen] {
+        swatch->setStyleSheet(QStringLiteral("background: %1;").arg(chosen.name()));
+    };
+    paint();
+    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+        const QColor picked = QColorDialog::getColor(chosen, &dialog, QStringLiteral("Color"));
+        if (picked.isValid()) {
+            chosen = picked;
+            paint();
+        }
+    });
+    row->addWidget(colorButton);
+    row->addWidget(swatch);
+    row->addStretch(1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    row->addWidget(buttons);
+    layout->addLayout(row);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = fonts->currentFont();
+    color = chosen;
+    return true;
+}
+
 int TQtPrompts::execModal(QDialog &dialog)
 {
     return dialog.exec();
@@ -321,6 +372,12 @@ TScriptedPrompts &TScriptedPrompts::pushDirectory(QString folder)
 TScriptedPrompts &TScriptedPrompts::pushFont(std::optional<QFont> font)
 {
     Answers.emplace_back(std::move(font));
+    return *this;
+}
+
+TScriptedPrompts &TScriptedPrompts::pushFontWithColor(std::optional<std::pair<QFont, QColor>> choice)
+{
+    Answers.emplace_back(FontColorAnswer{std::move(choice)});
     return *this;
 }
 
@@ -459,6 +516,22 @@ bool TScriptedPrompts::getColor(QColor &color, const QString &caption, QWidget *
     if (!answer || !*answer)
         return false;
     color = **answer;
+    return true;
+}
+
+bool TScriptedPrompts::getFontWithColor(QFont &font, QColor &color, const QString &caption, bool fixedPitchOnly,
+                                        QWidget *)
+{
+    TPromptRecord record;
+    record.Kind = TPromptKind::Font;
+    record.Caption = caption;
+    record.Value = font.toString() + QLatin1Char(' ') + color.name();
+    record.Text = fixedPitchOnly ? QStringLiteral("fixed pitch, with colour") : QStringLiteral("with colour");
+    const auto answer = take<FontColorAnswer>(record);
+    if (!answer || !answer->Choice)
+        return false;
+    font = answer->Choice->first;
+    color = answer->Choice->second;
     return true;
 }
 

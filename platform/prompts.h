@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
 
 class QDialog;
@@ -108,6 +109,10 @@ public:
     virtual bool getFont(QFont &font, const QString &caption, bool fixedPitchOnly,
                          QWidget *parent = nullptr) = 0;
     virtual bool getColor(QColor &color, const QString &caption, QWidget *parent = nullptr) = 0;
+    // The font dialog with effects: face, size, styles, underline, strikeout and the text colour.
+    // True and font and color set when confirmed.
+    virtual bool getFontWithColor(QFont &font, QColor &color, const QString &caption, bool fixedPitchOnly,
+                                  QWidget *parent = nullptr) = 0;
     // Shows a modal form and returns its result (QDialog::Accepted or Rejected).
     virtual int execModal(QDialog &dialog) = 0;
 
@@ -134,6 +139,8 @@ public:
     bool getFont(QFont &font, const QString &caption, bool fixedPitchOnly,
                  QWidget *parent) override;
     bool getColor(QColor &color, const QString &caption, QWidget *parent) override;
+    bool getFontWithColor(QFont &font, QColor &color, const QString &caption, bool fixedPitchOnly,
+                          QWidget *parent) override;
     int execModal(QDialog &dialog) override;
 };
 
@@ -162,6 +169,8 @@ public:
     TScriptedPrompts &pushDirectory(QString folder);                 // empty: Cancel
     TScriptedPrompts &pushFont(std::optional<QFont> font);
     TScriptedPrompts &pushColor(std::optional<QColor> color);
+    // The font dialog with effects; nullopt: Cancel.
+    TScriptedPrompts &pushFontWithColor(std::optional<std::pair<QFont, QColor>> choice);
     // Drives the shown form (fill its controls, click its buttons); a form still open when the
     // script returns is an error and is closed as rejected.
     TScriptedPrompts &pushModal(ModalScript script);
@@ -188,6 +197,8 @@ public:
     bool getFont(QFont &font, const QString &caption, bool fixedPitchOnly,
                  QWidget *parent) override;
     bool getColor(QColor &color, const QString &caption, QWidget *parent) override;
+    bool getFontWithColor(QFont &font, QColor &color, const QString &caption, bool fixedPitchOnly,
+                          QWidget *parent) override;
     int execModal(QDialog &dialog) override;
 
 private:
@@ -201,8 +212,11 @@ private:
     struct InputAnswer {
         std::optional<QString> Text;
     };
+    struct FontColorAnswer {
+        std::optional<std::pair<QFont, QColor>> Choice;
+    };
     using Answer = std::variant<TMsgDlgBtn, InputAnswer, FilesAnswer, DirectoryAnswer,
-                                std::optional<QFont>, std::optional<QColor>, ModalScript>;
+                                std::optional<QFont>, std::optional<QColor>, FontColorAnswer, ModalScript>;
 
     template <typename T> std::optional<T> take(const TPromptRecord &record);
     void fail(const QString &message);

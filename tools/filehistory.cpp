@@ -2,6 +2,9 @@
 
 #include "tools/listdates.h"
 
+#include "components/zorvekvar.h"
+#include "engine/ansi.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,21 +35,13 @@ bool breaksLine(QByteArrayView s)
     return false;
 }
 
-// face,colour,size,pitch,styles: four commas, a face and a colour, a size above 0.
+// face,colour,size,pitch,styles: four commas, a face and a colour, a size above 0. The colour
+// need not be one this program knows: the line keeps it, and a reader leaves such a font alone.
 bool validFontAttr(QByteArrayView s)
 {
-    qsizetype commas[4];
-    qsizetype from = 0;
-    for (auto &pos : commas) {
-        pos = s.indexOf(',', from);
-        if (pos < 0)
-            return false;
-        from = pos + 1;
-    }
-    const QByteArrayView face = s.first(commas[0]);
-    const QByteArrayView colour = s.sliced(commas[0] + 1, commas[1] - commas[0] - 1);
-    const QByteArrayView size = s.sliced(commas[1] + 1, commas[2] - commas[1] - 1);
-    return !face.isEmpty() && !colour.isEmpty() && parseInt(size, 1, MaxFontSize).has_value();
+    const std::optional<TFontText> parsed = ParseFontText(AnsiToQString(s.data(), s.size()));
+    return parsed && !parsed->Name.isEmpty() && !parsed->ColorText.isEmpty() && parsed->Size
+           && *parsed->Size >= 1 && *parsed->Size <= MaxFontSize;
 }
 
 // Cuts a face name that is too long, keeping the comma and everything after it.

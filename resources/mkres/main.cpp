@@ -312,8 +312,9 @@ QImage systemGlyph(const QString &kind, bool look95)
         }
     } else if (kind == QLatin1String("MAXIMIZE")) {
         if (look95) {
-            p.drawRect(0, 0, 7, 7);
-            p.drawLine(0, 1, 7, 1);
+            // Row 0 stays background: the caption bar takes the top-left pixel as transparent.
+            p.drawRect(0, 1, 7, 7);
+            p.drawLine(0, 2, 7, 2);
         } else {
             for (int i = 0; i < 4; ++i)
                 p.drawLine(cx - i, 2 + i, cx + i, 2 + i);

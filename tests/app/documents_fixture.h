@@ -38,9 +38,10 @@ public:
     void DocumentClosed(TMDIChild &child) override { Rows.removeAll(&child); }
     void DocumentDeleted(const QString &name) override { Deleted << name; }
     void DocumentsReloaded() override { ++Reloads; }
+    void FileMissing(const QString &name) override { Missing << name; }
     QList<TMDIChild *> Rows;
     QList<TMDIChild *> Updated;
-    QStringList Saved, Renamed, Deleted;
+    QStringList Saved, Renamed, Deleted, Missing;
     int Reloads = 0;
 };
 
@@ -73,7 +74,6 @@ protected:
         Docs->Services.PlaySystemSound = [this](int n) { Sounds << n; };
         Docs->Services.RecentFilesAdd = [this](const QString &n) { RecentAdded << n; };
         Docs->Services.RecentFilesRemove = [this](const QString &n) { RecentRemoved << n; };
-        Docs->Services.TrackerDeleteItem = [this](const QString &n) { TrackerRemoved << n; };
         Frame.show();
     }
 
@@ -153,5 +153,5 @@ protected:
     TRecordingRows Rows;
     std::unique_ptr<TDocumentManager> Docs;
     QList<int> Sounds;
-    QStringList RecentAdded, RecentRemoved, TrackerRemoved;
+    QStringList RecentAdded, RecentRemoved;
 };

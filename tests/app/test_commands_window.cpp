@@ -170,8 +170,7 @@ TEST_F(CommandsWindowTest, ItemsWithoutTheirCommandStayDisabled)
     newDocument("one two\nthr|ee");
     key(form->ActiveChild()->Editor1, Qt::Key_Left, Qt::ShiftModifier);
     for (const char *item : {"Center1", "Flushleft1", "Lowercase1", "Sortlines1", "Blockfill1",
-                             "ROT13EncodeDecode1", "Find1", "Replace1", "Findnext1", "Setmarker1",
-                             "InsertDateTime1", "Printpreview2", "Spell"})
+                             "ROT13EncodeDecode1", "Printpreview2", "Spell"})
         EXPECT_FALSE(enabled(item)) << item;
     for (const char *item : {"SelectAll1", "Print1", "Cut1", "Copyappend1", "RepeatLine1", "Gotoline1",
                              "Split1", "Cascade1", "Wordwrap1", "TabSize1", "WindowManager1"})

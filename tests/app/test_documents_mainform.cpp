@@ -54,7 +54,7 @@ TEST_F(MainFormDocumentsTest, ShutdownAsksEveryDocumentAndStopsAtCancel)
     Script.pushButton(mbCancel);
     EXPECT_FALSE(Form->Hooks.DocumentsCloseQuery());
     flush();
-    EXPECT_EQ(Form->Documents->Children().size(), 1); // the untitled one closed first, the other stays
+    EXPECT_EQ(Form->Documents->Children().size(), 2); // asked first, the untitled one stays open too
     EXPECT_EQ(read(p), "x\r\n");
 }
 

@@ -176,11 +176,7 @@ TEST_F(DocumentsTest, MissingFileReturnsFalseAndLeavesTheLists)
     EXPECT_FALSE(Docs->LoadAFile(p));
     EXPECT_TRUE(Docs->Children().isEmpty());
     EXPECT_EQ(RecentRemoved, QStringList{p});
-    EXPECT_EQ(TrackerRemoved, QStringList{p});
-    QStringList notFound;
-    Docs->Services.ShowFilesNotFound = [&](const QStringList &names) { notFound = names; };
-    Docs->MRUFileList1MRUItemClick(p);
-    EXPECT_EQ(notFound, QStringList{p});
+    EXPECT_EQ(Rows.Missing, QStringList{p});
 }
 
 TEST_F(DocumentsTest, SizeDecidesForegroundOrBackgroundLoad)

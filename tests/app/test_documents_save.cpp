@@ -246,7 +246,7 @@ TEST_F(DocumentsTest, RenameWritesThenMovesWithinTheFolder)
     EXPECT_EQ(child->Editor().FileName(), renamed);
     EXPECT_TRUE(child->windowTitle().startsWith("new.txt [DOS] "));
     EXPECT_EQ(RecentRemoved, QStringList{p});
-    EXPECT_EQ(TrackerRemoved, QStringList{p});
+    EXPECT_EQ(Rows.Renamed, QStringList{p});
 }
 
 TEST_F(DocumentsTest, RenameRefusesNamesThatLeaveTheFolder)
@@ -300,7 +300,7 @@ TEST_F(DocumentsTest, DeleteSendsTheFileToTheTrash)
     ASSERT_EQ(trashed.size(), 1);
     EXPECT_EQ(read(trashed.first()), "last bye\r\n"); // written before it went
     EXPECT_EQ(RecentRemoved, QStringList{p});
-    EXPECT_EQ(TrackerRemoved, QStringList{p});
+    EXPECT_EQ(Rows.Deleted, QStringList{p});
     EXPECT_TRUE(Rows.Rows.isEmpty());
     EXPECT_TRUE(Sounds.contains(60));
 }

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MRUAddTest,
     ::testing::Values(
         AddCase{"SixthAddDropsOldest", 5, {"/a", "/b", "/c", "/d", "/e", "/f"}, {"/f", "/e", "/d", "/c", "/b"}},
-        AddCase{"ReaddMovesToTopKeepingItsSpelling", 5, {"/x/One.txt", "/b", "/c", "/x/one.TXT"}, {"/x/One.txt", "/c", "/b"}},
+        AddCase{"ReaddMovesToTopKeepingItsSpelling", 5, {"/x/One.txt", "/b", "/c", "/x/./One.txt"}, {"/x/One.txt", "/c", "/b"}},
+        AddCase{"OtherCaseIsAnotherFile", 5, {"/d/Notes.txt", "/b", "/d/notes.txt"}, {"/d/notes.txt", "/b", "/d/Notes.txt"}},
         AddCase{"ReaddOfTopChangesNothing", 5, {"/a", "/b", "/b"}, {"/b", "/a"}},
         AddCase{"ReaddAtFullListDropsNothing", 3, {"/a", "/b", "/c", "/a"}, {"/a", "/c", "/b"}},
         AddCase{"MaximumZeroKeepsNothing", 0, {"/a"}, {}}),

@@ -45,7 +45,10 @@ void scriptLogin(TScriptedPrompts &prompts, const std::vector<Answer> &answers, 
         });
 }
 
-enum class Stored { Nothing, NoPassword, Digest, CipherText, FolderOnly };
+enum class Stored { Nothing, NoPassword, Digest, CipherText, CipherTextHigh, FolderOnly };
+
+// A password with characters of the 0x80-0x9F range, which only Windows-1252 has.
+const QString HighPassword = QString::fromUtf8("s\u20accr\u017dt");
 
 // The configuration "WORK" as an earlier run left it.
 void prepareWork(Stored stored, const TStartEnv &env)
@@ -61,6 +64,8 @@ void prepareWork(Stored stored, const TStartEnv &env)
         store.CreateKey(ConfigKeyPath("WORK") + "\\FindRep");
         if (stored == Stored::CipherText)
             store.WriteString(ConfigKeyPath("WORK"), "Password", EncipherPassword("secret"));
+        if (stored == Stored::CipherTextHigh)
+            store.WriteString(ConfigKeyPath("WORK"), "Password", EncipherPassword(HighPassword));
     }
     if (stored == Stored::Digest)
         SetConfigPassword(QString("WORK"), QString("secret"));
@@ -144,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"RightDigestPassword", {"-i:WORK:secret"}, false, Stored::Digest, {}, {}, true, "WORK", "secret", ""},
         ChoiceCase{"NameComparesWithoutCase", {"-i:work:secret"}, false, Stored::Digest, {}, {}, true, "work", "secret", ""},
         ChoiceCase{"OlderCipherTextPassword", {"-i:WORK:secret"}, false, Stored::CipherText, {}, {}, true, "WORK", "secret", ""},
+        ChoiceCase{"OlderCipherTextWithWindowsCharacters", {"-i:WORK:s\u20accr\u017dt"}, false, Stored::CipherTextHigh,
+                   {}, {}, true, "WORK", "s\u20accr\u017dt", ""},
         ChoiceCase{"WrongPasswordThenRight", {"-i:WORK:Secret"}, false, Stored::Digest,
                    {{"WORK", "secret"}}, {{BadPassword, "WORK", "Secret"}}, true, "WORK", "secret", ""},
         ChoiceCase{"WrongPasswordTwiceThenCancel", {"-i:WORK:x"}, false, Stored::CipherText,
@@ -175,6 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"NetworkStartWithNameOnlyAsksPassword", {"-i:WORK"}, true, Stored::Nothing,
                    {{"WORK", "p"}}, {{AskPassword, "WORK", ""}}, true, "WORK", "p", "WORK"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Startup, LoginThatEndsWithoutAnAnswerEndsTheStart)
+{
+    TStartEnv env;
+    ASSERT_TRUE(env.valid());
+    prepareWork(Stored::Digest, env);
+    TScriptedPrompts prompts; // no answer: the dialog closes rejected without its Cancel
+    TPromptsScope scope(prompts);
+    EXPECT_EQ(SelectConfiguration({"-i:WORK:wrong"}, false), TStartResult::End);
+    EXPECT_EQ(prompts.asked().size(), 1);
+}
 
 TEST(Startup, ConfigurationKeysAndSplash)
 {

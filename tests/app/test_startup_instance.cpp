@@ -1,5 +1,7 @@
 #include "startenv.h"
 
+#include "platform/prompts.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -98,6 +100,23 @@ TEST(StartupInstance, StartFindingNoInstanceGoesOnAndLetsTheNextOneIn)
     // That run has ended: the next start is the running one again.
     TSingleInstance next;
     EXPECT_EQ(next.CheckSingleInstance({"/tmp/a.txt"}, env.Dir.path(), 0), TStartResult::GoOn);
+}
+
+TEST(StartupInstance, WithoutAPrivateFolderTheStartEndsWithAMessage)
+{
+    TStartEnv env;
+    // The runtime folder open to others: another user could hold the lock or take the socket.
+    QFile::setPermissions(env.Runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    TScriptedPrompts prompts;
+    TPromptsScope scope(prompts);
+    prompts.pushButton(mbOK);
+    TSingleInstance start(TInstanceGuard::defaultKey(), env.Runtime);
+    EXPECT_FALSE(start.guard().usable());
+    EXPECT_EQ(start.CheckSingleInstance({}, env.Dir.path(), 0), TStartResult::End);
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(prompts.asked().first().Text, NoPrivateFolderText);
+    EXPECT_FALSE(QFileInfo::exists(env.Runtime + "/startup-test.lock"));
 }
 
 } // namespace

@@ -334,8 +334,11 @@ TEST(Editor, AppendParagraphCutsLongLinesAtWords)
 {
     TCustomEditor e;
     e.SetParaLengthLimit(10);
+    // Cut after the last blank within the limit (the loaders' rule), pieces trimmed
+    // (TrimWhiteSpace); a word longer than the limit is cut at the limit.
     EXPECT_EQ(e.AppendParagraph(QByteArray("aaaa bbbb cccc dd")), 0);
-    EXPECT_EQ(Text(e), "aaaa\nbbbb\ncccc dd\n");  // pieces trimmed (TrimWhiteSpace)
+    EXPECT_EQ(e.AppendParagraph(QByteArray("abcdefghijklm")), 0);
+    EXPECT_EQ(Text(e), "aaaa bbbb\ncccc dd\nabcdefghij\nklm\n");
 }
 
 TEST(Editor, PropertyRules)

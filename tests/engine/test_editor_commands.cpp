@@ -51,6 +51,7 @@ const auto fixedTabs = [](TCustomEditor &e) { e.SetTabType(ttFixed); };
 const auto smartTabs = [](TCustomEditor &e) { e.SetTabType(ttSmart); };
 const auto autoIndent = [](TCustomEditor &e) { e.SetAutoIndent(true); };
 const auto readOnly = [](TCustomEditor &e) { e.SetReadOnly(true); };
+const auto wrapAt10 = [](TCustomEditor &e) { e.SetWrapColumn(10); e.SetWordWrap(true); };
 
 INSTANTIATE_TEST_SUITE_P(Moves, EditorCommandTable, testing::Values(
     CommandCase{"LeftInLine", "ab|c", {{ccLeft}}, "a|bc"},
@@ -111,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Deletes, EditorCommandTable, testing::Values(
     CommandCase{"DelLineEmptyLastLine", "ab\n|", {{ccDelLine}}, "ab\n|"},
     CommandCase{"DelWordAndBlanks", "|foo bar", {{ccDelWord}}, "|bar"},
     CommandCase{"DelWordOnDelimiter", "foo|, bar", {{ccDelWord}}, "foo| bar"},
-    CommandCase{"DelWordOnBlanks", "foo|   bar", {{ccDelWord}}, "foo|bar"}));
+    CommandCase{"DelWordOnBlanks", "foo|   bar", {{ccDelWord}}, "foo|bar"},
+    CommandCase{"DelPastEndOfEmptyParaPadsUpToCaret", "|\nabc", {{ccRight}, {ccRight}, {ccRight}, {ccRight}, {ccDel}},
+                "    |abc", [](TCustomEditor &e) { e.SetScrollPastEnd(true); }}));
 
 INSTANTIATE_TEST_SUITE_P(Tabs, EditorCommandTable, testing::Values(
     CommandCase{"RealTab", "ab|c", {{ccTab}}, "ab\t|c"},
@@ -165,6 +168,12 @@ INSTANTIATE_TEST_SUITE_P(UndoRedo, EditorCommandTable, testing::Values(
     CommandCase{"UndoPutsCaretAtChange", "ab|", {Type('x'), {ccUndo}}, "ab|"},
     CommandCase{"NothingToUndo", "a|b", {{ccUndo}}, "a|b"},
     CommandCase{"ReadOnlyCannotUndo", "a|b", {{ccUndo}}, "a|b", readOnly},
-    CommandCase{"NewEditAfterUndoDropsRedo", "a|", {Type('x'), {ccUndo}, Type('y'), {ccRedo}}, "ay"}));
+    CommandCase{"NewEditAfterUndoDropsRedo", "a|", {Type('x'), {ccUndo}, Type('y'), {ccRedo}}, "ay"},
+    // Delete line is a step of its own next to Del, whose records it would otherwise continue.
+    CommandCase{"DelLineOnLastLineAfterDel", "ab\n|cde", {{ccDel}, {ccDelLine}, {ccUndo}}, "ab\n|de"},
+    CommandCase{"DelLineOnWrappedLineAfterDel", "|aaaa bbbb cccc dddd\nx", {{ccDel}, {ccDelLine}, {ccUndo}},
+                "|aaa bbbb cccc dddd\nx", wrapAt10},
+    CommandCase{"DelAfterDelLineOnWrappedLine", "|aaaa bbbb cccc dddd\nx", {{ccDelLine}, {ccDel}, {ccUndo}},
+                "|cccc dddd\nx", wrapAt10}));
 
 } // namespace

@@ -180,7 +180,8 @@ TEST(ParaList, JoinDecidesEmptinessByLengthAndKeepsMarkers)
         {"at the end", {"ab", "cd"}, 3, {"abcd", ""}},
         {"position beyond the end pads", {"ab", "cd"}, 5, {"ab  cd", ""}},
         {"position inside the text joins at the end", {"ab", "cd"}, 1, {"abcd", ""}},
-        {"empty first paragraph goes", {"", "cd"}, 3, {"cd", ""}},
+        {"empty first paragraph joined at its start goes", {"", "cd"}, 1, {"cd", ""}},
+        {"empty first paragraph pads up to the position", {"", "cd"}, 3, {"  cd", ""}},
     };
     for (const auto &c : cases) {
         TParaList l(nullptr, false, 65535);

@@ -109,15 +109,57 @@ TEST(EditorReplace, ReplaceAllIsOneUndoStep)
     EXPECT_FALSE(f.E.GetModified());
 }
 
-TEST(EditorReplace, FailingEditIsReportedAndStopsTheSearch)
+// Replace all that would pass a limit somewhere reports the limit's code and changes nothing:
+// not the paragraphs before the one that overflows, not the selection it would replace first.
+struct LimitCase {
+    const char *name;
+    std::vector<std::string> paras;
+    TTextPos selFrom, selTo; // {0, 0}: no selection
+    TSearchOptions options;
+    int paraLimit;
+    int byteLimit;
+    int code;
+};
+void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.name; }
+
+class ReplaceAllLimits : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(ReplaceAllLimits, FailureLeavesTheTextAsItWas)
 {
-    EditorFixture f({"ab ab"});
-    f.E.SetParaLengthLimit(7);
+    const LimitCase &c = GetParam();
+    EditorFixture f(c.paras);
+    const std::string before = f.Text();
+    f.E.SetParaLengthLimit(c.paraLimit);
+    if (c.byteLimit > 0)
+        f.E.Paragraphs().SetByteLimit(c.byteLimit);
+    if (c.selFrom.Para > 0)
+        f.Select(c.selFrom, c.selTo);
     std::vector<int> reported;
     f.E.OnError = [&](TCustomEditor *, uint16_t &code) { reported.push_back(code); };
-    EXPECT_EQ(f.E.Replace("ab", "abcd", soReplaceAll | soFromFirstLine), ecParaTooLarge);
-    EXPECT_EQ(reported, std::vector<int>{ecParaTooLarge});
-    EXPECT_EQ(f.Text(), "abcd ab|");
+    EXPECT_EQ(f.E.Replace("ab", "abcd", TSearchOptions(soReplaceAll | c.options)), c.code);
+    EXPECT_EQ(reported, std::vector<int>{c.code});
+    EXPECT_EQ(f.Text(), before);
+    EXPECT_FALSE(f.E.CanUndo());
+    EXPECT_FALSE(f.E.GetModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplaceAllLimits,
+    testing::Values(
+        LimitCase{"second_match_of_one_paragraph", {"ab ab"}, {0, 0}, {0, 0}, soFromFirstLine, 7, 0, ecParaTooLarge},
+        LimitCase{"later_paragraph", {"ab", "xx ab ab ab"}, {0, 0}, {0, 0}, soFromFirstLine, 14, 0, ecParaTooLarge},
+        LimitCase{"backward_from_the_end", {"ab ab ab", "ab"}, {0, 0}, {0, 0}, TSearchOptions(soFromFirstLine | soBackward), 12, 0, ecParaTooLarge},
+        LimitCase{"selection_counts_first", {"ab ab"}, {1, 1}, {1, 3}, 0, 8, 0, ecParaTooLarge},
+        LimitCase{"whole_text_size", {"ab", "ab", "ab"}, {0, 0}, {0, 0}, soFromFirstLine, 100, 14, ecTextTooLarge}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(EditorReplace, LongerReplacementWithinTheLimitsReplacesAll)
+{
+    EditorFixture f({"ab ab", "ab"});
+    f.E.SetParaLengthLimit(11);
+    f.Select({1, 1}, {1, 3});
+    EXPECT_EQ(f.E.Replace("ab", "abcd", soReplaceAll), 3);
+    EXPECT_EQ(f.Text(), "abcd abcd|abcd|");
 }
 
 TEST(EditorReplace, ReadOnlyTextIsSearchedButNotChanged)

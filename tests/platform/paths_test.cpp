@@ -31,6 +31,9 @@ TEST(Paths, NamesThatCouldLeaveTheFolderAreRefused)
     }
     EXPECT_FALSE(Paths::IsSafeConfigName(QString(256, QLatin1Char('x'))));
     EXPECT_TRUE(Paths::IsSafeConfigName(QString(255, QLatin1Char('x'))));
+    // The folder is named by the upper-cased name: U+0149 (2 bytes) upper-cases to 3 bytes.
+    EXPECT_FALSE(Paths::IsSafeConfigName(QString(127, QChar(0x0149))));
+    EXPECT_TRUE(Paths::IsSafeConfigName(QString(85, QChar(0x0149))));
 }
 
 TEST(Paths, NetworkFileSystemTypes)

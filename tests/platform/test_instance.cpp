@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -117,6 +118,25 @@ TEST_F(InstanceTest, ALiveInstanceKeepsItsSocket)
     TInstanceGuard late(key, dir.path());
     EXPECT_FALSE(late.listen());
     EXPECT_TRUE(running.isListening());
+}
+
+TEST_F(InstanceTest, OnlyAPrivateFolderHoldsTheLockAndSocket)
+{
+    const QString open = dir.filePath("open"), closed = dir.filePath("closed"), file = dir.filePath("file");
+    QDir().mkpath(open);
+    QDir().mkpath(closed);
+    QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                    | QFile::ExeOther);
+    QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile(file).open(QIODevice::WriteOnly);
+    struct Case { QString folder; bool usable; };
+    for (const Case &c : {Case{closed, true}, Case{open, false}, Case{file, false},
+                          Case{dir.filePath("missing"), false}}) {
+        TInstanceGuard guard(key, c.folder);
+        EXPECT_EQ(guard.usable(), c.usable) << c.folder.toStdString();
+        EXPECT_EQ(guard.acquire(0), c.usable) << c.folder.toStdString();
+        EXPECT_EQ(guard.listen(), c.usable) << c.folder.toStdString();
+    }
 }
 
 TEST_F(InstanceTest, SocketIsForTheUserAlone)

@@ -1,0 +1,293 @@
+#include "platform/grep.h"
+
+#include <cstring>
+
+namespace {
+
+// Latin-1 case folding as the expression engine does it for text decoded from bytes: A-Z and
+// 0xC0-0xDE except 0xD7 fold to their lower-case forms.
+struct TFoldTable
+{
+    std::array<unsigned char, 256> Map{};
+    TFoldTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            Map[c] = static_cast<unsigned char>(c);
+        for (int c = 'A'; c <= 'Z'; ++c)
+            Map[c] = static_cast<unsigned char>(c + 32);
+        for (int c = 0xC0; c <= 0xDE; ++c)
+            if (c != 0xD7)
+                Map[c] = static_cast<unsigned char>(c + 32);
+    }
+};
+const TFoldTable Fold;
+
+bool isSpecial(char c)
+{
+    return std::strchr("\\^$.|?*+()[]{}", c) != nullptr;
+}
+
+// Letters whose case partners lie outside Latin-1 (the micro sign, y with diaeresis, sharp s)
+// are left to the expression engine, which knows them.
+bool foldsOutside(unsigned char c)
+{
+    return c == 0xB5 || c == 0xFF || c == 0xDF;
+}
+
+// True when the expression's matches depend only on the characters they span: no anchors, word
+// boundaries, look-arounds or control verbs outside character classes.
+bool contextFree(const QByteArray &p)
+{
+    bool inClass = false;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\\') {
+            if (++i >= p.size())
+                return false;
+            if (!inClass && std::strchr("bBAZzGKQ", p[i]))
+                return false;
+            continue;
+        }
+        if (inClass) {
+            if (c == ']')
+                inClass = false;
+            continue;
+        }
+        if (c == '[') {
+            inClass = true;
+            if (i + 1 < p.size() && p[i + 1] == '^')
+                ++i;
+            if (i + 1 < p.size() && p[i + 1] == ']')
+                ++i;
+            continue;
+        }
+        if (c == '^' || c == '$')
+            return false;
+        if (c == '(' && i + 1 < p.size()
+            && (p[i + 1] == '*' || (p[i + 1] == '?' && i + 2 < p.size() && std::strchr("=!<", p[i + 2]))))
+            return false;
+    }
+    return true;
+}
+
+// The longest run of plain characters outside any group, class or alternation that every match
+// must contain; empty when there is none or the pattern is one we do not take apart (options,
+// alternation at the top).
+QByteArray requiredText(const QByteArray &p)
+{
+    if (p.contains("(?") || p.contains("(*"))
+        return {};
+    QByteArray best, run;
+    int depth = 0;
+    auto endRun = [&] {
+        if (run.size() > best.size())
+            best = run;
+        run.clear();
+    };
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\\') {
+            endRun();
+            ++i;
+            continue;
+        }
+        if (c == '[') {
+            endRun();
+            ++i;
+            if (i < p.size() && p[i] == '^')
+                ++i;
+            if (i < p.size() && p[i] == ']')
+                ++i;
+            while (i < p.size() && p[i] != ']')
+                i += p[i] == '\\' ? 2 : 1;
+            continue;
+        }
+        if (c == '(' || c == ')') {
+            depth += c == '(' ? 1 : -1;
+            endRun();
+            continue;
+        }
+        if (c == '|') {
+            if (depth == 0)
+                return {};
+            continue;
+        }
+        if (c == '+') {
+            endRun(); // the character before it stays required
+            continue;
+        }
+        if (c == '*' || c == '?' || c == '{') {
+            // The character before it may be absent; a counted repeat's numbers are no text.
+            if (!run.isEmpty())
+                run.chop(1);
+            endRun();
+            if (c == '{')
+                while (i < p.size() && p[i] != '}')
+                    ++i;
+            continue;
+        }
+        if (depth > 0)
+            continue;
+        if (c == '.' || c == '^' || c == '$' || c == '}' || c == ']') {
+            endRun();
+            continue;
+        }
+        run += c;
+    }
+    endRun();
+    return best;
+}
+
+// How common a byte is in text, higher for more common: blanks and lower-case letters by English
+// frequency; everything else counts as rare. The rarest byte of a needle is the one looked for.
+struct TByteFrequency
+{
+    std::array<unsigned char, 256> Rank{};
+    TByteFrequency()
+    {
+        const char *order = "zqxjkvbpygfwmucldrhsnioate"; // rarest first
+        for (int i = 0; order[i]; ++i)
+            Rank[static_cast<unsigned char>(order[i])] = static_cast<unsigned char>(10 + i);
+        Rank[' '] = 60;
+        Rank['\n'] = 5;
+    }
+};
+const TByteFrequency Frequency;
+
+} // namespace
+
+void TBytesFinder::Set(const QByteArray &needle, bool matchCase)
+{
+    MatchCase = matchCase;
+    Needle = needle;
+    if (!MatchCase)
+        for (char &c : Needle)
+            c = static_cast<char>(Fold.Map[static_cast<unsigned char>(c)]);
+    const qsizetype m = Needle.size();
+    Rare = 0;
+    for (qsizetype i = 1; i < m; ++i)
+        if (Frequency.Rank[static_cast<unsigned char>(Needle[i])] < Frequency.Rank[static_cast<unsigned char>(Needle[Rare])])
+            Rare = i;
+    Skip.fill(m);
+    for (qsizetype i = 0; i + 1 < m; ++i)
+        Skip[static_cast<unsigned char>(Needle[i])] = m - 1 - i;
+}
+
+qsizetype TBytesFinder::Find(const char *text, qsizetype n) const
+{
+    const qsizetype m = Needle.size();
+    if (m == 0)
+        return 0;
+    if (m > n)
+        return -1;
+    const auto *t = reinterpret_cast<const unsigned char *>(text);
+    const auto *p = reinterpret_cast<const unsigned char *>(Needle.constData());
+    if (MatchCase) {
+        // Look for the needle's rarest byte, then compare the whole needle around it.
+        const unsigned char rare = p[Rare];
+        const unsigned char *from = t + Rare;
+        const unsigned char *last = t + (n - m) + Rare; // the last place the rare byte may be
+        while (from <= last) {
+            const auto *at = static_cast<const unsigned char *>(std::memchr(from, rare, size_t(last - from + 1)));
+            if (!at)
+                return -1;
+            const unsigned char *start = at - Rare;
+            if (std::memcmp(start, p, size_t(m)) == 0)
+                return start - t;
+            from = at + 1;
+        }
+        return -1;
+    }
+    const unsigned char last = p[m - 1];
+    for (qsizetype i = 0; i + m <= n;) {
+        const unsigned char c = Fold.Map[t[i + m - 1]];
+        if (c == last) {
+            qsizetype j = m - 2;
+            while (j >= 0 && Fold.Map[t[i + j]] == p[j])
+                --j;
+            if (j < 0)
+                return i;
+        }
+        i += Skip[c];
+    }
+    return -1;
+}
+
+int TGrepPattern::SCompileRGrep(const QByteArray &pattern, int caseFlag)
+{
+    const bool matchCase = caseFlag != 0;
+    State = TState::Invalid;
+    Required.clear();
+    Plain.Set({}, true);
+    // The library takes a zero-terminated pattern.
+    const qsizetype nul = pattern.indexOf('\0');
+    const QByteArray p = nul < 0 ? pattern : pattern.left(nul);
+    auto foldable = [&](const QByteArray &text) {
+        for (char c : text)
+            if (!matchCase && foldsOutside(static_cast<unsigned char>(c)))
+                return false;
+        return true;
+    };
+
+    bool literal = !p.isEmpty() && foldable(p);
+    for (char c : p)
+        literal = literal && !isSpecial(c);
+    if (literal) {
+        Plain.Set(p, matchCase);
+        State = TState::Literal;
+        return 0;
+    }
+
+    QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
+    if (!matchCase)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    Expression = QRegularExpression(QString::fromLatin1(p), options);
+    if (!Expression.isValid())
+        return 1;
+    Expression.optimize();
+    NoContext = contextFree(p);
+    Required = requiredText(p);
+    if (!foldable(Required))
+        Required.clear();
+    Plain.Set(Required, matchCase);
+    State = TState::Expression;
+    return 0;
+}
+
+bool TGrepPattern::expressionMatches(const char *text, qsizetype n, qsizetype *start) const
+{
+    // A text without the plain characters every match holds cannot match.
+    if (!Plain.Empty() && Plain.Find(text, n) < 0)
+        return false;
+    Scratch.resize(n);
+    char16_t *out = reinterpret_cast<char16_t *>(Scratch.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = static_cast<unsigned char>(text[i]);
+    const QRegularExpressionMatch m = Expression.match(QStringView(Scratch));
+    if (m.hasMatch() && start)
+        *start = m.capturedStart();
+    return m.hasMatch();
+}
+
+int TGrepPattern::SRGrep(const char *text, qsizetype n) const
+{
+    if (State == TState::Invalid)
+        return 0;
+    if (const void *nul = std::memchr(text, 0, size_t(n)))
+        n = static_cast<const char *>(nul) - text;
+    if (State == TState::Literal)
+        return Plain.Find(text, n) >= 0 ? 1 : 0;
+    return expressionMatches(text, n, nullptr) ? 1 : 0;
+}
+
+qsizetype TGrepPattern::FirstMatch(const char *text, qsizetype n, qsizetype from) const
+{
+    if (State == TState::Invalid || from >= n)
+        return -1;
+    if (State == TState::Literal) {
+        const qsizetype at = Plain.Find(text + from, n - from);
+        return at < 0 ? -1 : from + at;
+    }
+    qsizetype start = 0;
+    return expressionMatches(text + from, n - from, &start) ? from + start : -1;
+}

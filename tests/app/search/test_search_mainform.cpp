@@ -1,0 +1,227 @@
+// The multi-file search from the running main window: the Search dialog command, a foreground
+// search delivering its hits, a background search paused, resumed and stopped from the busy logo's
+// pop-up, the results picture opening the files with hits, the offer for files not found, the
+// refusal to close while a search runs, and a running search joined when the window goes.
+#include "../../platform/scopedenv.h"
+#include "search_fixture.h"
+
+#include "components/Animate.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/menutable.h"
+#include "mainwin/searchcmds.h"
+#include "mainwin/zoreditm.h"
+#include "tools/filefinddlg.h"
+#include "tools/notfound.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class SearchMainFormTest : public SearchFixture
+{
+protected:
+    ScopedEnv Reg{"ZORVEK_REGISTRY", Dir.filePath("user.reg").toUtf8()};
+    ScopedEnv Home{"ZORVEK_HOME", Dir.filePath("home").toUtf8()};
+    std::unique_ptr<TMainForm> Form;
+    QList<int> Sounds;
+    int Barks = 0;
+
+    void SetUp() override
+    {
+        ProgramDir = Dir.filePath("home");
+        ConfigName = "ZORVEK";
+        ConfigDir = ProgramDir + "/ZORVEK";
+        QDir().mkpath(ConfigDir + "/clips");
+        UseSounds = false;
+        Maximize = false;
+        Form = std::make_unique<TMainForm>();
+        Form->InstallDocuments();
+        Form->InstallCommands();
+        Form->Hooks.PlaySystemSound = [this](int n) { Sounds << n; };
+        Form->resize(800, 600);
+        Form->show();
+        ASSERT_NE(SearchIndicator, nullptr);
+        SearchIndicator->BarkSound = [this] { ++Barks; };
+        for (int i = 0; i < 8; ++i)
+            write(QString("tree/f%1.txt").arg(i), i % 3 == 0 ? "some needle here\n" : "nothing\n");
+        write("tree/sub/deep.txt", "needle\n");
+        write("tree/other.pas", "needle\n");
+    }
+
+    void TearDown() override
+    {
+        for (TMDIChild *child : Form->Documents->Children())
+            child->Editor().SetModified(false);
+        Form->Documents->Closeall1Click();
+        Form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramDir.clear();
+        EXPECT_TRUE(Script.errors().isEmpty()) << Script.errors().join('\n').toStdString();
+    }
+
+    bool enabled(const char *item) const { return Form->Menus.action(item)->isEnabled(); }
+
+    // Fills the dialog shown by the Search command and begins the search.
+    void startSearch(bool background, bool subfolders = true)
+    {
+        Script.pushModal([=, this](QDialog &d) {
+            auto &f = static_cast<TPowerFinder &>(d);
+            f.FindBox->setEditText("needle");
+            f.Filemask->setEditText("*.txt");
+            f.Directory->setEditText(Dir.filePath("tree"));
+            f.SubDirCheck->setChecked(subfolders);
+            f.SearchBG->setChecked(background);
+            f.SearchBGClick();
+            f.Warn->setChecked(true);
+            f.Bark->setChecked(true);
+            f.Openfiles->setChecked(background);
+            f.OpenFirst->setText("5");
+            f.Beginsearch->click();
+        });
+        Form->RunHandler("Powerfinder1Click");
+    }
+
+    int hits() const { return SearchIndicator->Hits.RowCount(); }
+};
+
+TEST_F(SearchMainFormTest, ForegroundSearchDeliversHits)
+{
+    ASSERT_TRUE(enabled("Powerfinder1"));
+    startSearch(false);
+    EXPECT_TRUE(Sounds.contains(280));
+    ASSERT_NE(BGSearch, nullptr);
+    EXPECT_FALSE(enabled("Powerfinder1"));
+    EXPECT_FALSE(enabled("Findresults1"));
+    ASSERT_TRUE(waitForSearchEnd());
+    EXPECT_EQ(hits(), 4); // f0, f3, f6 and sub/deep
+    EXPECT_FALSE(PFSearching);
+    EXPECT_TRUE(enabled("Powerfinder1"));
+    EXPECT_EQ(Barks, 1);
+    EXPECT_TRUE(Form->Panel1->currentMessage().startsWith("4 hits found!"));
+    EXPECT_TRUE(QFileInfo::exists(ConfigDir + "/searchresults/search errors.err"));
+    EXPECT_FALSE(Form->Panel8->isVisible());
+    EXPECT_FALSE(Form->Panel9->isVisible());
+}
+
+TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
+{
+    startSearch(true);
+    ASSERT_NE(BGSearch, nullptr);
+    EXPECT_TRUE(Form->Panel8->isVisible());
+    EXPECT_TRUE(SearchIndicator->zorvekanim->TimerActive());
+
+    // The thread waits for its first step to be answered: pause before it goes on.
+    SearchIndicator->PFPopupPopup();
+    EXPECT_TRUE(SearchIndicator->Pause1->isEnabled());
+    EXPECT_FALSE(SearchIndicator->Resume1->isEnabled());
+    SearchIndicator->Pause1->trigger();
+    EXPECT_TRUE(BGSearch->Paused());
+    EXPECT_FALSE(SearchIndicator->zorvekanim->TimerActive());
+    EXPECT_EQ(Form->Panel8->toolTip(), "Paused ... left-click once to resume search");
+    pump(150);
+    ASSERT_NE(BGSearch, nullptr);
+    const int whilePaused = hits();
+    EXPECT_LE(whilePaused, 1);
+    SearchIndicator->PFPopupPopup();
+    EXPECT_FALSE(SearchIndicator->Pause1->isEnabled());
+    EXPECT_TRUE(SearchIndicator->Resume1->isEnabled());
+
+    // The window stays open while the search runs.
+    EXPECT_FALSE(Form->close());
+
+    // A left click on the paused logo resumes it; the stop question then stops it.
+    SearchIndicator->zorvekanimMouseDown(Qt::LeftButton);
+    EXPECT_FALSE(BGSearch && BGSearch->Paused());
+    SearchIndicator->Pause1Click();
+    pump(50);
+    Script.pushButton(mbYes);
+    SearchIndicator->Stop1->trigger();
+    ASSERT_TRUE(waitForSearchEnd());
+    EXPECT_LT(hits(), 4);
+    EXPECT_FALSE(Form->Panel8->isVisible());
+    EXPECT_TRUE(Form->Panel9->isVisible());
+    EXPECT_EQ(Form->Panel9->toolTip(), QString("%1 hits found!\n\rClick to process....").arg(hits()));
+    // A finished background search still waits for its picture to be clicked.
+    EXPECT_TRUE(PFSearching);
+    EXPECT_FALSE(enabled("Powerfinder1"));
+}
+
+TEST_F(SearchMainFormTest, ResultsPictureOpensTheFilesWithHits)
+{
+    startSearch(true, false);
+    ASSERT_TRUE(waitForSearchEnd());
+    ASSERT_EQ(hits(), 3);
+    ASSERT_TRUE(Form->Panel9->isVisible());
+    Script.pushButton(mbOK);
+    SearchIndicator->Image1Click();
+    ASSERT_EQ(Script.asked().size(), 2); // the dialog, then the question
+    EXPECT_EQ(Script.asked()[1].Text, "Open 3 files with hits?");
+    EXPECT_FALSE(PFSearching);
+    EXPECT_FALSE(Form->Panel9->isVisible());
+    EXPECT_TRUE(enabled("Powerfinder1"));
+    EXPECT_EQ(Form->Documents->Children().size(), 3);
+}
+
+TEST_F(SearchMainFormTest, MoreHitsThanTheLimitShowTheList)
+{
+    startSearch(true);
+    ASSERT_TRUE(waitForSearchEnd());
+    PowerFinder->OpenFirst->setText("3");
+    Script.pushButton(mbOK);
+    SearchIndicator->Image1Click();
+    ASSERT_EQ(Script.asked().size(), 2);
+    EXPECT_EQ(Script.asked()[1].Text, "More than 3 files with hits were found!\n\rZorvek will show you the results list");
+    EXPECT_TRUE(Form->Documents->Children().isEmpty());
+    EXPECT_TRUE(Form->Panel1->currentMessage().startsWith("4 hits found!"));
+}
+
+TEST_F(SearchMainFormTest, FilesNotFoundPresetTheSearch)
+{
+    const QString lost = Dir.filePath("tree/lost.txt");
+    Script.pushModal([](QDialog &d) {
+        auto &f = static_cast<TFNFDlg &>(d);
+        f.FList->item(0)->setSelected(true);
+        f.accept();
+    });
+    QString masks, folders;
+    Script.pushModal([&](QDialog &d) {
+        auto &f = static_cast<TPowerFinder &>(d);
+        masks = f.Filemask->currentText();
+        folders = f.Directory->currentText();
+        f.reject();
+    });
+    Form->Hooks.ShowFilesNotFound({lost});
+    EXPECT_EQ(masks, "lost.txt,");
+    EXPECT_EQ(folders, Dir.filePath("tree") + "/,");
+}
+
+// The window goes while a paused search runs: the search is stopped and joined first.
+TEST_F(SearchMainFormTest, RunningSearchJoinedWhenTheWindowGoes)
+{
+    startSearch(true);
+    ASSERT_NE(BGSearch, nullptr);
+    SearchIndicator->Pause1Click();
+    pump(50);
+    Form.reset();
+    EXPECT_EQ(BGSearch, nullptr);
+    EXPECT_EQ(SearchResults, nullptr);
+    Form = std::make_unique<TMainForm>();
+    Form->InstallDocuments();
+}
+
+} // namespace

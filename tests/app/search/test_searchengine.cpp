@@ -1,0 +1,357 @@
+// The search engine on small temporary trees: which files are hits (plain, AND, OR, binary runs,
+// the tested part of a line, the kinds), what is walked (masks, hidden entries, subfolders, link
+// loops, FIFOs), and the stop and pause requests.
+#include "tools/search/folderwalk.h"
+#include "tools/search/searchengine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class SearchEngineTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir Dir;
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString p = Dir.filePath(name);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    }
+
+    TSearchRequest request(const QString &text, bool andMode = false, bool orMode = false) const
+    {
+        TSearchRequest r;
+        r.SearchText = text;
+        r.And = andMode;
+        r.Or = orMode;
+        r.SkipBinaries = false;
+        r.Folders = {Dir.path()};
+        r.Masks = {"*"};
+        r.Subfolders = true;
+        r.Terms = text.split('|', Qt::SkipEmptyParts);
+        return r;
+    }
+
+    // Names of the hits, relative to the tree.
+    QStringList run(TSearchEngine &engine)
+    {
+        QStringList names;
+        engine.OnHit = [&](const TSearchHit &hit) { names << QDir(Dir.path()).relativeFilePath(hit.Path); };
+        engine.Run();
+        return names;
+    }
+
+    QStringList run(const TSearchRequest &r)
+    {
+        TSearchEngine engine(r);
+        return run(engine);
+    }
+
+    bool isHit(const QByteArray &content, const TSearchRequest &r)
+    {
+        const QString p = write("one/file.dat", content);
+        TSearchEngine engine(r);
+        TSearchHit hit;
+        const bool found = engine.SearchFile(p, hit);
+        QFile::remove(p);
+        return found;
+    }
+};
+
+// ---- which files are hits ----------------------------------------------------------------------
+
+struct HitCase
+{
+    const char *Name;
+    QByteArray Content;
+    const char *Text;
+    bool And, Or, SkipBinaries;
+    bool Expected;
+};
+
+class SearchEngineHits : public SearchEngineTest, public ::testing::WithParamInterface<HitCase> {};
+
+QByteArray nulAt(int offset, const QByteArray &tail)
+{
+    QByteArray b(offset, 'x');
+    b += '\0';
+    return b + "\r\n" + tail;
+}
+
+QByteArray lineWithWordAt(int column)
+{
+    QByteArray line(column - 1, '.');
+    line += "target";
+    line += QByteArray(300 - line.size(), '.');
+    return line + "\n";
+}
+
+// Filler lines up to offset, then a line holding the word at column.
+QByteArray wordAtOffset(int offset, int column)
+{
+    QByteArray b;
+    while (b.size() + 100 < offset - column + 1)
+        b += QByteArray(99, '.') + "\n";
+    b += QByteArray(offset - column + 1 - b.size() - 1, '.') + "\n";
+    b += QByteArray(column - 1, '-') + "target" + QByteArray(300, '-') + "\n";
+    return b;
+}
+
+QByteArray manyLateThenEarly()
+{
+    QByteArray b;
+    for (int i = 0; i < 20; ++i)
+        b += lineWithWordAt(280);
+    return b + "target\n";
+}
+
+const HitCase hitCases[] = {
+    {"PlainWord", "one\ntwo needle\nthree\n", "needle", false, false, false, true},
+    {"PlainMissing", "one\ntwo\n", "needle", false, false, false, false},
+    {"PlainTextIsOneExpression", "xx cat yy\n", "cat|dog", false, false, false, true},
+    {"AndNeedsEveryTerm", "only alpha here\n", "alpha|beta", true, false, false, false},
+    {"AndOnDifferentLines", "alpha\nmiddle\nbeta\n", "alpha|beta", true, false, false, true},
+    {"OrNeedsOneTerm", "only alpha here\n", "alpha|beta", false, true, false, true},
+    {"OrNoTermMatches", "gamma\n", "alpha|beta", false, true, false, false},
+    {"BlankToken", "big dog\n", "big</sp>dog", false, false, false, true},
+    {"TabToken", "big\tdog\n", "big</tb>dog", false, false, false, true},
+    {"MatchAtColumn250", lineWithWordAt(250), "target", false, false, false, true},
+    {"MatchAtColumn280NotTested", lineWithWordAt(280), "target", false, false, false, false},
+    {"WordAcrossColumn255", lineWithWordAt(252), "target", false, false, false, false},
+    {"MacLinesEndAtCR", QByteArray(400, 'a') + "\rtarget\r", "target", false, false, false, true},
+    {"DosLineAfterLongLine", QByteArray(400, 'a') + "\r\ntarget\r\n", "target", false, false, false, true},
+    {"LastLineWithoutEnd", "a\nb\ntarget", "target", false, false, false, true},
+    {"WordAcrossBufferEnd", wordAtOffset(32768 - 3, 10), "target", false, false, false, true},
+    {"ExpressionAcrossBufferEnd", wordAtOffset(32768 - 3, 10), "tar.et", false, false, false, true},
+    {"LateWordAcrossBufferEnd", wordAtOffset(32768 - 3, 280), "target", false, false, false, false},
+    {"ManyLateCandidatesThenHit", manyLateThenEarly(), "target", false, false, false, true},
+    {"ManyLateCandidatesExpression", manyLateThenEarly(), "t[a]rget", false, false, false, true},
+    {"ExpressionAcrossLineEnds", "xa\rby\nxa\r\nby\n", "a.b", false, false, false, false},
+    {"AndTermsOnLaterLines", QByteArray(40000, 'x') + "\nbeta\n" + QByteArray(40000, 'y') + "\nalpha\n", "alpha|beta", true, false, false, true},
+    {"AnchorsPerLine", "xx\nstart here\n", "^start", false, false, false, true},
+    {"NulAt254IsBinarySkipped", nulAt(254, "needle"), "needle", false, false, true, false},
+    {"NulAt300IsText", nulAt(300, "needle\n"), "needle", false, false, true, true},
+    {"NulAt254SearchedAsBinary", nulAt(254, "needle\n"), "needle", false, false, false, true},
+    {"BinaryRunOfFive", QByteArray("\0\0abcde\0\0", 9), "abcde", false, false, false, true},
+    {"BinaryRunOfFourNotTested", QByteArray("\0\0abcd\0\0", 8), "abcd", false, false, false, false},
+    {"BinaryRunOpenAtEndDropped", QByteArray("\0\0abcdef", 8), "abcdef", false, false, false, false},
+    {"BinaryAndAcrossRuns", QByteArray("\0alpha1\0beta22\0", 15), "alpha|beta", true, false, false, true},
+};
+
+TEST_P(SearchEngineHits, FileIsHit)
+{
+    const HitCase &c = GetParam();
+    TSearchRequest r = request(QString::fromLatin1(c.Text), c.And, c.Or);
+    r.SkipBinaries = c.SkipBinaries;
+    EXPECT_EQ(isHit(c.Content, r), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchEngineHits, ::testing::ValuesIn(hitCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+// A word that spans the end of a binary block is not found; whole inside the next block it is.
+TEST_F(SearchEngineTest, BinaryBlocksCutRuns)
+{
+    const int block = TSearchEngine::BinaryBlock;
+    QByteArray across(block - 3, '\0');
+    across += "needle";
+    across += QByteArray(10, '\0');
+    EXPECT_FALSE(isHit(across, request("needle")));
+    QByteArray inside(block + 2, '\0');
+    inside += "needle";
+    inside += QByteArray(10, '\0');
+    EXPECT_TRUE(isHit(inside, request("needle")));
+}
+
+// The kind of each hit follows the first bytes: the line-end table.
+TEST_F(SearchEngineTest, KindsOfHits)
+{
+    write("dos.txt", "w\r\nx\n");
+    write("unix.txt", "w\nx\n");
+    write("mac.txt", "w\rx\r");
+    write("none.txt", "w");
+    write("bin.txt", QByteArray("wwwww\0", 6));
+    write("late.txt", QByteArray(300, 'w') + "\n" + QByteArray("\0\r", 2));
+    TSearchEngine engine(request("w"));
+    QMap<QString, TFileKind> kinds;
+    engine.OnHit = [&](const TSearchHit &hit) { kinds[QFileInfo(hit.Path).fileName()] = hit.Kind; };
+    engine.Run();
+    const QMap<QString, TFileKind> expected{{"dos.txt", TFileKind::Dos},   {"unix.txt", TFileKind::Unix},
+                                            {"mac.txt", TFileKind::Mac},   {"none.txt", TFileKind::Dos},
+                                            {"bin.txt", TFileKind::Binary}, {"late.txt", TFileKind::Unix}};
+    EXPECT_EQ(kinds, expected);
+}
+
+TEST_F(SearchEngineTest, HitRowFields)
+{
+    const QString p = write("sub/a.txt", "needle\n");
+    TSearchEngine engine(request("needle"));
+    TSearchHit hit;
+    ASSERT_TRUE(engine.SearchFile(p, hit));
+    EXPECT_EQ(hit.Size, 7);
+    EXPECT_EQ(hit.Name(), "a.txt");
+    EXPECT_EQ(hit.Folder(), QDir::toNativeSeparators(Dir.filePath("sub")));
+    EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d (AM|PM)$").match(hit.Written).hasMatch())
+        << hit.Written.toStdString();
+    EXPECT_EQ(SearchTimeText(QDateTime()), "(unknown)");
+    EXPECT_EQ(SearchTimeText(QDateTime(QDate(1975, 1, 1), QTime(1, 0))), "(unknown)");
+    EXPECT_EQ(SearchTimeText(QDateTime(QDate(2001, 2, 3), QTime(13, 4, 5))), "02/03/2001 01:04:05 PM");
+}
+
+// ---- what is walked ----------------------------------------------------------------------------
+
+TEST_F(SearchEngineTest, EmptyTextListsFilesByMask)
+{
+    write("a.txt", "x");
+    write("b.pas", "x");
+    write("sub/c.txt", "x");
+    write("bin.txt", QByteArray("\0", 1));
+    write(".hidden.txt", "x");
+    write(".hid/d.txt", "x");
+    TSearchRequest r = request("");
+    r.Masks = {"*.txt"};
+    EXPECT_EQ(run(r), QStringList({"a.txt", "bin.txt", "sub/c.txt"}));
+    r.SkipBinaries = true;
+    EXPECT_EQ(run(r), QStringList({"a.txt", "sub/c.txt"}));
+    r.Subfolders = false;
+    EXPECT_EQ(run(r), QStringList({"a.txt"}));
+    r.And = true;
+    EXPECT_EQ(run(r), QStringList());
+    r.And = false;
+    r.Or = true;
+    EXPECT_EQ(run(r), QStringList());
+}
+
+TEST_F(SearchEngineTest, FoldersThenMasksInOrder)
+{
+    write("one/a.pas", "x");
+    write("one/b.txt", "x");
+    write("two/c.txt", "x");
+    TSearchRequest r = request("");
+    r.Folders = {Dir.filePath("two"), Dir.filePath("one")};
+    r.Masks = {"*.txt", "*.pas"};
+    EXPECT_EQ(run(r), QStringList({"two/c.txt", "one/b.txt", "one/a.pas"}));
+}
+
+TEST(FileMask, Matching)
+{
+    struct
+    {
+        const char *Name, *Mask;
+        bool Expected;
+    } cases[] = {
+        {"a.txt", "*.txt", true},    {"a.TXT", "*.txt", false}, {"README", "*.*", true},
+        {"a.b.c", "*.*", true},      {"abc", "a?c", true},      {"abcd", "a?c", false},
+        {"notes", "notes.*", true},  {"notes.txt", "notes.*", true}, {"other", "notes.*", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MatchFileMask(c.Name, c.Mask), c.Expected) << c.Name << " " << c.Mask;
+}
+
+TEST_F(SearchEngineTest, LinkLoopEnds)
+{
+    write("a/file.txt", "needle");
+    ASSERT_EQ(::symlink(Dir.filePath("a").toLocal8Bit().constData(), Dir.filePath("a/loop").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::symlink("../a", Dir.filePath("a/up").toLocal8Bit().constData()), 0);
+    EXPECT_EQ(run(request("needle")), QStringList({"a/file.txt"}));
+}
+
+TEST_F(SearchEngineTest, FifoIsNeverOpened)
+{
+    write("a.txt", "needle");
+    ASSERT_EQ(::mkfifo(Dir.filePath("pipe.txt").toLocal8Bit().constData(), 0600), 0);
+    TSearchEngine engine(request("needle"));
+    EXPECT_EQ(run(engine), QStringList({"a.txt"}));
+    EXPECT_TRUE(engine.Errors().isEmpty());
+}
+
+// A file that cannot be opened is logged once, whatever the number of terms, and never with
+// "don't warn".
+TEST_F(SearchEngineTest, UnreadableFileLoggedOnce)
+{
+    const QString missing = Dir.filePath("gone.txt");
+    TSearchRequest r = request("alpha|beta|gamma", false, true);
+    TSearchEngine engine(r);
+    TSearchHit hit;
+    EXPECT_FALSE(engine.SearchFile(missing, hit));
+    EXPECT_EQ(engine.Errors(), QStringList({"Could not access file:  " + QDir::toNativeSeparators(missing)}));
+    r.DontWarn = true;
+    TSearchEngine quiet(r);
+    EXPECT_FALSE(quiet.SearchFile(missing, hit));
+    EXPECT_TRUE(quiet.Errors().isEmpty());
+}
+
+// ---- stop and pause ----------------------------------------------------------------------------
+
+TEST_F(SearchEngineTest, StopKeepsHitsFound)
+{
+    for (int i = 0; i < 20; ++i)
+        write(QString("f%1.txt").arg(i, 2, 10, QChar('0')), "needle");
+    TSearchEngine engine(request("needle"));
+    QStringList hits;
+    engine.OnHit = [&](const TSearchHit &hit) {
+        hits << hit.Path;
+        if (hits.size() == 3)
+            engine.Stop();
+    };
+    engine.Run();
+    EXPECT_EQ(hits.size(), 3);
+}
+
+// A stop request inside one large binary file is seen at the next block.
+TEST_F(SearchEngineTest, StopSeenInsideBinaryFile)
+{
+    const QString p = write("big.bin", QByteArray(TSearchEngine::BinaryBlock * 40, '\0') + QByteArray("\0needle\0", 8));
+    TSearchEngine engine(request("needle"));
+    std::atomic<bool> stop{true};
+    engine.UseStopFlag(stop);
+    TSearchHit hit;
+    EXPECT_FALSE(engine.SearchFile(p, hit));
+    stop = false;
+    EXPECT_TRUE(engine.SearchFile(p, hit));
+}
+
+TEST_F(SearchEngineTest, PauseWaitsUntilResumedOrStopped)
+{
+    for (int i = 0; i < 5; ++i)
+        write(QString("f%1.txt").arg(i), "needle");
+    for (const bool resume : {true, false}) {
+        TSearchEngine engine(request("needle"));
+        std::atomic<int> hits{0};
+        engine.OnHit = [&](const TSearchHit &) {
+            if (++hits == 1)
+                engine.Pause();
+        };
+        std::thread worker([&] { engine.Run(); });
+        while (hits == 0)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(hits, 1);
+        EXPECT_TRUE(engine.Paused());
+        if (resume)
+            engine.Resume();
+        else
+            engine.Stop();
+        worker.join();
+        EXPECT_EQ(hits, resume ? 5 : 1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,486 @@
+// The file tracker and the private clipboard in a real main window, driven through the menu
+// commands, their buttons and scripted answers: rows that follow closed, missing and deleted
+// files, opening and deleting from the tracker, clearing the history; clips made by copy and cut,
+// pasted, appended, renamed and dropped, and the drag-options notice.
+#include "../platform/scopedenv.h"
+#include "components/coollist1.h"
+#include "config/settings.h"
+#include "engine/clipboard.h"
+#include "engine/editcommands.h"
+#include "engine/editorwidget.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/pfdelete.h"
+#include "mainwin/toolwindows.h"
+#include "mainwin/zoreditm.h"
+#include "platform/prompts.h"
+#include "tools/pcmessage.h"
+#include "tools/tracker.h"
+#include "tools/listdates.h"
+#include "tools/trackerfile.h"
+#include "tools/zorclip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class FileToolsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
+    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
+    ScopedEnv data{"XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8()};
+    TScriptedPrompts prompts;
+    TPromptsScope scope{prompts};
+    std::unique_ptr<TMainForm> form;
+    QList<int> sounds;
+    QStringList notFound;
+
+    void SetUp() override
+    {
+        ProgramDir = dir.filePath(QStringLiteral("home"));
+        ConfigName = QStringLiteral("ZORVEK");
+        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
+        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
+        QDir().mkpath(dir.filePath(QStringLiteral("data")));
+        ResetSettings();
+        UseSounds = false;
+        Maximize = false;
+        SyncScrollOn = false;
+        BackgroundOpen = false;
+        form = std::make_unique<TMainForm>();
+        form->InstallDocuments();
+        form->InstallCommands();
+        form->Hooks.PlaySystemSound = [this](int n) { sounds << n; };
+        form->Hooks.ShowFilesNotFound = [this](const QStringList &names) { notFound << names; };
+        form->Documents->Services.PlaySystemSound = [this](int n) { sounds << n; };
+        form->resize(800, 600);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        settle(); // the first paint makes the tool windows
+        ASSERT_NE(Filetracker, nullptr);
+        ASSERT_NE(PrivateClip, nullptr);
+        PCMsg = true; // as loaded by the first show; the drag-options notice has its own test
+    }
+
+    void TearDown() override
+    {
+        for (TMDIChild *child : form->Documents->Children())
+            child->Editor().SetModified(false);
+        form->Documents->Closeall1Click();
+        settle();
+        form.reset();
+        settle();
+        EXPECT_EQ(Filetracker, nullptr);
+        EXPECT_EQ(PrivateClip, nullptr);
+        ResetSettings();
+        ProgramDir.clear();
+        ConfigDir.clear();
+        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString p = dir.filePath(name);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return p;
+    }
+
+    static QByteArray read(const QString &p)
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    TMDIChild *open(const QString &p)
+    {
+        EXPECT_TRUE(form->LoadAFile(p));
+        settle();
+        return form->Documents->FindChildren(p).value(0);
+    }
+
+    void close(TMDIChild *child)
+    {
+        child->Editor().SetModified(false);
+        child->close();
+        settle();
+    }
+
+    static TCoolListModel &trackerRows() { return Filetracker->FTList->Items(); }
+    static int trackerRow(const QString &path)
+    {
+        for (int r = 0; r < trackerRows().Count(); ++r)
+            if (TrackerRowPath(trackerRows().Row(r)) == path)
+                return r;
+        return -1;
+    }
+    static QStringList historyNames()
+    {
+        QList<TFileHistoryLine> lines;
+        ConfigFileHistory().Load(lines);
+        QStringList names;
+        for (const TFileHistoryLine &l : lines)
+            names << l.FName;
+        return names;
+    }
+
+    static TCoolListModel &clipRows() { return PrivateClip->PCList->Items(); }
+    static QStringList clipCaptions()
+    {
+        QStringList captions;
+        for (int r = 0; r < clipRows().Count(); ++r)
+            captions << clipRows().Row(r).Caption;
+        captions.sort();
+        return captions;
+    }
+    static QString clip(const QString &name) { return QDir(ConfigDir + QStringLiteral("/clips")).filePath(name); }
+    static void selectClip(const QString &caption)
+    {
+        for (int r = 0; r < clipRows().Count(); ++r)
+            if (clipRows().Row(r).Caption == caption)
+                PrivateClip->PCList->SelectRow(r);
+    }
+    static std::string clipboardText() { return TAnsiClipboard::Text().toStdString(); }
+};
+
+// ---- file tracker -------------------------------------------------------------------------------
+
+TEST_F(FileToolsTest, TrackerRowsFollowClosedAndMissingFilesAndOpenThemAgain)
+{
+    const QString a = write("Docs/Alpha.txt", "alpha\n");
+    const QString b = write("Docs/beta.txt", "beta\r\n");
+    close(open(a));
+    close(open(b));
+    ASSERT_EQ(trackerRows().Count(), 2);
+    const TListRow row = trackerRows().Row(trackerRow(a));
+    EXPECT_EQ(row.Caption, "alpha.txt");
+    EXPECT_EQ(row.SubItems.value(0), QDir::toNativeSeparators(dir.filePath("Docs")).toLower());
+    EXPECT_EQ(row.SubItems.value(1), "6");
+    EXPECT_EQ(row.ImageIndex, 2);
+    EXPECT_EQ(historyNames(), (QStringList{a, b}));
+
+    // Closing again keeps one row and one line.
+    close(open(a));
+    EXPECT_EQ(trackerRows().Count(), 2);
+    EXPECT_EQ(historyNames(), (QStringList{b, a}));
+
+    // Open the selection: the missing one goes to the not-found list and leaves the history.
+    QFile::remove(b);
+    Filetracker->FTList->selectAll();
+    ASSERT_TRUE(Filetracker->OpenBtn->isEnabled());
+    Filetracker->OpenBtn->click();
+    settle();
+    EXPECT_EQ(form->Documents->FindChildren(a).size(), 1);
+    EXPECT_EQ(notFound, QStringList{b});
+    EXPECT_EQ(trackerRow(b), -1);
+    EXPECT_EQ(historyNames(), QStringList{a});
+
+    // The list dropped on the frame opens the selection too; other lists are not taken there.
+    close(form->Documents->FindChildren(a).value(0));
+    Filetracker->FTList->SelectRow(trackerRow(a));
+    ASSERT_TRUE(form->Hooks.ListDragged);
+    EXPECT_FALSE(form->Hooks.ListDragged(QStringLiteral("WMList"), false));
+    EXPECT_TRUE(form->Hooks.ListDragged(FTListName, false));
+    EXPECT_TRUE(form->Documents->FindChildren(a).isEmpty());
+    form->Hooks.ListDragged(FTListName, true);
+    settle();
+    EXPECT_EQ(form->Documents->FindChildren(a).size(), 1);
+
+    // The menu command shows the window with its sound.
+    form->RunHandler(QStringLiteral("FileTracker1Click"));
+    settle();
+    EXPECT_TRUE(Filetracker->isVisible());
+    EXPECT_TRUE(sounds.contains(TFiletracker::ShowSound));
+}
+
+TEST_F(FileToolsTest, AtTheLimitTheOldestRowGoesEvenFromTheRoot)
+{
+    // 100 tracked files; the one closed longest ago lies in the root folder.
+    QList<TFileHistoryLine> lines;
+    for (int n = 0; n < TFileHistory::Limit; ++n) {
+        TFileHistoryLine l;
+        l.FontAttr = "Courier New,clWindowText,10,f,";
+        l.FName = n == 7 ? QStringLiteral("/x") : dir.filePath(QStringLiteral("f%1.txt").arg(n));
+        l.TimeDate = ListDates::FormatListDate(QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(n == 7 ? 0 : 60 + n));
+        lines << l;
+    }
+    TFileHistory history = ConfigFileHistory();
+    ASSERT_TRUE(history.WriteAll(lines));
+    Filetracker->LoadList();
+    ASSERT_EQ(trackerRows().Count(), TFileHistory::Limit);
+    ASSERT_NE(trackerRow(QStringLiteral("/x")), -1);
+
+    const QString p = write("new.txt", "n\r\n");
+    close(open(p));
+    EXPECT_EQ(trackerRows().Count(), TFileHistory::Limit);
+    EXPECT_EQ(trackerRow(QStringLiteral("/x")), -1);
+    EXPECT_NE(trackerRow(p), -1);
+    EXPECT_FALSE(historyNames().contains(QStringLiteral("/x")));
+    EXPECT_EQ(historyNames().size(), TFileHistory::Limit);
+}
+
+TEST_F(FileToolsTest, TrackerDeletionAsksBeforeItSavesAndTrashesTheEdits)
+{
+    const QString p = write("keep.txt", "text\r\n");
+    close(open(p));
+    TMDIChild *child = open(p);
+    ASSERT_TRUE(child);
+    child->Editor().SetCaretPosition(1, 1);
+    child->Editor().InsertText("edited ");
+    ASSERT_TRUE(child->Editor().GetModified());
+    Filetracker->FTList->SelectRow(trackerRow(p));
+
+    // Cancelled: nothing is written and the window stays as it was.
+    prompts.pushModal([](QDialog &d) { d.reject(); });
+    Filetracker->DeleteBtn->click();
+    settle();
+    EXPECT_EQ(read(p), "text\r\n");
+    ASSERT_EQ(form->Documents->FindChildren(p).size(), 1);
+    EXPECT_TRUE(child->Editor().GetModified());
+    EXPECT_NE(trackerRow(p), -1);
+
+    // All to the trash: the edits go with the file.
+    prompts.pushModal([](QDialog &d) {
+        static_cast<TPFDelDlg &>(d).Recycleall->setChecked(true);
+        d.accept();
+    });
+    Filetracker->FTList->SelectRow(trackerRow(p));
+    Filetracker->DeleteBtn->click();
+    settle();
+    EXPECT_FALSE(QFileInfo::exists(p));
+    EXPECT_TRUE(form->Documents->FindChildren(p).isEmpty());
+    QStringList trashed;
+    QDirIterator it(dir.filePath("data"), {"keep.txt"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        trashed << it.next();
+    ASSERT_EQ(trashed.size(), 1);
+    EXPECT_EQ(read(trashed.first()), "edited text\r\n");
+    EXPECT_EQ(trackerRow(p), -1);
+    EXPECT_FALSE(historyNames().contains(p));
+    EXPECT_TRUE(sounds.contains(60));
+}
+
+TEST_F(FileToolsTest, ClearAsksAndEmptiesTheHistory)
+{
+    close(open(write("one.txt", "1\r\n")));
+    ASSERT_TRUE(Filetracker->ClearBtn->isEnabled());
+    prompts.pushButton(mbNo);
+    Filetracker->ClearBtn->click();
+    EXPECT_EQ(trackerRows().Count(), 1);
+    EXPECT_EQ(prompts.asked().last().Text, "Are you sure you want to clear the file history database?");
+    prompts.pushButton(mbYes);
+    Filetracker->ClearBtn->click();
+    EXPECT_EQ(trackerRows().Count(), 0);
+    EXPECT_TRUE(historyNames().isEmpty());
+    EXPECT_FALSE(Filetracker->ClearBtn->isEnabled());
+    EXPECT_FALSE(Filetracker->OpenBtn->isEnabled());
+    EXPECT_FALSE(Filetracker->DeleteBtn->isEnabled());
+}
+
+// ---- private clipboard --------------------------------------------------------------------------
+
+TEST_F(FileToolsTest, ClipsMadeByCopyAndCutThenPastedAndAppended)
+{
+    TMDIChild *child = open(write("source.txt", "hello world\r\nsecond\r\n"));
+    ASSERT_TRUE(child);
+    TTextFileEditor &ed = child->Active();
+    ed.SetSelection(1, 1, true, 6, 1); // "hello"
+
+    // Copy: a refused name, a duplicate, then a free one.
+    const QString layout = ConfigDir + QStringLiteral("/ZorBar.dat");
+    const QByteArray layoutBefore = read(layout);
+    prompts.pushInput(QStringLiteral("../ZorBar.dat")).pushButton(mbOK);
+    prompts.pushInput(QStringLiteral("first")).pushButton(mbOK);
+    write("home/ZORVEK/clips/First", "old\r\n");
+    PrivateClip->LoadList();
+    prompts.pushInput(QStringLiteral("greeting"));
+    form->RunHandler(QStringLiteral("Copytoprivateclipboard1Click"));
+    settle();
+    EXPECT_EQ(read(layout), layoutBefore); // the refused name wrote nothing outside the clips
+    EXPECT_EQ(read(clip("greeting")), "hello\r\n"); // saved with its line end
+    EXPECT_EQ(clipCaptions(), (QStringList{"first", "greeting"}));
+    EXPECT_TRUE(sounds.contains(TPrivateClip::CopySound));
+    const QList<TPromptRecord> &asked = prompts.asked();
+    EXPECT_EQ(asked.at(3).Text, "A clip named first already exists!");
+    EXPECT_EQ(asked.at(4).Value, "first"); // asked again with the typed name
+
+    // Cut: the selection leaves the document.
+    ed.SetSelection(2, 1, true, 7, 2); // "second"
+    prompts.pushInput(QStringLiteral("cut"));
+    form->RunHandler(QStringLiteral("Cuttonewprivateclip1Click"));
+    EXPECT_EQ(read(clip("cut")), "second\r\n");
+    EXPECT_EQ(ed.GetLine(2), "");
+
+    // Paste the selected clip at the caret.
+    selectClip(QStringLiteral("greeting"));
+    ed.SetCaretPosition(2, 1);
+    form->RunHandler(QStringLiteral("Pastefromprivateclipboard1Click"));
+    EXPECT_EQ(ed.GetLine(2), "hello");
+    EXPECT_EQ(ed.GetLine(3), "");
+    EXPECT_EQ(clipboardText(), "hello\r\n"); // left on the clipboard
+
+    // Append the document's whole text after a question.
+    selectClip(QStringLiteral("first"));
+    ed.CollapseSelection(true);
+    ASSERT_TRUE(PrivateClip->AppendBtn->isEnabled());
+    prompts.pushButton(mbYes);
+    PrivateClip->AppendBtn->click();
+    EXPECT_EQ(read(clip("First")), "old\r\nhello world\r\nhello\r\n\r\n");
+    EXPECT_EQ(prompts.asked().last().Text, "Do you want to append the entire document to the selected clip?");
+
+    // Copy with no selection and No changes nothing.
+    const QStringList before = clipCaptions();
+    prompts.pushButton(mbNo);
+    PrivateClip->CopyBtn->click();
+    EXPECT_EQ(clipCaptions(), before);
+}
+
+TEST_F(FileToolsTest, RenameRefusesEveryListedNameAndOpenClipsStayPut)
+{
+    write("home/ZORVEK/clips/alpha", "a\r\n");
+    write("home/ZORVEK/clips/beta", "b\r\n");
+    PrivateClip->LoadList();
+    selectClip(QStringLiteral("alpha"));
+
+    // Its own name counts as taken; the box comes back with the old name.
+    prompts.pushInput(QStringLiteral("ALPHA")).pushButton(mbOK).pushInput(QStringLiteral("Gamma"));
+    PrivateClip->RenameBtn->click();
+    EXPECT_EQ(prompts.asked().at(1).Text, "A clip named ALPHA already exists!");
+    EXPECT_EQ(prompts.asked().at(2).Value, "alpha");
+    EXPECT_TRUE(QFileInfo::exists(clip("Gamma")));
+    EXPECT_EQ(clipCaptions(), (QStringList{"beta", "gamma"}));
+
+    // An open clip is neither renamed nor deleted; closing it gives the buttons back.
+    selectClip(QStringLiteral("gamma"));
+    PrivateClip->EditBtn->click();
+    settle();
+    TMDIChild *child = form->Documents->FindChildren(clip("Gamma")).value(0);
+    ASSERT_TRUE(child);
+    selectClip(QStringLiteral("gamma"));
+    PrivateClip->UpdateTB();
+    EXPECT_FALSE(PrivateClip->RenameBtn->isEnabled());
+    EXPECT_FALSE(PrivateClip->DeleteBtn->isEnabled());
+    EXPECT_FALSE(PrivateClip->AppendBtn->isEnabled());
+    close(child);
+    selectClip(QStringLiteral("gamma"));
+    EXPECT_TRUE(PrivateClip->RenameBtn->isEnabled());
+    EXPECT_TRUE(PrivateClip->DeleteBtn->isEnabled());
+
+    // Deleted from disk after the options dialog.
+    AskMe = true;
+    prompts.pushModal([](QDialog &d) {
+        d.findChild<QRadioButton *>(QStringLiteral("DelBtn"))->setChecked(true);
+        d.accept();
+    });
+    PrivateClip->DeleteBtn->click();
+    EXPECT_FALSE(QFileInfo::exists(clip("Gamma")));
+    EXPECT_EQ(clipCaptions(), QStringList{"beta"});
+}
+
+TEST_F(FileToolsTest, BinaryClipsCannotBeAppendedTo)
+{
+    write("home/ZORVEK/clips/bin", QByteArray("ab") + '\0' + "cd");
+    write("home/ZORVEK/clips/text", "t\r\n");
+    PrivateClip->LoadList();
+    open(write("doc.txt", "x\r\n"));
+    selectClip(QStringLiteral("bin"));
+    EXPECT_EQ(clipRows().Row(PrivateClip->PCList->SelectedRow()).ImageIndex, 3);
+    EXPECT_FALSE(PrivateClip->AppendBtn->isEnabled());
+    EXPECT_TRUE(PrivateClip->PasteBtn->isEnabled());
+    selectClip(QStringLiteral("text"));
+    EXPECT_TRUE(PrivateClip->AppendBtn->isEnabled());
+}
+
+TEST_F(FileToolsTest, DropOptionsDecideWhereAClipGoes)
+{
+    write("home/ZORVEK/clips/drop", "DROP");
+    PrivateClip->LoadList();
+    selectClip(QStringLiteral("drop"));
+    TMDIChild *child = open(write("target.txt", "line one\r\nline two\r\n"));
+    ASSERT_TRUE(child);
+    TTextFileEditor &ed = child->Active();
+    int pastes = 0;
+    const auto paste = [&] {
+        ++pastes;
+        form->RunHandler(QStringLiteral("Pastefromprivateclipboard1Click"));
+    };
+
+    // Neither option: nothing is pasted.
+    PrivateClip->droplast->setChecked(false);
+    PrivateClip->dropunder->setChecked(false);
+    PrivateClip->ClipDropped(ed, QPoint(1, 1), paste);
+    EXPECT_EQ(pastes, 0);
+    const QByteArray untouched = ed.GetText();
+    PrivateClip->ClipDropped(ed, QPoint(1, 1), paste);
+    EXPECT_EQ(ed.GetText(), untouched);
+
+    // At the caret.
+    PrivateClip->droplast->trigger();
+    EXPECT_TRUE(PCDropLast);
+    EXPECT_FALSE(PrivateClip->dropunder->isChecked());
+    ed.SetCaretPosition(2, 6);
+    PrivateClip->ClipDropped(ed, QPoint(1, 1), paste);
+    EXPECT_EQ(pastes, 1);
+    // A loaded clip ends with its line end.
+    EXPECT_EQ(ed.GetLine(2), "line DROP");
+    EXPECT_EQ(ed.GetLine(3), "two");
+
+    // The list's drop through the document window takes the same path.
+    PrivateClip->dropunder->trigger();
+    EXPECT_TRUE(PCDropUnder);
+    EXPECT_FALSE(PrivateClip->droplast->isChecked());
+    ed.SetCaretPosition(2, 1);
+    child->Editor1DragDrop(PCListName, QPoint(1, 1)); // the top left cell: line 1, column 1
+    EXPECT_EQ(ed.GetLine(1), "DROP");
+    EXPECT_EQ(ed.GetLine(2), "line one");
+}
+
+TEST_F(FileToolsTest, DragOptionsNoticeShownOnceAndItsChoiceKept)
+{
+    PCMsg = false;
+    prompts.pushModal([](QDialog &d) {
+        auto &dlg = static_cast<TPCMsgDlg &>(d);
+        EXPECT_EQ(dlg.windowTitle(), "Private Clipboard Drag Options");
+        EXPECT_TRUE(dlg.droplast->isChecked());
+        dlg.dropunder->setChecked(true);
+        dlg.accept();
+    });
+    PrivateClip->FormActivate();
+    PrivateClip->FormActivate(); // asked once however often it activates
+    settle();
+    EXPECT_TRUE(PCMsg);
+    EXPECT_TRUE(PCDropUnder);
+    EXPECT_TRUE(PrivateClip->dropunder->isChecked());
+    EXPECT_FALSE(PrivateClip->droplast->isChecked());
+    EXPECT_EQ(PCMsgDlg, nullptr);
+    PrivateClip->FormActivate();
+    settle();
+    EXPECT_EQ(prompts.pending(), 0);
+}
+
+} // namespace

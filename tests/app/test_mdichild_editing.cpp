@@ -1,0 +1,151 @@
+// Editing in a real document window of the main window: keys typed over a selection that reaches
+// the end of the text, Delete line as its own undo step, and the hourglass of a long re-wrap
+// started from the Text menu.
+#include "../platform/scopedenv.h"
+#include "config/settings.h"
+#include "engine/editorwidget.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/zoreditm.h"
+#include "platform/prompts.h"
+#include "tests/engine/editor_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MDIChildEditingTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
+    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
+    TScriptedPrompts prompts;
+    TPromptsScope scope{prompts};
+    std::unique_ptr<TMainForm> form;
+
+    void SetUp() override
+    {
+        ProgramDir = dir.filePath(QStringLiteral("home"));
+        ConfigName = QStringLiteral("ZORVEK");
+        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
+        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
+        ResetSettings();
+        UseSounds = false;
+        Maximize = false;
+        form = std::make_unique<TMainForm>();
+        form->InstallDocuments();
+        form->InstallCommands();
+        form->Hooks.PlaySystemSound = [](int) {};
+        form->Documents->Services.PlaySystemSound = [](int) {};
+        form->resize(800, 600);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void TearDown() override
+    {
+        for (TMDIChild *child : form->Documents->Children())
+            child->Editor().SetModified(false);
+        form->Documents->Closeall1Click();
+        settle();
+        form.reset();
+        settle();
+        ResetSettings();
+        ProgramDir.clear();
+        ConfigDir.clear();
+        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    TMDIChild *newDocument(const std::string &marked)
+    {
+        form->RunHandler(QStringLiteral("New1Click"));
+        TMDIChild *child = form->ActiveChild();
+        EXPECT_NE(child, nullptr);
+        if (!child)
+            return nullptr;
+        edtest::Load(child->Editor(), marked);
+        child->Editor().SetModified(false);
+        child->Editor1->setFocus();
+        settle();
+        return child;
+    }
+
+    void key(QWidget *target, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(target, k, mods);
+        settle();
+    }
+};
+
+TEST_F(MDIChildEditingTest, KeysOverASelectionToTheEndOfTheText)
+{
+    TMDIChild *child = newDocument("a1\na2\na3\n|a4\na5\na6\na7\na8\na9\n");
+    ASSERT_TRUE(child);
+    TEditorWidget *pane = child->Editor1;
+    key(pane, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(pane, QStringLiteral("X"));
+    settle();
+    EXPECT_EQ(edtest::Show(child->Editor()), "a1\na2\na3\nX|");
+
+    key(pane, Qt::Key_Z, Qt::ControlModifier);
+    key(pane, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    key(pane, Qt::Key_Delete);
+    EXPECT_EQ(edtest::Show(child->Editor()), "a1\na2\na3\n|");
+
+    // Del, then Delete line on the last line: two steps, undone one at a time.
+    child->Editor().InsertText("cde");
+    child->Editor().SetCaretPosition(4, 1);
+    key(pane, Qt::Key_Delete);
+    key(pane, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(edtest::Text(child->Editor()), "a1\na2\na3\n");
+    key(pane, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edtest::Text(child->Editor()), "a1\na2\na3\nde");
+}
+
+TEST_F(MDIChildEditingTest, WordWrapOfALongTextShowsTheHourglass)
+{
+    std::string text;
+    while (text.size() < 20000)
+        text += "a line of words that word wrap folds at the wrap column\n";
+    TMDIChild *child = newDocument(text);
+    ASSERT_TRUE(child);
+    // Started again by every load, as New and Open do.
+    child->Editor().DeleteAll(true);
+    child->Editor().InsertText(QByteArray::fromStdString(text));
+
+    TParaList &list = child->Editor().Paragraphs();
+    const auto shown = list.OnLongOperation;
+    ASSERT_TRUE(shown);
+    std::vector<int> shapes; // the override cursor at each report, -1 for none
+    list.OnLongOperation = [&](bool busy) {
+        shown(busy);
+        const QCursor *c = QGuiApplication::overrideCursor();
+        shapes.push_back(c ? int(c->shape()) : -1);
+    };
+    QAction *wrap = form->Menus.action(QStringLiteral("Wordwrap1"));
+    ASSERT_TRUE(wrap);
+    const bool before = child->Editor().WordWrap();
+    wrap->trigger();
+    settle();
+    EXPECT_NE(child->Editor().WordWrap(), before);
+    EXPECT_EQ(shapes, (std::vector<int>{int(Qt::WaitCursor), -1}));
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// The pattern layer: plain words and expressions over 8-bit text, case folding of the Latin-1
+// letters, texts ending at a zero byte, and patterns that are refused.
+#include "platform/grep.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct GrepCase
+{
+    const char *Name;
+    QByteArray Pattern;
+    int MatchCase;
+    QByteArray Text;
+    bool Expected;
+};
+
+class GrepMatch : public ::testing::TestWithParam<GrepCase> {};
+
+TEST_P(GrepMatch, MatchesLikeTheExpression)
+{
+    const GrepCase &c = GetParam();
+    TGrepPattern p;
+    ASSERT_EQ(p.SCompileRGrep(c.Pattern, c.MatchCase), 0);
+    EXPECT_EQ(p.SRGrep(c.Text) != 0, c.Expected);
+}
+
+const GrepCase grepCases[] = {
+    {"WordInside", "needle", 0, "hay needle hay", true},
+    {"WordMissing", "needle", 0, "hay needl hay", false},
+    {"CaseIgnored", "NeEdLe", 0, "a needle", true},
+    {"CaseMatters", "NeEdLe", 1, "a needle", false},
+    {"CaseMatchesExactly", "needle", 1, "a needle", true},
+    {"AccentFoldsIgnoringCase", "\xc9t\xc9", 0, "l'\xe9t\xe9", true},
+    {"AccentKeptMatchingCase", "\xc9t\xc9", 1, "l'\xe9t\xe9", false},
+    {"MultiplySignIsNoLetter", "\xd7", 0, "\xf7", false},
+    {"HighBytesLiteral", "\x80\x9f", 1, "x\x80\x9fy", true},
+    {"WordAtTextEnd", "end", 0, "the end", true},
+    {"WordAtTextStart", "zebra", 1, "zebra crossing", true},
+    {"RareByteRepeated", "aqa", 1, "qqaqqaqa", true},
+    {"RareByteOnlyPartly", "aqz", 1, "aqaqaz", false},
+    {"OneCharacter", "q", 1, "abcq", true},
+    {"LongerThanText", "longword", 0, "long", false},
+    {"ZeroByteEndsText", "after", 0, QByteArray("before\0after", 12), false},
+    {"Alternation", "cat|dog", 0, "hot dog", true},
+    {"AnchorStart", "^abc", 0, "xabc", false},
+    {"AnchorEnd", "abc$", 0, "xxabc", true},
+    {"CharacterClass", "b[0-9]+x", 0, "ab123x", true},
+    {"DotAnyCharacter", "a.c", 0, "a\xff" "c", true},
+    {"ExpressionCaseIgnored", "hel+o", 0, "HELLO", true},
+    {"ExpressionAccentFolds", "\xe9t[\xe9]", 0, "\xc9T\xc9", true},
+    {"SharpSOnlyItself", "stra\xdf" "e", 0, "STRA\xdf" "E", true},
+    {"EmptyTextEmptyMatch", "^$", 0, "", true},
+    {"RequiredTextFoldsCase", "HEL+O w", 0, "say hello world", true},
+    {"RequiredTextMissing", "ab+c[0-9]", 1, "abbbd1", false},
+    {"OptionalCharacterNotRequired", "colou?r", 1, "color", true},
+    {"CountedRepeatNotText", "x{2}yz", 1, "xxyz", true},
+    {"GroupNotRequired", "a(bc)?de", 1, "ade", true},
+    {"EscapedDotRequired", "v1\\.2", 1, "v1x2 v1.2", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrepMatch, ::testing::ValuesIn(grepCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+// The plain characters an expression's matches must hold: only a quick first test, so a wrong
+// (too long) text would lose matches, and none at all is always safe.
+TEST(Grep, RequiredText)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"19[0-9][0-9]-1[0-9]", "19"}, {"ab+c", "ab"},   {"abc?d", "ab"},     {"a{2}bcd", "bcd"},
+        {"x(abc)yz", "yz"},            {"foo|bar", ""},  {"(?i)abcd", ""},    {"a\\.bcd", "bcd"},
+        {"[abc]de", "de"},             {"[]x]yz", "yz"}, {"(a|b)cd", "cd"},   {"ab*", "a"},
+    };
+    for (const auto &[pattern, required] : cases) {
+        TGrepPattern p;
+        ASSERT_EQ(p.SCompileRGrep(pattern, 1), 0) << pattern;
+        EXPECT_EQ(p.RequiredText(), QByteArray(required)) << pattern;
+    }
+}
+
+TEST(Grep, RefusedPatternsMatchNothing)
+{
+    for (const QByteArray &bad : {QByteArray("(open"), QByteArray("[abc"), QByteArray("a{2,1}"), QByteArray("*lead")}) {
+        TGrepPattern p;
+        EXPECT_NE(p.SCompileRGrep(bad, 0), 0) << bad.constData();
+        EXPECT_FALSE(p.Accepted());
+        EXPECT_EQ(p.SRGrep(QByteArray("(open [abc *lead")), 0);
+    }
+}
+
+// Each object holds its own pattern: one compile never changes another's answers, also while
+// both are tested on two threads at once.
+TEST(Grep, PatternsAreIndependentAcrossThreads)
+{
+    TGrepPattern a, b;
+    ASSERT_EQ(a.SCompileRGrep("alpha[0-9]", 1), 0);
+    ASSERT_EQ(b.SCompileRGrep("beta", 0), 0);
+    int wrong = 0;
+    std::thread other([&] {
+        for (int i = 0; i < 2000; ++i)
+            wrong += b.SRGrep(QByteArray("x BETA y")) ? 0 : 1;
+    });
+    for (int i = 0; i < 2000; ++i)
+        wrong += (a.SRGrep(QByteArray("alpha7")) && !a.SRGrep(QByteArray("beta"))) ? 0 : 1;
+    other.join();
+    EXPECT_EQ(wrong, 0);
+}
+
+} // namespace

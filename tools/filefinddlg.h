@@ -1,0 +1,103 @@
+// The multi-file search dialog ("Didoz Azizid"): collects the search text, masks, folders and
+// options, keeps their histories, checks the request and starts the search thread. Created once
+// by the main window and kept until exit in PowerFinder; user-interface thread only.
+#pragma once
+
+#include <QDialog>
+
+#include <atomic>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTreeView;
+struct TSearchRequest;
+
+class TPowerFinder : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TPowerFinder(QWidget *parent = nullptr);
+    ~TPowerFinder() override;
+
+    // Pages and buttons.
+    QTabWidget *Notebook1 = nullptr;
+    QPushButton *Beginsearch = nullptr;
+    QPushButton *Cancel = nullptr;
+    QPushButton *HelpBtn = nullptr;
+    // Page 0 "Find What".
+    QComboBox *FindBox = nullptr;
+    QCheckBox *MatchCase = nullptr;
+    QPushButton *SpecCharBtn = nullptr;
+    QCheckBox *BoolAND = nullptr;
+    QCheckBox *BoolOR = nullptr;
+    QComboBox *Filemask = nullptr;
+    // Page 1 "Look Where".
+    QComboBox *Directory = nullptr;
+    QTreeView *DirectoryListBox1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QCheckBox *SubDirCheck = nullptr;
+    // Page 2 "How to Search".
+    QCheckBox *SearchBG = nullptr;
+    QCheckBox *Bark = nullptr;
+    QCheckBox *SkipBin = nullptr;
+    QRadioButton *Suppress = nullptr;
+    QRadioButton *Warn = nullptr;
+    QRadioButton *dontwarn = nullptr;
+    // Page 3 "Results Handling".
+    QRadioButton *ShowResults = nullptr;
+    QRadioButton *Openfiles = nullptr;
+    QLineEdit *OpenFirst = nullptr;
+    QSpinBox *UpDown4 = nullptr;
+    QLabel *FilesWithHits = nullptr;
+
+    // The stop request of the running search: set by whoever wants it to end (RequestStop also
+    // wakes a paused search); cleared when a search begins. The search thread reads it.
+    std::atomic<bool> StopSearch{false};
+    bool FirstShow = true;
+    bool CancelledByClose = false;
+    bool PresetByCaller = false;
+
+    // The special-character picker, opened for this dialog's search box; the button is disabled
+    // while none is set.
+    std::function<void(TPowerFinder &)> OpenSpecialCharacters;
+
+    void FormShow();
+    void BeginsearchClick();
+    void UpdateLists();
+    void Button1Click();
+    void Button2Click();
+    void BoolANDClick();
+    void BoolORClick();
+    void SearchBGClick();
+    void Notebook1Click() { SearchBGClick(); }
+    void SpecCharBtnClick();
+
+    bool CheckDirectory(const QString &folder);
+    bool CheckMask(const QString &masks);
+    bool CheckExpression(const QString &term);
+
+    // Sets StopSearch and lets a paused search see it.
+    void RequestStop();
+    // The controls into the settings PF* and the three lists (saved at exit).
+    void ToSettings();
+    // The request the controls describe.
+    TSearchRequest Request() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void fail(int page, QWidget *focus, const QString &text);
+    QFileSystemModel *Folders = nullptr;
+};
+
+extern TPowerFinder *PowerFinder;

@@ -1,0 +1,169 @@
+#include "tools/search/bgsearch.h"
+
+#include "config/settings.h"
+#include "platform/prompts.h"
+#include "tools/filefinddlg.h"
+#include "tools/search/resultssink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+
+TBGSearch *BGSearch = nullptr;
+bool PFSearching = false;
+bool PFErrorsLogged = false;
+TSearchHost *SearchHost = nullptr;
+
+namespace {
+const QString StopHint = QStringLiteral("Stop|Stop current search");
+}
+
+QString SearchErrorLogName()
+{
+    return QDir(ConfigDir).filePath(QStringLiteral("searchresults/search errors.err"));
+}
+
+bool AskToShowErrorLog()
+{
+    return Prompts().messageDlg(QStringLiteral("Zorvek Edit encountered some file open errors.\n\r"
+                                               "Do you want to see the log file search errors.err?"),
+                                mtWarning, mbOKCancel)
+           == mbOK;
+}
+
+TBGSearch *TBGSearch::Create(TSearchRequest request, std::atomic<bool> &stopFlag)
+{
+    auto *search = new TBGSearch(std::move(request), stopFlag);
+    connect(search, &QThread::finished, search, &TBGSearch::Finish, Qt::QueuedConnection);
+    search->start();
+    return search;
+}
+
+TBGSearch::TBGSearch(TSearchRequest request, std::atomic<bool> &stopFlag)
+    : Engine(std::move(request)), StopFlag(stopFlag)
+{
+    setObjectName(QStringLiteral("BGSearch"));
+    Engine.UseStopFlag(stopFlag);
+}
+
+TBGSearch::~TBGSearch()
+{
+    if (isRunning())
+        StopAndJoin();
+    if (BGSearch == this)
+        BGSearch = nullptr;
+}
+
+void TBGSearch::run()
+{
+    Engine.OnStatus = [this](const QString &status) {
+        if (!Detached)
+            QMetaObject::invokeMethod(this, [this, status] { ShowStatus(status); }, Qt::BlockingQueuedConnection);
+    };
+    Engine.OnHit = [this](const TSearchHit &hit) {
+        if (!Detached)
+            QMetaObject::invokeMethod(this, [this, hit] { AddHit(hit); }, Qt::BlockingQueuedConnection);
+    };
+    Engine.Run();
+}
+
+void TBGSearch::ShowStatus(const QString &status)
+{
+    if (Detached)
+        return;
+    if (SearchResults)
+        SearchResults->Progress(status);
+    if (SearchHost)
+        SearchHost->SearchStatus(status);
+}
+
+void TBGSearch::AddHit(const TSearchHit &hit)
+{
+    if (!Detached && SearchResults)
+        SearchResults->AddItem(hit);
+}
+
+void TBGSearch::StopAndJoin()
+{
+    Detached = true;
+    StopFlag = true;
+    Engine.Resume();
+    // The thread may wait in a call to this thread: let it be answered.
+    while (!wait(20))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TBGSearch::Finish()
+{
+    if (Detached)
+        return;
+    const TSearchRequest &r = Engine.Request();
+    if (!r.DontWarn) {
+        QDir().mkpath(QFileInfo(SearchErrorLogName()).absolutePath());
+        QSaveFile log(SearchErrorLogName());
+        bool written = log.open(QIODevice::WriteOnly);
+        for (const QString &line : Engine.Errors())
+            written = written && log.write(QFile::encodeName(line) + "\r\n") >= 0;
+        if (written && log.commit()) {
+            PFErrorsLogged = !Engine.Errors().isEmpty();
+        } else {
+            PFErrorsLogged = false;
+            Prompts().messageBox(QStringLiteral("Didoz Azizid Error"),
+                                 QStringLiteral("Unable to open search errors log file!"), mtWarning, mbOK);
+        }
+    }
+    if (BGSearch == this)
+        BGSearch = nullptr;
+    if (r.Background)
+        BGDone();
+    else
+        FGDone();
+    deleteLater();
+}
+
+void TBGSearch::BGDone()
+{
+    const QString description = Description();
+    if (SearchHost) {
+        SearchHost->BusyDone();
+        if (Engine.Request().Bark)
+            SearchHost->Bark();
+    }
+    const int rows = SearchResults ? SearchResults->RowCount() : 0;
+    if (SearchHost)
+        SearchHost->ShowHitsIndicator(QString::number(rows)
+                                      + QStringLiteral(" hits found!\n\rClick to process...."));
+    if (SearchResults) {
+        SearchResults->SetDescription(description);
+        SearchResults->Progress(description);
+        SearchResults->SetStopHint(StopHint);
+    }
+}
+
+void TBGSearch::FGDone()
+{
+    const QString description = Description();
+    PFSearching = false;
+    if (SearchResults)
+        SearchResults->UpdateTB();
+    if (SearchHost) {
+        SearchHost->UpdateButtons();
+        if (Engine.Request().Bark)
+            SearchHost->Bark();
+    }
+    if (SearchResults) {
+        SearchResults->SetDescription(description);
+        SearchResults->ShowResults();
+        SearchResults->Progress(description);
+        SearchResults->UpdateTB();
+    }
+    const bool cancelledByClose = PowerFinder && PowerFinder->CancelledByClose;
+    if (Engine.Request().Warn && PFErrorsLogged && !cancelledByClose && AskToShowErrorLog()) {
+        if (SearchHost)
+            SearchHost->OpenFile(SearchErrorLogName());
+        if (SearchResults)
+            SearchResults->ShowResults();
+    }
+    if (SearchResults)
+        SearchResults->SetStopHint(StopHint);
+}

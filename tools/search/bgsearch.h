@@ -1,0 +1,78 @@
+// The thread of a multi-file search: runs a TSearchEngine and hands its progress, its hits and its
+// end to the user-interface thread by blocking queued calls, so it never touches a window itself.
+// Started by the search dialog and kept in BGSearch until its end step has run there; at most one
+// exists. The main window stops and joins it (StopAndJoin) before its windows go.
+#pragma once
+
+#include "tools/search/searchengine.h"
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+// The main window's side of a search: its busy logo and results picture and its refreshes.
+class TSearchHost
+{
+public:
+    virtual ~TSearchHost() = default;
+    virtual void SearchStatus(const QString &status) = 0; // the busy logo's hint
+    virtual void BusyStart() = 0;                          // lay out, show and start the busy logo
+    virtual void BusyDone() = 0;                           // stop the busy logo and hide it
+    virtual void ShowHitsIndicator(const QString &hint) = 0;
+    virtual void UpdateButtons() = 0;
+    virtual void Bark() = 0;
+    virtual void OpenFile(const QString &fileName) = 0;
+};
+
+class TBGSearch : public QThread
+{
+    Q_OBJECT
+public:
+    // Creates the thread for request, with stopFlag as its stop request, and starts it.
+    static TBGSearch *Create(TSearchRequest request, std::atomic<bool> &stopFlag);
+    ~TBGSearch() override;
+
+    void Pause() { Engine.Pause(); }
+    void Resume() { Engine.Resume(); }
+    bool Paused() const { return Engine.Paused(); }
+    // A stop request set from outside ends a pause too.
+    void Wake() { Engine.Wake(); }
+
+    // Steps on the user-interface thread.
+    void ShowStatus(const QString &status);
+    void AddHit(const TSearchHit &hit);
+    void Finish();
+    void BGDone();
+    void FGDone();
+
+    // At exit: stops the search and waits for the thread, answering its pending calls without
+    // touching any window; the end step does not run.
+    void StopAndJoin();
+
+    const TSearchRequest &Request() const { return Engine.Request(); }
+    QString Description() const { return SearchDescription(Engine.Request()); }
+
+protected:
+    void run() override;
+
+private:
+    TBGSearch(TSearchRequest request, std::atomic<bool> &stopFlag);
+    TSearchEngine Engine;
+    std::atomic<bool> &StopFlag;
+    std::atomic<bool> Detached{false};
+};
+
+// The running search, or none. Read and cleared on the user-interface thread only.
+extern TBGSearch *BGSearch;
+// A search runs, or a finished background search waits to be processed.
+extern bool PFSearching;
+// The last search wrote lines to its error log.
+extern bool PFErrorsLogged;
+// The main window's side of searches (none in tests that do not set one).
+extern TSearchHost *SearchHost;
+
+// ConfigDir's "searchresults/search errors.err".
+QString SearchErrorLogName();
+// The question that offers the error log after a search; true for OK.
+bool AskToShowErrorLog();

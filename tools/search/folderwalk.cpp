@@ -1,0 +1,78 @@
+#include "tools/search/folderwalk.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <vector>
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+bool MatchFileMask(const QByteArray &name, const QByteArray &mask)
+{
+    if (fnmatch(mask.constData(), name.constData(), 0) == 0)
+        return true;
+    if (mask.endsWith(".*") && !name.contains('.'))
+        return fnmatch(mask.left(mask.size() - 2).constData(), name.constData(), 0) == 0;
+    return false;
+}
+
+void TFolderWalk::Walk(const QString &folder, const QString &mask)
+{
+    QByteArray root = QFile::encodeName(folder);
+    if (!root.endsWith('/'))
+        root += '/';
+    std::vector<std::pair<dev_t, ino_t>> path;
+    walk(root, QFile::encodeName(mask), path);
+}
+
+// False when the walk was stopped.
+bool TFolderWalk::walk(const QByteArray &folder, const QByteArray &mask,
+                       std::vector<std::pair<dev_t, ino_t>> &path)
+{
+    struct stat self;
+    if (::stat(folder.constData(), &self) != 0)
+        return true;
+    const std::pair<dev_t, ino_t> id{self.st_dev, self.st_ino};
+    if (std::find(path.begin(), path.end(), id) != path.end())
+        return true;
+
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return true;
+    std::vector<QByteArray> files, folders;
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name.startsWith('.'))
+            continue;
+        struct stat st;
+        if (::stat((folder + name).constData(), &st) != 0)
+            continue; // a dangling link
+        if (S_ISREG(st.st_mode)) {
+            if (MatchFileMask(name, mask))
+                files.push_back(name);
+        } else if (S_ISDIR(st.st_mode) && Subfolders) {
+            folders.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+
+    for (const QByteArray &name : files) {
+        if (stopped())
+            return false;
+        if (OnFile)
+            OnFile(QFile::decodeName(folder + name));
+    }
+    path.push_back(id);
+    for (const QByteArray &name : folders) {
+        if (stopped() || !walk(folder + name + '/', mask, path)) {
+            path.pop_back();
+            return false;
+        }
+    }
+    path.pop_back();
+    return true;
+}

@@ -1,0 +1,38 @@
+// Walks one folder for the files whose names fit one mask, and its subfolders depth first when
+// asked: the walk of the multi-file search and of the fast finder.
+//
+// Hidden entries (names beginning with ".") are left out. Only regular files are reported, so a
+// FIFO, device or socket is never opened. Symbolic links are followed, but a folder that is
+// already being walked higher up (a link loop) is not entered again. Entries come in byte order of
+// their names, files of a folder before its subfolders. Runs on the caller's thread.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+
+// True when a file name fits a mask: "*" any run, "?" any one character, case counts (file names
+// on this system do). "*.*" and masks ending in ".*" also fit names without that extension, as
+// the masks users type mean.
+bool MatchFileMask(const QByteArray &name, const QByteArray &mask);
+
+class TFolderWalk
+{
+public:
+    // Asked before each file and each subfolder; true ends the walk.
+    std::function<bool()> Stopped;
+    // Each matching file, with its full path.
+    std::function<void(const QString &path)> OnFile;
+    bool Subfolders = false;
+
+    void Walk(const QString &folder, const QString &mask);
+
+private:
+    bool walk(const QByteArray &folder, const QByteArray &mask, std::vector<std::pair<dev_t, ino_t>> &path);
+    bool stopped() const { return Stopped && Stopped(); }
+};

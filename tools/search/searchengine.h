@@ -1,0 +1,121 @@
+// The multi-file search without any window: walks the folders for files fitting the masks, tests
+// each file for the search text (one expression, or terms joined by AND or OR) and reports
+// progress, hits and unreadable files through callbacks. TBGSearch runs it on a thread; the
+// benchmark and the tests run it directly.
+//
+// Threads: Run and the callbacks run on the searching thread. Stop, Pause, Resume and Paused may
+// be called from any thread; the search honours them at its poll points (before each folder,
+// file, subfolder and text line, and once per block of a binary file), and a paused search waits
+// there on a condition variable, holding no lock and no file but the one it reads.
+#pragma once
+
+#include "engine/filekinds.h"
+#include "platform/grep.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+// What the user asked for, as the dialog hands it over.
+struct TSearchRequest
+{
+    bool Background = false;
+    bool Bark = false;
+    bool Warn = false;
+    bool DontWarn = false;
+    bool And = false;
+    bool Or = false;
+    bool SkipBinaries = false;
+    bool MatchCase = false;
+    bool Subfolders = false;
+    QString SearchText; // the search box as typed, terms with their "|"
+    QString FolderText; // the folder box as typed
+    QString MaskText;   // the mask box as typed
+    QStringList Masks, Folders, Terms; // the words of the three boxes
+};
+
+// A file's time as the lists show it, "mm/dd/yyyy hh:mm:ss AM/PM" in local time, or "(unknown)"
+// when the time has no DOS date and time form (unknown, before 1980 or after 2107).
+QString SearchTimeText(const QDateTime &time);
+
+// A file with a hit, as the results list gets it.
+struct TSearchHit
+{
+    QString Path;
+    QString Created;
+    QString Written;
+    qint64 Size = 0;
+    TFileKind Kind = TFileKind::Dos; // by the first 1024 bytes (DetectKind)
+    QString Name() const;   // the file name part
+    QString Folder() const; // the folder part, without a trailing separator
+};
+
+// The description of a search that the results show: masks, expression, Boolean mode, folders.
+QString SearchDescription(const TSearchRequest &request);
+
+class TSearchEngine
+{
+public:
+    static constexpr int HeadSize = 1024;
+    static constexpr int TextBuffer = 32768;
+    static constexpr int BinaryBlock = 32764;
+    static constexpr int LineTested = 255;
+    static constexpr int RunLimit = 1024;
+    static constexpr int RunTested = 5; // runs shorter than this are not tested
+
+    explicit TSearchEngine(TSearchRequest request);
+
+    // Progress text ("Searching: " and the file), each file with a hit at once.
+    std::function<void(const QString &status)> OnStatus;
+    std::function<void(const TSearchHit &hit)> OnHit;
+
+    // Walks every folder for every mask; returns when done or stopped.
+    void Run();
+
+    // Tests one file; true with hit filled when it is a hit.
+    bool SearchFile(const QString &path, TSearchHit &hit);
+
+    void Stop();
+    bool StopRequested() const { return StopFlag->load(); }
+    // Uses an outside stop request (the dialog's) in place of the engine's own.
+    void UseStopFlag(std::atomic<bool> &flag) { StopFlag = &flag; }
+    // Wakes a paused search so that it sees a stop request set from outside.
+    void Wake();
+    void Pause();
+    void Resume();
+    bool Paused() const { return PauseFlag.load(); }
+
+    const TSearchRequest &Request() const { return Req; }
+    // "Could not access file:  " and the path, one per file that failed to open.
+    const QStringList &Errors() const { return ErrorList; }
+
+private:
+    bool poll(); // true when the search is to end; waits while paused
+    bool testText(const char *text, qsizetype n);
+    bool testBinary(int fd);
+    bool testLines(int fd, qsizetype first);
+    const char *nextCandidate(const char *buffer, const char *p, const char *end, bool &skipLF) const;
+    void logError(const QString &path);
+
+    TSearchRequest Req;
+    std::vector<TGrepPattern> Patterns; // one for a plain search, else one per term
+    bool AnyPattern = true;             // false: an empty search text, every file is a hit
+    bool Skippable = false;             // every pattern is context-free: lines may be skipped
+    std::vector<char> Matched;          // per pattern, for AND
+    int MatchedCount = 0;
+    QStringList ErrorList;
+    std::vector<char> Buffer; // the file's bytes, text buffer or binary block
+
+    std::atomic<bool> OwnStop{false};
+    std::atomic<bool> *StopFlag = &OwnStop;
+    std::atomic<bool> PauseFlag{false};
+    std::mutex PauseMutex;
+    std::condition_variable PauseChanged;
+};

@@ -1,0 +1,385 @@
+#include "tools/tracker.h"
+
+#include "components/coollist1.h"
+#include "components/speedsearch.h"
+#include "platform/prompts.h"
+#include "tools/listdrag.h"
+#include "tools/trackerfile.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+TFiletracker *Filetracker = nullptr;
+
+namespace {
+
+struct ButtonDef
+{
+    const char *Name;
+    const char *Hint;
+    const char *GlyphKey;
+};
+
+const ButtonDef Buttons[] = {
+    {"OpenBtn", "Open selected|Open selected file", "FILEOPEN"},
+    {"DeleteBtn", "Delete selected|Delete selected file", "DELETECURRENTFILE"},
+    {"ClearBtn", "Clear list|Clear Tracker database", "CLEARTRACKER"},
+    {"ExitBtn", "Close|Close File Tracker", "EXIT"},
+};
+
+// The sort texts of panel 1 by column: ascending, descending.
+const char *const SortTexts[][2] = {
+    {"Sort: Name - (A-Z)", "Sort: Name - (Z-A)"},
+    {"Sort: Path - (A-Z)", "Sort: Path - (Z-A)"},
+    {"Sort: Size - (0-9)", "Sort: Size - (9-0)"},
+    {"Sort: Creation Date - (0-9)", "Sort: Creation Date - (9-0)"},
+    {"Sort: Edited Date - (0-9)", "Sort: Edited Date - (9-0)"},
+};
+
+constexpr int RealFolderItem = 4; // hidden sub-items: folder and name as the file system has them
+constexpr int RealNameItem = 5;
+
+} // namespace
+
+QString TrackerFolder(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const qsizetype cut = native.lastIndexOf(QDir::separator());
+    if (cut < 0)
+        return {};
+    if (cut == 0)
+        return QString(QDir::separator()); // the root keeps its separator
+    return native.left(cut);
+}
+
+QString TrackerFullPath(const QString &folder, const QString &name)
+{
+    QString f = QDir::toNativeSeparators(folder);
+    if (f.endsWith(QDir::separator()))
+        f.chop(1);
+    return f + QDir::separator() + name;
+}
+
+TListRow TrackerRow(const TFileHistoryLine &line)
+{
+    const QString path = QDir::toNativeSeparators(line.FName);
+    const QString folder = TrackerFolder(path);
+    const QString name = path.mid(path.lastIndexOf(QDir::separator()) + 1);
+    TListRow row;
+    row.Caption = name.toLower();
+    row.ImageIndex = std::max(0, TFileHistoryLine::KindIndex(line.FileType));
+    row.SubItems = {folder.toLower(),
+                    QString::number(line.FileSize),
+                    QString::fromLatin1(line.Created),
+                    QString::fromLatin1(line.TimeDate),
+                    folder,
+                    name};
+    return row;
+}
+
+QString TrackerRowPath(const TListRow &row)
+{
+    return TrackerFullPath(row.SubItems.value(RealFolderItem), row.SubItems.value(RealNameItem));
+}
+
+TFiletracker::TFiletracker(TFiletrackerHost &host, const TToolWindowState &state, QWidget *mainWindow)
+    : TToolWindow(QStringLiteral("Filetracker"), QStringLiteral("File Tracker"), state, mainWindow), FHost(host)
+{
+    Filetracker = this;
+    HelpContext = HelpContextNumber;
+    resize(522, 276);
+    ToolBar->setObjectName(QStringLiteral("FTTBSmall"));
+
+    QToolButton **fields[] = {&OpenBtn, &DeleteBtn, &ClearBtn, &ExitBtn};
+    void (TFiletracker::*clicks[])() = {&TFiletracker::OpenBtnClick, &TFiletracker::DeleteBtnClick,
+                                        &TFiletracker::ClearBtnClick, &TFiletracker::ExitBtnClick};
+    for (int i = 0; i < 4; ++i)
+        *fields[i] = AddButton(QString::fromLatin1(Buttons[i].Name), QString::fromLatin1(Buttons[i].Hint),
+                               [this, click = clicks[i]] { (this->*click)(); });
+
+    FTList = new TCoolListView(this);
+    FTList->setObjectName(QStringLiteral("FTList"));
+    FTList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FTList->AutoSort = true;
+    FTList->Items().SetColumns({QStringLiteral("Filename"), QStringLiteral("Path"), QStringLiteral("Size on disk"),
+                                QStringLiteral("Creation Date"), QStringLiteral("Last Edited in Zorvek")});
+    SetList(FTList, 2);
+    for (int column : {2, 3, 4})
+        FTList->Items().SetHeaderAlignment(column, Qt::AlignCenter);
+    FTList->OnChange = [this] { FTListChange(); };
+    FTList->OnAfterSort = [this] { FTListAfterSort(); };
+    FTList->OnSpeedSearch = [this](QChar c) { FTListKeyPress(c); };
+    FTList->OnDblClick = [this] { FTListDblClick(); };
+    FTList->OnKeyDown = [this](QKeyEvent *e) { return FTListKeyDown(e); };
+    EnableListDrag(*FTList);
+
+    StatusBar->setObjectName(QStringLiteral("TrackerStatus"));
+    AddPanels({214, 200});
+
+    // FormCreate: every later re-sort sorts by name until the user clicks another header.
+    LoadList();
+    FTList->Resort();
+    ApplyColumnWidths();
+    FTList->LastSortColumn = 0;
+    FTList->SortAscending = true;
+}
+
+TFiletracker::~TFiletracker()
+{
+    FTList->OnChange = nullptr;
+    FTList->Items().Clear();
+    if (Filetracker == this)
+        Filetracker = nullptr;
+}
+
+// ---- rows ---------------------------------------------------------------------------------------
+
+int TFiletracker::rowOf(const QString &path) const
+{
+    if (path.isEmpty())
+        return -1;
+    const QString key = TFileHistory::PathKey(path);
+    const TCoolListModel &items = FTList->Items();
+    for (int r = 0; r < items.Count(); ++r)
+        if (TFileHistory::PathKey(TrackerRowPath(items.Row(r))) == key)
+            return r;
+    return -1;
+}
+
+QString TFiletracker::selectedCaption() const
+{
+    const int row = FTList->SelectedRow();
+    return row < 0 ? QString() : FTList->Items().Row(row).Caption;
+}
+
+QStringList TFiletracker::SelectedPaths() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : FTList->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QStringList paths;
+    for (int r : rows)
+        paths << TrackerRowPath(FTList->Items().Row(r));
+    return paths;
+}
+
+void TFiletracker::selectFirstRow()
+{
+    if (FTList->Items().Count() > 0 && FTList->SelectedRow() < 0 && !FTList->currentIndex().isValid())
+        FTList->SelectRow(0);
+}
+
+void TFiletracker::LoadList()
+{
+    TFileHistory history = ConfigFileHistory();
+    QList<TFileHistoryLine> lines;
+    if (!history.FileName().isEmpty()) {
+        if (!history.EnsureExists() || !history.Load(lines)) {
+            // The list stays as it was.
+            ReportHistoryFailure(history, this);
+            UpdateTB();
+            return;
+        }
+    }
+    TCoolListModel &items = FTList->Items();
+    FTList->setUpdatesEnabled(false);
+    items.Clear();
+    for (const TFileHistoryLine &line : std::as_const(lines))
+        items.AddRow(TrackerRow(line));
+    FTList->Resort();
+    FTList->setUpdatesEnabled(true);
+    selectFirstRow();
+    UpdateTB();
+}
+
+void TFiletracker::AddItem(const TFileHistoryLine &line)
+{
+    DeleteRow(line.FName);
+    FTList->Items().AddRow(TrackerRow(line));
+    FTList->Resort();
+    UpdateTB();
+}
+
+void TFiletracker::DeleteRow(const QString &path)
+{
+    const int row = rowOf(path);
+    if (row < 0)
+        return;
+    FTList->Items().RemoveRow(row);
+    UpdateTB();
+}
+
+void TFiletracker::DeleteItem(const QString &path)
+{
+    DeleteRow(path);
+    ForgetTrackedFile(path, this);
+    UpdateTB();
+}
+
+void TFiletracker::HistoryWritten(const QString &fileName, const QString &dropped)
+{
+    DeleteRow(fileName);
+    if (!dropped.isEmpty())
+        DeleteRow(dropped);
+    QList<TFileHistoryLine> lines;
+    if (ConfigFileHistory().LinesOf(fileName, lines) && !lines.isEmpty())
+        AddItem(lines.last());
+}
+
+// ---- buttons ------------------------------------------------------------------------------------
+
+QString TFiletracker::GlyphKey(const QString &hint) const
+{
+    for (const ButtonDef &b : Buttons)
+        if (hint == QLatin1String(b.Hint))
+            return QString::fromLatin1(b.GlyphKey);
+    return {};
+}
+
+void TFiletracker::UpdateTB()
+{
+    const bool selected = FTList->SelectedRow() >= 0;
+    OpenBtn->setEnabled(selected);
+    DeleteBtn->setEnabled(selected);
+    ClearBtn->setEnabled(FTList->Items().Count() > 0);
+    ExitBtn->setEnabled(true);
+}
+
+void TFiletracker::bringForward()
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
+
+void TFiletracker::OpenBtnClick()
+{
+    const QStringList paths = SelectedPaths();
+    if (paths.isEmpty())
+        return;
+    QStringList notFound;
+    for (const QString &path : paths)
+        if (!FHost.LoadAFile(path))
+            notFound << path;
+    if (!notFound.isEmpty())
+        FHost.ShowFilesNotFound(notFound);
+    bringForward();
+}
+
+void TFiletracker::DeleteBtnClick()
+{
+    const QStringList paths = SelectedPaths();
+    if (paths.isEmpty())
+        return;
+    DeleteSelectedFiles(paths, FHost, this);
+    UpdateTB();
+    bringForward();
+}
+
+void TFiletracker::ClearBtnClick()
+{
+    if (Prompts().messageDlg(QStringLiteral("Are you sure you want to clear the file history database?"),
+                             mtConfirmation, mbYesNo, mbNone, this) != mbYes)
+        return;
+    TFileHistory history = ConfigFileHistory();
+    if (!history.FileName().isEmpty() && !history.Clear())
+        ReportHistoryFailure(history, this);
+    LoadList();
+    UpdateTB();
+}
+
+void TFiletracker::ExitBtnClick()
+{
+    close();
+}
+
+// ---- list ---------------------------------------------------------------------------------------
+
+void TFiletracker::FTListKeyPress(QChar typed)
+{
+    SpeedSearch->Open(typed);
+}
+
+void TFiletracker::FTListChange()
+{
+    if (Panels.size() < 2)
+        return;
+    Panels[0]->setText(selectedCaption());
+    FTList->Resort();
+    UpdateTB();
+}
+
+void TFiletracker::FTListDblClick()
+{
+    if (FTList->SelectedRow() >= 0)
+        OpenBtnClick();
+}
+
+bool TFiletracker::FTListKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (FTList->SelectedRow() >= 0)
+            OpenBtnClick();
+        return true;
+    case Qt::Key_Delete:
+        if (FTList->SelectedRow() >= 0)
+            DeleteBtnClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFiletracker::FTListAfterSort()
+{
+    if (Panels.size() < 2)
+        return;
+    const int column = FTList->LastSortColumn;
+    if (column < 0 || column > 4)
+        return;
+    Panels[1]->setText(QString::fromLatin1(SortTexts[column][FTList->SortAscending ? 0 : 1]));
+}
+
+// ---- form ---------------------------------------------------------------------------------------
+
+void TFiletracker::FormShow()
+{
+    TToolWindow::FormShow();
+    selectFirstRow();
+    FHost.PlaySystemSound(ShowSound);
+    UpdateTB();
+    FTListAfterSort();
+}
+
+void TFiletracker::FormActivate()
+{
+    selectFirstRow();
+    UpdateTB();
+    FTListAfterSort();
+}
+
+void TFiletracker::FormResize()
+{
+    if (Panels.size() < 2)
+        return;
+    // Half the bar each, rounded to the nearest whole pixel, halves to even.
+    const int half = int(std::nearbyint(this->width() / 2.0));
+    StatusBar->SetPanelWidth(0, half);
+    StatusBar->SetPanelWidth(1, half);
+}
+
+void TFiletracker::showhints(const QString &hint)
+{
+    if (Panels.isEmpty())
+        return;
+    Panels[0]->setText(!hint.isEmpty() ? hint : selectedCaption());
+}
