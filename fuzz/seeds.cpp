@@ -38,6 +38,10 @@ int main(int argc, char **argv)
               "Zorvek Edit registry store 1\n\n[Software\\Quillon Works\\ZorvekEdit32\\Configs\\ZORVEK]\n"
               "\"WordWrap\"=dword:00000001\n\"LastPath\"=\"/home/me/\\\"docs\\\"\"\n"
               "\"LPMarg\"=hex:00,00,00,00,00,00,f0,3f\n\n[Software\\Quillon Works\\ZorvekEdit32\\Configs\\ZORVEK\\FindRep]\n");
+    ok &= put(out, "fuzz_textfile", "dos.txt", "first line\r\nsecond line\r\n\r\nlast\r\n\x1a");
+    ok &= put(out, "fuzz_textfile", "unix.txt", "one\ntwo \t tabs\n\nthree");
+    ok &= put(out, "fuzz_textfile", "mac.txt", "mac one\rmac two\r");
+    ok &= put(out, "fuzz_textfile", "binary.bin", QByteArray("head\0er", 8) + "printable run here\x01\x02");
     ok &= put(out, "fuzz_inifile", "vrnqwk.ini",
               "; comment\r\n[VRNQwk]\r\nVRNDir=C:\\VRN\r\nAutoSaveFolder = \"Saved\"\r\n\r\n[Other]\r\nx=1\r\n");
     ok &= put(out, "fuzz_filehistory", "history.ft", HistoryLine + "\r\n" + HistoryLine + "\r\n");
