@@ -13,8 +13,10 @@
 #include "mainwin/findcmds.h"
 #include "mainwin/panecmds.h"
 #include "mainwin/print/printcmds.h"
+#include "mainwin/print/previewcmds.h"
 #include "mainwin/searchcmds.h"
 #include "mainwin/statustexts.h"
+#include "mainwin/textcmds.h"
 #include "mainwin/toolwindows.h"
 #include "platform/prompts.h"
 
@@ -146,8 +148,10 @@ void TMainForm::InstallCommands()
     InstallPrintCommands(*this);
     InstallToolWindows(*this);
     InstallFindCommands(*this);
+    InstallPreviewCommands(*this);
     UpdateButtons();
     InstallSearchCommands(*this);
+    InstallTransformCommands(*this);
 }
 
 TMDIChild *TMainForm::ActiveChild() const

@@ -56,9 +56,9 @@ TPageBody LayOutBody(TSpecialCanvas &canvas, const TPrintLines &lines, qint64 st
     if (!draws) {
         // Nothing to draw: every line takes one text height.
         const qint64 fit = frame.Bottom > frame.Top ? (qint64(frame.Bottom) - frame.Top + height - 1) / height : 0;
-        i = std::min(count, i + std::max<qint64>(fit, 1));
+        i = std::min(count, i + fit);
     } else {
-        do {
+        while (y < frame.Bottom && i < count) {
             const QByteArrayView text = lines.Line(i);
             if (canvas.Mode == TSpecialCanvas::cmPrint)
                 canvas.TextRect(QRect(frame.Left, y, frame.Right - frame.Left, height), frame.Left, y, text);
@@ -66,7 +66,7 @@ TPageBody LayOutBody(TSpecialCanvas &canvas, const TPrintLines &lines, qint64 st
                 canvas.TextOut(frame.Left, y, text);
             y += height;
             ++i;
-        } while (y < frame.Bottom && i < count);
+        }
     }
     body.Next = i;
     body.LastPage = i > lastNonEmpty;

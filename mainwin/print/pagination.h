@@ -49,7 +49,9 @@ struct TPageBody
 };
 
 // Lays out (and, by the canvas's mode, draws) the body of the page that starts looking at line
-// start: empty lines at the top are skipped, then each line takes one text height.
+// start: empty lines at the top are skipped, then each line takes one text height while its top
+// lies above the frame's bottom. A frame without room takes no line: Next is then First, and a
+// caller that pages on must stop (the page would repeat for ever).
 TPageBody LayOutBody(TSpecialCanvas &canvas, const TPrintLines &lines, qint64 start, const TPageFrame &frame);
 
 // Where each page starts, filled as pages are laid out from page 1 upwards, and the page count

@@ -5,6 +5,9 @@
 
 #include <QPainter>
 
+#include <array>
+#include <optional>
+
 TSpecialCanvas::TSpecialCanvas(const QString &name, const TPrintMetrics &metrics, double rightMargin,
                                TTextMeasurer &measurer)
     : Name(name), Measurer(measurer)
@@ -55,9 +58,29 @@ void TSpecialCanvas::SetFont(const TFont &font)
     applyFont();
 }
 
+namespace {
+
+// The font to draw a font text's font with. Finding a face is slow, and a page switches between
+// the body's font and the header's and footer's styles, page after page.
+QFont cachedQtFont(const TFont &font)
+{
+    struct Entry { TFont Font; QFont Qt; };
+    static std::array<std::optional<Entry>, 4> cache;
+    static size_t next = 0;
+    for (const auto &e : cache)
+        if (e && e->Font == font)
+            return e->Qt;
+    cache[next] = Entry{font, font.QtFont()};
+    const QFont qt = cache[next]->Qt;
+    next = (next + 1) % cache.size();
+    return qt;
+}
+
+} // namespace
+
 void TSpecialCanvas::applyFont()
 {
-    PrinterFont = FFont.QtFont();
+    PrinterFont = cachedQtFont(FFont);
     Measurer.SetFont(PrinterFont);
     if (Mode == cmPreview) {
         // One logical unit on the screen is one printer pixel: the screen font is as many units

@@ -15,12 +15,17 @@ void ReplaceToken(const QString &token, const QString &replacement, QString &tex
 QString ExpandPrintTokens(const QString &text, const TPrintTokenValues &v)
 {
     QString s = text;
-    ReplaceToken(QStringLiteral("%f"), QFileInfo(v.FullName).fileName(), s);
-    ReplaceToken(QStringLiteral("%h"), v.FullName, s);
-    ReplaceToken(QStringLiteral("%d"), ShortDateText(v.Now.date()), s);
-    ReplaceToken(QStringLiteral("%t"), QLocale::system().toString(v.Now.time(), QLocale::LongFormat), s);
-    ReplaceToken(QStringLiteral("%p"), QString::number(v.Page), s);
-    ReplaceToken(QStringLiteral("%l"), v.LineCount, s);
-    ReplaceToken(QStringLiteral("%w"), v.WordCount, s);
+    // A value is made only when its token is there: pages are laid out by the ten thousand.
+    auto step = [&s](const QString &token, const auto &value) {
+        if (s.contains(token))
+            ReplaceToken(token, value(), s);
+    };
+    step(QStringLiteral("%f"), [&] { return QFileInfo(v.FullName).fileName(); });
+    step(QStringLiteral("%h"), [&] { return v.FullName; });
+    step(QStringLiteral("%d"), [&] { return ShortDateText(v.Now.date()); });
+    step(QStringLiteral("%t"), [&] { return QLocale::system().toString(v.Now.time(), QLocale::LongFormat); });
+    step(QStringLiteral("%p"), [&] { return QString::number(v.Page); });
+    step(QStringLiteral("%l"), [&] { return v.LineCount; });
+    step(QStringLiteral("%w"), [&] { return v.WordCount; });
     return s;
 }

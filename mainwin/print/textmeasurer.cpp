@@ -2,20 +2,32 @@
 
 #include "engine/ansi.h"
 
+#include <algorithm>
+
 void TDeviceMeasurer::SetFont(const QFont &font)
 {
-    if (Metrics && font == Font)
+    if (Current && font == Font)
         return;
     Font = font;
-    Metrics.reset();
-    Widths.fill(-1);
+    Current = nullptr;
 }
 
 QFontMetrics &TDeviceMeasurer::metrics()
 {
-    if (!Metrics)
-        Metrics.emplace(Font, Device);
-    return *Metrics;
+    if (!Current) {
+        auto found = std::find_if(Fonts.begin(), Fonts.end(), [this](const auto &e) { return e->Font == Font; });
+        if (found == Fonts.end()) {
+            if (Fonts.size() >= 4)
+                Fonts.pop_back();
+            auto entry = std::make_unique<TFontEntry>(TFontEntry{Font, QFontMetrics(Font, Device), {}});
+            entry->Widths.fill(-1);
+            Fonts.insert(Fonts.begin(), std::move(entry));
+        } else if (found != Fonts.begin()) {
+            std::rotate(Fonts.begin(), found, found + 1);
+        }
+        Current = Fonts.front().get();
+    }
+    return Current->Metrics;
 }
 
 int TDeviceMeasurer::TextWidth(QByteArrayView text)
@@ -25,7 +37,8 @@ int TDeviceMeasurer::TextWidth(QByteArrayView text)
 
 int TDeviceMeasurer::CharWidth(unsigned char c)
 {
-    int &w = Widths[c];
+    metrics();
+    int &w = Current->Widths[c];
     if (w < 0) {
         const char ch = char(c);
         w = metrics().horizontalAdvance(AnsiToQString(&ch, 1));

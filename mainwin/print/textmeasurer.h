@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPaintDevice;
 
@@ -31,7 +32,7 @@ public:
 class TDeviceMeasurer : public TTextMeasurer
 {
 public:
-    explicit TDeviceMeasurer(QPaintDevice *device) : Device(device) { Widths.fill(-1); }
+    explicit TDeviceMeasurer(QPaintDevice *device) : Device(device) {}
     void SetFont(const QFont &font) override;
     int TextWidth(QByteArrayView text) override;
     int CharWidth(unsigned char c) override;
@@ -39,9 +40,17 @@ public:
     int Ascent() override;
 
 private:
+    // The metrics of a few fonts are kept: a page switches between the body's font and the
+    // header's and footer's styles, and making metrics is slow.
+    struct TFontEntry
+    {
+        QFont Font;
+        QFontMetrics Metrics;
+        std::array<int, 256> Widths; // -1 until measured
+    };
     QFontMetrics &metrics();
     QPaintDevice *Device;
     QFont Font;
-    std::optional<QFontMetrics> Metrics;
-    std::array<int, 256> Widths; // -1 until measured
+    std::vector<std::unique_ptr<TFontEntry>> Fonts; // most recently used first
+    TFontEntry *Current = nullptr;
 };

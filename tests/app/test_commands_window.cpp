@@ -169,11 +169,10 @@ TEST_F(CommandsWindowTest, ItemsWithoutTheirCommandStayDisabled)
 {
     newDocument("one two\nthr|ee");
     key(form->ActiveChild()->Editor1, Qt::Key_Left, Qt::ShiftModifier);
-    for (const char *item : {"Center1", "Flushleft1", "Lowercase1", "Sortlines1", "Blockfill1",
-                             "ROT13EncodeDecode1", "Printpreview2", "Spell"})
+    for (const char *item : {"Spell"})
         EXPECT_FALSE(enabled(item)) << item;
-    for (const char *item : {"SelectAll1", "Print1", "Cut1", "Copyappend1", "RepeatLine1", "Gotoline1",
-                             "Split1", "Cascade1", "Wordwrap1", "TabSize1", "WindowManager1"})
+    for (const char *item : {"SelectAll1", "Print1", "Printpreview2", "Cut1", "Copyappend1", "RepeatLine1",
+                             "Gotoline1", "Split1", "Cascade1", "Wordwrap1", "TabSize1", "WindowManager1"})
         EXPECT_TRUE(enabled(item)) << item;
 }
 
@@ -217,8 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DeleteToBolCtrlShiftB", "ab|cd\ne", Qt::Key_B, CtrlShift, "|cd\ne"},
         KeyCase{"RepeatLineCtrlShiftR", "ab|c\nd", Qt::Key_R, CtrlShift, "abc\nabc|\nd"},
         KeyCase{"SelectAllCtrlA", "ab|c\nd", Qt::Key_A, Ctrl, "[abc\nd|"},
-        // Center waits for the text transforms, so its key reaches the editor's own table.
-        KeyCase{"CtrlBIsTheEditorsDeleteToBol", "ab|cd", Qt::Key_B, Ctrl, "|cd"}));
+        // Center's enabled item wins the key the editor's table gives to delete-to-start.
+        KeyCase{"CtrlBCentresTheLine", "ab|cd", Qt::Key_B, Ctrl,
+                "|                                      abcd"},
+        KeyCase{"AltUUpperCasesTheSelection", "a[bc|d", Qt::Key_U, Alt, "aBC|d"}));
 
 TEST_F(CommandsWindowTest, UndoKeysOfTheHiddenTwinsWork)
 {

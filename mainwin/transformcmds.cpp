@@ -1,0 +1,197 @@
+#include "mainwin/transformcmds.h"
+
+#include "engine/editor.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+QByteArray SelectedText(const TCustomEditor &pane)
+{
+    QByteArray text;
+    if (!pane.HasSelection())
+        return text;
+    const TTextPos from = pane.SelStart();
+    const TTextPos to = pane.SelEnd();
+    for (int p = from.Para; p <= to.Para; ++p) {
+        int len = 0;
+        const char *s = pane.GetPara(p, len);
+        const int first = p == from.Para ? std::min(from.Pos, len + 1) : 1;
+        const int last = p == to.Para ? std::min(to.Pos, len + 1) : len + 1;
+        if (p != from.Para)
+            text.append("\r\n", 2);
+        text.append(s + first - 1, std::max(0, last - first));
+    }
+    return text;
+}
+
+void SelectWholeLines(TCustomEditor &pane)
+{
+    int startLine = 0, startCol = 0, endLine = 0, endCol = 0;
+    if (!pane.GetSelection(startLine, startCol, endLine, endCol))
+        return;
+    if (endCol == 1 && endLine > startLine)
+        --endLine;
+    pane.SetSelection(startLine, 1, true, pane.LineLength(endLine) + 1, endLine);
+}
+
+int ReplacementRefusal(const TCustomEditor &pane, QByteArrayView text)
+{
+    TParaList &list = pane.Paragraphs();
+    const TTextPos from = pane.HasSelection() ? pane.SelStart() : pane.CaretPos();
+    const TTextPos to = pane.HasSelection() ? pane.SelEnd() : pane.CaretPos();
+    int endLen = 0;
+    pane.GetPara(to.Para, endLen);
+    // What stays of the first and last paragraph around the new text (a start beyond the end of
+    // its line is padded with blanks).
+    const long long head = from.Pos - 1;
+    const long long tail = std::max(0, endLen - (to.Pos - 1));
+
+    // The new text's paragraphs as the store splits them: at LF, without the CRs before it.
+    long long breaks = 0, first = -1, longest = 0, lastLen = 0;
+    const char *s = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i <= n;) {
+        const void *lf = i < n ? std::memchr(s + i, '\n', size_t(n - i)) : nullptr;
+        const qsizetype end = lf ? static_cast<const char *>(lf) - s : n;
+        qsizetype len = end - i;
+        while (len > 0 && (s[i + len - 1] == '\r'))
+            --len;
+        if (first < 0)
+            first = len;
+        else
+            longest = std::max<long long>(longest, len);
+        lastLen = len;
+        if (!lf)
+            break;
+        ++breaks;
+        i = end + 1;
+    }
+    const long long limit = list.ParaLengthLimit();
+    if (breaks == 0) {
+        if (head + first + tail > limit)
+            return ecParaTooLarge;
+    } else if (head + first > limit || lastLen + tail > limit || longest > limit) {
+        return ecParaTooLarge;
+    }
+
+    long long allowed = list.ParaLimit();
+    if (list.Last()->Length() == 0 && list.ParaLimit() != INT_MAX)
+        ++allowed;
+    if (static_cast<long long>(list.ParaCount()) - (to.Para - from.Para) + breaks > allowed)
+        return ecTooManyParas;
+    int startLen = 0;
+    pane.GetPara(from.Para, startLen);
+    const long long padding = std::max(0LL, head - startLen);
+    // The selection's length counts a line end after its last paragraph too, which stays.
+    const long long removed = pane.HasSelection() ? pane.GetSelTextLen() - (from.Para != to.Para ? 2 : 0) : 0;
+    if (static_cast<long long>(list.ByteCount()) - removed + n + padding > list.ByteLimit())
+        return ecTextTooLarge;
+    return ecOK;
+}
+
+bool ReplaceSelection(TCustomEditor &pane, const QByteArray &text)
+{
+    if (pane.ReadOnly())
+        return false;
+    if (const int code = ReplacementRefusal(pane, text)) {
+        pane.DoOnError(code);
+        return false;
+    }
+    const int code = pane.InsertText(text);
+    pane.DoOnError(code);
+    return code == ecOK;
+}
+
+void Rot13Text(TCustomEditor &pane)
+{
+    if (pane.HasSelection())
+        SelectWholeLines(pane);
+    else
+        pane.SelectAll(true);
+    if (!pane.HasSelection())
+        return;
+    ReplaceSelection(pane, Rot13Str(SelectedText(pane)));
+}
+
+void ChangeCase(TCustomEditor &pane, TCaseChange change)
+{
+    if (!pane.HasSelection())
+        return;
+    const QByteArray text = SelectedText(pane);
+    switch (change) {
+    case TCaseChange::Lower:
+        ReplaceSelection(pane, LowerCaseStr(text));
+        break;
+    case TCaseChange::Upper:
+        ReplaceSelection(pane, UpperCaseStr(text));
+        break;
+    case TCaseChange::Switch:
+        ReplaceSelection(pane, SwapCaseStr(text));
+        break;
+    case TCaseChange::Capital:
+        ReplaceSelection(pane, TitleCaseStr(text));
+        break;
+    }
+}
+
+bool IndentSelection(TCustomEditor &pane, int count)
+{
+    if (!pane.HasSelection())
+        return false;
+    ReplaceSelection(pane, IndentLines(SelectedText(pane), count));
+    return true;
+}
+
+void AlignLines(TCustomEditor &pane, TAlignment alignment)
+{
+    int column = 1;
+    const int line = pane.GetCaretPosition(column);
+    if (!pane.HasSelection()) {
+        if (pane.LineLength(line) == 0)
+            return;
+        pane.SetSelection(line, 1, true, pane.LineLength(line) + 1, line);
+    }
+    const QByteArray text = SelectedText(pane);
+    const int wrapColumn = pane.WrapColumn();
+    QByteArray result;
+    switch (alignment) {
+    case TAlignment::Center:
+        result = CenterLines(text, wrapColumn);
+        break;
+    case TAlignment::FlushLeft:
+        result = FlushLeftLines(text);
+        break;
+    case TAlignment::FlushRight:
+        result = FlushRightLines(text, wrapColumn);
+        break;
+    }
+    if (ReplaceSelection(pane, result))
+        pane.SetCaretPosition(std::min(line, pane.LineCount()), 1);
+}
+
+void WrapSelectionToParagraph(TCustomEditor &pane)
+{
+    if (!pane.HasSelection())
+        return;
+    SelectWholeLines(pane);
+    ReplaceSelection(pane, WrapToParagraph(SelectedText(pane)));
+}
+
+void BlockFillSelection(TCustomEditor &pane, QByteArrayView pattern, TBlockFillOptions options)
+{
+    if (!pane.HasSelection() || pattern.isEmpty())
+        return;
+    ReplaceSelection(pane, BlockFill(SelectedText(pane), pattern, options));
+}
+
+void SortSelectedLines(TCustomEditor &pane, bool ascending, bool caseSensitive)
+{
+    if (!pane.HasSelection())
+        return;
+    SelectWholeLines(pane);
+    int startLine = 0, startCol = 0, endLine = 0, endCol = 0;
+    pane.GetSelection(startLine, startCol, endLine, endCol);
+    if (ReplaceSelection(pane, SortLines(SelectedText(pane), ascending, caseSensitive)))
+        pane.SetCaretPosition(std::min(startLine, pane.LineCount()), 1);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The Text menu's transforms, block fill and sort as they act on one editor pane: the main window
+// finds the pane (the one that last had the focus), asks its questions, and hands the pane here.
+// Each command takes a snapshot of the selected text, builds the new text with the pure
+// transforms (mainwin/transforms) and puts it back with one replace of the selection, so that one
+// undo restores the text. A replacement the text store would refuse (paragraph length, paragraph
+// count, text size) is reported through the pane's error event before anything is deleted.
+// User-interface thread only.
+
+#include "mainwin/transforms.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+class TCustomEditor;
+
+// The selected text: the selected part of each paragraph, joined by CR LF with none after the
+// last (no line break is added behind a selection of several paragraphs). Empty without one.
+QByteArray SelectedText(const TCustomEditor &pane);
+
+// Extends the selection to whole display lines: the start column becomes 1; a selection that ends
+// at column 1 gives up that line; the end moves to the end of its line (however long).
+void SelectWholeLines(TCustomEditor &pane);
+
+// 0 when text may replace the selection (or be inserted at the caret), else the error code the
+// text store would answer after having deleted the selection.
+int ReplacementRefusal(const TCustomEditor &pane, QByteArrayView text);
+
+// Replaces the selection by text as one undo step. When the text store would refuse it, reports
+// the code through the pane's error event and changes nothing; false then, and on a read-only pane.
+bool ReplaceSelection(TCustomEditor &pane, const QByteArray &text);
+
+// ROT13 of the selection extended to whole lines, or of the whole text without a selection.
+void Rot13Text(TCustomEditor &pane);
+
+enum class TCaseChange { Lower, Upper, Switch, Capital };
+// Changes the case of the selection as selected; nothing without a selection.
+void ChangeCase(TCustomEditor &pane, TCaseChange change);
+
+// Indents the selection as selected by count blanks per line. False without a selection.
+bool IndentSelection(TCustomEditor &pane, int count);
+
+enum class TAlignment { Center, FlushLeft, FlushRight };
+// Centre and flush the selected lines (the selection as selected), or the caret's line without a
+// selection (an empty line is left alone), at the pane's wrap column; the caret ends at column 1
+// of the line it was on.
+void AlignLines(TCustomEditor &pane, TAlignment alignment);
+
+// Joins the selection, extended to whole lines, into one paragraph; nothing without a selection.
+void WrapSelectionToParagraph(TCustomEditor &pane);
+
+// Fills the selection as selected with the pattern; nothing without a selection or pattern.
+void BlockFillSelection(TCustomEditor &pane, QByteArrayView pattern, TBlockFillOptions options);
+
+// Sorts the selected lines (the selection extended to whole lines); the caret ends at column 1 of
+// the first sorted line. Nothing without a selection.
+void SortSelectedLines(TCustomEditor &pane, bool ascending, bool caseSensitive);

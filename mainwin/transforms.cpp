@@ -1,0 +1,282 @@
+#include "mainwin/transforms.h"
+
+#include "engine/ansi.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view LineEnd("\r\n", 2);
+
+std::string_view view(QByteArrayView s) { return {s.data(), size_t(s.size())}; }
+
+void append(QByteArray &out, std::string_view s) { out.append(s.data(), qsizetype(s.size())); }
+
+// Calls f(line, index) for every line of text (lines are separated by CR LF).
+template <typename F> void forEachLine(QByteArrayView text, F f)
+{
+    const std::string_view s = view(text);
+    size_t from = 0;
+    for (int index = 0;; ++index) {
+        const size_t end = s.find(LineEnd, from);
+        if (end == std::string_view::npos) {
+            f(s.substr(from), index);
+            return;
+        }
+        f(s.substr(from, end - from), index);
+        from = end + LineEnd.size();
+    }
+}
+
+// The text with each line replaced by what f appends for it.
+template <typename F> QByteArray mapLines(QByteArrayView text, F f)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    forEachLine(text, [&](std::string_view line, int index) {
+        if (index > 0)
+            append(out, LineEnd);
+        f(out, line);
+    });
+    return out;
+}
+
+template <typename F> QByteArray mapBytes(QByteArrayView s, F f)
+{
+    QByteArray out(s.size(), Qt::Uninitialized);
+    std::transform(s.begin(), s.end(), out.begin(), f);
+    return out;
+}
+
+bool isControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string_view trimLeft(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size() && isControlOrBlank(s[i]))
+        ++i;
+    return s.substr(i);
+}
+
+std::string_view trim(std::string_view s)
+{
+    s = trimLeft(s);
+    size_t n = s.size();
+    while (n > 0 && isControlOrBlank(s[n - 1]))
+        --n;
+    return s.substr(0, n);
+}
+
+// The rest of a trimmed line placed behind `lead` blanks.
+void appendIndented(QByteArray &out, std::string_view rest, long long lead)
+{
+    out.append(qsizetype(std::max(0LL, lead)), ' ');
+    append(out, rest);
+}
+
+unsigned char sortByte(char c, bool caseSensitive)
+{
+    return static_cast<unsigned char>(caseSensitive ? c : AnsiUpper(c));
+}
+
+// A line in the sort: where it lies in the text and its first eight bytes as the sort sees them
+// (zero-padded), so that most comparisons need not reach into the text.
+struct SortLine
+{
+    uint64_t Key;
+    uint32_t Offset;
+    uint32_t Length;
+};
+
+SortLine sortLine(std::string_view text, std::string_view line, bool caseSensitive)
+{
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i)
+        key = (key << 8) | (i < line.size() ? sortByte(line[i], caseSensitive) : 0u);
+    return {key, uint32_t(line.data() - text.data()), uint32_t(line.size())};
+}
+
+// Ascending order of two lines: byte by byte as the sort sees them, a prefix first. Different
+// keys decide alone: zero padding puts a line before any line it is a prefix of.
+struct LineLess
+{
+    const char *text;
+    bool caseSensitive;
+    bool operator()(const SortLine &a, const SortLine &b) const
+    {
+        if (a.Key != b.Key)
+            return a.Key < b.Key;
+        const std::string_view x(text + a.Offset, a.Length), y(text + b.Offset, b.Length);
+        if (caseSensitive)
+            return x < y;
+        const size_t n = std::min(x.size(), y.size());
+        for (size_t i = 8; i < n; ++i) {
+            const unsigned char p = sortByte(x[i], false), q = sortByte(y[i], false);
+            if (p != q)
+                return p < q;
+        }
+        return x.size() < y.size();
+    }
+};
+
+} // namespace
+
+// ---- Case ------------------------------------------------------------------------------------------
+
+QByteArray UpperCaseStr(QByteArrayView s)
+{
+    return mapBytes(s, [](char c) { return IsLowerAlpha(c) ? UpCaseChar(c) : c; });
+}
+
+QByteArray LowerCaseStr(QByteArrayView s)
+{
+    return mapBytes(s, [](char c) { return IsUpperAlpha(c) ? LowCaseChar(c) : c; });
+}
+
+QByteArray SwapCaseStr(QByteArrayView s)
+{
+    return mapBytes(s, [](char c) {
+        if (IsLowerAlpha(c))
+            return UpCaseChar(c);
+        if (IsUpperAlpha(c))
+            return LowCaseChar(c);
+        return c;
+    });
+}
+
+QByteArray TitleCaseStr(QByteArrayView s)
+{
+    QByteArray out = LowerCaseStr(s);
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (IsLowerAlpha(out[i]) && (i == 0 || out[i - 1] == ' '))
+            out[i] = UpCaseChar(out[i]);
+    return out;
+}
+
+QByteArray Rot13Str(QByteArrayView s)
+{
+    return mapBytes(s, [](char c) {
+        if ((c >= 'A' && c <= 'M') || (c >= 'a' && c <= 'm'))
+            return char(c + 13);
+        if ((c >= 'N' && c <= 'Z') || (c >= 'n' && c <= 'z'))
+            return char(c - 13);
+        return c;
+    });
+}
+
+// ---- Lines -----------------------------------------------------------------------------------------
+
+QByteArray IndentLines(QByteArrayView text, int count)
+{
+    const qsizetype blanks = std::clamp(count, 0, MaxIndent);
+    const std::string_view s = view(text);
+    // A selection that ends at column 1 of a line does not take that line.
+    const bool skipLast = s.size() >= LineEnd.size() && s.substr(s.size() - LineEnd.size()) == LineEnd;
+    QByteArray out;
+    out.reserve(text.size());
+    forEachLine(text, [&](std::string_view line, int index) {
+        if (index > 0)
+            append(out, LineEnd);
+        const bool last = line.data() + line.size() == s.data() + s.size();
+        if (!(last && skipLast))
+            out.append(blanks, ' ');
+        append(out, line);
+    });
+    return out;
+}
+
+QByteArray CenterLines(QByteArrayView text, int wrapColumn)
+{
+    return mapLines(text, [wrapColumn](QByteArray &out, std::string_view line) {
+        if (line.empty())
+            return;
+        const std::string_view rest = trim(line);
+        const long long lead = (static_cast<long long>(wrapColumn) - static_cast<long long>(rest.size())) / 2;
+        // An all-blank rest puts only blanks in the field, and its trailing blanks go again.
+        appendIndented(out, rest, rest.empty() ? 0 : lead);
+    });
+}
+
+QByteArray FlushLeftLines(QByteArrayView text)
+{
+    return mapLines(text, [](QByteArray &out, std::string_view line) { append(out, trimLeft(line)); });
+}
+
+QByteArray FlushRightLines(QByteArrayView text, int wrapColumn)
+{
+    return mapLines(text, [wrapColumn](QByteArray &out, std::string_view line) {
+        if (line.empty())
+            return;
+        const std::string_view rest = trim(line);
+        appendIndented(out, rest, static_cast<long long>(wrapColumn) - static_cast<long long>(rest.size()));
+    });
+}
+
+QByteArray WrapToParagraph(QByteArrayView text, int breakEvery)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    char lastAdded = 0;
+    long long breaks = 0;
+    for (const char c : text) {
+        if (c != '\r' && c != '\n' && c != ' ') {
+            out.append(c);
+            lastAdded = c;
+            continue;
+        }
+        if (lastAdded == ' ')
+            continue;
+        out.append(' ');
+        lastAdded = ' ';
+        if (out.size() - breakEvery * breaks >= breakEvery) {
+            out.append(LineEnd.data(), qsizetype(LineEnd.size()));
+            ++breaks;
+        }
+    }
+    const qsizetype lead = qsizetype(view(out).size() - trimLeft(view(out)).size());
+    out.remove(0, lead);
+    return out;
+}
+
+QByteArray BlockFill(QByteArrayView text, QByteArrayView pattern, TBlockFillOptions options)
+{
+    pattern = pattern.first(std::min<qsizetype>(pattern.size(), MaxFillPattern));
+    if (pattern.isEmpty())
+        return text.toByteArray();
+    qsizetype p = 0;
+    return mapLines(text, [&](QByteArray &out, std::string_view line) {
+        if (!options.Serial)
+            p = 0;
+        for (const char c : line) {
+            if (options.Literal && IsBlank(c)) {
+                out.append(c);
+                continue;
+            }
+            out.append(pattern[p]);
+            p = (p + 1) % pattern.size();
+        }
+    });
+}
+
+QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive)
+{
+    const std::string_view all = view(text);
+    std::vector<SortLine> lines;
+    forEachLine(text, [&](std::string_view line, int) { lines.push_back(sortLine(all, line, caseSensitive)); });
+    const LineLess less{all.data(), caseSensitive};
+    if (ascending)
+        std::stable_sort(lines.begin(), lines.end(), less);
+    else
+        std::stable_sort(lines.begin(), lines.end(), [&less](const SortLine &a, const SortLine &b) { return less(b, a); });
+    QByteArray out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            append(out, LineEnd);
+        out.append(all.data() + lines[i].Offset, qsizetype(lines[i].Length));
+    }
+    return out;
+}

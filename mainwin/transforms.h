@@ -1,0 +1,63 @@
+#pragma once
+// The Text menu's transforms as pure functions over 8-bit text: no editor, no window, no locale.
+// A text holds lines separated by CR LF with none after the last (the form a selection is taken
+// in), and each function gives the whole replacement text, which the caller puts back with one
+// replace of the selection. Lines are taken whole, whatever their length. Any thread may call them.
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// ---- Characters and case: only the 26 ASCII letters change ---------------------------------------
+
+constexpr bool IsUpperAlpha(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsLowerAlpha(char c) { return c >= 'a' && c <= 'z'; }
+constexpr char UpCaseChar(char c) { return char(c & ~0x20); }
+constexpr char LowCaseChar(char c) { return char(c | 0x20); }
+
+QByteArray UpperCaseStr(QByteArrayView s);
+QByteArray LowerCaseStr(QByteArrayView s);
+// Upper becomes lower and lower becomes upper.
+QByteArray SwapCaseStr(QByteArrayView s);
+// Lower-cases everything, then upper-cases a letter that begins the text or follows a blank
+// (code 32; not a TAB or a line end).
+QByteArray TitleCaseStr(QByteArrayView s);
+// A to M and a to m gain 13, N to Z and n to z lose 13; every other byte stays. Its own inverse.
+QByteArray Rot13Str(QByteArrayView s);
+
+// ---- Line transforms -------------------------------------------------------------------------------
+
+// Puts count blanks (at most MaxIndent; none below 1) in front of every line, except a last line
+// that is empty after a line break (a selection that ends at column 1 leaves that line alone).
+inline constexpr int MaxIndent = 1024;
+QByteArray IndentLines(QByteArrayView text, int count);
+
+// Per line; an empty line stays empty. Trimming removes characters of codes 0 to 32.
+// Centre: trimmed, then when shorter than wrapColumn preceded by (wrapColumn - length) div 2
+// blanks. Flush left: leading characters removed, the end kept. Flush right: trimmed, then when
+// shorter than wrapColumn preceded by blanks up to wrapColumn characters.
+QByteArray CenterLines(QByteArrayView text, int wrapColumn);
+QByteArray FlushLeftLines(QByteArrayView text);
+QByteArray FlushRightLines(QByteArrayView text, int wrapColumn);
+
+// Wrap to paragraph: every run of CR, LF and blanks becomes one blank; each time the result has
+// grown by breakEvery characters (the inserted line ends counting) a CR LF follows the blank;
+// leading characters of codes 0 to 32 are removed.
+inline constexpr int ParagraphBreakEvery = 32000;
+QByteArray WrapToParagraph(QByteArrayView text, int breakEvery = ParagraphBreakEvery);
+
+// Block fill: every character of a line becomes the pattern's next character, keeping the line
+// breaks (empty lines stay empty). The absolute pattern starts again at each line; the serial one
+// carries on. Literal fill keeps blanks and TABs and does not advance the pattern over them.
+// An empty pattern leaves the text as it is. The pattern is used up to MaxFillPattern characters.
+inline constexpr int MaxFillPattern = 1024;
+struct TBlockFillOptions
+{
+    bool Literal = false; // keep blanks and TABs
+    bool Serial = false;  // the pattern carries on across lines
+};
+QByteArray BlockFill(QByteArrayView text, QByteArrayView pattern, TBlockFillOptions options);
+
+// Sorts the lines, stable, byte by byte (case-sensitive) or after the Windows-1252 upper-case
+// mapping; a line that is a prefix of another comes first (so empty lines sort first ascending and
+// last descending). Any number of lines.
+QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive);

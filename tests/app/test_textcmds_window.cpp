@@ -1,0 +1,344 @@
+// The Text menu's transforms, block fill and sort lines through the real main window: document
+// windows, the menu handlers and keys, the questions they ask, the dialogs driven as a user
+// would, one undo through the Edit menu, and the pane of a split window that has the focus.
+#include "../platform/scopedenv.h"
+#include "config/settings.h"
+#include "engine/editorwidget.h"
+#include "mainwin/blockdlg.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/zoreditm.h"
+#include "platform/prompts.h"
+#include "tests/engine/editor_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class TextCommandsWindowTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
+    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
+    TScriptedPrompts prompts;
+    TPromptsScope scope{prompts};
+    std::unique_ptr<TMainForm> form;
+    QList<int> sounds;
+
+    void SetUp() override
+    {
+        ProgramDir = dir.filePath(QStringLiteral("home"));
+        ConfigName = QStringLiteral("ZORVEK");
+        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
+        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
+        ResetSettings();
+        UseSounds = false;
+        Maximize = false;
+        form = std::make_unique<TMainForm>();
+        form->InstallDocuments();
+        form->InstallCommands();
+        form->Hooks.PlaySystemSound = [this](int n) { sounds << n; };
+        form->Documents->Services.PlaySystemSound = [this](int n) { sounds << n; };
+        form->resize(800, 600);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void TearDown() override
+    {
+        for (TMDIChild *child : form->Documents->Children())
+            child->Editor().SetModified(false);
+        form->Documents->Closeall1Click();
+        settle();
+        form.reset();
+        settle();
+        ResetSettings();
+        ProgramDir.clear();
+        ConfigDir.clear();
+        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    TMDIChild *newDocument(const std::string &marked)
+    {
+        form->RunHandler(QStringLiteral("New1Click"));
+        TMDIChild *child = form->ActiveChild();
+        EXPECT_NE(child, nullptr);
+        if (child) {
+            child->Editor().SetWordWrap(false);
+            edtest::Load(child->Editor(), marked);
+            child->Editor1->setFocus();
+            settle();
+        }
+        return child;
+    }
+
+    bool enabled(const char *name) const
+    {
+        const QAction *a = form->Menus.action(QString::fromLatin1(name));
+        return a && a->isEnabled();
+    }
+
+    // Runs a menu item's handler the way the menu does (through its action).
+    void click(const char *item)
+    {
+        QAction *a = form->Menus.action(QString::fromLatin1(item));
+        ASSERT_TRUE(a) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+        settle();
+    }
+
+    template <typename T> static T *child(QDialog &d, const char *name)
+    {
+        T *w = d.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+
+    static TScriptedPrompts::ModalScript fillWith(QString pattern, bool literal, bool serial)
+    {
+        return [=](QDialog &d) {
+            child<QLineEdit>(d, "FillStrg")->setText(pattern);
+            child<QRadioButton>(d, literal ? "Lfill" : "Bfill")->click();
+            child<QRadioButton>(d, serial ? "Ser" : "Abs")->click();
+            child<QPushButton>(d, "OKBtn")->click();
+        };
+    }
+
+    static TScriptedPrompts::ModalScript sortBy(const char *button, bool caseSensitive)
+    {
+        return [=](QDialog &d) {
+            auto *box = child<QCheckBox>(d, "CaseSensitive");
+            EXPECT_FALSE(box->isChecked()) << "unchecked whenever the dialog opens";
+            if (caseSensitive)
+                box->click();
+            child<QPushButton>(d, button)->click();
+        };
+    }
+};
+
+// Every command from its menu item, then one Undo from the Edit menu gives the text back.
+TEST_F(TextCommandsWindowTest, EachCommandFromTheMenuIsOneUndoStep)
+{
+    struct Case
+    {
+        const char *item;
+        std::string before;
+        std::function<void(TScriptedPrompts &)> answers;
+        std::string after;
+    };
+    const auto none = [](TScriptedPrompts &) {};
+    const Case cases[] = {
+        {"ROT13EncodeDecode1", "Hello, World!|", none, "Uryyb, Jbeyq!"},
+        {"Uppercase1", "[ab\ncd|", none, "AB\nCD"},
+        {"Lowercase1", "[AB|", none, "ab"},
+        {"Switchcase1", "[aB|", none, "Ab"},
+        {"Titlecase1", "[hello WORLD\tfoo bar|", none, "Hello World\tfoo Bar"},
+        {"Indentwithtabs1", "[a\nb\n|c", none, "        a\n        b\nc"},
+        {"Indentwithspaces1", "[a|", [](TScriptedPrompts &p) { p.pushInput(QStringLiteral("3")); }, "   a"},
+        {"Indentwithspaces1", "[a|", [](TScriptedPrompts &p) { p.pushInput(QString()); }, "        a"},
+        {"Center1", "  abc  |", none, std::string(38, ' ') + "abc"},
+        {"Flushleft1", "  abc  |", none, "abc  "},
+        {"Flushright1", "  abc  |", none, std::string(77, ' ') + "abc"},
+        {"Wraptoparagraph1", "[one\n\ntwo  three|", none, "one two three"},
+        {"Blockfill1", "[x y\nzzzz|", [](TScriptedPrompts &p) { p.pushModal(fillWith("ab", false, true)); },
+         "aba\nbaba"},
+        {"Blockfill1", "[a b\tcd|", [](TScriptedPrompts &p) { p.pushModal(fillWith("12", true, false)); },
+         "1 2\t12"},
+        {"Sortlines1", "[b\nA\na\nC|", [](TScriptedPrompts &p) { p.pushModal(sortBy("Ascending", true)); },
+         "A\nC\na\nb"},
+        {"Sortlines1", "[b\n\na|", [](TScriptedPrompts &p) { p.pushModal(sortBy("Descending", false)); },
+         "b\na\n"},
+    };
+    for (const Case &c : cases) {
+        TMDIChild *doc = newDocument(c.before);
+        ASSERT_TRUE(doc);
+        const std::string original = edtest::Text(doc->Editor());
+        c.answers(prompts);
+        click(c.item);
+        EXPECT_EQ(edtest::Text(doc->Editor()), c.after) << c.item;
+        EXPECT_EQ(prompts.pending(), 0) << c.item;
+        click("Undo1");
+        EXPECT_EQ(edtest::Text(doc->Editor()), original) << c.item << ": one undo";
+        doc->Editor().SetModified(false);
+        doc->close();
+        settle();
+    }
+    EXPECT_EQ(sounds.count(230), 1) << "ROT-13's event sound";
+}
+
+TEST_F(TextCommandsWindowTest, IndentAsksAndRefuses)
+{
+    TMDIChild *doc = newDocument("[ab|");
+
+    // Word wrap on: Cancel keeps everything; OK turns wrap off and indents.
+    doc->Editor().SetWordWrap(true);
+    form->UpdateButtons();
+    prompts.pushButton(mbCancel);
+    click("Indentwithtabs1");
+    EXPECT_EQ(edtest::Text(doc->Editor()), "ab");
+    EXPECT_TRUE(doc->Editor().WordWrap());
+    ASSERT_FALSE(prompts.asked().isEmpty());
+    EXPECT_EQ(prompts.asked().last().Text,
+              "Indent does not work properly with word wrap enabled, would you like to continue and turn word "
+              "wrap off?");
+    EXPECT_EQ(prompts.asked().last().Type, mtWarning);
+    prompts.pushButton(mbOK);
+    click("Indentwithtabs1");
+    EXPECT_FALSE(doc->Editor().WordWrap());
+    EXPECT_FALSE(form->Menus.action(QStringLiteral("Wordwrap1"))->isChecked());
+    EXPECT_EQ(edtest::Text(doc->Editor()), "        ab");
+
+    // Cancel of the input box and an answer that is no number change nothing.
+    edtest::Load(doc->Editor(), "[ab|");
+    form->UpdateButtons();
+    prompts.pushInput(std::nullopt);
+    click("Indentwithspaces1");
+    prompts.pushInput(QStringLiteral("two"));
+    prompts.pushButton(mbOK);
+    click("Indentwithspaces1");
+    EXPECT_EQ(prompts.asked().last().Text, "'two' is not a whole number");
+    EXPECT_EQ(edtest::Text(doc->Editor()), "ab");
+    EXPECT_FALSE(doc->Editor().CanUndo());
+
+    // Without a selection (reached by its handler; the menu item is disabled then).
+    doc->Editor().CollapseSelection(true);
+    prompts.pushButton(mbOK);
+    form->RunHandler(QStringLiteral("IndentWithTabs1Click"));
+    EXPECT_EQ(prompts.asked().last().Text, "There is nothing selected to indent!");
+    EXPECT_EQ(prompts.asked().last().Type, mtError);
+}
+
+// In a split window the pane with the focus is transformed, whatever Editor1 has selected.
+TEST_F(TextCommandsWindowTest, SplitWindowTransformsThePaneWithTheFocus)
+{
+    TMDIChild *doc = newDocument("one\ntwo\n[three|");
+    click("Split1");
+    ASSERT_TRUE(doc->SplitOn && doc->SplitEditor);
+    doc->SplitEditor->setFocus();
+    settle();
+    ASSERT_EQ(doc->ActiveEditor, doc->SplitEditor);
+    doc->Split()->SetSelection(1, 1, true, 4, 1);
+    form->UpdateButtons();
+
+    QTest::keyClick(doc->SplitEditor, Qt::Key_U, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(edtest::Text(doc->Editor()), "ONE\ntwo\nthree");
+
+    prompts.pushModal(sortBy("Descending", true));
+    doc->Split()->SetSelection(1, 1, true, 1, 3);
+    form->UpdateButtons();
+    click("Sortlines1");
+    EXPECT_EQ(edtest::Text(doc->Editor()), "two\nONE\nthree");
+}
+
+TEST_F(TextCommandsWindowTest, BlockFillDialog)
+{
+    ASSERT_TRUE(BlockDlg);
+    EXPECT_EQ(BlockDlg->windowTitle(), "Block fill");
+
+    // The option pairs are the settings Blockfill and AbsPattern.
+    Blockfill = false;
+    AbsPattern = false;
+    ConfigHooks.BlockFillFromSettings();
+    EXPECT_TRUE(BlockDlg->Lfill->isChecked());
+    EXPECT_TRUE(BlockDlg->Ser->isChecked());
+    BlockDlg->Bfill->setChecked(true);
+    ConfigHooks.BlockFillToSettings();
+    EXPECT_TRUE(Blockfill);
+    EXPECT_FALSE(AbsPattern);
+
+    TMDIChild *doc = newDocument("[xy|");
+    // Cancel, and OK with an empty pattern, leave the text; the pattern stays for the next time.
+    prompts.pushModal([](QDialog &d) {
+        d.findChild<QLineEdit *>(QStringLiteral("FillStrg"))->setText(QStringLiteral("kept"));
+        d.findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
+    });
+    click("Blockfill1");
+    prompts.pushModal([](QDialog &d) {
+        auto *pattern = d.findChild<QLineEdit *>(QStringLiteral("FillStrg"));
+        EXPECT_EQ(pattern->text(), "kept");
+        EXPECT_TRUE(pattern->hasFocus());
+        pattern->clear();
+        d.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+    });
+    click("Blockfill1");
+    EXPECT_EQ(edtest::Text(doc->Editor()), "xy");
+    EXPECT_FALSE(doc->Editor().CanUndo());
+
+    // The special-character picker starts from the pattern; its OK writes the pattern back,
+    // its Cancel leaves it.
+    auto picker = [this](const char *button, const QString &text) {
+        prompts.pushModal([](QDialog &d) {
+            d.findChild<QLineEdit *>(QStringLiteral("FillStrg"))->setText(QStringLiteral("ab"));
+            d.findChild<QPushButton *>(QStringLiteral("SpecCharBtn"))->click();
+            d.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+        });
+        prompts.pushModal([button, text](QDialog &d) {
+            EXPECT_EQ(d.objectName(), "CharMap");
+            auto *box = d.findChild<QLineEdit *>(QStringLiteral("SearchStr"));
+            EXPECT_EQ(box->text(), "ab");
+            box->setText(text);
+            d.findChild<QPushButton *>(QString::fromLatin1(button))->click();
+        });
+    };
+    picker("BitBtn2", QStringLiteral("zz"));
+    click("Blockfill1");
+    EXPECT_EQ(edtest::Text(doc->Editor()), "ab");
+    edtest::Load(doc->Editor(), "[xyz|");
+    form->UpdateButtons();
+    picker("BitBtn1", QStringLiteral("a") + QChar(0xE9));
+    click("Blockfill1");
+    EXPECT_EQ(edtest::Text(doc->Editor()), "a\xe9" "a");
+}
+
+// While a toolbar builder is open every command returns at once.
+TEST_F(TextCommandsWindowTest, NothingHappensInToolbarBuilderMode)
+{
+    TMDIChild *doc = newDocument("[b\na|");
+    sounds.clear();
+    form->ToolbarBuilderMode = true;
+    for (const char *handler : {"ROT13EncodeDecode1Click", "Uppercase1Click", "Center1Click", "IndentWithTabs1Click",
+                                "WrapToParagraph1Click", "Blockfill1Click", "SortLines1Click"})
+        form->RunHandler(QString::fromLatin1(handler));
+    form->ToolbarBuilderMode = false;
+    EXPECT_EQ(edtest::Text(doc->Editor()), "b\na");
+    EXPECT_TRUE(prompts.asked().isEmpty());
+    EXPECT_TRUE(sounds.isEmpty());
+}
+
+TEST_F(TextCommandsWindowTest, SortCancelLeavesTheText)
+{
+    TMDIChild *doc = newDocument("[b\na|");
+    prompts.pushModal([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), "Sort Lines");
+        d.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    });
+    click("Sortlines1");
+    EXPECT_EQ(edtest::Text(doc->Editor()), "b\na");
+    EXPECT_FALSE(doc->Editor().CanUndo());
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// The pure text transforms: one table per transform. Texts are written with '\n' between lines
+// and handed over with CR LF, the form a selection is taken in.
+#include "mainwin/transforms.h"
+
+#include <QList>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+QByteArray crlf(const std::string &lines)
+{
+    QByteArray out = QByteArray::fromStdString(lines);
+    out.replace("\n", "\r\n");
+    return out;
+}
+
+std::string blanks(int n) { return std::string(size_t(n), ' '); }
+
+struct Case
+{
+    const char *name;
+    std::string in;
+    std::string out;
+};
+
+TEST(Transforms, CaseChanges)
+{
+    struct CaseRow
+    {
+        const char *name;
+        QByteArray (*fn)(QByteArrayView);
+        std::string in, out;
+    };
+    const CaseRow rows[] = {
+        {"rot13", Rot13Str, "Hello, World!", "Uryyb, Jbeyq!"},
+        {"rot13 back", Rot13Str, "Uryyb, Jbeyq!", "Hello, World!"},
+        {"rot13 keeps digits, breaks, high bytes", Rot13Str, "a1\r\n\xe9z", "n1\r\n\xe9m"},
+        {"upper", UpperCaseStr, "abc xyz\r\n\xe9\xe0!", "ABC XYZ\r\n\xe9\xe0!"},
+        {"lower", LowerCaseStr, "ABC XYZ\xc9", "abc xyz\xc9"},
+        {"switch keeps accented", SwapCaseStr, "aBc\xe9\xc9", "AbC\xe9\xc9"},
+        {"capital after blank, not after TAB or line end", TitleCaseStr,
+         "hello WORLD\tfoo bar\r\nbaz", "Hello World\tfoo Bar\r\nbaz"},
+        {"capital at the start", TitleCaseStr, "x", "X"},
+        {"capital of blanks only", TitleCaseStr, "  ", "  "},
+    };
+    for (const CaseRow &r : rows)
+        EXPECT_EQ(r.fn(QByteArray::fromStdString(r.in)).toStdString(), r.out) << r.name;
+}
+
+TEST(Transforms, IndentLines)
+{
+    struct Row
+    {
+        const char *name;
+        std::string in;
+        int count;
+        std::string out;
+    };
+    const Row rows[] = {
+        {"one line", "abc", 8, blanks(8) + "abc"},
+        {"each line, empty ones too", "a\n\nb", 3, "   a\n   \n   b"},
+        {"a selection ending at column 1 leaves that line", "a\nb\n", 2, "  a\n  b\n"},
+        {"below one inserts nothing", "a\nb", 0, "a\nb"},
+        {"negative inserts nothing", "a", -5, "a"},
+        {"at most 1024", "a", 5000, blanks(1024) + "a"},
+        {"a line longer than 1024 is kept whole", std::string(3000, 'x') + "\nb", 1,
+         " " + std::string(3000, 'x') + "\n b"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(IndentLines(crlf(r.in), r.count), crlf(r.out)) << r.name;
+}
+
+TEST(Transforms, CenterAndFlushAtColumn80)
+{
+    const std::string longLine = "  " + std::string(2000, 'y') + "  ";
+    struct Row
+    {
+        const char *name;
+        std::string in, center, left, right;
+    };
+    const Row rows[] = {
+        {"blanks around abc", "  abc  ", blanks(38) + "abc", "abc  ", blanks(77) + "abc"},
+        {"empty line stays empty", "", "", "", ""},
+        {"tabs and controls trimmed", "\t\x01word\t", blanks(38) + "word", "word\t", blanks(76) + "word"},
+        {"several lines", "a\n\n  bb", blanks(39) + "a\n\n" + blanks(39) + "bb", "a\n\nbb",
+         blanks(79) + "a\n\n" + blanks(78) + "bb"},
+        {"as long as the column: trimmed only", " " + std::string(80, 'z') + " ", std::string(80, 'z'),
+         std::string(80, 'z') + " ", std::string(80, 'z')},
+        {"longer than 1024 kept whole", longLine, std::string(2000, 'y'), std::string(2000, 'y') + "  ",
+         std::string(2000, 'y')},
+        {"blanks only", "   ", "", "", blanks(80)},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(CenterLines(crlf(r.in), 80), crlf(r.center)) << "centre: " << r.name;
+        EXPECT_EQ(FlushLeftLines(crlf(r.in)), crlf(r.left)) << "flush left: " << r.name;
+        EXPECT_EQ(FlushRightLines(crlf(r.in), 80), crlf(r.right)) << "flush right: " << r.name;
+    }
+}
+
+TEST(Transforms, WrapToParagraph)
+{
+    const Case rows[] = {
+        {"three lines", "one\n\ntwo  three", "one two three"},
+        {"leading breaks, blanks and tabs go", "\n  \tx", "x"},
+        {"tabs stay inside", "a\tb\nc", "a\tb c"},
+        {"a trailing break leaves one blank", "a\n", "a "},
+        {"empty", "", ""},
+    };
+    for (const Case &r : rows)
+        EXPECT_EQ(WrapToParagraph(crlf(r.in)), QByteArray::fromStdString(r.out)) << r.name;
+}
+
+TEST(Transforms, WrapToParagraphBreaksAfterABlankEvery32000)
+{
+    // 70,000 characters of nine-letter words, ten to a line.
+    std::string in;
+    while (in.size() < 70000) {
+        for (int i = 0; i < 9; ++i)
+            in += "abcdefghi ";
+        in += "abcdefghi\r\n";
+    }
+    const QByteArray out = WrapToParagraph(QByteArray::fromStdString(in));
+    const QList<QByteArray> paras = out.split('\n');
+    ASSERT_EQ(paras.size(), 3);
+    EXPECT_EQ(paras[0].size(), 32000 + 1) << "the break follows the blank that reached 32000";
+    EXPECT_TRUE(paras[0].endsWith(" \r"));
+    EXPECT_EQ(paras[1].size(), 32000 + 1) << "the CR LF counts towards the next 32000";
+    EXPECT_TRUE(paras[1].endsWith(" \r"));
+    EXPECT_FALSE(paras[2].contains('\r'));
+    for (const QByteArray &p : paras)
+        EXPECT_FALSE(p.contains("  "));
+}
+
+TEST(Transforms, BlockFill)
+{
+    struct Row
+    {
+        const char *name;
+        std::string in, pattern;
+        TBlockFillOptions options;
+        std::string out;
+    };
+    const TBlockFillOptions absolute{false, false}, serial{false, true}, literal{true, false},
+        literalSerial{true, true};
+    const Row rows[] = {
+        {"absolute: each line starts the pattern", "x y\nzzzz", "ab", absolute, "aba\nabab"},
+        {"serial: the pattern carries on", "x y\nzzzz", "ab", serial, "aba\nbaba"},
+        {"literal keeps blanks and tabs, not advancing", "a b\tcd", "12", literal, "1 2\t12"},
+        {"literal serial", "a b\nc", "123", literalSerial, "1 2\n3"},
+        {"empty lines stay empty", "ab\n\ncd", "x", serial, "xx\n\nxx"},
+        {"empty pattern leaves the text", "ab\ncd", "", absolute, "ab\ncd"},
+        {"long line filled whole", std::string(3000, 'q'), "z", absolute, std::string(3000, 'z')},
+        {"pattern used up to 1024", std::string(1030, 'q'), std::string(1024, 'a') + "bbbbbb", absolute,
+         std::string(1024, 'a') + std::string(6, 'a')},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(BlockFill(crlf(r.in), QByteArray::fromStdString(r.pattern), r.options), crlf(r.out))
+            << r.name;
+}
+
+TEST(Transforms, SortLines)
+{
+    struct Row
+    {
+        const char *name;
+        std::string in;
+        bool ascending, caseSensitive;
+        std::string out;
+    };
+    const Row rows[] = {
+        {"ascending, case ignored, equal lines keep their order", "b\nA\na\nC", true, false, "A\na\nb\nC"},
+        {"ascending, case-sensitive", "b\nA\na\nC", true, true, "A\nC\na\nb"},
+        {"descending, case ignored, equal lines keep their order", "b\nA\na\nC", false, false, "C\nb\nA\na"},
+        {"empty lines first ascending", "b\n\na\n", true, true, "\n\na\nb"},
+        {"empty lines last descending", "b\n\na", false, true, "b\na\n"},
+        {"a prefix first", "abc\nab\nabcd", true, true, "ab\nabc\nabcd"},
+        {"high bytes after ASCII", "\xe9\nz", true, true, "z\n\xe9"},
+        {"case ignored for accented letters too", "\xe9x\n\xc9" "a", true, false, "\xc9" "a\n\xe9x"},
+        {"one line", "x", true, true, "x"},
+        {"lines longer than 1024 kept whole", std::string(2000, 'b') + "\na", true, true,
+         "a\n" + std::string(2000, 'b')},
+        {"long common prefix, case ignored", "abcdefghZ\nABCDEFGHa\nabcdefgh", true, false,
+         "abcdefgh\nABCDEFGHa\nabcdefghZ"},
+        {"long common prefix, case-sensitive", "abcdefghij\nabcdefghiJ", true, true, "abcdefghiJ\nabcdefghij"},
+        {"a NUL byte sorts after the end of a line", std::string("a\0b\na", 5), true, true, std::string("a\na\0b", 5)},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(SortLines(crlf(r.in), r.ascending, r.caseSensitive), crlf(r.out)) << r.name;
+}
+
+TEST(Transforms, SortLinesTakesAnyNumberOfLines)
+{
+    std::string in;
+    const int count = 40000;
+    for (int i = count; i > 0; --i)
+        in += std::to_string(100000 + i) + (i > 1 ? "\n" : "");
+    const QList<QByteArray> lines = SortLines(crlf(in), true, true).split('\n');
+    ASSERT_EQ(lines.size(), count);
+    EXPECT_EQ(lines.front(), "100001\r");
+    EXPECT_EQ(lines.back(), QByteArray::number(100000 + count));
+}
+
+} // namespace
