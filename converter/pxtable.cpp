@@ -70,7 +70,7 @@ bool blockChainIsSound(const QString &fileName, QString &error)
         return false;
     }
     const qint64 size = f.size();
-    const QByteArray head = f.read(0x58);
+    const QByteArray head = f.read(0x60);
     if (head.size() < 0x58) {
         error = QStringLiteral("The table is too short");
         return false;
@@ -82,6 +82,12 @@ bool blockChainIsSound(const QString &fileName, QString &error)
     const int recordSize = le16(head, 0x00);
     const int fieldCount = le16(head, 0x21);
     const int keyFields = le16(head, 0x23);
+    // History tables were never enciphered; the table library deciphers a damaged key without end.
+    const QByteArray keyBytes = head.size() >= 0x60 && headerSize >= 0x60 ? head.mid(0x5C, 4) : QByteArray();
+    if (head[0x25] != '\0' || (keyBytes.size() == 4 && keyBytes != QByteArray(4, '\0'))) {
+        error = QStringLiteral("The table is enciphered");
+        return false;
+    }
     const qint64 records = qint64(quint32(le16(head, 0x06)) | quint32(le16(head, 0x08)) << 16);
     const qint64 capacity = recordSize > 0 ? qint64(fileBlocks) * ((blockSize - 6) / recordSize) : 0;
     if (recordSize <= 0 || fieldCount <= 0 || fieldCount > 255 || keyFields > fieldCount || records > capacity) {

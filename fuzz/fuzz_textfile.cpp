@@ -61,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     QFile::remove(out);
     editor.SaveToFile(out);
+    // A final Ctrl-Z ends a DOS or Mac text and is not kept; in a Unix text it is a character.
     QByteArray base = bytes;
-    if (base.endsWith('\x1a'))
+    if (editor.Kind() != TFileKind::Unix && base.endsWith('\x1a'))
         base.chop(1);
     const QByteArray saved = readAll(out);
     const QByteArray lineEnd = KindLineEnd(editor.Kind());
