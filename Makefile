@@ -2,8 +2,10 @@
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench fuzz clean
 
 all: build
 
@@ -25,5 +27,11 @@ test: deps
 bench: build
 	@if [ -x $(BUILD_DIR)/bin/zor_bench ]; then ./$(BUILD_DIR)/bin/zor_bench; else echo "No benchmarks built yet."; fi
 
+# Builds every fuzz target with clang and runs each for FUZZ_SECONDS (findings stop the run).
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZOR_FUZZ=ON -DZOR_SANITIZE=ON -DZOR_BUILD_TESTS=OFF -DZOR_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target zor_fuzz_all
+	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR)

@@ -1,5 +1,7 @@
 #include "config/settings.h"
 
+#include <QDir>
+
 #include "config/password.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -221,7 +223,7 @@ std::vector<TSettingDesc> buildTable()
     t.push_back(B("ReloadLastOpenFiles", &ReloadLastOpenFiles, false, S::AfterLists));
     t.push_back(B("BackgroundOPen", &BackgroundOpen, true, S::AfterLists, "BackgroundOpen"));
     t.push_back(I("AutoScrollSpeed", &AutoScrollSpeed, 500, S::AfterLists));
-    t.push_back(T("LastPath", &LastPath, {}, S::AfterLists, 255)); // default: ProgramDir
+    t.push_back(T("LastPath", &LastPath, {}, S::AfterLists, 255)); // default: the home folder
     // Step 8 (after the password).
     t.push_back(I("DoBark", &DoBark, 1, S::Late));
     t.push_back(B("UseSounds", &UseSounds, true, S::Late));
@@ -274,8 +276,10 @@ bool isColumnWidth(const TSettingDesc &d)
 
 std::variant<bool, int, QString, double> defaultOf(const TSettingDesc &d)
 {
+    // The file dialogs start here: the user's home folder (the program folder is a hidden data
+    // folder on this system).
     if (auto *s = std::get_if<QString *>(&d.Field); s && *s == &LastPath)
-        return ProgramDir.isEmpty() ? Paths::ProgramDir() : ProgramDir;
+        return QDir::homePath();
     return d.Default;
 }
 

@@ -55,10 +55,83 @@ bool TPxTable::LibraryUsable()
     return true;
 }
 
+namespace {
+
+quint16 le16(const QByteArray &b, int at) { return quint16(uchar(b[at]) | uchar(b[at + 1]) << 8); }
+
+// The table library follows the chain of data blocks that the file's header starts without
+// checking it, so a damaged chain (a loop, a block past the end) would hang or misread it. The
+// chain is walked here first; false when it cannot be followed to its end.
+bool blockChainIsSound(const QString &fileName, QString &error)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    const qint64 size = f.size();
+    const QByteArray head = f.read(0x60);
+    if (head.size() < 0x58) {
+        error = QStringLiteral("The table is too short");
+        return false;
+    }
+    const int headerSize = le16(head, 0x02);
+    const int blockSize = int(uchar(head[0x05])) * 0x400;
+    const int fileBlocks = le16(head, 0x0C);
+    const int firstBlock = le16(head, 0x0E);
+    const int recordSize = le16(head, 0x00);
+    const int fieldCount = le16(head, 0x21);
+    const int keyFields = le16(head, 0x23);
+    // History tables were never enciphered; the table library deciphers a damaged key without end.
+    const QByteArray keyBytes = head.size() >= 0x60 && headerSize >= 0x60 ? head.mid(0x5C, 4) : QByteArray();
+    if (head[0x25] != '\0' || (keyBytes.size() == 4 && keyBytes != QByteArray(4, '\0'))) {
+        error = QStringLiteral("The table is enciphered");
+        return false;
+    }
+    const qint64 records = qint64(quint32(le16(head, 0x06)) | quint32(le16(head, 0x08)) << 16);
+    const qint64 capacity = recordSize > 0 ? qint64(fileBlocks) * ((blockSize - 6) / recordSize) : 0;
+    if (recordSize <= 0 || fieldCount <= 0 || fieldCount > 255 || keyFields > fieldCount || records > capacity) {
+        error = QStringLiteral("The table's header is damaged");
+        return false;
+    }
+    // Every block the header declares must lie whole in the file: the library reads a short
+    // block without end.
+    const bool blocksFit = qint64(headerSize) + qint64(fileBlocks) * blockSize <= size;
+    if (headerSize < 0x58 || headerSize > size || blockSize <= 0 || !blocksFit) {
+        error = QStringLiteral("The table's header is damaged");
+        return false;
+    }
+    std::vector<bool> seen(size_t(fileBlocks) + 1, false);
+    int steps = 0;
+    for (int block = firstBlock; block != 0; ++steps) {
+        if (block > fileBlocks || seen[size_t(block)] || steps > fileBlocks) {
+            error = QStringLiteral("The table's data blocks are damaged");
+            return false;
+        }
+        seen[size_t(block)] = true;
+        const qint64 at = qint64(headerSize) + qint64(block - 1) * blockSize;
+        if (at + blockSize > size || !f.seek(at)) {
+            error = QStringLiteral("The table's data blocks are damaged");
+            return false;
+        }
+        const QByteArray blockHead = f.read(6);
+        if (blockHead.size() < 6) {
+            error = QStringLiteral("The table's data blocks are damaged");
+            return false;
+        }
+        block = le16(blockHead, 0);
+    }
+    return true;
+}
+
+} // namespace
+
 bool TPxTable::Open(const QString &fileName)
 {
     Close();
     error_.clear();
+    if (!blockChainIsSound(fileName, error_))
+        return false;
     doc_ = PX_new3(keepError, nullptr, nullptr, nullptr, &error_);
     if (!doc_) {
         error_ = QStringLiteral("Out of memory");

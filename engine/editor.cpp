@@ -1124,7 +1124,8 @@ void TCustomEditor::SetBookmarkAt(int n, int line, int column)
         return;
     if (line < 1 || line > LineCount() || column < 1)
         throw EInvalidLineOrCol();
-    FParagraphs->SetBookmarkAtLine(n, line, column);
+    if (!FParagraphs->SetBookmarkAtLine(n, line, column))
+        throw EInvalidLineOrCol();
     View().InvalidateAll();
 }
 

@@ -1059,11 +1059,16 @@ void TParaList::SetBookmark(int n, int para, int pos)
     FMarkers[n] = {para, pos};
 }
 
-void TParaList::SetBookmarkAtLine(int n, int line, int column)
+bool TParaList::SetBookmarkAtLine(int n, int line, int column)
 {
     int offset;
     const int para = LineToPara(line, offset);
-    SetBookmark(n, para, column + offset);
+    // Wide arithmetic: a column read from a damaged file may be near the int limit.
+    const qint64 pos = qint64(column) + offset;
+    if (column < 1 || pos > qint64(FParaLengthLimit) + 1)
+        return false;
+    SetBookmark(n, para, int(pos));
+    return true;
 }
 
 bool TParaList::GetBookmark(int n, int &para, int &pos) const

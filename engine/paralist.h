@@ -165,7 +165,9 @@ public:
 
     // --- markers 0..9 (other numbers are ignored) ---
     void SetBookmark(int n, int para, int pos);
-    void SetBookmarkAtLine(int n, int line, int column);
+    // By display line and column; false (nothing set) when the column would place the marker past
+    // the longest paragraph the list allows.
+    bool SetBookmarkAtLine(int n, int line, int column);
     void ClearBookmark(int n) { SetBookmark(n, 0, 0); }
     bool GetBookmark(int n, int &para, int &pos) const;
     const TMarker &Marker(int n) const { return FMarkers[n]; }

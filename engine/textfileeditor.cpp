@@ -194,11 +194,29 @@ void TCustomTextFileEditor::refreshView()
     View().UpdateNow();
 }
 
+QString LineEndsNoticeText(const QString &fileName, qint64 foreign, bool savedAsDos)
+{
+    return QStringLiteral("%1 mixes two kinds of line ends: %2 line(s) end with %3 instead of %4.\n\n"
+                          "The file can be edited; when it is saved, every line will end with %4.")
+        .arg(QDir::toNativeSeparators(fileName))
+        .arg(foreign)
+        .arg(savedAsDos ? QStringLiteral("CR alone") : QStringLiteral("CR LF"),
+             savedAsDos ? QStringLiteral("CR LF") : QStringLiteral("CR alone"));
+}
+
 void TCustomTextFileEditor::applyReport(const TLoadReport &report)
 {
     FReport = report;
-    if (!report.Altered())
+    if (!report.Altered()) {
+        // Nothing is lost, but an untouched save would still change the file: say so.
+        const TFileKind kind = Kind();
+        if (kind == TFileKind::Dos || kind == TFileKind::Mac) {
+            const bool dos = kind == TFileKind::Dos;
+            if (const qint64 foreign = report.ForeignLineEnds(dos); foreign > 0 && OnLoadNotice)
+                OnLoadNotice(this, LineEndsNoticeText(FFileName, foreign, dos));
+        }
         return;
+    }
     // Saving this text over the file would lose what could not be loaded.
     ReadOnlyFile = true;
     FReadOnlyText = ParagraphsPtr();

@@ -157,3 +157,5 @@ public:
 
 // The message for a load that could not keep the file's text as it is.
 QString LoadNoticeText(const QString &fileName, const TLoadReport &report);
+// The notice for a DOS or Mac file whose line ends are not all of the kind a save writes.
+QString LineEndsNoticeText(const QString &fileName, qint64 foreign, bool savedAsDos);

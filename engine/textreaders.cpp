@@ -228,8 +228,14 @@ void ReadDosMacText(QIODevice &in, TLineSink &sink, const TReadOptions &options,
         if (n == 0)
             break;
         qsizetype i = 0;
-        if (afterCr && buf[0] == '\n')
-            i = 1;
+        if (afterCr) {
+            if (buf[0] == '\n') {
+                i = 1;
+                ++report.CrLfEnds;
+            } else {
+                ++report.LoneCrEnds;
+            }
+        }
         afterCr = false;
         while (i < n) {
             // The next CR or Ctrl-Z, whichever comes first.
@@ -251,14 +257,18 @@ void ReadDosMacText(QIODevice &in, TLineSink &sink, const TReadOptions &options,
             builder.line(buf + i, j - i);
             if (cancelled(options, report))
                 return;
-            if (j + 1 < n)
-                i = buf[j + 1] == '\n' ? j + 2 : j + 1;
-            else {
+            if (j + 1 < n) {
+                const bool pair = buf[j + 1] == '\n';
+                ++(pair ? report.CrLfEnds : report.LoneCrEnds);
+                i = pair ? j + 2 : j + 1;
+            } else {
                 afterCr = true;
                 i = n;
             }
         }
     }
+    if (afterCr)
+        ++report.LoneCrEnds; // the file's last byte
     if (builder.started())
         builder.end();
 }

@@ -53,6 +53,10 @@ struct TLoadReport
     qint64 NulBytesDropped = 0; // the NULs and the bytes after them up to the line end
     qint64 LinesSplit = 0;      // lines longer than the paragraph limit, kept as several paragraphs
     qint64 LinesRefused = 0;    // paragraphs the store refused
+    // Line ends of a DOS or Mac file, by form. The reader takes both as line ends; saving writes
+    // the file kind's own, so a file holding both forms is changed by an untouched save.
+    qint64 CrLfEnds = 0;
+    qint64 LoneCrEnds = 0;
     bool EndedAtCtrlZ = false;
     qint64 BytesAfterCtrlZ = 0; // bytes of the file after the Ctrl-Z, never read
     bool Cancelled = false;
@@ -62,6 +66,8 @@ struct TLoadReport
     bool Altered() const;
     // One line per kind of loss, for the message to the user.
     QString Describe() const;
+    // Lines whose end is not the form a save as DOS (CR LF) or as Mac (CR) writes.
+    qint64 ForeignLineEnds(bool savedAsDos) const { return savedAsDos ? LoneCrEnds : CrLfEnds; }
 };
 
 struct TReadOptions

@@ -127,5 +127,5 @@ void TMainForm::InstallDocuments()
         {"InsertFile1Click", &TDocumentManager::InsertFile1Click},
     };
     for (const auto &[name, member] : commands)
-        BindHandler(QString::fromLatin1(name), [d, member] { (d->*member)(); });
+        BindHandler(QString::fromLatin1(name), [d, member = member] { (d->*member)(); });
 }

@@ -1,5 +1,10 @@
 #include "platform/registry.h"
 
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QThread>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +12,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -200,6 +207,8 @@ TRegKey *TRegTree::FindKey(const QStringList &path) const
 
 TRegKey *TRegTree::CreateKey(const QStringList &path)
 {
+    if (path.size() > MaxKeyDepth)
+        return nullptr;
     TRegKey *k = FRoot.get();
     for (const auto &part : path)
         k = k->FindOrAdd(part);
@@ -221,7 +230,7 @@ QByteArray TRegTree::Serialize() const
     return out;
 }
 
-TRegTree TRegTree::Parse(const QByteArray &text)
+TRegTree TRegTree::Parse(const QByteArray &text, QStringList *refused)
 {
     TRegTree tree;
     TRegKey *current = nullptr;
@@ -230,7 +239,13 @@ TRegTree TRegTree::Parse(const QByteArray &text)
             line.chop(1);
         if (line.startsWith('[')) {
             const qsizetype end = line.lastIndexOf(']');
-            current = end > 0 ? tree.CreateKey(SplitPath(QString::fromUtf8(line.mid(1, end - 1)))) : nullptr;
+            current = nullptr;
+            if (end > 0) {
+                const QString path = QString::fromUtf8(line.mid(1, end - 1));
+                current = tree.CreateKey(SplitPath(path));
+                if (!current && refused)
+                    refused->append(path.left(80) + QStringLiteral("..."));
+            }
             if (current == tree.FRoot.get())
                 current = nullptr;
         } else if (current && line.startsWith('"')) {
@@ -262,13 +277,35 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
+// Said once per process: every store handle reads the same file again.
+void reportRefusedKeys(const QString &file, const QStringList &refused)
+{
+    static std::atomic<bool> said{false};
+    if (said.exchange(true))
+        return;
+    const QString text = QStringLiteral("The settings file %1 holds %2 key(s) nested deeper than %3 levels. "
+                                        "They were skipped; the rest of the settings was read.")
+                             .arg(QDir::toNativeSeparators(file))
+                             .arg(refused.size())
+                             .arg(TRegTree::MaxKeyDepth);
+    const bool onGuiThread = qobject_cast<QApplication *>(QCoreApplication::instance())
+                             && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (onGuiThread)
+        Prompts().messageBox(QStringLiteral("Warning!"), text, mtWarning, mbOK);
+    else
+        qWarning("%s", qPrintable(text));
+}
+
 } // namespace
 
 TRegIniStore::TRegIniStore(const QString &root, const QString &subKey) : FPath(FilePath())
 {
     if (root.compare(QLatin1String("C_USERS"), Qt::CaseInsensitive) != 0)
         throw ERegistryException("Unknown registry root: " + root.toStdString());
-    FTree = TRegTree::Parse(readFile(FPath));
+    QStringList refused;
+    FTree = TRegTree::Parse(readFile(FPath), &refused);
+    if (!refused.isEmpty())
+        reportRefusedKeys(FPath, refused);
     if (!subKey.isEmpty())
         OpenKey(subKey, true);
 }
@@ -491,7 +528,10 @@ void TRegIniStore::apply(TRegTree &tree, const Op &op)
     switch (op.What) {
     case Op::Kind::CreateKey: tree.CreateKey(op.Path); break;
     case Op::Kind::DeleteKey: tree.DeleteKey(op.Path); break;
-    case Op::Kind::SetValue: tree.CreateKey(op.Path)->SetValue(op.Value); break;
+    case Op::Kind::SetValue:
+        if (TRegKey *k = tree.CreateKey(op.Path))
+            k->SetValue(op.Value);
+        break;
     case Op::Kind::DeleteValue:
         if (TRegKey *k = tree.FindKey(op.Path))
             k->RemoveValue(op.Value.Name);
@@ -501,6 +541,9 @@ void TRegIniStore::apply(TRegTree &tree, const Op &op)
 
 void TRegIniStore::record(Op op)
 {
+    if (op.Path.size() > TRegTree::MaxKeyDepth)
+        throw ERegistryException("Registry key path deeper than "
+                                 + std::to_string(TRegTree::MaxKeyDepth) + " levels");
     apply(FTree, op);
     FJournal.push_back(std::move(op));
 }

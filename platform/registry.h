@@ -63,14 +63,20 @@ struct TRegKey
 class TRegTree
 {
 public:
+    // The registry's own limit on nested keys. Deeper paths are refused: a chain that deep would
+    // overflow the stack when the tree is freed and make every save grow with its square.
+    static constexpr int MaxKeyDepth = 512;
+
     TRegTree();
     TRegKey *FindKey(const QStringList &path) const;
+    // Null when the path is deeper than MaxKeyDepth.
     TRegKey *CreateKey(const QStringList &path);
     bool DeleteKey(const QStringList &path);
 
     QByteArray Serialize() const;
-    // Lines that cannot be understood are skipped; the rest is kept.
-    static TRegTree Parse(const QByteArray &text);
+    // Lines that cannot be understood are skipped; the rest is kept. Keys deeper than MaxKeyDepth
+    // are skipped with their values and their paths added to `refused`.
+    static TRegTree Parse(const QByteArray &text, QStringList *refused = nullptr);
 
     static QStringList SplitPath(const QString &path);
 
@@ -131,6 +137,8 @@ public:
     void WriteFloat(const QString &section, const QString &name, double value);
     void WriteBinaryData(const QString &section, const QString &name, const QByteArray &data);
 
+    // Writes create the section when missing; a section deeper than TRegTree::MaxKeyDepth throws
+    // ERegistryException.
     // Writes the recorded changes to the file now. Throws ERegistryException on failure.
     void Flush();
 

@@ -11,6 +11,7 @@ packages=(
   libhunspell-dev hunspell-en-us libmythes-dev mythes-en-us
   pxlib-dev tango-icon-theme
   fonts-dejavu-core xdg-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

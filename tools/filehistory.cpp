@@ -143,7 +143,8 @@ std::optional<TFileHistoryLine> TFileHistoryLine::Parse(QByteArrayView line)
         return std::nullopt;
 
     TFileHistoryLine l;
-    l.FName = QFile::decodeName(f[0].toByteArray());
+    // Read in the clean form the writer stores, so that a line reads back as it was written.
+    l.FName = QDir::cleanPath(QFile::decodeName(f[0].toByteArray()));
     if (!QDir::isAbsolutePath(l.FName))
         return std::nullopt;
     if (KindIndex(f[1]) < 0)
@@ -450,9 +451,11 @@ std::optional<qint64> ParseHistoryNumber(QByteArrayView s, qint64 min, qint64 ma
     for (char c : s) {
         if (c < '0' || c > '9')
             return std::nullopt;
-        v = v * 10 + (c - '0');
-        if (v > max)
+        // Checked before it is computed: the next value must not pass max (nor overflow).
+        const int digit = c - '0';
+        if (v > max / 10 || (v == max / 10 && digit > max % 10))
             return std::nullopt;
+        v = v * 10 + digit;
     }
     if (v < min)
         return std::nullopt;

@@ -1,8 +1,8 @@
 #pragma once
 // The per-configuration file-history file: one line per file that was closed in the editor, with
 // how it was shown (line-end kind, tabs, wrap, indent, font, markers, caret). The document window
-// reads and records lines, the file tracker lists and edits them, and the converter writes whole
-// files. QtCore only, so that the converter can share it.
+// reads and records lines and the file tracker lists and edits them. (The converter writes the
+// same format with its own writer and the shared list dates.)
 //
 // A line is 15 fields joined by single TABs and ended by CR LF. Every write replaces the file
 // atomically, so a crash or a full disk never leaves it half written or missing.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(SettingsTest, EmptyKeyLoadsEveryDefault)
             V expect = std::get<V>(d.Default);
             if constexpr (std::is_same_v<V, QString>)
                 if (f == &LastPath)
-                    expect = ProgramDir;
+                    expect = QDir::homePath(); // the file dialogs start in the home folder
             EXPECT_EQ(*f, expect) << d.Name;
         }, d.Field);
     }

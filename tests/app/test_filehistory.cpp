@@ -175,6 +175,7 @@ TEST(FileHistoryLine, BadLinesAreRefused)
         {"negative size", 3, "-5"},
         {"size with a blank", 3, " 5"},
         {"size too large", 3, "99999999999999999999"},
+        {"19 digits past the 64-bit limit", 3, "9999999999999999999"},
         {"caret line 0", 13, "0"},
         {"caret column overflows", 14, "2147483648"},
         {"unknown kind", 1, "dos"},

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -131,6 +132,22 @@ TEST(Converter, AFailureKeepsTheTableAndLeavesNoPartialOutput)
     EXPECT_EQ(DbConvert::ConvertTable(junk).Result, DbConvert::TTableResult::NotOpened);
     EXPECT_TRUE(QFile::exists(junk));
     EXPECT_FALSE(QFile::exists(dir.filePath("junkfilehistory.ft")));
+
+    // A table cut short, or whose header asks for more key fields than it has columns, once sent
+    // the table library into an endless loop; such tables are refused as damaged.
+    const QString cut = dir.filePath("cutfilehistory.db");
+    ASSERT_TRUE(WriteOldHistoryTable(cut, {TOldHistoryRecord{}}));
+    QFile::resize(cut, QFileInfo(cut).size() - 100);
+    EXPECT_EQ(DbConvert::ConvertTable(cut).Result, DbConvert::TTableResult::NotOpened);
+    const QString keys = dir.filePath("keysfilehistory.db");
+    ASSERT_TRUE(WriteOldHistoryTable(keys, {TOldHistoryRecord{}}));
+    {
+        QFile f(keys);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(0x23);
+        f.write(QByteArray("\x00\x28", 2));
+    }
+    EXPECT_EQ(DbConvert::ConvertTable(keys).Result, DbConvert::TTableResult::NotOpened);
 
     // The output cannot be written (a folder stands in its place): the table and its files stay.
     const QString table = dir.filePath("goodfilehistory.db");

@@ -305,6 +305,9 @@ TEST(ParaList, WordWrapLinesAndColumns)
     int mp, mc;
     ASSERT_TRUE(l.GetBookmark(1, mp, mc));
     EXPECT_EQ(mc, 8);
+    // A column near the int limit on a continuation line is refused, not wrapped negative.
+    EXPECT_FALSE(l.SetBookmarkAtLine(2, 2, 2147483647));
+    EXPECT_FALSE(l.GetBookmark(2, mp, mc));
     l.SetWordWrap(false);
     EXPECT_EQ(l.LineCount(), 3);
     checkConsistent(l);

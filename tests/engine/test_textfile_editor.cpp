@@ -212,6 +212,41 @@ TEST_F(TextFileEditor, LoadsThatCannotKeepTheFileOpenReadOnlyAndSayWhy)
     }
 }
 
+// Mixed line ends lose nothing, but an untouched save writes the kind's own ends: the load says so
+// and the text stays editable.
+TEST_F(TextFileEditor, MixedLineEndsAreReportedAndTheTextStaysEditable)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QByteArray savedUntouched; // empty: saved byte for byte
+        const char *noticeHas;     // nullptr: no notice
+    } rows[] = {
+        {"dos", "a\r\nb\r\n", "", nullptr},
+        {"dos with a lone cr", "a\r\nb\rc\r\n", "a\r\nb\r\nc\r\n", "1 line(s) end with CR alone instead of CR LF"},
+        {"dos ending in a lone cr", "a\r\nb\r", "a\r\nb\r\n", "1 line(s) end with CR alone"},
+        {"mac", "m\r" + QByteArray(1100, 'm') + "\rx\r", "", nullptr},
+        {"mac with cr lf after the first 1024 bytes", "m\r" + QByteArray(1100, 'm') + "\rx\r\ny\r",
+         "m\r" + QByteArray(1100, 'm') + "\rx\ry\r", "1 line(s) end with CR LF instead of CR alone"},
+        {"unix with a cr inside a line", "a\n" + QByteArray(1100, 'u') + "\rb\n", "", nullptr},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        QString notice;
+        editor->OnLoadNotice = [&](TCustomTextFileEditor *, const QString &m) { notice = m; };
+        writeFile(path("f.txt"), r.bytes);
+        editor->LoadFromFile(path("f.txt"));
+        EXPECT_FALSE(editor->ReadOnly());
+        if (r.noticeHas)
+            EXPECT_TRUE(notice.contains(QLatin1String(r.noticeHas))) << notice.toStdString();
+        else
+            EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
+        editor->SaveToFile(path("f.txt"));
+        EXPECT_EQ(readFile(path("f.txt")), r.savedUntouched.isEmpty() ? r.bytes : r.savedUntouched);
+    }
+}
+
 TEST_F(TextFileEditor, ReadOnlyStateDoesNotOutliveItsText)
 {
     writeFile(path("ro.txt"), "locked\r\n");

@@ -1,3 +1,4 @@
+#include "platform/prompts.h"
 #include "platform/registry.h"
 #include "scopedenv.h"
 
@@ -257,3 +258,48 @@ TEST(RegistryAcrossProcesses, StoreWrittenByOneProcessIsReadByAnother)
 }
 
 } // namespace
+
+TEST_F(RegistryTest, KeysNestedDeeperThanTheRegistryAllowsAreSkippedWithAWarning)
+{
+    // A key 100,000 levels deep once overflowed the stack when the store was freed.
+    QStringList parts;
+    for (int i = 0; i < 100000; ++i)
+        parts << QStringLiteral("k");
+    QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Keep]\n\"A\"=dword:00000001\n[" + parts.join(QLatin1Char('\\')).toUtf8()
+            + "]\n\"Deep\"=\"x\"\n[Keep\\Also]\n\"B\"=\"b\"\n");
+    f.close();
+
+    QStringList refused;
+    const TRegTree tree = TRegTree::Parse(fileText(), &refused);
+    EXPECT_EQ(refused.size(), 1);
+    EXPECT_NE(tree.FindKey({QStringLiteral("Keep"), QStringLiteral("Also")}), nullptr);
+    EXPECT_EQ(tree.FindKey(parts.mid(0, 2)), nullptr);
+
+    TScriptedPrompts prompts;
+    prompts.pushButton(mbOK);
+    TPromptsScope scope(prompts);
+    {
+        // The store reads the rest, says so once, and a save leaves the deep key out.
+        TRegIniStore r;
+        TRegIniStore second;
+        ASSERT_EQ(prompts.asked().size(), 1);
+        EXPECT_EQ(prompts.asked().first().Caption, QStringLiteral("Warning!"));
+        EXPECT_TRUE(prompts.asked().first().Text.contains(QStringLiteral("512")));
+        EXPECT_EQ(r.ReadInteger(QStringLiteral("Keep"), QStringLiteral("A"), 0), 1);
+        r.WriteString(QStringLiteral("Keep"), QStringLiteral("C"), QStringLiteral("c"));
+        EXPECT_THROW(r.WriteString(parts.mid(0, TRegTree::MaxKeyDepth + 1).join(QLatin1Char('\\')),
+                                   QStringLiteral("V"), QStringLiteral("v")),
+                     ERegistryException);
+    }
+    EXPECT_FALSE(fileText().contains("Deep"));
+    EXPECT_TRUE(fileText().contains("[Keep\\Also]"));
+
+    // At the limit itself a key is still fine.
+    TRegIniStore r;
+    const QString atLimit = parts.mid(0, TRegTree::MaxKeyDepth).join(QLatin1Char('\\'));
+    r.WriteInteger(atLimit, QStringLiteral("N"), 7);
+    EXPECT_EQ(r.ReadInteger(atLimit, QStringLiteral("N"), 0), 7);
+}
