@@ -14,6 +14,7 @@
 #include "mainwin/findcmds.h"
 #include "mainwin/maintoolbar.h"
 #include "mainwin/finderscmds.h"
+#include "mainwin/toolbarcmds.h"
 #include "mainwin/panecmds.h"
 #include "mainwin/print/printcmds.h"
 #include "mainwin/print/previewcmds.h"
@@ -160,6 +161,7 @@ void TMainForm::InstallCommands()
     InstallMainToolbar(*this);
     InstallVRNCommands(*this);
     InstallFileFinders(*this);
+    InstallToolbarCommands(*this);
 }
 
 TMDIChild *TMainForm::ActiveChild() const

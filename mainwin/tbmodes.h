@@ -1,0 +1,54 @@
+#pragma once
+// The main window's toolbar values kept per configuration in its "Toolbars" registry key (the
+// button size "S" or "M", the fixed toolbar's caption and visibility, the minimized-exit flag),
+// the sizes each mode gives buttons and spacers, and the per-toolbar position keys the builder
+// moves and deletes. The tool windows' own modes are read and written by config/settings.
+//
+// UI thread (the registry store is not shared across threads).
+
+#include <QSize>
+#include <QString>
+
+class TRegIniStore;
+
+// Sizes of the controls of a toolbar in one button-size mode.
+struct TTBModeSizes
+{
+    QSize Button;      // a speed button
+    QSize Spacer;      // a spacer
+    int ControlHeight; // height of a button row
+    QSize Glyph;       // the picture inside a button
+};
+
+// "M": large buttons; every other text small, as "S".
+TTBModeSizes TBModeSizes(const QString &mode);
+// The glyph prefix letter of a mode: 'M' for "M", else 'S'.
+QChar TBGlyphMode(const QString &mode);
+
+// The values of the "Toolbars" key with their defaults.
+struct TTBModes
+{
+    QString TBMode = QStringLiteral("S");
+    int DefCaptionType = 1; // 1 the fixed toolbar's floating caption is shown, 0 none
+    int DefVisible = 1;     // the fixed toolbar is visible
+    bool ByPassVisArray = false;
+
+    bool operator==(const TTBModes &) const = default;
+};
+
+// GetTBMode / SaveTBMode: the configuration's "Toolbars" key, created when missing.
+TTBModes ReadTBModes(const QString &configName);
+void WriteTBModes(const QString &configName, const TTBModes &modes);
+
+// The key of every toolbar position of a configuration: its "Toolbars\Positions" key.
+QString TBPositionsKey(const QString &configName);
+// The section of a main-window toolbar's position below that key: "TMainForm." + name.
+QString TBPositionSection(const QString &toolbarName);
+
+// Moves the seven position values of toolbar oldName to newName (the new section is made when
+// missing, the old one deleted). Nothing happens when the old one has no position. The caller
+// validates the new name first: a refused rename must leave the position where it was.
+void MoveToolbarPosition(TRegIniStore &store, const QString &positionsKey, const QString &oldName,
+                         const QString &newName);
+// Deletes a toolbar's position section with its values.
+void DeleteToolbarPosition(TRegIniStore &store, const QString &positionsKey, const QString &name);
