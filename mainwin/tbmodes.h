@@ -1,15 +1,13 @@
 #pragma once
 // The main window's toolbar values kept per configuration in its "Toolbars" registry key (the
-// button size "S" or "M", the fixed toolbar's caption and visibility, the minimized-exit flag),
-// the sizes each mode gives buttons and spacers, and the per-toolbar position keys the builder
-// moves and deletes. The tool windows' own modes are read and written by config/settings.
+// button size "S" or "M", the fixed toolbar's caption and visibility, the minimized-exit flag)
+// and the sizes each mode gives buttons and spacers. The tool windows' own modes are read and
+// written by config/settings.
 //
 // UI thread (the registry store is not shared across threads).
 
 #include <QSize>
 #include <QString>
-
-class TRegIniStore;
 
 // Sizes of the controls of a toolbar in one button-size mode.
 struct TTBModeSizes
@@ -39,16 +37,3 @@ struct TTBModes
 // GetTBMode / SaveTBMode: the configuration's "Toolbars" key, created when missing.
 TTBModes ReadTBModes(const QString &configName);
 void WriteTBModes(const QString &configName, const TTBModes &modes);
-
-// The key of every toolbar position of a configuration: its "Toolbars\Positions" key.
-QString TBPositionsKey(const QString &configName);
-// The section of a main-window toolbar's position below that key: "TMainForm." + name.
-QString TBPositionSection(const QString &toolbarName);
-
-// Moves the seven position values of toolbar oldName to newName (the new section is made when
-// missing, the old one deleted). Nothing happens when the old one has no position. The caller
-// validates the new name first: a refused rename must leave the position where it was.
-void MoveToolbarPosition(TRegIniStore &store, const QString &positionsKey, const QString &oldName,
-                         const QString &newName);
-// Deletes a toolbar's position section with its values.
-void DeleteToolbarPosition(TRegIniStore &store, const QString &positionsKey, const QString &name);
