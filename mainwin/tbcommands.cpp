@@ -93,6 +93,17 @@ constexpr std::array<TToolbarCommand, 77> Commands{{
 // Every row filled: a missing row would leave a zero row at the end.
 static_assert(Commands.back().Hint != nullptr);
 
+constexpr std::array<TDefaultButton, 8> DefaultButtons{{
+    {"OpenBtn", "Open|Open file"},
+    {"SaveBtn", "Save|Save current file"},
+    {"PrintBtn", "Print"},
+    {"CutBtn", "Cut|Cut selected text to clipboard"},
+    {"CopyBtn", "Copy|Copy selected text to clipboard"},
+    {"PasteBtn", "Paste|Paste from clipboard at caret position"},
+    {"HelpBtn", "Help"},
+    {"ExitBtn", "Exit|Exit application"},
+}};
+
 } // namespace
 
 bool TToolbarCommand::BindsOnPalette() const
@@ -146,4 +157,24 @@ std::optional<bool> toolbarButtonEnabled(const QString &hint, const TMenuDocStat
         return std::nullopt;
     const unsigned f = toolbarFlags(state);
     return (f & c->Rule.Need) == c->Rule.Need && (f & c->Rule.Forbid) == 0;
+}
+
+std::span<const TDefaultButton> defaultToolbarButtons()
+{
+    return DefaultButtons;
+}
+
+std::optional<bool> defaultButtonEnabled(const QString &name, const TMenuDocState &s)
+{
+    if (name == QLatin1String("SaveBtn"))
+        return s.doc && !s.ro && s.mod;
+    if (name == QLatin1String("CutBtn"))
+        return s.doc && s.sel && !s.ro;
+    if (name == QLatin1String("CopyBtn"))
+        return s.doc && s.sel;
+    if (name == QLatin1String("PrintBtn"))
+        return s.doc && s.text;
+    if (name == QLatin1String("PasteBtn"))
+        return s.doc && s.clip && !s.ro;
+    return std::nullopt;
 }

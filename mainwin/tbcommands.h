@@ -69,3 +69,15 @@ unsigned toolbarFlags(const TMenuDocState &state);
 // Whether a button with this hint is enabled in this state; nullopt when the update leaves it as
 // it is (unknown hints, spacers and the rows that keep their state).
 std::optional<bool> toolbarButtonEnabled(const QString &hint, const TMenuDocState &state);
+
+// The buttons of the fixed "Default" toolbar in their order: component name and hint.
+struct TDefaultButton
+{
+    const char *Name;
+    const char *Hint;
+};
+std::span<const TDefaultButton> defaultToolbarButtons();
+
+// Whether a button of the fixed toolbar is enabled in this state (its own rules, not the user
+// toolbars' table); nullopt for the buttons that always stay as they are (Open, Help, Exit).
+std::optional<bool> defaultButtonEnabled(const QString &name, const TMenuDocState &state);

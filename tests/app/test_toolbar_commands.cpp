@@ -129,6 +129,38 @@ TEST(ToolbarRules, ButtonsFollowTheDocumentState)
     }
 }
 
+TEST(ToolbarRules, TheFixedToolbarHasItsOwnRules)
+{
+    for (const TDefaultButton &b : defaultToolbarButtons())
+        EXPECT_NE(findToolbarCommand(QString::fromLatin1(b.Hint)), nullptr) << b.Name;
+
+    using Edit = std::function<void(TMenuDocState &)>;
+    struct Case {
+        const char *name;
+        const char *button;
+        Edit edit;
+        std::optional<bool> enabled;
+    } cases[] = {
+        // Unlike the user toolbars' Save, the fixed one does not ask for text.
+        {"save an emptied modified file", "SaveBtn", [](auto &s) { s.mod = true, s.text = false; }, true},
+        {"save a read-only modified file", "SaveBtn", [](auto &s) { s.mod = s.ro = true; }, false},
+        {"copy a selection", "CopyBtn", [](auto &s) { s.sel = true; }, true},
+        {"copy a selection of a read-only file", "CopyBtn", [](auto &s) { s.sel = s.ro = true; }, true},
+        {"cut a selection of a read-only file", "CutBtn", [](auto &s) { s.sel = s.ro = true; }, false},
+        {"paste without a document", "PasteBtn", [](auto &s) { s = TMenuDocState{}, s.clip = true; }, false},
+        {"print an empty document", "PrintBtn", [](auto &s) { s.text = false; }, false},
+        {"print", "PrintBtn", [](auto &) {}, true},
+        {"open stays", "OpenBtn", [](auto &s) { s = TMenuDocState{}; }, std::nullopt},
+        {"exit stays", "ExitBtn", [](auto &) {}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMenuDocState s = openDocument();
+        c.edit(s);
+        EXPECT_EQ(defaultButtonEnabled(QString::fromLatin1(c.button), s), c.enabled);
+    }
+}
+
 // A button as a toolbar holds it: the command key in its "Hint".
 class BinderTest : public ::testing::Test
 {
