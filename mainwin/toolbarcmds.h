@@ -1,47 +1,99 @@
+// The main window's toolbars: the fixed "Default" toolbar with its eight buttons, the user
+// toolbars (ZorTB) built from the layout file "ZorBar.dat" and written back at exit, their button
+// size, the toolbar pop-up menu PMFilebar, drops of buttons while a toolbar builder is open, and
+// the two builders themselves (TToolbarHost). InstallToolbarCommands makes one TMainToolbars
+// owned by the main window and plugs it into the main window's hooks and handlers.
+// User-interface thread only.
 #pragma once
-// The main window's toolbar layout at start and exit: the "Toolbars" values of the configuration
-// (button size, the fixed toolbar's caption and visibility) and the user toolbars' records in
-// "ZorBar.dat". InstallToolbarCommands makes one TMainToolbars owned by the main window and plugs
-// its load and save into the main window's hooks. User-interface thread.
 
+#include "mainwin/ksetbar.h"
 #include "mainwin/tbmodes.h"
 #include "mainwin/zorbar.h"
 
 #include <QObject>
+#include <QPointer>
 
+class QAbstractButton;
+class QAction;
+class QMenu;
+class QToolButton;
+class TDToolBar;
 class TMainForm;
+class TResourceLib;
 class TToolbarBinder;
+class ZorTB;
+struct TMenuDocState;
 
-class TMainToolbars : public QObject
+class TMainToolbars : public QObject, public TToolbarHost
 {
     Q_OBJECT
 public:
     explicit TMainToolbars(TMainForm &form);
+    ~TMainToolbars() override;
 
     // The configuration's values, read by GetTBMode and written by SaveTBMode.
     TTBModes Modes;
-    // The user toolbars as the layout file held them; written back at exit.
-    QList<TTBRec> Records;
-    // Binds toolbar buttons to the main window's handlers.
     TToolbarBinder *Binder = nullptr;
+    TDToolBar *Default = nullptr;
+    QMenu *PMFilebar = nullptr;
+    QAction *Top1 = nullptr, *Bottom1 = nullptr, *Left1 = nullptr, *Right1 = nullptr, *Float1 = nullptr,
+            *Hide1 = nullptr, *Showcaption1 = nullptr, *Hidecaption1 = nullptr, *N22 = nullptr, *Customize1 = nullptr;
+    QPointer<TSetupDlg> SetupDlg;
+    QPointer<TSetupDlg> SetupDlg2;
 
     QString LayoutFileName() const; // ConfigDir + "/ZorBar.dat"
+    // The user toolbars in creation order (deleted ones left out).
+    QList<ZorTB *> UserToolbars() const;
+    ZorTB *UserToolbar(const QString &name) const;
 
     void GetTBMode();
     void SaveTBMode();
-    // Reads the layout file (created empty when missing: the run is then the configuration's
-    // first, FirstRun). Records that cannot be used are left out with one warning for all.
+    // The fixed toolbar's caption and visibility from Modes, its size, then the user toolbars.
+    void ApplyModesAndLoad();
     void LoadTB();
-    // Rewrites the layout file from Records, atomically; not when it could not be read at the
-    // start (its records would be lost).
     void SaveTB();
+    void FBResize();
+    void TBResize();
+    // UpdateButtons' share: the fixed toolbar's rules, then (unless a builder is open) the user
+    // toolbars' rules.
+    void UpdateButtons(const TMenuDocState &state);
+    void UpdateToolbarButtons(const TMenuDocState &state);
+    void EnableAllToolbarButtons();
+    void Customize1Click();
+    void PMFilebarPopup(TDToolBar *bar);
+    // A control dropped on a user toolbar at pos (toolbar coordinates); false when refused.
+    bool FilebarDragOver(ZorTB *bar, QWidget *control) const;
+    bool FilebarDragDrop(ZorTB *bar, QWidget *control, QPoint pos);
+
+    // TToolbarHost
+    QList<TToolbarEntry> ToolbarEntries() const override;
+    void CreateToolbar(const QString &name) override;
+    void DeleteToolbar(const QString &name) override;
+    void RenameToolbar(const QString &oldName, const QString &newName, bool makeVisible) override;
+    void ShowToolbar(const QString &name, bool visible) override;
+    void SwitchToolbarMode(const QString &mode) override;
+    void BuilderShown() override;
+    void BuilderClosed() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildDefault();
+    void buildPopup();
+    ZorTB *makeToolbar(const QString &name, bool captionDefault);
+    QToolButton *makeButton(QWidget *bar, const QString &hint, int numGlyphs, const TResourceLib &lib);
+    QWidget *makeSpacer(QWidget *bar);
+    void sizeControl(QWidget *control, const TResourceLib &lib);
+    TTBRec recordOf(ZorTB *bar);
+    void freeHiddenControls(TDToolBar *bar);
+    void showBuilder();
+    TDToolBar *FPopupBar = nullptr;
     TMainForm &Form;
     bool LayoutReadable = false;
 };
 
-// The main window's toolbar layout object, or null before InstallToolbarCommands.
+// The main window's toolbars, or null before InstallToolbarCommands.
 TMainToolbars *MainToolbars(const TMainForm &form);
 
 void InstallToolbarCommands(TMainForm &form);

@@ -7,6 +7,7 @@
 #include "mainwin/cmdline.h"
 #include "mainwin/docfiles.h"
 #include "mainwin/documents.h"
+#include "mainwin/toolbarcmds.h"
 #include "mainwin/toolwindows.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -344,6 +345,8 @@ void TMainForm::UpdateButtons()
     if (MRUFileList1)
         MRUFileList1->setItemsEnabled(bool(Hooks.LoadAFile));
     UpdateStatusBar();
+    if (TMainToolbars *toolbars = MainToolbars(*this))
+        toolbars->UpdateButtons(docState());
     if (TToolWindows *tools = ToolWindowsOf(*this))
         tools->Listeners.ButtonsUpdated();
 }

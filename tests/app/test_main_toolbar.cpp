@@ -99,12 +99,14 @@ TEST_F(MainToolbarTest, DefaultDocksAboveTheDocumentsAndIsDraggedAround)
     EXPECT_EQ(form->MDIArea->parentWidget()->objectName(), QStringLiteral("DockSite"));
     EXPECT_EQ(form->MDIArea->y(), bar->TopDockArea()->Thickness());
 
-    // A button runs its menu handler: "Create a new file" opens an untitled window.
-    QWidget *newButton = bar->ControlOrder().value(0);
-    ASSERT_NE(newButton, nullptr);
-    EXPECT_EQ(newButton->property("Hint").toString(), QStringLiteral("Create a new file"));
-    QTest::mouseClick(newButton, Qt::LeftButton);
-    EXPECT_EQ(form->MDIArea->subWindowList().size(), 1);
+    // A button runs its menu handler: "Open" asks for files.
+    QWidget *openButton = bar->ControlOrder().value(0);
+    ASSERT_NE(openButton, nullptr);
+    EXPECT_EQ(openButton->property("Hint").toString(), QStringLiteral("Open|Open file"));
+    prompts.pushFiles({});
+    QTest::mouseClick(openButton, Qt::LeftButton);
+    ASSERT_FALSE(prompts.asked().isEmpty());
+    EXPECT_EQ(prompts.asked().last().Kind, TPromptKind::OpenFiles);
 
     // To the right side of the documents.
     QWidget *site = form->MDIArea->parentWidget();

@@ -1,27 +1,17 @@
 // The toolbars' button sizes by mode, the configuration's toolbar values, the builder's name rules
-// and the position keys that follow a rename or go with a deletion; and the main window keeping
-// the user toolbars' layout file across runs.
+// and the position keys that follow a rename or go with a deletion.
 #include "../platform/scopedenv.h"
 
-#include "components/zorvekvar.h"
 #include "config/settings.h"
 #include "mainwin/tbmodes.h"
 #include "mainwin/tbnames.h"
-#include "mainwin/toolbarcmds.h"
-#include "mainwin/zorbar.h"
-#include "mainwin/zoreditm.h"
-#include "platform/prompts.h"
 #include "platform/registry.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace {
 
@@ -126,88 +116,6 @@ TEST_F(ToolbarStoreTest, RenameMovesThePositionAndDeleteRemovesIt)
     DeleteToolbarPosition(store, key, QStringLiteral("New"));
     EXPECT_FALSE(store.KeyExists(newSection));
     EXPECT_TRUE(store.KeyExists(key + QStringLiteral("\\TMainForm.Other")));
-}
-
-// The real main window, started and closed as the program does.
-class MainToolbarsTest : public ToolbarStoreTest
-{
-protected:
-    ScopedEnv home{"ZORVEK_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home")))};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-    QString layout;
-
-    void SetUp() override
-    {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        layout = ConfigDir + QStringLiteral("/ZorBar.dat");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
-    }
-    void TearDown() override
-    {
-        stop();
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-    }
-    void start()
-    {
-        stop();
-        form = std::make_unique<TMainForm>();
-        form->Hooks.PlaySystemSound = [](int) {};
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->show();
-        form->FormActivate();
-        form->FormPaint();
-        QApplication::processEvents();
-    }
-    void stop()
-    {
-        if (!form)
-            return;
-        form->close();
-        QApplication::processEvents();
-        form.reset();
-    }
-    static TTBRec bar(const char *name, bool visible)
-    {
-        TTBRec r;
-        r.Name = name;
-        r.Visible = visible;
-        r.Controls = {{"Grrrr!", 24, 22, 4, 5, 1}, {"Spacer", 12, 12, 31, 10, 0}};
-        return r;
-    }
-};
-
-TEST_F(MainToolbarsTest, TheLayoutAndModesSurviveARestartAndABadRecordIsDropped)
-{
-    start();
-    EXPECT_TRUE(form->FirstRun);
-    EXPECT_EQ(QFileInfo(layout).size(), 0);
-    ASSERT_NE(MainToolbars(*form), nullptr);
-    MainToolbars(*form)->Modes.TBMode = QStringLiteral("M");
-    stop();
-    EXPECT_EQ(ReadTBModes(ConfigName).TBMode, QStringLiteral("M"));
-
-    QByteArray bad = *EncodeTBRec(bar("Broken", true));
-    bad[104] = char(0x70); // a control count far past the arrays
-    QFile f(layout);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(*EncodeTBRec(bar("Hidden", false)) + bad + *EncodeTBRec(bar("Shown", true)));
-    f.close();
-
-    start();
-    EXPECT_FALSE(form->FirstRun);
-    EXPECT_EQ(MainToolbars(*form)->Modes.TBMode, QStringLiteral("M"));
-    EXPECT_EQ(MainToolbars(*form)->Records, (QList<TTBRec>{bar("Hidden", false), bar("Shown", true)}));
-    stop();
-    // The exit save keeps every sound toolbar, hidden ones hidden.
-    EXPECT_EQ(ReadLayoutFile(layout).Records, (QList<TTBRec>{bar("Hidden", false), bar("Shown", true)}));
 }
 
 } // namespace

@@ -1,0 +1,334 @@
+// The main window's user toolbars through whole runs: the first run's empty layout file, toolbars
+// made, filled, hidden, resized, renamed and deleted with the builder, and what comes back after a
+// restart; the fixed toolbar's buttons and the user toolbars' rules against real documents.
+#include "../platform/scopedenv.h"
+
+#include "components/DToolBar.h"
+#include "components/zorvekvar.h"
+#include "config/settings.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/ksetbar.h"
+#include "mainwin/tbbinder.h"
+#include "mainwin/tbmodes.h"
+#include "mainwin/tbnames.h"
+#include "mainwin/toolbarcmds.h"
+#include "mainwin/zorbar.h"
+#include "mainwin/zoreditm.h"
+#include "engine/textfileeditor.h"
+#include "platform/prompts.h"
+#include "platform/registry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MainToolbarsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ScopedEnv reg{"ZORVEK_REGISTRY", QFile::encodeName(dir.filePath(QStringLiteral("user.reg")))};
+    ScopedEnv home{"ZORVEK_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home")))};
+    TScriptedPrompts prompts;
+    TPromptsScope scope{prompts};
+    std::unique_ptr<TMainForm> form;
+    QString layout;
+
+    void SetUp() override
+    {
+        ProgramDir = dir.filePath(QStringLiteral("home"));
+        ConfigName = QStringLiteral("ZORVEK");
+        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
+        layout = ConfigDir + QStringLiteral("/ZorBar.dat");
+        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
+        ResetSettings();
+        TBMsg = true;
+    }
+    void TearDown() override
+    {
+        stop();
+        ResetSettings();
+        ProgramDir.clear();
+        ConfigDir.clear();
+    }
+    TMainToolbars &start()
+    {
+        stop();
+        form = std::make_unique<TMainForm>();
+        form->Hooks.PlaySystemSound = [](int) {};
+        form->InstallDocuments();
+        form->InstallCommands();
+        form->show();
+        form->FormActivate();
+        form->FormPaint();
+        QApplication::processEvents();
+        return *MainToolbars(*form);
+    }
+    void stop()
+    {
+        if (!form)
+            return;
+        for (TMDIChild *child : form->Documents->Children())
+            child->Editor().SetModified(false);
+        form->close();
+        QApplication::processEvents();
+        form.reset();
+    }
+    // The builder shown by Customize..., with a toolbar made by typing its name.
+    TSetupDlg &builder(TMainToolbars &bars)
+    {
+        form->RunHandler(QStringLiteral("Customize1Click"));
+        TSetupDlg *dlg = bars.Modes.TBMode == QLatin1String("M") ? bars.SetupDlg2.data() : bars.SetupDlg.data();
+        EXPECT_TRUE(dlg && dlg->isVisible());
+        return *dlg;
+    }
+    void typeName(const QString &name)
+    {
+        prompts.pushModal([name](QDialog &d) {
+            auto &nameDlg = dynamic_cast<TTBNameDlg &>(d);
+            nameDlg.Edit1->setText(name);
+            nameDlg.BitBtn1->click();
+        });
+    }
+    static QToolButton *paletteButton(TSetupDlg &dlg, const char *hint)
+    {
+        for (QToolButton *b : dlg.PaletteButtons)
+            if (TToolbarBinder::HintOf(b) == QLatin1String(hint))
+                return b;
+        return nullptr;
+    }
+    static QList<QToolButton *> buttonsOf(TDToolBar *bar)
+    {
+        return bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    }
+};
+
+TEST_F(MainToolbarsTest, AFirstRunHasAnEmptyLayoutAndTheFixedToolbar)
+{
+    TMainToolbars &bars = start();
+    EXPECT_TRUE(form->FirstRun);
+    EXPECT_EQ(QFileInfo(layout).size(), 0);
+    EXPECT_TRUE(bars.UserToolbars().isEmpty());
+    ASSERT_NE(bars.Default, nullptr);
+    QStringList names;
+    for (QWidget *w : bars.Default->ControlOrder())
+        names << w->objectName();
+    EXPECT_EQ(names, (QStringList{"OpenBtn", "SaveBtn", "PrintBtn", "CutBtn", "CopyBtn", "PasteBtn", "HelpBtn",
+                                  "ExitBtn"}));
+    EXPECT_EQ(bars.ToolbarEntries(), (QList<TToolbarEntry>{TToolbarEntry{QStringLiteral("Default"), true}}));
+}
+
+TEST_F(MainToolbarsTest, AToolbarMadeWithTheBuilderRunsCommandsAndComesBack)
+{
+    TMainToolbars &bars = start();
+    TSetupDlg &dlg = builder(bars);
+    EXPECT_TRUE(form->ToolbarBuilderMode);
+    typeName(QStringLiteral("Mine"));
+    dlg.CreateNewToolbar2->click();
+    ZorTB *mine = bars.UserToolbar(QStringLiteral("Mine"));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->isVisible());
+    EXPECT_EQ(mine->DockStatus(), dsTop);
+    ASSERT_EQ(buttonsOf(mine).size(), 1);
+    EXPECT_EQ(TToolbarBinder::HintOf(buttonsOf(mine)[0]), QStringLiteral("Grrrr!"));
+
+    // "Create a new file" dropped from the palette, then a second toolbar in another case refused.
+    ASSERT_TRUE(bars.FilebarDragDrop(mine, paletteButton(dlg, "Create a new file"), QPoint(200, 5)));
+    typeName(QStringLiteral("MINE"));
+    prompts.pushButton(mbOK);
+    dlg.CreateNewToolbar2->click();
+    EXPECT_EQ(prompts.asked().last().Text, QStringLiteral("Error! You already have a toolbar named MINE!"));
+    dlg.CloseBtn->click();
+    EXPECT_FALSE(form->ToolbarBuilderMode);
+
+    QToolButton *newFile = buttonsOf(mine).value(1);
+    ASSERT_NE(newFile, nullptr);
+    EXPECT_EQ(TToolbarBinder::HintOf(newFile), QStringLiteral("Create a new file"));
+    EXPECT_EQ(newFile->size(), QSize(24, 22));
+    newFile->click();
+    newFile->click();
+    EXPECT_EQ(form->MDIArea->subWindowList().size(), 2);
+    stop();
+
+    const QList<TTBRec> saved = ReadLayoutFile(layout).Records;
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].Name, "Mine");
+    ASSERT_EQ(saved[0].Controls.size(), 2);
+    EXPECT_EQ(saved[0].Controls[0].Hint, "Grrrr!");
+    EXPECT_EQ(saved[0].Controls[1].Hint, "Create a new file");
+    EXPECT_EQ(saved[0].Controls[1].NumGlyphs, 2);
+
+    TMainToolbars &again = start();
+    EXPECT_FALSE(form->FirstRun);
+    ZorTB *back = again.UserToolbar(QStringLiteral("Mine"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(buttonsOf(back).size(), 2);
+    buttonsOf(back)[1]->click();
+    EXPECT_EQ(form->MDIArea->subWindowList().size(), 1);
+}
+
+TEST_F(MainToolbarsTest, EmptyHiddenAndResizedToolbarsComeBackSo)
+{
+    TMainToolbars &bars = start();
+    TSetupDlg &dlg = builder(bars);
+    typeName(QStringLiteral("Empty"));
+    dlg.CreateNewToolbar2->click();
+    typeName(QStringLiteral("Hidden"));
+    dlg.CreateNewToolbar2->click();
+    ZorTB *empty = bars.UserToolbar(QStringLiteral("Empty"));
+    ZorTB *hidden = bars.UserToolbar(QStringLiteral("Hidden"));
+    // The placeholder dragged back onto the palette leaves its toolbar and is not saved.
+    dlg.ButtonsDragDrop(dlg.GroupBoxes[0], buttonsOf(empty)[0]);
+    ASSERT_TRUE(bars.FilebarDragDrop(hidden, paletteButton(dlg, "Save current file"), QPoint(100, 5)));
+    dlg.ToolbarTitleListBox->setCurrentItem(dlg.ToolbarTitleListBox->findItems("Hidden", Qt::MatchExactly)[0]);
+    dlg.ToolbarTitleListBoxDblClick();
+    EXPECT_TRUE(hidden->isHidden());
+
+    // Large buttons: the builder switches and every toolbar follows.
+    dlg.TBToggle->click();
+    EXPECT_EQ(bars.Modes.TBMode, QStringLiteral("M"));
+    ASSERT_TRUE(bars.SetupDlg2 && bars.SetupDlg2->isVisible());
+    EXPECT_EQ(bars.Default->ControlHeight(), 38);
+    for (QToolButton *b : buttonsOf(hidden)) {
+        EXPECT_EQ(b->size(), QSize(38, 38));
+        EXPECT_EQ(b->icon().availableSizes().value(0), QSize(32, 32));
+    }
+    bars.SetupDlg2->CloseBtn->click();
+    stop();
+
+    const QList<TTBRec> saved = ReadLayoutFile(layout).Records;
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0].Name, "Empty");
+    EXPECT_TRUE(saved[0].Controls.isEmpty());
+    EXPECT_EQ(EncodeTBRec(saved[0])->mid(104, 4), QByteArray("\xFF\xFF\xFF\xFF", 4));
+    EXPECT_FALSE(saved[1].Visible);
+    EXPECT_EQ(ReadTBModes(ConfigName).TBMode, QStringLiteral("M"));
+
+    TMainToolbars &again = start();
+    EXPECT_TRUE(again.UserToolbar(QStringLiteral("Hidden"))->isHidden());
+    EXPECT_EQ(buttonsOf(again.UserToolbar(QStringLiteral("Hidden"))).size(), 2);
+    EXPECT_EQ(buttonsOf(again.UserToolbar(QStringLiteral("Hidden")))[1]->size(), QSize(38, 38));
+    EXPECT_TRUE(buttonsOf(again.UserToolbar(QStringLiteral("Empty"))).isEmpty());
+}
+
+TEST_F(MainToolbarsTest, RenameMovesThePositionAndDeleteTakesItAway)
+{
+    TMainToolbars &bars = start();
+    TSetupDlg &dlg = builder(bars);
+    typeName(QStringLiteral("Old"));
+    dlg.CreateNewToolbar2->click();
+    typeName(QStringLiteral("Gone"));
+    dlg.CreateNewToolbar2->click();
+    const QString key = TBPositionsKey(ConfigName);
+    {
+        TRegIniStore store;
+        store.WriteString(key + QStringLiteral("\\TMainForm.Old"), QStringLiteral("DockTop"), QStringLiteral("31"));
+        store.WriteString(key + QStringLiteral("\\TMainForm.Gone"), QStringLiteral("DockTop"), QStringLiteral("0"));
+    }
+    const auto select = [&](const char *name) {
+        dlg.ToolbarTitleListBox->setCurrentItem(dlg.ToolbarTitleListBox->findItems(name, Qt::MatchExactly)[0]);
+    };
+    select("Old");
+    typeName(QStringLiteral("New"));
+    dlg.TBRenameBtn->click();
+    EXPECT_EQ(bars.UserToolbar(QStringLiteral("Old")), nullptr);
+    ASSERT_NE(bars.UserToolbar(QStringLiteral("New")), nullptr);
+    TRegIniStore probe;
+    EXPECT_FALSE(probe.KeyExists(key + QStringLiteral("\\TMainForm.Old")));
+    EXPECT_TRUE(probe.KeyExists(key + QStringLiteral("\\TMainForm.New")));
+
+    select("Gone");
+    prompts.pushButton(mbOK);
+    dlg.TBDeleteBtn->click();
+    EXPECT_EQ(bars.UserToolbar(QStringLiteral("Gone")), nullptr);
+    EXPECT_FALSE(TRegIniStore().KeyExists(key + QStringLiteral("\\TMainForm.Gone")));
+    EXPECT_EQ(dlg.ToolbarTitleListBox->count(), 2);
+    dlg.CloseBtn->click();
+    stop();
+    EXPECT_FALSE(TRegIniStore().KeyExists(key + QStringLiteral("\\TMainForm.Gone")));
+    const QList<TTBRec> saved = ReadLayoutFile(layout).Records;
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].Name, "New");
+}
+
+TEST_F(MainToolbarsTest, ButtonsFollowTheActiveDocument)
+{
+    TMainToolbars &bars = start();
+    TSetupDlg &dlg = builder(bars);
+    typeName(QStringLiteral("Edits"));
+    dlg.CreateNewToolbar2->click();
+    ZorTB *edits = bars.UserToolbar(QStringLiteral("Edits"));
+    ASSERT_TRUE(bars.FilebarDragDrop(edits, paletteButton(dlg, "Save current file"), QPoint(100, 5)));
+    QToolButton *save = buttonsOf(edits)[1];
+    EXPECT_TRUE(save->isEnabled()); // the builder enables every button
+    dlg.CloseBtn->click();
+    EXPECT_FALSE(save->isEnabled());
+    QToolButton *fixedSave = bars.Default->findChild<QToolButton *>(QStringLiteral("SaveBtn"));
+    ASSERT_NE(fixedSave, nullptr);
+    EXPECT_FALSE(fixedSave->isEnabled());
+
+    form->RunHandler(QStringLiteral("New1Click"));
+    TMDIChild *child = form->Documents->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    child->Editor().InsertText("text");
+    form->UpdateButtons();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(fixedSave->isEnabled());
+}
+
+TEST_F(MainToolbarsTest, ABadRecordIsDroppedAndTheOthersKept)
+{
+    start();
+    stop();
+    const auto bar = [](const char *name, bool visible) {
+        TTBRec r;
+        r.Name = name;
+        r.Visible = visible;
+        r.Controls = {{"Grrrr!", 24, 22, 4, 5, 1}, {"Spacer", 12, 12, 31, 10, 0}, {"Undo", 24, 22, 47, 5, 2}};
+        return r;
+    };
+    QByteArray bad = *EncodeTBRec(bar("Broken", true));
+    bad[104] = char(0x70); // a control count far past the arrays
+    QFile f(layout);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(*EncodeTBRec(bar("Hidden", false)) + bad + *EncodeTBRec(bar("Shown", true)));
+    f.close();
+
+    TMainToolbars &bars = start();
+    EXPECT_FALSE(form->FirstRun);
+    EXPECT_EQ(bars.ToolbarEntries(), (QList<TToolbarEntry>{{QStringLiteral("Default"), true},
+                                                          {QStringLiteral("Hidden"), false},
+                                                          {QStringLiteral("Shown"), true}}));
+    ZorTB *shown = bars.UserToolbar(QStringLiteral("Shown"));
+    ASSERT_EQ(shown->ControlOrder().size(), 3);
+    EXPECT_EQ(shown->ControlOrder()[1]->size(), QSize(12, 12));
+    EXPECT_FALSE(shown->ControlOrder()[2]->isEnabled()); // Undo without a document
+    stop();
+
+    const QList<TTBRec> saved = ReadLayoutFile(layout).Records;
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0].Name, "Hidden");
+    EXPECT_FALSE(saved[0].Visible);
+    EXPECT_EQ(saved[1].Name, "Shown");
+    QList<QByteArray> hints;
+    for (const TTBControl &c : saved[1].Controls)
+        hints << c.Hint;
+    EXPECT_EQ(hints, (QList<QByteArray>{"Grrrr!", "Spacer", "Undo"}));
+    EXPECT_EQ(saved[1].Controls[1].NumGlyphs, 0);
+}
+
+} // namespace
