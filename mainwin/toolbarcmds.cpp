@@ -228,7 +228,7 @@ void TMainToolbars::SaveTBMode()
     if (Default) {
         Modes.DefCaptionType = Default->Options().FloatOptions.CaptionType() != ctNone ? 1 : 0;
         if (!Form.isMinimized())
-            Modes.DefVisible = Default->isVisibleTo(&Form) || !Default->isHidden() ? 1 : 0;
+            Modes.DefVisible = Default->isHidden() ? 0 : 1;
     }
     WriteTBModes(ConfigName, Modes);
 }

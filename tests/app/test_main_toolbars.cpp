@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -288,6 +289,42 @@ TEST_F(MainToolbarsTest, ButtonsFollowTheActiveDocument)
     form->UpdateButtons();
     EXPECT_TRUE(save->isEnabled());
     EXPECT_TRUE(fixedSave->isEnabled());
+}
+
+TEST_F(MainToolbarsTest, ThePopUpOffersWhatTheToolbarAllows)
+{
+    TMainToolbars &bars = start();
+    const auto shown = [&] {
+        QStringList names;
+        for (QAction *a : bars.PMFilebar->actions())
+            if (a->isVisible() && !a->isSeparator())
+                names << a->objectName() + (a->isChecked() ? QStringLiteral("*") : QString());
+        return names;
+    };
+    TDToolBar toolWindowBar;
+    toolWindowBar.setObjectName(QStringLiteral("WMTBSmall"));
+    bars.PMFilebarPopup(&toolWindowBar);
+    EXPECT_EQ(shown(), (QStringList{"Top1*", "Bottom1", "Left1", "Right1"}));
+
+    bars.PMFilebarPopup(bars.Default);
+    EXPECT_EQ(shown(), (QStringList{"Top1*", "Bottom1", "Left1", "Right1", "Float1", "Hide1", "Customize1"}));
+    bars.Left1->trigger();
+    EXPECT_EQ(bars.Default->DockStatus(), dsLeft);
+    bars.PMFilebarPopup(bars.Default);
+    bars.Float1->trigger();
+    bars.PMFilebarPopup(bars.Default);
+    EXPECT_EQ(shown(), (QStringList{"Top1", "Bottom1", "Left1", "Right1", "Float1*", "Hide1", "Showcaption1*",
+                                    "Hidecaption1", "Customize1"}));
+    bars.Hidecaption1->trigger();
+    EXPECT_EQ(bars.Default->Options().FloatOptions.CaptionType(), ctNone);
+    bars.Hide1->trigger();
+    EXPECT_TRUE(bars.Default->isHidden());
+    stop();
+    EXPECT_EQ(ReadTBModes(ConfigName).DefVisible, 0);
+    EXPECT_EQ(ReadTBModes(ConfigName).DefCaptionType, 0);
+    TMainToolbars &again = start();
+    EXPECT_TRUE(again.Default->isHidden());
+    EXPECT_EQ(again.Default->Options().FloatOptions.CaptionType(), ctNone);
 }
 
 TEST_F(MainToolbarsTest, ABadRecordIsDroppedAndTheOthersKept)
