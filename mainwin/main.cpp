@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "mainwin/configcmds.h"
+#include "mainwin/Spsplshu.h"
 #include "mainwin/startup.h"
 #include "mainwin/zoreditm.h"
 #include "platform/paths.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
 
     TSingleInstance instance;
     std::unique_ptr<TMainForm> mainForm;
+    std::unique_ptr<TSplashForm> splash;
     try {
         if (instance.CheckSingleInstance(args, QDir::currentPath()) == TStartResult::End)
             return 0;
@@ -32,7 +34,12 @@ int main(int argc, char **argv)
         EnsureConfigurationKeys();
 
         // The splash window is shown here when Splash is on, and stays at least SplashMinimumMs.
-        bool splashShown = false;
+        if (Splash) {
+            splash = std::make_unique<TSplashForm>();
+            splash->show();
+            QCoreApplication::processEvents();
+        }
+        const bool splashShown = bool(splash);
         const QDeadlineTimer splashDeadline(SplashMinimumMs);
 
         mainForm = std::make_unique<TMainForm>(args);
@@ -53,6 +60,7 @@ int main(int argc, char **argv)
 
     // The dialogs that live until exit are created here, then the splash closes and the message
     // loop runs.
+    splash.reset();
     mainForm->show();
     const int result = app.exec();
     InstanceReceiver = {};

@@ -10,6 +10,7 @@
 #include "mainwin/toolbarcmds.h"
 #include "mainwin/toolwindows.h"
 #include "platform/paths.h"
+#include "platform/spell.h"
 #include "platform/prompts.h"
 
 #include <QAction>
@@ -315,8 +316,7 @@ TMenuDocState TMainForm::docState() const
 
 void TMainForm::RefreshDictionaryState()
 {
-    ThesaurusAvailable = !ProgramDir.isEmpty()
-                         && QFileInfo::exists(QDir(ProgramDir).filePath(QStringLiteral("zorvek32.thr")));
+    ThesaurusAvailable = TThesaurus::Available();
     AppliedDocState.reset();
 }
 

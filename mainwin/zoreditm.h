@@ -139,7 +139,7 @@ public:
     std::unique_ptr<TMainPlacement> MainPlacement;
     QStringList CommandLine;
     // Kept where they change, never read per keystroke: the clipboard holds text (from
-    // QClipboard::dataChanged), "zorvek32.thr" exists (at start-up and RefreshDictionaryState),
+    // QClipboard::dataChanged), the thesaurus files exist (at start-up and RefreshDictionaryState),
     // the mail layer is available (when the File menu opens).
     bool ClipboardHasText = false;
     bool ThesaurusAvailable = false;

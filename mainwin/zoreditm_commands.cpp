@@ -15,10 +15,12 @@
 #include "mainwin/maintoolbar.h"
 #include "mainwin/finderscmds.h"
 #include "mainwin/toolbarcmds.h"
+#include "mainwin/helpcmds.h"
 #include "mainwin/panecmds.h"
 #include "mainwin/print/printcmds.h"
 #include "mainwin/print/previewcmds.h"
 #include "mainwin/searchcmds.h"
+#include "mainwin/spellcmds.h"
 #include "mainwin/statustexts.h"
 #include "mainwin/textcmds.h"
 #include "mainwin/toolwindows.h"
@@ -158,6 +160,8 @@ void TMainForm::InstallCommands()
     InstallSearchCommands(*this);
     InstallTransformCommands(*this);
     InstallConfigCommands(*this);
+    InstallSpellCommands(*this);
+    InstallHelpCommands(*this);
     InstallMainToolbar(*this);
     InstallVRNCommands(*this);
     InstallFileFinders(*this);

@@ -1,0 +1,163 @@
+#include "mainwin/spellcheck.h"
+
+#include "engine/ansi.h"
+#include "engine/editcommands.h"
+#include "engine/paralist.h"
+#include "platform/spell.h"
+
+namespace {
+
+QByteArray paraText(const TCustomEditor &editor, int para)
+{
+    int length = 0;
+    const char *p = editor.GetPara(para, length);
+    return p ? QByteArray(p, length) : QByteArray();
+}
+
+void replaceRange(TCustomEditor &editor, TTextPos from, TTextPos to, const QByteArray &text)
+{
+    editor.MoveCaretToPos(from);
+    editor.MoveCaretToPos(to, true);
+    if (text.isEmpty())
+        editor.ProcessCommand(ccDel);
+    else
+        editor.InsertText(text);
+}
+
+} // namespace
+
+bool IsSpellWordChar(char c)
+{
+    return AnsiToQString(QByteArray(1, c)).at(0).isLetterOrNumber();
+}
+
+TSpellRun SpellCheckRange(TCustomEditor &editor, TSpellChecker &speller, TTextPos from, TTextPos to,
+                          const TSpellAsk &ask)
+{
+    TSpellRun run;
+    TUndoGroup group(editor.Paragraphs(), true);
+    for (int para = from.Para; para <= to.Para && para <= editor.ParaCount(); ++para) {
+        int pos = para == from.Para ? from.Pos : 1; // 1-based
+        QByteArray text = paraText(editor, para);
+        for (;;) {
+            const int limit = para == to.Para ? to.Pos : int(text.size()) + 1;
+            // Skip to the next word start.
+            while (pos <= int(text.size()) && pos < limit && !IsSpellWordChar(text[pos - 1]))
+                ++pos;
+            if (pos > int(text.size()) || pos >= limit)
+                break;
+            int end = pos;
+            for (;;) {
+                while (end <= int(text.size()) && IsSpellWordChar(text[end - 1]))
+                    ++end;
+                // An apostrophe between letters belongs to the word ("don't").
+                if (end < int(text.size()) && text[end - 1] == '\'' && IsSpellWordChar(text[end]))
+                    ++end;
+                else
+                    break;
+            }
+            const QByteArray bytes = text.mid(pos - 1, end - pos);
+            const QString word = AnsiToQString(bytes);
+            QString replacement;
+            bool change = false;
+            if (const QString all = speller.ChangeAllFor(word); !all.isEmpty()) {
+                replacement = all;
+                change = true;
+            } else if (!speller.Check(word)) {
+                ++run.Asked;
+                const TSpellAnswer answer = ask(word, speller.Suggest(word));
+                switch (answer.Action) {
+                case TSpellAction::Cancel:
+                    run.Cancelled = true;
+                    return run;
+                case TSpellAction::Ignore:
+                    break;
+                case TSpellAction::IgnoreAll:
+                    speller.IgnoreAll(word);
+                    break;
+                case TSpellAction::Add:
+                    speller.Add(word);
+                    break;
+                case TSpellAction::ChangeAll:
+                    if (answer.Replacement != word)
+                        speller.ChangeAll(word, answer.Replacement);
+                    [[fallthrough]];
+                case TSpellAction::Change:
+                    replacement = answer.Replacement;
+                    change = replacement != word;
+                    break;
+                }
+            }
+            if (!change) {
+                pos = end;
+                continue;
+            }
+            const QByteArray newBytes = QStringToAnsi(replacement);
+            replaceRange(editor, {para, pos}, {para, end}, newBytes);
+            ++run.Changed;
+            const int delta = int(newBytes.size()) - int(bytes.size());
+            if (para == to.Para)
+                to.Pos += delta;
+            pos = end + delta;
+            text = paraText(editor, para);
+        }
+    }
+    return run;
+}
+
+TSpellRun SpellCheckEditor(TCustomEditor &editor, TSpellChecker &speller, const TSpellAsk &ask)
+{
+    if (editor.HasSelection())
+        return SpellCheckRange(editor, speller, editor.SelStart(), editor.SelEnd(), ask);
+    const int last = editor.ParaCount();
+    return SpellCheckRange(editor, speller, {1, 1}, {last, int(paraText(editor, last).size()) + 1}, ask);
+}
+
+TThesaurusTarget ThesaurusTargetOf(const TCustomEditor &editor)
+{
+    TThesaurusTarget t;
+    if (editor.HasSelection()) {
+        t.From = editor.SelStart();
+        t.To = editor.SelEnd();
+        QByteArray sel = editor.GetSelText();
+        int keep = int(sel.size());
+        while (keep > 0 && static_cast<unsigned char>(sel[keep - 1]) <= 32)
+            --keep;
+        // Trailing blanks and line ends stay where they are; only the word is replaced.
+        const int dropped = int(sel.size()) - keep;
+        sel.truncate(keep);
+        t.Word = sel;
+        if (dropped > 0) {
+            if (t.From.Para == t.To.Para)
+                t.To.Pos -= dropped;
+            else if (sel.indexOf('\n') < 0 && sel.indexOf('\r') < 0)
+                t.To = {t.From.Para, t.From.Pos + keep};
+            else
+                t.Word.clear(); // more than a line: not a word to look up
+        }
+        return t;
+    }
+    const QByteArray text = paraText(editor, editor.CaretPara());
+    const int pos = editor.CaretPos().Pos;
+    if (pos > int(text.size()) || IsWordDelimiter(text[pos - 1]))
+        return t;
+    int from = pos;
+    while (from > 1 && !IsWordDelimiter(text[from - 2]))
+        --from;
+    int to = pos;
+    while (to < int(text.size()) && !IsWordDelimiter(text[to]))
+        ++to;
+    t.Word = text.mid(from - 1, to - from + 1);
+    t.From = {editor.CaretPara(), from};
+    t.To = {editor.CaretPara(), to + 1};
+    return t;
+}
+
+void ReplaceTarget(TCustomEditor &editor, const TThesaurusTarget &target, const QByteArray &replacement)
+{
+    if (target.Word.isEmpty())
+        return;
+    TUndoGroup group(editor.Paragraphs(), true);
+    replaceRange(editor, target.From, target.To, replacement);
+    editor.CollapseSelection(true);
+}

@@ -1,0 +1,62 @@
+// The main window's spell check, thesaurus and mail commands (SpellClick, SpellCheck2Click,
+// Thesaurus1Click, Send1Click) and the speller they share.
+//
+// The speller is made when the main window starts (its dictionaries are read at the first check)
+// and freed when the window closes; the ignore-all and change-all lists last that long. Until the
+// speller pages' configuration is read from "speller.cfg", the main dictionary is the system's
+// American English one and added words go to the configuration folder's "<name>.udt".
+// Owned by the main window (a child object); user-interface thread only.
+#pragma once
+
+#include "mainwin/spellcheck.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class TMailer;
+class TMainForm;
+class TSpellChecker;
+class TThesaurus;
+struct TSpellDictionaries;
+
+class TSpellCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TSpellCommands(TMainForm &form);
+    ~TSpellCommands() override;
+
+    void SpellClick();
+    void Thesaurus1Click();
+    void Send1Click();
+    // The spell component's completion: event sound 180.
+    void SpellComplete();
+
+    // The run's speller, made on first use; null before CreateSpeller and after FreeSpeller.
+    TSpellChecker *Speller();
+    void CreateSpeller();
+    void FreeSpeller();
+    static TSpellDictionaries Dictionaries();
+
+    // Questions; by default the modal dialogs shown through the prompts service.
+    TSpellAsk Ask;
+    // The chosen replacement for a looked-up word, or nothing.
+    std::function<std::optional<QString>(const QString &word)> ChooseSynonym;
+    std::unique_ptr<TMailer> Mailer;
+
+private:
+    TMainForm &FForm;
+    bool FCreated = false;
+    std::unique_ptr<TSpellChecker> FSpeller;
+    std::unique_ptr<TThesaurus> FThesaurus;
+};
+
+// Makes the commands and binds them; call once, after the document manager exists.
+TSpellCommands &InstallSpellCommands(TMainForm &form);
+// The main window's spell commands, once installed.
+TSpellCommands *SpellCommandsOf(const TMainForm &form);
+
+// The text the mail command hands over: every paragraph followed by CR LF.
+QByteArray MailBody(const TCustomEditor &editor);

@@ -1,0 +1,156 @@
+#include "platform/help.h"
+
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace {
+
+const std::map<int, const char *> &contextMap()
+{
+    static const std::map<int, const char *> map = {
+        {1000, "index.html"},      // main window, document windows
+        {1014, "didoz.html"},      // multi-file search: Help button
+        {1024, "statusbar.html"},  // status panels
+        {1025, "statusbar.html"},
+        {1026, "statusbar.html"},
+        {1027, "statusbar.html"},
+        {1069, "config.html"},     // configuration pages
+        {1070, "config.html"},
+        {1073, "config.html"},
+        {1075, "config.html"},
+        {1076, "config.html"},
+        {1078, "config.html"},
+        {1080, "speller.html"},
+        {1081, "speller.html"},
+        {1142, "results.html"},    // search results window
+        {1143, "clipboard.html"},  // private clipboard
+        {1162, "charmap.html"},    // special-character picker
+        {1171, "markers.html"},    // markers dialog
+        {1172, "winmgr.html"},     // window manager
+        {1173, "toolbars.html"},   // toolbar builders
+        {1174, "tracker.html"},    // file tracker
+        {1177, "findreplace.html"},
+        {1178, "findreplace.html"},
+        {1179, "finder.html"},     // fast file finder
+        {1189, "pagesetup.html"},
+        {1197, "preview.html"},
+        {1302, "didoz.html"},      // multi-file search pages
+        {1303, "didoz.html"},
+        {1304, "didoz.html"},
+        {1305, "didoz.html"},
+        {1352, "vrnqwk.html"},     // mail folder viewer
+        {1372, "blockfill.html"},
+    };
+    return map;
+}
+
+QPointer<THelpWindow> theWindow;
+
+} // namespace
+
+QString HelpDir()
+{
+    return QDir(Paths::ShareDir()).absoluteFilePath(QStringLiteral("help"));
+}
+
+QString HelpPageOf(int context)
+{
+    const auto it = contextMap().find(context);
+    return it == contextMap().end() ? QString() : QString::fromLatin1(it->second);
+}
+
+std::vector<int> HelpContexts()
+{
+    std::vector<int> out;
+    for (const auto &[context, page] : contextMap())
+        out.push_back(context);
+    return out;
+}
+
+THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Zorvek Edit Help"));
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    auto *label = new QLabel(QStringLiteral("&Find:"), this);
+    SearchBox = new QLineEdit(this);
+    label->setBuddy(SearchBox);
+    bar->addWidget(label);
+    bar->addWidget(SearchBox, 1);
+    layout->addLayout(bar);
+    Browser = new QTextBrowser(this);
+    Browser->setOpenExternalLinks(false);
+    Browser->setSearchPaths({HelpDir()});
+    layout->addWidget(Browser, 1);
+    connect(SearchBox, &QLineEdit::returnPressed, this, [this] { findNext(); });
+    resize(640, 520);
+}
+
+THelpWindow &THelpWindow::Instance(QWidget *owner)
+{
+    if (!theWindow)
+        theWindow = new THelpWindow(owner);
+    return *theWindow;
+}
+
+THelpWindow *THelpWindow::Existing()
+{
+    return theWindow.data();
+}
+
+void THelpWindow::ShowContext(int context)
+{
+    Context = context;
+    const QString page = HelpPageOf(context);
+    const QString file = page.isEmpty() ? QString() : QDir(HelpDir()).absoluteFilePath(page);
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        PageFile = file;
+        Browser->setSource(QUrl::fromLocalFile(file));
+    } else {
+        PageFile.clear();
+        Browser->setHtml(QStringLiteral("<h2>No help page</h2><p>There is no help page for topic %1.</p>")
+                             .arg(context));
+    }
+    present();
+}
+
+void THelpWindow::ShowSearch(const QString &key)
+{
+    ShowContext(HelpContentsContext);
+    SearchBox->setText(key);
+    SearchBox->setFocus();
+}
+
+void THelpWindow::findNext()
+{
+    const QString key = SearchBox->text();
+    if (key.isEmpty())
+        return;
+    if (!Browser->find(key)) {
+        // From the top again.
+        QTextCursor c = Browser->textCursor();
+        c.movePosition(QTextCursor::Start);
+        Browser->setTextCursor(c);
+        Browser->find(key);
+    }
+}
+
+void THelpWindow::present()
+{
+    show();
+    raise();
+    activateWindow();
+}

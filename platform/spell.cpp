@@ -1,0 +1,210 @@
+#include "platform/spell.h"
+
+#include <hunspell/hunspell.hxx>
+#include <mythes.hxx>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+// Text in a dictionary's own encoding. Unknown encodings are read as Latin-1, which keeps every
+// byte.
+class TDictCodec
+{
+public:
+    explicit TDictCodec(const QString &encoding)
+    {
+        const QByteArray name = encoding.trimmed().toLatin1();
+        auto enc = QStringEncoder(name.constData());
+        auto dec = QStringDecoder(name.constData());
+        FUtf8 = name.compare("UTF-8", Qt::CaseInsensitive) == 0 || name.isEmpty();
+        if (!FUtf8 && enc.isValid() && dec.isValid()) {
+            FEncoder = std::move(enc);
+            FDecoder = std::move(dec);
+            FOther = true;
+        }
+    }
+    std::string encode(const QString &s)
+    {
+        if (FUtf8)
+            return s.toStdString();
+        if (FOther) {
+            const QByteArray b = FEncoder.encode(s);
+            return std::string(b.constData(), size_t(b.size()));
+        }
+        const QByteArray b = s.toLatin1();
+        return std::string(b.constData(), size_t(b.size()));
+    }
+    QString decode(const std::string &s)
+    {
+        if (FUtf8)
+            return QString::fromStdString(s);
+        if (FOther)
+            return FDecoder.decode(QByteArrayView(s.data(), qsizetype(s.size())));
+        return QString::fromLatin1(s.data(), qsizetype(s.size()));
+    }
+    // The text survives the round trip (a word the dictionary cannot spell is never in it).
+    bool encodable(const QString &s) { return decode(encode(s)) == s; }
+
+private:
+    bool FUtf8 = true;
+    bool FOther = false;
+    QStringEncoder FEncoder;
+    QStringDecoder FDecoder;
+};
+
+QString affOf(const QString &dicFile)
+{
+    QString aff = dicFile;
+    if (aff.endsWith(QLatin1String(".dic"), Qt::CaseInsensitive))
+        aff.chop(4);
+    return aff + QStringLiteral(".aff");
+}
+
+} // namespace
+
+struct TSpellChecker::TDict
+{
+    std::unique_ptr<Hunspell> Speller;
+    TDictCodec Codec;
+    TDict(const QString &aff, const QString &dic)
+        : Speller(std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData())),
+          Codec(QString::fromStdString(Speller->get_dict_encoding()))
+    {
+    }
+};
+
+QString TSpellChecker::DefaultMainFile()
+{
+    return QStringLiteral("/usr/share/hunspell/en_US.dic");
+}
+
+TSpellChecker::TSpellChecker(const TSpellDictionaries &dictionaries) : FAddToFile(dictionaries.AddToFile)
+{
+    for (const QString &dic : dictionaries.MainFiles) {
+        const QString aff = affOf(dic);
+        if (!QFileInfo(dic).isFile() || !QFileInfo(aff).isFile())
+            continue;
+        FDicts.push_back(std::make_unique<TDict>(aff, dic));
+    }
+    QStringList userFiles = dictionaries.UserFiles;
+    if (!FAddToFile.isEmpty() && !userFiles.contains(FAddToFile))
+        userFiles << FAddToFile;
+    for (const QString &name : userFiles) {
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!f.atEnd()) {
+            const QString w = QString::fromUtf8(f.readLine()).trimmed();
+            if (!w.isEmpty())
+                FUserWords.insert(w);
+        }
+    }
+}
+
+TSpellChecker::~TSpellChecker() = default;
+
+bool TSpellChecker::Check(const QString &word) const
+{
+    if (word.isEmpty() || FIgnoreAll.contains(word) || FUserWords.contains(word))
+        return true;
+    for (const auto &d : FDicts)
+        if (d->Codec.encodable(word) && d->Speller->spell(d->Codec.encode(word)))
+            return true;
+    return false;
+}
+
+QStringList TSpellChecker::Suggest(const QString &word) const
+{
+    QStringList out;
+    for (const auto &d : FDicts) {
+        if (!d->Codec.encodable(word))
+            continue;
+        for (const std::string &s : d->Speller->suggest(d->Codec.encode(word)))
+            out << d->Codec.decode(s);
+        if (!out.isEmpty())
+            break;
+    }
+    return out;
+}
+
+bool TSpellChecker::Add(const QString &word)
+{
+    if (word.isEmpty())
+        return false;
+    FUserWords.insert(word);
+    if (FAddToFile.isEmpty())
+        return false;
+    // Appended in place: the list is the user's and may be shared by several configurations.
+    QFile f(FAddToFile);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return false;
+    const QByteArray line = word.toUtf8() + '\n';
+    return f.write(line) == line.size();
+}
+
+// ---- Thesaurus ----------------------------------------------------------------------------------
+
+QString TThesaurus::DefaultIndexFile()
+{
+    return QStringLiteral("/usr/share/mythes/th_en_US_v2.idx");
+}
+
+static QString datOf(const QString &indexFile)
+{
+    QString dat = indexFile;
+    if (dat.endsWith(QLatin1String(".idx"), Qt::CaseInsensitive))
+        dat.chop(4);
+    return dat + QStringLiteral(".dat");
+}
+
+bool TThesaurus::Available(const QString &indexFile)
+{
+    return QFileInfo(indexFile).isFile() && QFileInfo(datOf(indexFile)).isFile();
+}
+
+TThesaurus::TThesaurus(const QString &indexFile)
+{
+    if (!Available(indexFile))
+        return;
+    FThes = std::make_unique<MyThes>(QFile::encodeName(indexFile).constData(),
+                                     QFile::encodeName(datOf(indexFile)).constData());
+    if (const char *enc = FThes->get_th_encoding())
+        FEncoding = QString::fromLatin1(enc);
+}
+
+TThesaurus::~TThesaurus() = default;
+
+std::vector<TThesaurus::TMeaning> TThesaurus::Lookup(const QString &word) const
+{
+    std::vector<TMeaning> out;
+    if (!FThes || word.isEmpty())
+        return out;
+    TDictCodec codec(FEncoding);
+    for (const QString &tried : {word, word.toLower()}) {
+        if (!codec.encodable(tried))
+            continue;
+        const std::string text = codec.encode(tried);
+        mentry *meanings = nullptr;
+        const int count = FThes->Lookup(text.c_str(), int(text.size()), &meanings);
+        for (int i = 0; i < count; ++i) {
+            TMeaning m;
+            m.Definition = codec.decode(meanings[i].defn ? meanings[i].defn : "");
+            for (int s = 0; s < meanings[i].count; ++s) {
+                const QString syn = codec.decode(meanings[i].psyns[s] ? meanings[i].psyns[s] : "");
+                if (!syn.isEmpty() && !m.Synonyms.contains(syn))
+                    m.Synonyms << syn;
+            }
+            out.push_back(std::move(m));
+        }
+        if (meanings)
+            FThes->CleanUpAfterLookup(&meanings, count);
+        if (!out.empty())
+            break;
+    }
+    return out;
+}
