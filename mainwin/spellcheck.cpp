@@ -138,8 +138,12 @@ TThesaurusTarget ThesaurusTargetOf(const TCustomEditor &editor)
         return t;
     }
     const QByteArray text = paraText(editor, editor.CaretPara());
-    const int pos = editor.CaretPos().Pos;
-    if (pos > int(text.size()) || IsWordDelimiter(text[pos - 1]))
+    int pos = editor.CaretPos().Pos;
+    const auto inWord = [&](int p) { return p >= 1 && p <= int(text.size()) && !IsWordDelimiter(text[p - 1]); };
+    // The caret just after a word (at the end of a line, before a blank) means that word.
+    if (!inWord(pos))
+        --pos;
+    if (!inWord(pos))
         return t;
     int from = pos;
     while (from > 1 && !IsWordDelimiter(text[from - 2]))
