@@ -2,6 +2,7 @@
 
 #include "components/toolwindow.h"
 #include "mainwin/Spsplshu.h"
+#include "mainwin/blockdlg.h"
 #include "mainwin/bark.h"
 #include "mainwin/print/pagesetup.h"
 #include "mainwin/zoranimation.h"
@@ -12,7 +13,31 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QShortcut>
+#include <QKeyEvent>
+
+namespace {
+
+class TMainHelpKey : public QObject
+{
+public:
+    explicit TMainHelpKey(TMainForm &form) : QObject(&form), FForm(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &FForm && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+            ShowHelpContext(FForm, HelpContextOf(QApplication::focusWidget()));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TMainForm &FForm;
+};
+
+} // namespace
 
 void ShowHelpContext(TMainForm &form, int context)
 {
@@ -41,12 +66,11 @@ void InstallHelpCommands(TMainForm &form)
     };
     if (PageSetup)
         PageSetup->ShowHelp = [f](int context) { ShowHelpContext(*f, context); };
+    if (BlockDlg)
+        BlockDlg->ShowHelp = [f](int context) { ShowHelpContext(*f, context); };
 
-    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), f);
-    f1->setContext(Qt::WindowShortcut);
-    QObject::connect(f1, &QShortcut::activated, f, [f] {
-        ShowHelpContext(*f, HelpContextOf(QApplication::focusWidget()));
-    });
+    // F1 that no window below took (a dialog's own F1 stays its own).
+    f->installEventFilter(new TMainHelpKey(*f));
 
     form.BindHandler(QStringLiteral("Index1Click"), [f] {
         if (!f->ToolbarBuilderMode)

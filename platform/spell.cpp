@@ -151,7 +151,8 @@ bool TSpellChecker::Add(const QString &word)
 
 QString TThesaurus::DefaultIndexFile()
 {
-    return QStringLiteral("/usr/share/mythes/th_en_US_v2.idx");
+    const QString overridden = qEnvironmentVariable("ZORVEK_THESAURUS");
+    return overridden.isEmpty() ? QStringLiteral("/usr/share/mythes/th_en_US_v2.idx") : overridden;
 }
 
 static QString datOf(const QString &indexFile)

@@ -75,7 +75,8 @@ private:
 class TThesaurus
 {
 public:
-    // The system's thesaurus for American English (its ".idx" file; the ".dat" lies beside it).
+    // The system's thesaurus for American English (its ".idx" file; the ".dat" lies beside it);
+    // $ZORVEK_THESAURUS names another (tests).
     static QString DefaultIndexFile();
 
     explicit TThesaurus(const QString &indexFile = DefaultIndexFile());

@@ -366,9 +366,9 @@ TEST_F(RealMainFormTest, MarkersFindBoxSearchAndMailReachTheMenus)
 
 TEST_F(RealMainFormTest, KeystrokesReadNeitherTheClipboardNorTheDictionaryFile)
 {
-    const QString thesaurus = QDir(ProgramDir).filePath(QStringLiteral("zorvek32.thr"));
-    QDir().mkpath(ProgramDir);
-    write(QStringLiteral("home/zorvek32.thr"), "x");
+    const QString thesaurus = write(QStringLiteral("th/th.dat"), "UTF-8\n");
+    const QString index = write(QStringLiteral("th/th.idx"), "UTF-8\n0\n");
+    ScopedEnv thesaurusFile("ZORVEK_THESAURUS", QFile::encodeName(index));
     const QString a = write(QStringLiteral("a.txt"), "alpha\r\n");
     start();
     form->BindHandler(QStringLiteral("Thesaurus1Click"), [] {});

@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "mainwin/MarkDlg.h"
+#include "mainwin/blockdlg.h"
 #include "mainwin/Spsplshu.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
@@ -20,6 +21,7 @@
 #include "mainwin/zoreditm.h"
 #include "platform/help.h"
 #include "platform/prompts.h"
+#include "platform/sound.h"
 #include "tests/engine/editor_fixture.h"
 #include "tools/basicfind.h"
 #include "tools/basicreplace.h"
@@ -239,6 +241,8 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
         {"replace", TBasicReplaceDlg::HelpContext},
         {"character picker", TCharMap::HelpContext},
         {"markers", TMarkerDlg::HelpContext},
+        {"block fill", TBlockDlg::HelpContext},
+        {"print preview", 1197},
         {"status panel position", 1025},
         {"status panel totals", 1024},
         {"status panel top line", 1026},
@@ -258,6 +262,10 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     PageSetup->HelpBtnClick();
     EXPECT_EQ(THelpWindow::Existing()->Context, 1189);
     EXPECT_FALSE(THelpWindow::Existing()->PageFile.isEmpty());
+    ASSERT_NE(BlockDlg, nullptr);
+    ASSERT_TRUE(BlockDlg->ShowHelp);
+    BlockDlg->ShowHelp(TBlockDlg::HelpContext);
+    EXPECT_EQ(THelpWindow::Existing()->Context, TBlockDlg::HelpContext);
 
     form->RunHandler(QStringLiteral("Search2Click"));
     EXPECT_EQ(THelpWindow::Existing()->Context, HelpContentsContext);
@@ -265,12 +273,22 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     EXPECT_TRUE(THelpWindow::Existing()->PageFile.isEmpty());
     form->RunHandler(QStringLiteral("Index1Click"));
     EXPECT_EQ(THelpWindow::Existing()->Context, HelpContentsContext);
+
+    // F1 in a document reaches the main window's help.
+    ToolWindowHelp(4242, nullptr);
+    TMDIChild *child = newDocument("|x");
+    QTest::keyClick(child->Editor1, Qt::Key_F1);
+    EXPECT_EQ(THelpWindow::Existing()->Context, HelpContentsContext);
 }
 
 TEST_F(SpellWindowsTest, AboutBoxShowsCreditsAtTheHotSpotAndClosesOnAClickElsewhere)
 {
+    TRecordingSoundOutput output;
+    TSoundOutputScope sound(output);
     int barks = 0;
     prompts.pushModal([&](QDialog &d) {
+        // The command barks as the box opens.
+        EXPECT_EQ(output.Started, QStringList{QStringLiteral(":/zorres/BARKSOUND")});
         auto &box = dynamic_cast<TKAboutBox &>(d);
         EXPECT_EQ(box.windowTitle(), QStringLiteral("Zorvek Edit\u00b3\u00b2 1.9.10"));
         box.Bark = [&] { ++barks; };
