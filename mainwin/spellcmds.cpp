@@ -1,6 +1,7 @@
 #include "mainwin/spellcmds.h"
 
 #include "components/zorvekvar.h"
+#include "config/configdlg.h"
 #include "engine/ansi.h"
 #include "engine/textfileeditor.h"
 #include "mainwin/childwin.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -30,7 +32,7 @@ TSpellCommands::TSpellCommands(TMainForm &form) : QObject(&form), FForm(form)
     setObjectName(QStringLiteral("SpellCommands"));
     Mailer = std::make_unique<TMailer>();
     Ask = [this](const QString &word, const QStringList &suggestions) {
-        TSpellDialog dialog(word, suggestions, &FForm);
+        TSpellDialog dialog(word, AutoSuggest ? suggestions : QStringList(), &FForm);
         Prompts().execModal(dialog);
         return dialog.Answer;
     };
@@ -46,12 +48,14 @@ TSpellCommands::TSpellCommands(TMainForm &form) : QObject(&form), FForm(form)
 
 TSpellCommands::~TSpellCommands() = default;
 
-TSpellDictionaries TSpellCommands::Dictionaries()
+TSpellDictionaries TSpellCommands::Dictionaries(const SpellConfig &config)
 {
     TSpellDictionaries d;
-    d.MainFiles << TSpellChecker::DefaultMainFile();
-    if (!ConfigDir.isEmpty())
-        d.AddToFile = QDir(ConfigDir).filePath(ConfigName.toLower() + QStringLiteral(".udt"));
+    d.MainFiles = config.EnabledMainFiles();
+    if (config.IsOption(soPrimaryOnly) && !d.MainFiles.isEmpty())
+        d.MainFiles = d.MainFiles.mid(0, 1);
+    d.UserFiles = config.EnabledUserFiles();
+    d.AddToFile = config.AddToFile();
     return d;
 }
 
@@ -71,8 +75,17 @@ TSpellChecker *TSpellCommands::Speller()
 {
     if (!FCreated)
         return nullptr;
-    if (!FSpeller)
-        FSpeller = std::make_unique<TSpellChecker>(Dictionaries());
+    const SpellConfig config = SpellConfig::Load(ConfigName);
+    if (!FSpeller || !(config == FConfig)) {
+        auto made = std::make_unique<TSpellChecker>(Dictionaries(config));
+        if (FSpeller)
+            made->TakeSessionLists(*FSpeller);
+        FSpeller = std::move(made);
+        FConfig = config;
+    }
+    FSpeller->IgnoreUpperCase = config.IsOption(soIgnoreUpCase);
+    FSpeller->IgnoreNumbers = config.IsOption(soIgnoreNumbers);
+    AutoSuggest = config.IsOption(soAutoSuggest);
     return FSpeller.get();
 }
 
@@ -149,7 +162,28 @@ TSpellCommands &InstallSpellCommands(TMainForm &form)
 {
     auto *cmds = new TSpellCommands(form);
     form.Hooks.CreateSpeller = [cmds] { cmds->CreateSpeller(); };
-    form.Hooks.FreeSpeller = [cmds] { cmds->FreeSpeller(); };
+    form.Hooks.FreeSpeller = [cmds] {
+        cmds->FreeSpeller();
+        ConfigSpellerLink = {};
+    };
+    // The speller pages' reset buttons act on this run's lists.
+    QPointer<TSpellCommands> link(cmds);
+    ConfigSpellerLink.IgnoreAllCount = [link] {
+        TSpellChecker *s = link ? link->Speller() : nullptr;
+        return s ? int(s->IgnoreAllList().size()) : 0;
+    };
+    ConfigSpellerLink.ChangeAllCount = [link] {
+        TSpellChecker *s = link ? link->Speller() : nullptr;
+        return s ? int(s->ChangeAllList().size()) : 0;
+    };
+    ConfigSpellerLink.ResetIgnoreAll = [link] {
+        if (TSpellChecker *s = link ? link->Speller() : nullptr)
+            s->ResetIgnoreAll();
+    };
+    ConfigSpellerLink.ResetChangeAll = [link] {
+        if (TSpellChecker *s = link ? link->Speller() : nullptr)
+            s->ResetChangeAll();
+    };
     form.Hooks.MailLayerAvailable = [] { return TMailer::Available(); };
     form.BindHandler(QStringLiteral("SpellClick"), [cmds] { cmds->SpellClick(); });
     form.BindHandler(QStringLiteral("SpellCheck2Click"), [cmds] { cmds->SpellClick(); });

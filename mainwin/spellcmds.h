@@ -2,12 +2,13 @@
 // Thesaurus1Click, Send1Click) and the speller they share.
 //
 // The speller is made when the main window starts (its dictionaries are read at the first check)
-// and freed when the window closes; the ignore-all and change-all lists last that long. Until the
-// speller pages' configuration is read from "speller.cfg", the main dictionary is the system's
-// American English one and added words go to the configuration folder's "<name>.udt".
+// and freed when the window closes; the ignore-all and change-all lists last that long. Its
+// dictionaries and options are the configuration's section of "speller.cfg" (SpellConfig); a
+// check after the configuration dialog changed them reads the dictionaries again.
 // Owned by the main window (a child object); user-interface thread only.
 #pragma once
 
+#include "config/spellconfig.h"
 #include "mainwin/spellcheck.h"
 
 #include <QObject>
@@ -38,8 +39,10 @@ public:
     TSpellChecker *Speller();
     void CreateSpeller();
     void FreeSpeller();
-    static TSpellDictionaries Dictionaries();
+    static TSpellDictionaries Dictionaries(const SpellConfig &config);
 
+    // Suggestions are offered (the option "Generate Automatically").
+    bool AutoSuggest = true;
     // Questions; by default the modal dialogs shown through the prompts service.
     TSpellAsk Ask;
     // The chosen replacement for a looked-up word, or nothing.
@@ -50,6 +53,7 @@ private:
     TMainForm &FForm;
     bool FCreated = false;
     std::unique_ptr<TSpellChecker> FSpeller;
+    SpellConfig FConfig; // what FSpeller was made from
     std::unique_ptr<TThesaurus> FThesaurus;
 };
 

@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 
 // Text in a dictionary's own encoding. Unknown encodings are read as Latin-1, which keeps every
@@ -78,11 +80,6 @@ struct TSpellChecker::TDict
     }
 };
 
-QString TSpellChecker::DefaultMainFile()
-{
-    return QStringLiteral("/usr/share/hunspell/en_US.dic");
-}
-
 TSpellChecker::TSpellChecker(const TSpellDictionaries &dictionaries) : FAddToFile(dictionaries.AddToFile)
 {
     for (const QString &dic : dictionaries.MainFiles) {
@@ -111,6 +108,10 @@ TSpellChecker::~TSpellChecker() = default;
 bool TSpellChecker::Check(const QString &word) const
 {
     if (word.isEmpty() || FIgnoreAll.contains(word) || FUserWords.contains(word))
+        return true;
+    if (IgnoreNumbers && std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); }))
+        return true;
+    if (IgnoreUpperCase && word.toUpper() == word && word.toLower() != word)
         return true;
     for (const auto &d : FDicts)
         if (d->Codec.encodable(word) && d->Speller->spell(d->Codec.encode(word)))

@@ -34,9 +34,6 @@ struct TSpellDictionaries
 class TSpellChecker
 {
 public:
-    // The system's hunspell dictionary for American English.
-    static QString DefaultMainFile();
-
     explicit TSpellChecker(const TSpellDictionaries &dictionaries);
     ~TSpellChecker();
     TSpellChecker(const TSpellChecker &) = delete;
@@ -44,7 +41,12 @@ public:
 
     bool Loaded() const { return !FDicts.empty(); }
 
-    // The word is known to a dictionary, a user dictionary or the ignore-all list.
+    // Words that count as known without a look-up.
+    bool IgnoreUpperCase = false; // every letter a capital ("NASA")
+    bool IgnoreNumbers = false;   // holding a digit ("mp3")
+
+    // The word is known to a dictionary, a user dictionary or the ignore-all list, or is of a kind
+    // ignored above.
     bool Check(const QString &word) const;
     // Suggestions of the first dictionary that has any, best first.
     QStringList Suggest(const QString &word) const;
@@ -62,6 +64,13 @@ public:
     void ResetChangeAll() { FChangeAll.clear(); }
     QStringList IgnoreAllList() const { return QStringList(FIgnoreAll.begin(), FIgnoreAll.end()); }
     QHash<QString, QString> ChangeAllList() const { return FChangeAll; }
+    // Takes over another checker's session lists (a checker made again for a changed
+    // configuration keeps them).
+    void TakeSessionLists(const TSpellChecker &other)
+    {
+        FIgnoreAll = other.FIgnoreAll;
+        FChangeAll = other.FChangeAll;
+    }
 
 private:
     struct TDict;

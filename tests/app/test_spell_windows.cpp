@@ -6,7 +6,9 @@
 #include "components/HotSpot.h"
 #include "components/toolwindow.h"
 #include "components/windowmgr.h"
+#include "config/configdlg.h"
 #include "config/settings.h"
+#include "config/spellconfig.h"
 #include "engine/editorwidget.h"
 #include "mainwin/MarkDlg.h"
 #include "mainwin/blockdlg.h"
@@ -175,6 +177,52 @@ TEST_F(SpellWindowsTest, SpellCheckAsksChangesAndUndoesInOneStep)
     prompts.pushModal(answer("Teh", {}, "CancelBtn"));
     form->RunHandler(QStringLiteral("SpellCheck2Click"));
     EXPECT_EQ(prompts.pending(), 0);
+}
+
+TEST_F(SpellWindowsTest, TheSpellerFollowsItsConfigurationAndTheResetButtons)
+{
+    const QString dic = dir.filePath(QStringLiteral("tiny.dic"));
+    auto write = [](const QString &name, const QByteArray &bytes) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(dir.filePath(QStringLiteral("tiny.aff")), "SET UTF-8\n");
+    write(dic, "2\nred\nfox\n");
+    write(dir.filePath(QStringLiteral("words.udt")), "qux\n");
+    SpellConfig config;
+    config.Main.push_back(SpellConfig::MainEntry(dic));
+    config.User.push_back({dir.filePath(QStringLiteral("words.udt")), true});
+    config.Options = soIgnoreUpCase;
+    ASSERT_TRUE(config.Save(ConfigName));
+
+    newDocument("red ZZT qux blue zed|");
+    prompts.pushModal(answer("blue", {}, "IgnoreAllBtn"))
+        .pushModal([](QDialog &d) {
+            auto &dlg = dynamic_cast<TSpellDialog &>(d);
+            EXPECT_EQ(dlg.NotFound->text(), QStringLiteral("zed"));
+            EXPECT_EQ(dlg.Suggestions->count(), 0); // suggestions are off
+            dlg.IgnoreBtn->click();
+        })
+        .pushButton(mbOK);
+    form->RunHandler(QStringLiteral("SpellClick"));
+    ASSERT_TRUE(ConfigSpellerLink.IgnoreAllCount);
+    EXPECT_EQ(ConfigSpellerLink.IgnoreAllCount(), 1);
+
+    // The configuration changes: upper case is checked now; the session's lists stay.
+    config.Options = soAutoSuggest;
+    ASSERT_TRUE(config.Save(ConfigName));
+    prompts.pushModal(answer("ZZT", {}, "IgnoreBtn")).pushModal(answer("zed", {}, "IgnoreBtn")).pushButton(mbOK);
+    form->RunHandler(QStringLiteral("SpellClick"));
+    EXPECT_EQ(ConfigSpellerLink.IgnoreAllCount(), 1);
+
+    // "Reset Ignore All" empties the list: blue is asked again.
+    ConfigSpellerLink.ResetIgnoreAll();
+    EXPECT_EQ(ConfigSpellerLink.IgnoreAllCount(), 0);
+    prompts.pushModal(answer("ZZT", {}, "IgnoreBtn"))
+        .pushModal(answer("blue", {}, "IgnoreBtn"))
+        .pushModal(answer("zed", {}, "CancelBtn"));
+    form->RunHandler(QStringLiteral("SpellClick"));
 }
 
 TEST_F(SpellWindowsTest, ThesaurusReplacesTheSelectedWord)

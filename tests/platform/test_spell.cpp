@@ -57,6 +57,21 @@ TEST_F(SpellTest, KnownWordsInEveryEncodingAndSuggestions)
     EXPECT_TRUE(speller.Suggest(QStringLiteral("cafe")).contains(QStringLiteral("caf\u00e9")));
 }
 
+TEST_F(SpellTest, IgnoredKindsOfWords)
+{
+    struct Case { const char *word; bool upper; bool numbers; bool known; };
+    const Case cases[] = {
+        {"QWX", false, false, false},  {"QWX", true, false, true},   {"Qwx", true, false, false},
+        {"qw3x", false, false, false}, {"qw3x", false, true, true},  {"123", true, false, true},
+    };
+    TSpellChecker speller(dicts());
+    for (const Case &c : cases) {
+        speller.IgnoreUpperCase = c.upper;
+        speller.IgnoreNumbers = c.numbers;
+        EXPECT_EQ(speller.Check(QString::fromLatin1(c.word)), c.known) << c.word << c.upper << c.numbers;
+    }
+}
+
 TEST_F(SpellTest, MissingDictionaryLoadsNothing)
 {
     TSpellDictionaries d;
