@@ -169,7 +169,7 @@ TEST_F(CommandsWindowTest, ItemsWithoutTheirCommandStayDisabled)
 {
     newDocument("one two\nthr|ee");
     key(form->ActiveChild()->Editor1, Qt::Key_Left, Qt::ShiftModifier);
-    for (const char *item : {"Findfile1", "OpenVRNQwkfolders1"})
+    for (const char *item : {"Toolbars1"})
         EXPECT_FALSE(enabled(item)) << item;
     for (const char *item : {"SelectAll1", "Print1", "Printpreview2", "Cut1", "Copyappend1", "RepeatLine1",
                              "Gotoline1", "Split1", "Cascade1", "Wordwrap1", "TabSize1", "WindowManager1"})

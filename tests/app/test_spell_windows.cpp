@@ -27,7 +27,11 @@
 #include "tests/engine/editor_fixture.h"
 #include "tools/basicfind.h"
 #include "tools/basicreplace.h"
+#include "tools/filefinddlg.h"
 #include "tools/kcharmap.h"
+#include "tools/powfinder.h"
+#include "tools/qwkview.h"
+#include "tools/zorfilefind.h"
 #include "tools/tracker.h"
 #include "tools/zorclip.h"
 
@@ -40,6 +44,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -291,6 +296,9 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
         {"markers", TMarkerDlg::HelpContext},
         {"block fill", TBlockDlg::HelpContext},
         {"print preview", 1197},
+        {"search results", TFinderResults::HelpContextNumber},
+        {"mail folder viewer", TViewVRN::HelpContextNumber},
+        {"fast file finder", TFileFinder::HelpContextNumber},
         {"status panel position", 1025},
         {"status panel totals", 1024},
         {"status panel top line", 1026},
@@ -310,6 +318,17 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     PageSetup->HelpBtnClick();
     EXPECT_EQ(THelpWindow::Existing()->Context, 1189);
     EXPECT_FALSE(THelpWindow::Existing()->PageFile.isEmpty());
+    // The multi-file search dialog: its Help button and F1 on its first page.
+    ASSERT_NE(PowerFinder, nullptr);
+    PowerFinder->HelpBtn->click();
+    EXPECT_EQ(THelpWindow::Existing()->Context, 1014);
+    EXPECT_FALSE(THelpWindow::Existing()->PageFile.isEmpty());
+    PowerFinder->show();
+    QApplication::setActiveWindow(PowerFinder);
+    PowerFinder->Notebook1->setCurrentIndex(0);
+    QTest::keyClick(PowerFinder, Qt::Key_F1);
+    EXPECT_EQ(THelpWindow::Existing()->Context, 1302);
+    PowerFinder->hide();
     ASSERT_NE(BlockDlg, nullptr);
     ASSERT_TRUE(BlockDlg->ShowHelp);
     BlockDlg->ShowHelp(TBlockDlg::HelpContext);
