@@ -164,16 +164,30 @@ TEST_F(CommandsWindowTest, ItemsFollowTheActiveDocumentWithoutOpeningAMenu)
     (void)second;
 }
 
-// Commands of Parts not built yet are disabled whatever the document allows.
+// Items whose command is not bound stay disabled whatever the document allows.
 TEST_F(CommandsWindowTest, ItemsWithoutTheirCommandStayDisabled)
 {
     newDocument("one two\nthr|ee");
     key(form->ActiveChild()->Editor1, Qt::Key_Left, Qt::ShiftModifier);
-    for (const char *item : {"Toolbars1"})
-        EXPECT_FALSE(enabled(item)) << item;
     for (const char *item : {"SelectAll1", "Print1", "Printpreview2", "Cut1", "Copyappend1", "RepeatLine1",
-                             "Gotoline1", "Split1", "Cascade1", "Wordwrap1", "TabSize1", "WindowManager1"})
+                             "Gotoline1", "Split1", "Cascade1", "Wordwrap1", "TabSize1", "WindowManager1", "Spell"})
         EXPECT_TRUE(enabled(item)) << item;
+
+    // Every item has its command by now, so a window is made with the document commands only.
+    for (TMDIChild *child : form->Documents->Children())
+        child->Editor().SetModified(false);
+    form->Documents->Closeall1Click();
+    settle();
+    form = std::make_unique<TMainForm>();
+    form->InstallDocuments();
+    form->resize(800, 600);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    newDocument("one two\nthr|ee");
+    key(form->ActiveChild()->Editor1, Qt::Key_Left, Qt::ShiftModifier);
+    for (const char *item : {"Spell", "SelectAll1", "Cut1", "Gotoline1", "Print1"})
+        EXPECT_FALSE(enabled(item)) << item;
 }
 
 // ---- keys pressed in the editor ---------------------------------------------------------------
