@@ -1,6 +1,12 @@
 # Helpers shared by the folder CMakeLists: every folder's sources are picked up by pattern, so a
 # new unit needs no edit here.
 
+# Headers nearly every unit includes, compiled once per target: a fresh build (CI, a new
+# machine) spends most of its time parsing Qt's headers again for each file.
+set(ZOR_PCH_HEADERS <QByteArray> <QString> <QStringList> <QList> <QHash> <QObject> <QPointer>
+    <QWidget> <QDialog> <QLabel> <QPushButton> <QBoxLayout> <QPainter> <QFile> <QDir>
+    <QFileInfo> <QTimer> <functional> <memory> <vector> <string> <algorithm> <optional>)
+
 # Warnings for our own code only.
 function(zor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -24,6 +30,7 @@ function(zor_static_library name)
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${name} STATIC ${ARG_SOURCES})
+    target_precompile_headers(${name} PRIVATE ${ZOR_PCH_HEADERS})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINK})
     zor_warnings(${name})
@@ -44,6 +51,7 @@ function(zor_test_program name)
   endif()
   file(GLOB_RECURSE tall CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${tall} ${PROJECT_SOURCE_DIR}/tests/common/testmain.cpp)
+  target_precompile_headers(${name} PRIVATE ${ZOR_PCH_HEADERS} <gtest/gtest.h>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
   zor_warnings(${name})

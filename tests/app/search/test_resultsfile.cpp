@@ -129,8 +129,9 @@ TEST(ResultsFile, NamesThatCannotReadBackAreFound)
     for (const Case &c : cases) {
         const QString problem = ResultsNameProblem({Three[0], c.Row});
         EXPECT_EQ(problem.isEmpty(), !c.Problem) << c.Row.Name.toStdString();
-        if (c.Problem)
+        if (c.Problem) {
             EXPECT_EQ(problem, c.Row.Path());
+        }
     }
 }
 
