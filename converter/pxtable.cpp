@@ -84,7 +84,10 @@ bool blockChainIsSound(const QString &fileName, QString &error)
     const int keyFields = le16(head, 0x23);
     // History tables were never enciphered; the table library deciphers a damaged key without end.
     const QByteArray keyBytes = head.size() >= 0x60 && headerSize >= 0x60 ? head.mid(0x5C, 4) : QByteArray();
-    if (head[0x25] != '\0' || (keyBytes.size() == 4 && keyBytes != QByteArray(4, '\0'))) {
+    // The first key field holds 0, or 0xFF00FF00 where the second one (at 0x5C) is used.
+    const quint32 firstKey = quint32(le16(head, 0x25)) | quint32(le16(head, 0x27)) << 16;
+    const bool firstKeyClear = firstKey == 0 || firstKey == 0xFF00FF00u;
+    if (!firstKeyClear || (keyBytes.size() == 4 && keyBytes != QByteArray(4, '\0'))) {
         error = QStringLiteral("The table is enciphered");
         return false;
     }
