@@ -1,6 +1,8 @@
 // Writes the seed inputs of every fuzz target into FOLDER/<target>/: small valid files of each
 // format, made the way the tests make theirs, so that fuzzing starts from the real structure.
+#include "mainwin/zorbar.h"
 #include "pxfixture.h"
+#include "tools/resultsfile.h"
 #include "vrnfixture.h"
 
 #include <QDir>
@@ -51,6 +53,19 @@ int main(int argc, char **argv)
     const QString table = out + QStringLiteral("/fuzz_dbtable/seedfilehistory.db");
     QDir().mkpath(out + QStringLiteral("/fuzz_dbtable"));
     ok &= WriteOldHistoryTable(table, records);
+    // A user toolbar's record and a results list, as the program writes them.
+    TTBRec bar;
+    bar.Name = "MyTools";
+    bar.Controls = {{"New|Create a new file", 24, 22, 0, 0, 1}, {"Spacer", 12, 12, 24, 0, 0}};
+    if (const auto record = EncodeTBRec(bar))
+        ok &= put(out, "fuzz_layoutfile", "toolbar.rec", *record);
+    QList<TResultRow> rows(2);
+    rows[0] = {QStringLiteral("notes.txt"), QStringLiteral("/home/me"), 0, 1234,
+               QStringLiteral("03/07/1998 02:05:09 PM"), QStringLiteral("12/31/1999 11:59:58 PM")};
+    rows[1] = {QStringLiteral("data.bin"), QStringLiteral("/"), 3, 99, QStringLiteral("(unknown)"),
+               QStringLiteral("(unknown)")};
+    ok &= put(out, "fuzz_resultsfile", "results.ser", FormatResultsFile(rows, QStringLiteral("Search for: alpha")));
+
     // The mail reader's three files, one after another behind their two lengths.
     const QString vrn = out + QStringLiteral("/vrn-files");
     TFixtureSet set;
