@@ -501,7 +501,7 @@ void TConfigDialog::bindAll()
     // Radio buttons that give one integer setting its values.
     auto choice = [this](const char *name, std::vector<std::pair<QRadioButton *, int>> buttons) {
         for (const auto &[b, value] : buttons)
-            connect(b, &QRadioButton::toggled, this, [this, name, value](bool on) {
+            connect(b, &QRadioButton::toggled, this, [this, name, value = value](bool on) {
                 if (on)
                     Copy.Set(QString::fromLatin1(name), value);
             });
@@ -529,7 +529,7 @@ void TConfigDialog::bindAll()
     // Radio buttons that each own a Boolean setting: the chosen one true, the others false.
     auto exclusive = [this](std::vector<std::pair<QRadioButton *, const char *>> buttons) {
         for (const auto &[b, name] : buttons) {
-            connect(b, &QRadioButton::toggled, this, [this, name](bool on) { Copy.Set(QString::fromLatin1(name), on); });
+            connect(b, &QRadioButton::toggled, this, [this, name = name](bool on) { Copy.Set(QString::fromLatin1(name), on); });
             QRadioButton *self = b;
             FBindings.push_back({name, b,
                                  [self, buttons](const TSettingValue &v) {
