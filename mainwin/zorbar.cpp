@@ -137,6 +137,10 @@ std::optional<TTBRec> DecodeTBRec(QByteArrayView bytes, QString *why)
     }
     rec.Visible = bytes[VisibleOffset] != 0;
     rec.CaptionDefault = getInt(bytes, CaptionOffset) != 0;
+    // A record that could not be stored again (an empty hint, say) is not taken either, so that
+    // the toolbars read can always be written back.
+    if (const QString error = TBRecError(rec); !error.isEmpty())
+        return fail(error);
     return rec;
 }
 

@@ -67,7 +67,8 @@ QList<QByteArray> words(const QByteArray &line, const char *separators)
 
 bool badEdge(const QString &text)
 {
-    return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))
+    // An empty cell would vanish between two TABs and shift the columns after it.
+    return text.isEmpty() || text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))
            || text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '));
 }
 

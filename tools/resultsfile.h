@@ -44,7 +44,7 @@ QString ResultsFilePath(const QString &name);
 inline constexpr char LastResultsName[] = "last search results.ser";
 
 // The first row whose name or folder could not be read back as written (a TAB, CR or LF, or
-// blanks at its ends), as its path; empty when every row can be written.
+// blanks at its ends, or nothing at all), as its path; empty when every row can be written.
 QString ResultsNameProblem(const QList<TResultRow> &rows);
 
 // The whole file for rows (in the order given) with the description.

@@ -126,6 +126,8 @@ TEST(ZorBarRecord, UnsoundBytesAreNotDecoded)
         {"a name that is no identifier", [](QByteArray &b) { text(b, 0, "My.Bar"); }},
         {"a hint without its NUL", [](QByteArray &b) { b.replace(108, 51, QByteArray(51, 'h')); }},
         {"one byte short", [](QByteArray &b) { b.chop(1); }},
+        // Could not be written back: an empty hint (found by fuzzing).
+        {"an empty hint", [](QByteArray &b) { b.replace(108, 51, QByteArray(51, '\0')); }},
     };
     const QByteArray good = *EncodeTBRec(twoControls());
     for (const Case &c : cases) {

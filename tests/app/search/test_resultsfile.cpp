@@ -125,6 +125,8 @@ TEST(ResultsFile, NamesThatCannotReadBackAreFound)
         {row("trail.txt ", "/a", 0, 1, "", ""), true},
         {row("ok.txt", "/folder ", 0, 1, "", ""), true},
         {row("line\nbreak", "/a", 0, 1, "", ""), true},
+        // An empty cell would vanish between two TABs (found by fuzzing).
+        {row("nofolder.txt", "", 0, 1, "", ""), true},
     };
     for (const Case &c : cases) {
         const QString problem = ResultsNameProblem({Three[0], c.Row});
