@@ -1,8 +1,8 @@
 // Shortcut files: freedesktop ".desktop" entries that start a program with arguments, written
 // into the user's desktop folder, applications folder or autostart folder.
 //
-// The Exec= line is built from the target and an argument list, each quoted per the Desktop Entry
-// specification (reserved characters put the argument in double quotes, with "\"", "`", "$" and
+// The Exec= line is built from the target and an argument list, each quoted by the freedesktop
+// desktop-entry rules (reserved characters put the argument in double quotes, with "\"", "`", "$" and
 // "\" escaped inside them; "%" doubled; then the key file's own "\" escape). A text that no
 // escaping can carry (a control character such as a line break) is refused with EZQShellLink
 // before anything is written. Save writes atomically (QSaveFile) with mode 0755.
