@@ -368,3 +368,11 @@ void TToolWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
+
+void ShowSortText(QLabel *panel, const TCoolListView &list, const char *const (*texts)[2], int count)
+{
+    const int column = list.LastSortColumn;
+    if (!panel || column < 0 || column >= count)
+        return;
+    panel->setText(QString::fromLatin1(texts[column][list.SortAscending ? 0 : 1]));
+}

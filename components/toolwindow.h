@@ -82,6 +82,10 @@ private:
 // F1 in a tool window: the help at a context number (unset: F1 does nothing).
 extern std::function<void(int context, QWidget *owner)> ToolWindowHelp;
 
+// After a list was sorted: the panel shows texts[column][0] when the order is ascending, [1] when
+// descending; nothing for a column past the table, or without a panel.
+void ShowSortText(QLabel *panel, const TCoolListView &list, const char *const (*texts)[2], int count);
+
 class TToolWindow : public TToolWindowFrame
 {
     Q_OBJECT

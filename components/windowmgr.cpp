@@ -309,12 +309,7 @@ bool TWinMgr::WMListKeyDown(QKeyEvent *event)
 
 void TWinMgr::WMListAfterSort()
 {
-    if (Panels.size() < 3)
-        return;
-    const int column = WMList->LastSortColumn;
-    if (column < 0 || column > 3)
-        return;
-    Panels[2]->setText(QString::fromLatin1(SortTexts[column][WMList->SortAscending ? 0 : 1]));
+    ShowSortText(Panels.value(2), *WMList, SortTexts, int(std::size(SortTexts)));
 }
 
 // ---- form ---------------------------------------------------------------------------------------

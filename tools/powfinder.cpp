@@ -587,12 +587,7 @@ bool TFinderResults::PFListKeyDown(QKeyEvent *event)
 
 void TFinderResults::PFListAfterSort()
 {
-    if (Panels.size() < 3)
-        return;
-    const int column = PFList->LastSortColumn;
-    if (column < 0 || column > 4)
-        return;
-    Panels[2]->setText(QString::fromLatin1(SortTexts[column][PFList->SortAscending ? 0 : 1]));
+    ShowSortText(Panels.value(2), *PFList, SortTexts, int(std::size(SortTexts)));
 }
 
 // ---- form ---------------------------------------------------------------------------------------

@@ -578,9 +578,7 @@ void TViewVRN::UpdateStatus()
 
 void TViewVRN::MessageLBAfterSort()
 {
-    const int column = MessageLB->LastSortColumn;
-    if (column >= 0 && column < 5)
-        VRNStatus->Panel(1)->setText(QString::fromLatin1(SortTexts[column][MessageLB->SortAscending ? 0 : 1]));
+    ShowSortText(VRNStatus->Panel(1), *MessageLB, SortTexts, int(std::size(SortTexts)));
 }
 
 bool TViewVRN::eventFilter(QObject *watched, QEvent *event)

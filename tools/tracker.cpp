@@ -341,12 +341,7 @@ bool TFiletracker::FTListKeyDown(QKeyEvent *event)
 
 void TFiletracker::FTListAfterSort()
 {
-    if (Panels.size() < 2)
-        return;
-    const int column = FTList->LastSortColumn;
-    if (column < 0 || column > 4)
-        return;
-    Panels[1]->setText(QString::fromLatin1(SortTexts[column][FTList->SortAscending ? 0 : 1]));
+    ShowSortText(Panels.value(1), *FTList, SortTexts, int(std::size(SortTexts)));
 }
 
 // ---- form ---------------------------------------------------------------------------------------

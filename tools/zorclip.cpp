@@ -626,12 +626,7 @@ bool TPrivateClip::PCListKeyDown(QKeyEvent *event)
 
 void TPrivateClip::PCListAfterSort()
 {
-    if (Panels.size() < 2)
-        return;
-    const int column = PCList->LastSortColumn;
-    if (column < 0 || column > 3)
-        return;
-    Panels[1]->setText(QString::fromLatin1(SortTexts[column][PCList->SortAscending ? 0 : 1]));
+    ShowSortText(Panels.value(1), *PCList, SortTexts, int(std::size(SortTexts)));
 }
 
 // ---- form ---------------------------------------------------------------------------------------
