@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,13 +37,6 @@ namespace {
 const QChar Sep(0xE3);
 constexpr int MaskSettingLimit = 1024;
 constexpr int DefaultMaskLimit = 25;
-
-QString stripParens(QString s)
-{
-    s.remove(QLatin1Char('('));
-    s.remove(QLatin1Char(')'));
-    return s;
-}
 
 QPushButton *button(const QString &caption, QWidget *parent)
 {
@@ -86,18 +80,43 @@ QStringList MaskItemsFromSetting(const QString &fileMasks)
     return items;
 }
 
+namespace {
+
+// Where the description ends: the last "-(" (a description may hold "-", a mask "-" too).
+int maskCut(const QString &item)
+{
+    return item.lastIndexOf(QStringLiteral("-("));
+}
+
+} // namespace
+
 QString MaskOfItem(const QString &item)
 {
-    const int dash = item.indexOf(QLatin1Char('-'));
-    return dash < 0 ? QString() : stripParens(item.mid(dash + 1).section(QLatin1Char('-'), 0, 0));
+    const int cut = maskCut(item);
+    if (cut < 0)
+        return QString();
+    QString mask = item.mid(cut + 2);
+    if (mask.endsWith(QLatin1Char(')')))
+        mask.chop(1);
+    return mask;
+}
+
+QString MaskDescriptionOfItem(const QString &item)
+{
+    const int cut = maskCut(item);
+    return cut < 0 ? item : item.left(cut);
+}
+
+bool MaskTextUsable(const QString &text)
+{
+    return !text.contains(Sep);
 }
 
 QString MaskSettingFromItems(const QStringList &items)
 {
     QString out;
     for (const QString &item : items) {
-        const QString desc = item.section(QLatin1Char('-'), 0, 0);
-        const QString piece = desc + Sep + MaskOfItem(item) + Sep;
+        const QString piece = MaskDescriptionOfItem(item) + Sep + MaskOfItem(item) + Sep;
         if (out.size() + piece.size() > MaskSettingLimit)
             break;
         out += piece;
@@ -732,12 +751,27 @@ TFileMaskDlg &maskDialog(QWidget *parent)
 
 } // namespace
 
+bool TConfigDialog::askMask(TFileMaskDlg &dlg)
+{
+    for (;;) {
+        if (Prompts().execModal(dlg) != QDialog::Accepted)
+            return false;
+        if (MaskTextUsable(dlg.DlgDesc->text()) && MaskTextUsable(dlg.DlgMask->text()))
+            return true;
+        // The stored list separates its items by this very character.
+        Prompts().messageBox(QStringLiteral("Error"),
+                             QStringLiteral("A file mask or its description can not contain the character \"") + Sep
+                                 + QStringLiteral("\"."),
+                             mtWarning, mbOK, mbNone, this);
+    }
+}
+
 void TConfigDialog::AddMaskBtnClick()
 {
     TFileMaskDlg &dlg = maskDialog(window());
     dlg.DlgDesc->clear();
     dlg.DlgMask->clear();
-    if (Prompts().execModal(dlg) != QDialog::Accepted)
+    if (!askMask(dlg))
         return;
     auto *item = new QListWidgetItem(dlg.DlgDesc->text() + QStringLiteral("-(") + dlg.DlgMask->text() + QLatin1Char(')'));
     MaskList->addItem(item);
@@ -752,9 +786,9 @@ void TConfigDialog::EditMaskBtnClick()
         return;
     }
     TFileMaskDlg &dlg = maskDialog(window());
-    dlg.DlgDesc->setText(old->text().section(QLatin1Char('-'), 0, 0));
+    dlg.DlgDesc->setText(MaskDescriptionOfItem(old->text()));
     dlg.DlgMask->setText(MaskOfItem(old->text()));
-    if (Prompts().execModal(dlg) != QDialog::Accepted)
+    if (!askMask(dlg))
         return;
     delete old;
     auto *item = new QListWidgetItem(dlg.DlgDesc->text() + QStringLiteral("-(") + dlg.DlgMask->text() + QLatin1Char(')'));
@@ -801,7 +835,7 @@ void TConfigDialog::SelectEditorFontBtnClick()
     chosen.Name = qf.family().left(31);
     chosen.Color = QColorToColor(colour);
     chosen.Size = qf.pointSize() > 0 ? qf.pointSize() : f.Size;
-    chosen.Pitch = qf.fixedPitch() ? TFontPitch::fpFixed : TFontPitch::fpDefault;
+    chosen.Pitch = QFontInfo(qf).fixedPitch() ? TFontPitch::fpFixed : TFontPitch::fpDefault;
     chosen.Bold = qf.bold();
     chosen.Italic = qf.italic();
     chosen.Underline = qf.underline();

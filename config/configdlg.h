@@ -34,16 +34,21 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class TCoolColorCombo;
+class TFileMaskDlg;
 
 // ---- File masks as the list shows them ---------------------------------------------------------
 
 // "desc" 0xE3 "mask" 0xE3 ... -> "desc-(mask)" per pair (a trailing odd item is dropped).
 QStringList MaskItemsFromSetting(const QString &fileMasks);
-// The items back to the setting's form: each split at "-" into description and mask (its "(" and
-// ")" removed); the text never grows beyond 1024 characters.
+// The items back to the setting's form: each split at its last "-(" into description and mask
+// (the closing ")" removed); the text never grows beyond 1024 characters.
 QString MaskSettingFromItems(const QStringList &items);
-// The mask of an item (the text after the first "-", without parentheses).
+// The mask of an item (the text after its last "-(", without the closing ")"); empty without "-(".
 QString MaskOfItem(const QString &item);
+// The description of an item (the text before its last "-("; the whole item without one).
+QString MaskDescriptionOfItem(const QString &item);
+// False when a description or mask holds the list's separator 0xE3 and so could not be stored.
+bool MaskTextUsable(const QString &text);
 
 // What the speller pages need of the running spell checker; unset members mean no checker.
 struct TConfigSpellerLink
@@ -129,6 +134,8 @@ public:
     QPushButton *ResetIgnore = nullptr, *ResetChange = nullptr;
 
     // ---- handlers ----
+    // Shows the mask dialog until it is cancelled or holds storable texts.
+    bool askMask(TFileMaskDlg &dlg);
     void AddMaskBtnClick();
     void EditMaskBtnClick();
     void RemoveMaskBtnClick();

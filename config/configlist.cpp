@@ -120,6 +120,15 @@ QString ConfigShortcutFile(const QString &name)
     return link.FileName();
 }
 
+void RemoveConfigShortcuts(const QString &name)
+{
+    const QFileInfo wanted(ConfigShortcutFile(name));
+    QDir desktop = wanted.dir();
+    for (const QString &file : desktop.entryList(QDir::Files | QDir::Hidden))
+        if (file.compare(wanted.fileName(), Qt::CaseInsensitive) == 0)
+            desktop.remove(file);
+}
+
 void WriteConfigShortcut(const QString &name, bool hasPassword)
 {
     if (!Paths::IsSafeConfigName(name))
@@ -272,7 +281,7 @@ bool DeleteConfig(const QString &name)
             removeFolder(dir + QLatin1Char('/') + sub);
     removeFolder(dir);
     SpellConfig::Erase(name);
-    QFile::remove(ConfigShortcutFile(name));
+    RemoveConfigShortcuts(name);
     Prompts().messageDlg(QStringLiteral("The config named ") + name + QStringLiteral(" has been removed!"), mtInformation, mbOK);
     return true;
 }

@@ -24,6 +24,9 @@ bool ConfigHasPassword(const QString &name);
 QStringList ConfigShortcutArguments(const QString &name, bool hasPassword);
 // "Zorvek Edit³² 1.9 " + name + " Config" + ".desktop" in the desktop folder.
 QString ConfigShortcutFile(const QString &name);
+// Removes the configuration's desktop shortcuts: configuration names do not depend on case, so a
+// shortcut written under the name as typed ("work") is found as well as the listed one ("WORK").
+void RemoveConfigShortcuts(const QString &name);
 // Writes the desktop shortcut. Throws EZQShellLink (platform/shelllink.h).
 void WriteConfigShortcut(const QString &name, bool hasPassword);
 // Asks question ("Create Zorvek Shortcut?", Yes/No) and on Yes writes the shortcut; a failure is

@@ -10,13 +10,16 @@ TSettingsCopy TSettingsCopy::Take()
     TSettingsCopy c;
     for (const auto &d : SettingsTable())
         c.FValues.push_back(CurrentValue(d));
+    c.FTaken = c.FValues;
     return c;
 }
 
 void TSettingsCopy::Apply() const
 {
     const auto &table = SettingsTable();
-    for (size_t i = 0; i < table.size() && i < FValues.size(); ++i)
+    for (size_t i = 0; i < table.size() && i < FValues.size(); ++i) {
+        if (i < FTaken.size() && FValues[i] == FTaken[i])
+            continue;
         std::visit(
             [&](auto *field) {
                 using T = std::remove_pointer_t<decltype(field)>;
@@ -24,6 +27,7 @@ void TSettingsCopy::Apply() const
                     *field = *v;
             },
             table[i].Field);
+    }
 }
 
 int TSettingsCopy::indexOf(const QString &name) const

@@ -15,7 +15,8 @@ class TSettingsCopy
 public:
     // The settings' current values.
     static TSettingsCopy Take();
-    // Writes every value back into its setting.
+    // Writes back the values changed since Take(); a setting that was not changed here keeps
+    // whatever value it holds now, even when something else set it while the copy was open.
     void Apply() const;
 
     // The value of a setting by name; the default-constructed value of the kind for no setting.
@@ -39,6 +40,7 @@ private:
     int indexOf(const QString &name) const;
 
     std::vector<TSettingValue> FValues; // one per SettingsTable() entry, in its order
+    std::vector<TSettingValue> FTaken;  // the values at Take(), same order
 };
 
 // The value a descriptor's field holds now.

@@ -1,6 +1,7 @@
 #include "converter/Unit1.h"
 
 #include "converter/pxtable.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     StatusLine->setPalette(p);
     StatusLine->setText(QStringLiteral("Converting Filetracker db files to new format ..... please wait!"));
-    StartFolder = QCoreApplication::applicationDirPath();
+    StartFolder = Paths::ProgramDir();
     FormCreate();
 }
 
@@ -77,7 +78,7 @@ void TForm1::Button1Click()
         return;
     }
 
-    LastReport = converter.Run(StartFolder);
+    LastReport = converter.Convert(found);
     if (!LastReport.StopError.isEmpty()) {
         Prompts().messageBox(QStringLiteral("Error"), LastReport.StopError, mtError, mbOK, mbNone, this);
         close();

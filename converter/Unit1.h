@@ -18,7 +18,8 @@ public:
     QLineEdit *StatusLine = nullptr;
     // The table library could be used when the window was created.
     bool BDEPresent = false;
-    // Where the search starts: the converter's own folder unless a test says otherwise.
+    // Where the search starts: the editor's data folder, which holds the configuration folders
+    // with their tables (ZORVEK_HOME, else $XDG_DATA_HOME/zorvek32).
     QString StartFolder;
 
     void FormCreate();

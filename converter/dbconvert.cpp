@@ -95,7 +95,8 @@ std::optional<QByteArray> HistoryLineOf(const TPxTable &t)
 QString OutputFileOf(const QString &tablePath)
 {
     const QFileInfo info(tablePath);
-    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".ft");
+    // The editor reads its history under the lower-cased name (tools/filehistory.cpp).
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName().toLower() + QStringLiteral(".ft");
 }
 
 TTableOutcome ConvertTable(const QString &tablePath)
@@ -165,8 +166,12 @@ void DeleteTableFiles(const QString &tablePath)
 
 TDbConverter::TReport TDbConverter::Run(const QString &startFolder)
 {
+    return Convert(DbConvert::FindFilesRecursive(startFolder, KeepRunning));
+}
+
+TDbConverter::TReport TDbConverter::Convert(const QStringList &tables)
+{
     TReport report;
-    const QStringList tables = DbConvert::FindFilesRecursive(startFolder, KeepRunning);
     report.Found = int(tables.size());
     for (const QString &path : tables) {
         if (OnStatus)

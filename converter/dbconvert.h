@@ -1,7 +1,7 @@
 #pragma once
 // The conversion of the older versions' file-history tables into file-history files: every table
-// whose name ends in "filehistory.db" below a start folder becomes a text file of the same name
-// with the extension "ft" beside it (one line per record, the history file's 15 TAB-separated
+// whose name ends in "filehistory.db" below a start folder becomes a text file of the same name,
+// lower-cased, with the extension "ft" beside it (one line per record, the history file's 15 TAB-separated
 // fields, CR LF), after which the table and its companion files are deleted.
 //
 // Widget-free; the window only shows the status texts. Runs on the calling thread.
@@ -31,7 +31,8 @@ QStringList FindFilesRecursive(const QString &folder, const std::function<bool()
 // line (a TAB, CR or LF in a text); such a record is left out, as the editor's writer does.
 std::optional<QByteArray> HistoryLineOf(const TPxTable &table);
 
-// The output file of a table: its folder, its name without extension, ".ft".
+// The output file of a table: its folder, its name without extension lower-cased (the name the
+// editor reads), ".ft".
 QString OutputFileOf(const QString &tablePath);
 
 enum class TTableResult {
@@ -73,7 +74,10 @@ public:
         QString StopError;        // set when a failure stopped the run
     };
 
+    // Searches startFolder and converts what it found.
     TReport Run(const QString &startFolder);
+    // Converts tables found before (FindFilesRecursive), in their order.
+    TReport Convert(const QStringList &tables);
 
     // The last status line of a run: "All db files have been converted!", or which tables were not.
     static QString FinalStatus(const TReport &report);

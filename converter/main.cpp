@@ -1,5 +1,5 @@
-// zordbconv: converts the file-history tables of older versions below its own folder into
-// file-history files, then ends.
+// zordbconv: converts the file-history tables of older versions below the editor's data folder
+// (ZORVEK_HOME, else $XDG_DATA_HOME/zorvek32) into file-history files, then ends.
 
 #include "converter/Unit1.h"
 

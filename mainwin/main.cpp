@@ -43,6 +43,7 @@ int main(int argc, char **argv)
         const QDeadlineTimer splashDeadline(SplashMinimumMs);
 
         mainForm = std::make_unique<TMainForm>(args);
+        mainForm->ReadmeFile = ShippedReadme();
         mainForm->InstallDocuments();
         mainForm->InstallCommands();
         mainForm->winId(); // a later start finds the window from here on

@@ -5,6 +5,8 @@
 #include "engine/paralist.h"
 #include "platform/spell.h"
 
+#include <cctype>
+
 namespace {
 
 QByteArray paraText(const TCustomEditor &editor, int para)
@@ -24,6 +26,41 @@ void replaceRange(TCustomEditor &editor, TTextPos from, TTextPos to, const QByte
         editor.InsertText(text);
 }
 
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// A "<" that opens a tag rather than standing in the text ("a < b").
+bool opensTag(const QByteArray &text, int at) // at: 0-based index of '<'
+{
+    if (at + 1 >= int(text.size()))
+        return false;
+    const char next = text[at + 1];
+    return next == '/' || next == '!' || next == '?' || (IsSpellWordChar(next) && !std::isdigit(static_cast<unsigned char>(next)));
+}
+
+// The end (0-based, exclusive) of the URL or e-mail address that the text at index `at` is part
+// of, or -1 when it is part of none. The address runs between blanks and quoting characters.
+int internetEnd(const QByteArray &text, int at)
+{
+    const auto bounds = [](char c) { return isBlank(c) || QByteArray("<>\"()[]{}").contains(c); };
+    int from = at;
+    while (from > 0 && !bounds(text[from - 1]))
+        --from;
+    int to = at;
+    while (to < int(text.size()) && !bounds(text[to]))
+        ++to;
+    const QByteArray token = text.mid(from, to - from);
+    if (token.contains("://") || token.toLower().startsWith("www."))
+        return to;
+    const int atSign = int(token.indexOf('@'));
+    if (atSign > 0 && atSign + 1 < int(token.size()) && IsSpellWordChar(token[atSign - 1])
+        && token.indexOf('.', atSign + 2) > atSign + 1)
+        return to;
+    return -1;
+}
+
 } // namespace
 
 bool IsSpellWordChar(char c)
@@ -32,18 +69,32 @@ bool IsSpellWordChar(char c)
 }
 
 TSpellRun SpellCheckRange(TCustomEditor &editor, TSpellChecker &speller, TTextPos from, TTextPos to,
-                          const TSpellAsk &ask)
+                          const TSpellAsk &ask, const TSpellTextOptions &options)
 {
     TSpellRun run;
     TUndoGroup group(editor.Paragraphs(), true);
+    bool inTag = false; // a tag goes on to the next line
     for (int para = from.Para; para <= to.Para && para <= editor.ParaCount(); ++para) {
         int pos = para == from.Para ? from.Pos : 1; // 1-based
         QByteArray text = paraText(editor, para);
         for (;;) {
             const int limit = para == to.Para ? to.Pos : int(text.size()) + 1;
-            // Skip to the next word start.
-            while (pos <= int(text.size()) && pos < limit && !IsSpellWordChar(text[pos - 1]))
+            // Skip to the next word start, passing over tags and addresses when asked.
+            while (pos <= int(text.size()) && pos < limit) {
+                const char c = text[pos - 1];
+                if (inTag) {
+                    inTag = c != '>';
+                } else if (options.SkipTags && c == '<' && opensTag(text, pos - 1)) {
+                    inTag = true;
+                } else if (IsSpellWordChar(c)) {
+                    const int skipTo = options.SkipInternet ? internetEnd(text, pos - 1) : -1;
+                    if (skipTo < 0)
+                        break;
+                    pos = skipTo + 1;
+                    continue;
+                }
                 ++pos;
+            }
             if (pos > int(text.size()) || pos >= limit)
                 break;
             int end = pos;
@@ -60,6 +111,7 @@ TSpellRun SpellCheckRange(TCustomEditor &editor, TSpellChecker &speller, TTextPo
             const QString word = AnsiToQString(bytes);
             QString replacement;
             bool change = false;
+            bool typed = false; // the replacement was given now, not by the change-all list
             if (const QString all = speller.ChangeAllFor(word); !all.isEmpty()) {
                 replacement = all;
                 change = true;
@@ -85,6 +137,7 @@ TSpellRun SpellCheckRange(TCustomEditor &editor, TSpellChecker &speller, TTextPo
                 case TSpellAction::Change:
                     replacement = answer.Replacement;
                     change = replacement != word;
+                    typed = true;
                     break;
                 }
             }
@@ -98,19 +151,22 @@ TSpellRun SpellCheckRange(TCustomEditor &editor, TSpellChecker &speller, TTextPo
             const int delta = int(newBytes.size()) - int(bytes.size());
             if (para == to.Para)
                 to.Pos += delta;
-            pos = end + delta;
+            // Re-checking walks the replacement again; the change-all list's words are not, so
+            // two entries that name each other cannot loop.
+            pos = options.ReCheck && typed ? pos : end + delta;
             text = paraText(editor, para);
         }
     }
     return run;
 }
 
-TSpellRun SpellCheckEditor(TCustomEditor &editor, TSpellChecker &speller, const TSpellAsk &ask)
+TSpellRun SpellCheckEditor(TCustomEditor &editor, TSpellChecker &speller, const TSpellAsk &ask,
+                           const TSpellTextOptions &options)
 {
     if (editor.HasSelection())
-        return SpellCheckRange(editor, speller, editor.SelStart(), editor.SelEnd(), ask);
+        return SpellCheckRange(editor, speller, editor.SelStart(), editor.SelEnd(), ask, options);
     const int last = editor.ParaCount();
-    return SpellCheckRange(editor, speller, {1, 1}, {last, int(paraText(editor, last).size()) + 1}, ask);
+    return SpellCheckRange(editor, speller, {1, 1}, {last, int(paraText(editor, last).size()) + 1}, ask, options);
 }
 
 TThesaurusTarget ThesaurusTargetOf(const TCustomEditor &editor)

@@ -35,15 +35,24 @@ struct TSpellRun
     bool Cancelled = false;
 };
 
+// How the text is walked (the speller options that concern the text rather than the words).
+struct TSpellTextOptions
+{
+    bool SkipTags = false;     // text inside "<" ... ">" tags (a letter, "/", "!" or "?" after "<"), across lines
+    bool SkipInternet = false; // URLs ("://", "www.") and e-mail addresses (name@host.domain)
+    bool ReCheck = false;      // a replacement the user typed is checked again, words unknown asked about
+};
+
 // A word: a run of letters and digits, with apostrophes inside it.
 bool IsSpellWordChar(char c);
 
 // Checks from (inclusive) to to (exclusive), paragraph positions; a word that starts before `to`
 // is checked whole.
 TSpellRun SpellCheckRange(TCustomEditor &editor, TSpellChecker &speller, TTextPos from, TTextPos to,
-                          const TSpellAsk &ask);
+                          const TSpellAsk &ask, const TSpellTextOptions &options = {});
 // The selection when there is one, else the whole text.
-TSpellRun SpellCheckEditor(TCustomEditor &editor, TSpellChecker &speller, const TSpellAsk &ask);
+TSpellRun SpellCheckEditor(TCustomEditor &editor, TSpellChecker &speller, const TSpellAsk &ask,
+                           const TSpellTextOptions &options = {});
 
 // The word the thesaurus looks up and the range it stands in: the selection without trailing
 // blanks and control characters, or the word at the caret. Empty word: nothing to look up.

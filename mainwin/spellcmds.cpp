@@ -86,6 +86,9 @@ TSpellChecker *TSpellCommands::Speller()
     FSpeller->IgnoreUpperCase = config.IsOption(soIgnoreUpCase);
     FSpeller->IgnoreNumbers = config.IsOption(soIgnoreNumbers);
     AutoSuggest = config.IsOption(soAutoSuggest);
+    TextOptions.SkipTags = config.IsOption(soIgnoreHTML);
+    TextOptions.SkipInternet = config.IsOption(soIgnoreInternet);
+    TextOptions.ReCheck = config.IsOption(soReCheck);
     return FSpeller.get();
 }
 
@@ -105,7 +108,7 @@ void TSpellCommands::SpellClick()
                              mtError, mbOK, mbNone, &FForm);
         return;
     }
-    const TSpellRun run = SpellCheckEditor(child->Editor(), *speller, Ask);
+    const TSpellRun run = SpellCheckEditor(child->Editor(), *speller, Ask, TextOptions);
     SpellComplete();
     if (!run.Cancelled)
         Prompts().messageDlg(QStringLiteral("Spell Check Complete!"), mtInformation, mbOK, mbNone, &FForm);
@@ -154,8 +157,11 @@ void TSpellCommands::Send1Click()
     if (!child || FForm.Documents->LoadingInBackground())
         return;
     playSound(FForm, 190);
-    if (!Mailer->Send(MailBody(child->Active())))
-        Prompts().messageDlg(QStringLiteral("Error sending mail"), mtError, mbOK, mbNone, &FForm);
+    // The tool runs on while the client shows its compose window; it is not waited for.
+    QPointer<TMainForm> form(&FForm);
+    const auto report = [form] { Prompts().messageDlg(QStringLiteral("Error sending mail"), mtError, mbOK, mbNone, form.data()); };
+    if (!Mailer->Send(MailBody(child->Active()), report))
+        report();
 }
 
 TSpellCommands &InstallSpellCommands(TMainForm &form)

@@ -44,6 +44,8 @@ public:
 
     // Suggestions are offered (the option "Generate Automatically").
     bool AutoSuggest = true;
+    // Tags, addresses and re-checking, from the configuration's options (set with the speller).
+    TSpellTextOptions TextOptions;
     // Questions; by default the modal dialogs shown through the prompts service.
     TSpellAsk Ask;
     // The chosen replacement for a looked-up word, or nothing.

@@ -11,14 +11,15 @@
 
 TAnimForm *AnimForm = nullptr;
 
-TAnimForm::TAnimForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TAnimForm::TAnimForm() : TToolWindowFrame(nullptr, TFormBorderStyle::Dialog)
 {
     setObjectName(QStringLiteral("AnimForm"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     AnimForm = this;
-    auto *layout = new QVBoxLayout(this);
+    QJCaptionBar1 = CaptionBar();
+    auto *layout = new QVBoxLayout(Content());
     layout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = new QFrame(this);
+    Panel1 = new QFrame(Content());
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *inner = new QVBoxLayout(Panel1);
     inner->setContentsMargins(0, 0, 0, 0);
@@ -28,7 +29,7 @@ TAnimForm::TAnimForm(QWidget *parent)
         TResourceLib lib;
         const QImage strip = lib.Bitmap(QStringLiteral("MINIMIZEANIM"));
         if (!strip.isNull()) {
-            myanim->setFixedWidth(int(strip.width() / FrameCount));
+            myanim->setFixedSize(int(strip.width() / FrameCount), strip.height());
             myanim->setBitMap(strip);
         }
     }
@@ -40,6 +41,9 @@ TAnimForm::TAnimForm(QWidget *parent)
     myanim->OnChangeFrame = [this](QObject *) { myanimChangeFrame(); };
     inner->addWidget(myanim);
     layout->addWidget(Panel1);
+    // The frame around one picture of the strip: border, bar, picture, border.
+    const int border = FrameWidth();
+    setFixedSize(myanim->minimumWidth() + 2 * border, QJCaptionBar1->Height() + myanim->minimumHeight() + 2 * border);
     Wait = [this](int ms, std::function<void()> done) {
         QTimer::singleShot(ms, this, std::move(done));
     };
@@ -57,7 +61,7 @@ TAnimForm::~TAnimForm()
 
 void TAnimForm::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TToolWindowFrame::showEvent(event);
     FormShow();
 }
 
@@ -97,14 +101,19 @@ void TAnimForm::FormClose()
 void TAnimForm::closeEvent(QCloseEvent *event)
 {
     FormClose();
-    QDialog::closeEvent(event);
+    TToolWindowFrame::closeEvent(event);
 }
 
 void ShowMinimizeAnimation(QWidget *owner)
 {
     if (!AnimForm) {
-        auto *form = new TAnimForm(owner);
+        auto *form = new TAnimForm;
         form->setAttribute(Qt::WA_DeleteOnClose);
+        if (owner) {
+            // Centred on the owner; gone with it when the program ends during the animation.
+            form->move(owner->geometry().center() - form->rect().center());
+            QObject::connect(owner, &QObject::destroyed, form, [form] { delete form; });
+        }
     }
     AnimForm->show();
     AnimForm->raise();

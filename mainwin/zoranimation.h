@@ -4,22 +4,25 @@
 // bark can play from it. The global AnimForm refers to the window while it exists; the main
 // window's minimize makes one only when AnimForm is empty.
 //
+// The window is a tool-window frame (components/toolwindowframe.h) with a dialog border and the
+// drawn caption bar, without buttons; it moves by its bar. It has no parent, so a minimized main
+// window does not take it along; the owner given to ShowMinimizeAnimation frees it when it goes.
+//
 // The hold is handed to Wait, which the tests replace so they need not sleep; the frames are
 // stepped by the animation's timer, or by a test calling myanim->Step(). User-interface thread
 // only.
 #pragma once
 
-#include <QDialog>
+#include "components/toolwindowframe.h"
 
 #include <functional>
 #include <memory>
 
 class QFrame;
 class TAnimated;
-class TQJCaptionBar;
 class TResourceLib;
 
-class TAnimForm : public QDialog
+class TAnimForm : public TToolWindowFrame
 {
     Q_OBJECT
 public:
@@ -27,9 +30,10 @@ public:
     static constexpr int BarkFrame = 6;
     static constexpr int HoldMs = 1800;
 
-    explicit TAnimForm(QWidget *parent = nullptr);
+    TAnimForm();
     ~TAnimForm() override;
 
+    TQJCaptionBar *QJCaptionBar1 = nullptr; // the frame's bar
     QFrame *Panel1 = nullptr;
     TAnimated *myanim = nullptr;
 

@@ -105,6 +105,11 @@ bool CreateCommandLineFile(const QString &fileName, QWidget *owner)
     return true;
 }
 
+QString ShippedReadme()
+{
+    return QDir(Paths::ShareDir()).filePath(QStringLiteral("README.TXT"));
+}
+
 bool TakeFirstRun(const QString &configDir)
 {
     if (configDir.isEmpty())
@@ -480,11 +485,8 @@ void TMainForm::FirstPaint()
     if (Hooks.CreateToolWindows)
         Hooks.CreateToolWindows();
 
-    if (FirstRun && Hooks.OpenReadme) {
-        const QString readme = QDir(Paths::ShareDir()).filePath(QStringLiteral("README.TXT"));
-        if (QFileInfo::exists(readme))
-            guarded([&] { Hooks.OpenReadme(readme); });
-    }
+    if (FirstRun && Hooks.OpenReadme && !ReadmeFile.isEmpty() && QFileInfo::exists(ReadmeFile))
+        guarded([&] { Hooks.OpenReadme(ReadmeFile); });
 
     const TCommandLine cmd = ParseCommandLine(CommandLine);
     if (cmd.LoadSystemFiles && Hooks.LoadSystemFiles)

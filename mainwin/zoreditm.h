@@ -135,6 +135,8 @@ public:
     bool FirstPaintPending = false;
     bool AnimShownOnce = false;
     bool FirstRun = false;
+    // The read-me a first run opens (the program sets the shipped ShippedReadme()); empty: none.
+    QString ReadmeFile;
     bool StartupDone = false;
     std::unique_ptr<TMainPlacement> MainPlacement;
     QStringList CommandLine;
@@ -297,6 +299,8 @@ void DeleteTempViewFiles(const QString &folder);
 // The configuration's toolbar layout file "ZorBar.dat" marks a configuration that has run before.
 // When it is missing it is created empty and the run is the first (README.TXT opens then).
 bool TakeFirstRun(const QString &configDir);
+// The read-me shipped with the program: "README.TXT" in the share folder beside the help pages.
+QString ShippedReadme();
 
 // Creates the command line's file empty when it is missing. One missing folder level is created;
 // failures are reported with a warning owned by owner and return false.

@@ -8,6 +8,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QFile>
+#include <QEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -71,6 +76,31 @@ QString HelpPageOf(int context)
     return it == contextMap().end() ? QString() : QString::fromLatin1(it->second);
 }
 
+std::vector<THelpHit> HelpSearch(const QString &folder, const QString &key)
+{
+    std::vector<THelpHit> hits;
+    const QString wanted = key.simplified();
+    if (wanted.isEmpty())
+        return hits;
+    const QDir dir(folder);
+    QStringList files = dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    const QString contents = QString::fromLatin1(contextMap().at(HelpContentsContext));
+    if (files.removeOne(contents))
+        files.prepend(contents);
+    for (const QString &file : files) {
+        QFile f(dir.filePath(file));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QTextDocument doc;
+        doc.setHtml(QString::fromUtf8(f.readAll()));
+        if (!doc.toPlainText().simplified().contains(wanted, Qt::CaseInsensitive))
+            continue;
+        const QString title = doc.metaInformation(QTextDocument::DocumentTitle).simplified();
+        hits.push_back({file, title.isEmpty() ? file : title});
+    }
+    return hits;
+}
+
 std::vector<int> HelpContexts()
 {
     std::vector<int> out;
@@ -79,7 +109,7 @@ std::vector<int> HelpContexts()
     return out;
 }
 
-THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), FOwner(parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Zorvek Edit Help"));
@@ -91,11 +121,27 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     bar->addWidget(label);
     bar->addWidget(SearchBox, 1);
     layout->addLayout(bar);
+    SearchHits = new QListWidget(this);
+    SearchHits->setObjectName(QStringLiteral("SearchHits"));
+    SearchHits->setMaximumHeight(120);
+    SearchHits->hide();
+    layout->addWidget(SearchHits);
     Browser = new QTextBrowser(this);
     Browser->setOpenExternalLinks(false);
     Browser->setSearchPaths({HelpDir()});
     layout->addWidget(Browser, 1);
-    connect(SearchBox, &QLineEdit::returnPressed, this, [this] { findNext(); });
+    // Enter with a new text searches every page; Enter again finds the next place on the page.
+    connect(SearchBox, &QLineEdit::returnPressed, this, [this] {
+        if (SearchBox->text().simplified() == FSearched && !SearchHits->isHidden())
+            findNext();
+        else
+            SearchAll();
+    });
+    connect(SearchHits, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { OpenHit(SearchHits->row(item)); });
+    connect(SearchHits, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            OpenHit(row);
+    });
     resize(640, 520);
 }
 
@@ -134,6 +180,45 @@ void THelpWindow::ShowSearch(const QString &key)
     SearchBox->setFocus();
 }
 
+void THelpWindow::SearchAll()
+{
+    FSearched = SearchBox->text().simplified();
+    SearchHits->blockSignals(true);
+    SearchHits->clear();
+    const std::vector<THelpHit> hits = HelpSearch(HelpDir(), FSearched);
+    for (const THelpHit &hit : hits) {
+        auto *item = new QListWidgetItem(hit.Title, SearchHits);
+        item->setData(Qt::UserRole, hit.File);
+    }
+    if (hits.empty() && !FSearched.isEmpty())
+        SearchHits->addItem(QStringLiteral("No page holds \"%1\".").arg(FSearched));
+    SearchHits->setVisible(!FSearched.isEmpty());
+    SearchHits->blockSignals(false);
+    if (!hits.empty()) {
+        SearchHits->setCurrentRow(0);
+        SearchBox->setFocus();
+    }
+}
+
+void THelpWindow::OpenHit(int row)
+{
+    const QListWidgetItem *item = SearchHits->item(row);
+    const QString page = item ? item->data(Qt::UserRole).toString() : QString();
+    if (page.isEmpty())
+        return;
+    const QString file = QDir(HelpDir()).absoluteFilePath(page);
+    Context = 0;
+    for (int context : HelpContexts())
+        if (HelpPageOf(context) == page) {
+            Context = context;
+            break;
+        }
+    PageFile = file;
+    Browser->setSource(QUrl::fromLocalFile(file));
+    Browser->moveCursor(QTextCursor::Start);
+    Browser->find(FSearched);
+}
+
 void THelpWindow::findNext()
 {
     const QString key = SearchBox->text();
@@ -148,8 +233,43 @@ void THelpWindow::findNext()
     }
 }
 
+void THelpWindow::rehome(QWidget *parent)
+{
+    if (parentWidget() == parent)
+        return;
+    const bool visible = isVisible();
+    const QRect place = geometry();
+    setParent(parent, windowFlags()); // a new parent hides a window
+    setGeometry(place);
+    if (visible)
+        show();
+}
+
+void THelpWindow::followModal()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal->window() != this) {
+        rehome(modal);
+        modal->installEventFilter(this);
+    } else if (!modal) {
+        rehome(FOwner);
+    }
+}
+
+bool THelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The dialog that holds the window closes (or goes): back to the next modal one or the owner.
+    if (watched == parentWidget() && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
+        watched->removeEventFilter(this);
+        QWidget *next = QApplication::activeModalWidget();
+        rehome(next && next != watched ? next : FOwner.data());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void THelpWindow::present()
 {
+    followModal();
     show();
     raise();
     activateWindow();

@@ -6,8 +6,19 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+TMailer::TMailer() : FProcesses(std::make_unique<QObject>()) {}
+
 TMailer::~TMailer()
 {
+    // Tools still running are ended before their files go; that is no failure to report.
+    for (QProcess *p : FProcesses->findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
+        p->disconnect();
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(1000);
+        }
+    }
+    FProcesses.reset();
     for (const QString &f : FFiles)
         QFile::remove(f);
 }
@@ -17,7 +28,15 @@ QString TMailer::Tool()
     return QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
 }
 
-bool TMailer::Send(const QByteArray &text)
+int TMailer::Running() const
+{
+    int n = 0;
+    for (const QProcess *p : FProcesses->findChildren<QProcess *>(Qt::FindDirectChildrenOnly))
+        n += p->state() != QProcess::NotRunning;
+    return n;
+}
+
+bool TMailer::Send(const QByteArray &text, std::function<void()> failed)
 {
     const QString tool = Tool();
     if (tool.isEmpty())
@@ -32,15 +51,21 @@ bool TMailer::Send(const QByteArray &text)
         return false;
     file.close();
 
-    QProcess process;
-    process.setProgram(tool);
-    process.setArguments({QStringLiteral("--attach"), file.fileName()});
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted() || !process.waitForFinished(TimeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
+    auto *process = new QProcess(FProcesses.get());
+    process->setProgram(tool);
+    process->setArguments({QStringLiteral("--attach"), file.fileName()});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start();
+    // Starting is quick (a fork and exec); only the tool's own run is left to the event loop.
+    if (!process->waitForStarted()) {
+        delete process;
         return false;
     }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+        if ((status != QProcess::NormalExit || code != 0) && failed)
+            failed();
+        process->deleteLater();
+    });
+    return true;
 }

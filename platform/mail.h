@@ -6,6 +6,11 @@
 // size would be limited. The client may read the file after "xdg-email" has returned, so the
 // files stay until the TMailer goes (the program's exit).
 //
+// The tool is never waited for: it may stay in the foreground for as long as a client it started
+// keeps its compose window open. Send returns once the tool has started; when the tool later ends
+// with an error the failure callback runs (from the event loop). A tool still running when the
+// TMailer goes is ended; the client it started is not its to end and keeps running.
+//
 // Owned by the main window's mail command; user-interface thread only.
 #pragma once
 
@@ -13,10 +18,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class QObject;
+
 class TMailer
 {
 public:
-    TMailer() = default;
+    TMailer();
     ~TMailer();
     TMailer(const TMailer &) = delete;
     TMailer &operator=(const TMailer &) = delete;
@@ -25,15 +35,17 @@ public:
     static QString Tool();
     static bool Available() { return !Tool().isEmpty(); }
 
-    // Starts a new message with text (bytes as they are) and waits for the tool to return; false
-    // when the tool is missing, fails to start, times out or exits with an error.
-    bool Send(const QByteArray &text);
+    // Starts a new message with text (bytes as they are). False when the message could not be
+    // handed over at all (tool missing, file not written, tool not started); failed runs later
+    // when the tool ends with an error or crashes.
+    bool Send(const QByteArray &text, std::function<void()> failed = {});
 
     // Files written so far (kept until destruction).
     const QStringList &TempFiles() const { return FFiles; }
-    // How long the tool may take to hand the message over.
-    int TimeoutMs = 30000;
+    // Tools started and not yet ended.
+    int Running() const;
 
 private:
     QStringList FFiles;
+    std::unique_ptr<QObject> FProcesses; // parent of the running tools
 };

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -280,7 +281,8 @@ QString PrintFontText(const QFont &chosen, const QString &previousText)
     font.Name = chosen.family().left(31);
     if (chosen.pointSize() > 0)
         font.Size = chosen.pointSize();
-    if (chosen.fixedPitch())
+    // A font from the dialog does not say it is fixed pitch; the matched font does.
+    if (QFontInfo(chosen).fixedPitch())
         font.Pitch = TFontPitch::fpFixed;
     else if (font.Pitch == TFontPitch::fpFixed)
         font.Pitch = TFontPitch::fpDefault;
@@ -307,6 +309,12 @@ void TPageSetup::HelpBtnClick()
 {
     if (ShowHelp)
         ShowHelp(PageSetupHelpContext);
+}
+
+void TPageSetup::showEvent(QShowEvent *event)
+{
+    HelpBtn->setEnabled(bool(ShowHelp));
+    QDialog::showEvent(event);
 }
 
 void TPageSetup::keyPressEvent(QKeyEvent *event)

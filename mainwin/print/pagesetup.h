@@ -58,6 +58,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The Help button follows ShowHelp, which the help commands set after this dialog is made.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void toSettings();

@@ -12,6 +12,22 @@ void ReplaceToken(const QString &token, const QString &replacement, QString &tex
         text.replace(at, token.size(), replacement);
 }
 
+QString LongTimeText(const QTime &time, const QLocale &locale)
+{
+    // The long format ends in the zone ("t" ... "tttt", outside quotes); the page prints none.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        kept += c;
+    }
+    return locale.toString(time, kept.trimmed());
+}
+
 QString ExpandPrintTokens(const QString &text, const TPrintTokenValues &v)
 {
     QString s = text;
@@ -23,7 +39,7 @@ QString ExpandPrintTokens(const QString &text, const TPrintTokenValues &v)
     step(QStringLiteral("%f"), [&] { return QFileInfo(v.FullName).fileName(); });
     step(QStringLiteral("%h"), [&] { return v.FullName; });
     step(QStringLiteral("%d"), [&] { return ShortDateText(v.Now.date()); });
-    step(QStringLiteral("%t"), [&] { return QLocale::system().toString(v.Now.time(), QLocale::LongFormat); });
+    step(QStringLiteral("%t"), [&] { return LongTimeText(v.Now.time()); });
     step(QStringLiteral("%p"), [&] { return QString::number(v.Page); });
     step(QStringLiteral("%l"), [&] { return v.LineCount; });
     step(QStringLiteral("%w"), [&] { return v.WordCount; });

@@ -7,11 +7,14 @@
 #include "mainwin/maskdlg.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -131,14 +134,125 @@ TEST_F(ConfigDialogTest, MaskItemsAndTheirSettingForm)
         + QStringLiteral("*.c") + e + QStringLiteral("odd");
     EXPECT_EQ(MaskItemsFromSetting(setting), (QStringList{QStringLiteral("Text files-(*.txt)"), QStringLiteral("C-files-(*.c)")}));
     EXPECT_EQ(MaskItemsFromSetting(QString()), QStringList());
-    // A description with "-" is cut there; its mask becomes the text after it.
-    EXPECT_EQ(MaskSettingFromItems({QStringLiteral("Text files-(*.txt)"), QStringLiteral("C-files-(*.c)")}),
-              QStringLiteral("Text files") + e + QStringLiteral("*.txt") + e + QStringLiteral("C") + e + QStringLiteral("files") + e);
+    // Every pair comes back from its item, whatever "-" and parentheses it holds.
+    struct Case
+    {
+        const char *item, *description, *mask;
+    };
+    const Case cases[] = {
+        {"Text files-(*.txt)", "Text files", "*.txt"},
+        {"C-files-(*.c)", "C-files", "*.c"},
+        {"Logs-(*-log.txt)", "Logs", "*-log.txt"},
+        {"A-(b)-(*.ab)", "A-(b)", "*.ab"},
+        {"Everything-()", "Everything", ""},
+        {"no mask", "no mask", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString item = QString::fromLatin1(c.item);
+        EXPECT_EQ(MaskDescriptionOfItem(item), QString::fromLatin1(c.description));
+        EXPECT_EQ(MaskOfItem(item), QString::fromLatin1(c.mask));
+        EXPECT_EQ(MaskSettingFromItems({item}), QString::fromLatin1(c.description) + e + QString::fromLatin1(c.mask) + e);
+    }
     QStringList many;
     for (int i = 0; i < 200; ++i)
         many << QStringLiteral("Description %1-(*.x%1)").arg(i);
     EXPECT_LE(MaskSettingFromItems(many).size(), 1024);
     EXPECT_TRUE(MaskSettingFromItems(many).endsWith(e));
+}
+
+// The stored list as (description, mask) pairs, in sorted order.
+QList<std::pair<QString, QString>> maskPairs(const QString &setting)
+{
+    QStringList parts = setting.split(QChar(0xE3));
+    QList<std::pair<QString, QString>> pairs;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        pairs.append({parts[i], parts[i + 1]});
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+TEST_F(ConfigDialogTest, OkKeepsEveryStoredMaskPairAndEditShowsItWhole)
+{
+    const QChar e(0xE3);
+    DefaultFileMask = QStringLiteral("Text files") + e + QStringLiteral("*.txt") + e + QStringLiteral("C-files") + e
+        + QStringLiteral("*.c") + e + QStringLiteral("Logs") + e + QStringLiteral("*-log.txt") + e;
+    const auto before = maskPairs(DefaultFileMask);
+    {
+        TConfigDialog d;
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    }
+    EXPECT_EQ(maskPairs(DefaultFileMask), before);
+
+    TConfigDialog d;
+    const QList<QListWidgetItem *> found = d.MaskList->findItems(QStringLiteral("C-files-(*.c)"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    d.MaskList->setCurrentItem(found.first());
+    Script.pushModal([](QDialog &dlg) {
+        auto &masks = static_cast<TFileMaskDlg &>(dlg);
+        EXPECT_EQ(masks.DlgDesc->text(), QStringLiteral("C-files"));
+        EXPECT_EQ(masks.DlgMask->text(), QStringLiteral("*.c"));
+        dlg.accept();
+    });
+    QTest::mouseClick(d.EditMaskBtn, Qt::LeftButton);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(maskPairs(DefaultFileMask), before);
+}
+
+TEST_F(ConfigDialogTest, TheListSeparatorIsRefusedInADescriptionOrMask)
+{
+    const auto before = maskPairs(DefaultFileMask);
+    TConfigDialog d;
+    const int items = d.MaskList->count();
+    // Typed with the separator: refused, and the dialog comes back with the text to correct.
+    Script.pushModal([](QDialog &dlg) {
+        static_cast<TFileMaskDlg &>(dlg).DlgDesc->setText(QStringLiteral("Documenta\u00e7\u00e3o"));
+        static_cast<TFileMaskDlg &>(dlg).DlgMask->setText(QStringLiteral("*.doc"));
+        dlg.accept();
+    });
+    Script.pushButton(mbOK);
+    Script.pushModal([](QDialog &dlg) {
+        auto &masks = static_cast<TFileMaskDlg &>(dlg);
+        EXPECT_EQ(masks.DlgDesc->text(), QStringLiteral("Documenta\u00e7\u00e3o"));
+        masks.DlgDesc->setText(QStringLiteral("Documenta\u00e7ao"));
+        dlg.accept();
+    });
+    QTest::mouseClick(d.AddMaskBtn, Qt::LeftButton);
+    EXPECT_TRUE(texts().contains(QStringLiteral("A file mask or its description can not contain the character \"\u00e3\".")));
+    EXPECT_EQ(d.MaskList->count(), items + 1);
+    // Refused and then cancelled: nothing is added.
+    Script.pushModal([](QDialog &dlg) {
+        static_cast<TFileMaskDlg &>(dlg).DlgMask->setText(QStringLiteral("*.\u00e3"));
+        dlg.accept();
+    });
+    Script.pushButton(mbOK);
+    Script.pushModal([](QDialog &dlg) { dlg.reject(); });
+    QTest::mouseClick(d.AddMaskBtn, Qt::LeftButton);
+    EXPECT_EQ(d.MaskList->count(), items + 1);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    auto expected = before;
+    expected.append({QStringLiteral("Documenta\u00e7ao"), QStringLiteral("*.doc")});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(maskPairs(DefaultFileMask), expected);
+}
+
+TEST_F(ConfigDialogTest, OkKeepsTheFolderTheSoundsBrowseSet)
+{
+    LastPath = QStringLiteral("/start");
+    const QString wav = Env.Dir.filePath(QStringLiteral("sounds/ding.wav"));
+    write(wav, "RIFF");
+    {
+        TConfigDialog d;
+        for (int i = 0; i < d.ConfigurationNotebook->count(); ++i)
+            if (d.ConfigurationNotebook->widget(i)->isAncestorOf(d.SoundList))
+                d.ConfigurationNotebook->setCurrentIndex(i);
+        d.SoundList->setCurrentRow(0);
+        Script.pushFiles({wav});
+        QTest::mouseClick(d.SoundBrowseBtn, Qt::LeftButton);
+        EXPECT_EQ(LastPath, QFileInfo(wav).path());
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    }
+    EXPECT_EQ(LastPath, QFileInfo(wav).path());
 }
 
 TEST_F(ConfigDialogTest, MaskButtonsAskForASelectionAndSetTheDefault)
@@ -248,6 +362,10 @@ TEST_F(ConfigDialogTest, GeneralPageListsConfigurationsAndGuardsDelete)
     ASSERT_TRUE(CloneConfigAs(QStringLiteral("ZORVEK"), QStringLiteral("work"), QStringLiteral("pw")));
     ConfigName = QStringLiteral("WORK");
     ASSERT_TRUE(CloneConfigAs(QStringLiteral("ZORVEK"), QStringLiteral("Spare"), QStringLiteral("pw")));
+    // The clone's shortcut carries the name as it was typed; the list shows it in capitals.
+    WriteConfigShortcut(QStringLiteral("Spare"), true);
+    const QString shortcut = ConfigShortcutFile(QStringLiteral("Spare"));
+    ASSERT_TRUE(QFileInfo::exists(shortcut));
     TConfigDialog d;
     ASSERT_EQ(d.ConfigList->count(), 3);
     EXPECT_EQ(d.ConfigList->currentText(), QStringLiteral("WORK"));
@@ -263,6 +381,7 @@ TEST_F(ConfigDialogTest, GeneralPageListsConfigurationsAndGuardsDelete)
     QTest::mouseClick(d.DeleteBtn, Qt::LeftButton);
     EXPECT_EQ(d.ConfigList->count(), 2);
     EXPECT_EQ(d.ConfigList->currentText(), QStringLiteral("WORK"));
+    EXPECT_FALSE(QFileInfo::exists(shortcut));
 }
 
 TEST_F(ConfigDialogTest, SystemFileBrowseFillsTheEditAndLastPath)

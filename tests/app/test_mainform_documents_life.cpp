@@ -11,6 +11,8 @@
 #include "mainwin/docfiles.h"
 #include "mainwin/documents.h"
 #include "mainwin/zoreditm.h"
+#include "platform/help.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"
 #include "tools/basicfind.h"
@@ -45,6 +47,7 @@ protected:
     TScriptedPrompts prompts;
     TPromptsScope scope{prompts};
     std::unique_ptr<TMainForm> form;
+    bool withReadme = false;
 
     void SetUp() override
     {
@@ -73,6 +76,8 @@ protected:
     {
         closeQuietly();
         form = std::make_unique<TMainForm>();
+        if (withReadme)
+            form->ReadmeFile = ShippedReadme();
         form->Hooks.PlaySystemSound = [](int) {};
         form->InstallDocuments();
         form->InstallCommands();
@@ -421,11 +426,20 @@ TEST_F(RealMainFormTest, RecentFilesTellNamesApartByCaseAndReopenTheRightOne)
 
 // ---- first run ----------------------------------------------------------------------------------
 
-TEST_F(RealMainFormTest, OnlyTheFirstStartOfAConfigurationIsItsFirstRun)
+TEST_F(RealMainFormTest, OnlyTheFirstStartOfAConfigurationIsItsFirstRunAndOpensTheReadMe)
 {
+    const QString readme = ShippedReadme();
+    ASSERT_EQ(QFileInfo(readme).dir(), QDir(QFileInfo(HelpDir()).dir()));
+    ASSERT_TRUE(QFileInfo::exists(readme)) << readme.toStdString();
+    withReadme = true; // as the program's entry sets it
     start();
     EXPECT_TRUE(form->FirstRun);
     EXPECT_TRUE(QFileInfo::exists(ConfigDir + QStringLiteral("/ZorBar.dat")));
+    ASSERT_EQ(children().size(), 1);
+    EXPECT_EQ(children().first()->Editor().FileName(), readme);
+    int length = 0;
+    const char *first = children().first()->Editor().GetPara(1, length);
+    EXPECT_EQ(QByteArray(first, length), QByteArray("ZORVEK EDIT - READ ME FIRST"));
     start();
     EXPECT_FALSE(form->FirstRun);
 }

@@ -22,6 +22,7 @@
 #include "mainwin/zoredita.h"
 #include "mainwin/zoreditm.h"
 #include "platform/help.h"
+#include "platform/mail.h"
 #include "platform/prompts.h"
 #include "platform/sound.h"
 #include "tests/engine/editor_fixture.h"
@@ -139,6 +140,16 @@ protected:
         return {};
     }
 
+    // Opens the menu and clicks its item, as the user does (the menu sets the item's state).
+    void choose(const char *menu, const char *item)
+    {
+        form->Menus.menu(QString::fromLatin1(menu))->aboutToShow();
+        QAction *a = form->Menus.action(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+    }
+
     bool enabled(const char *name) const
     {
         const QAction *a = form->Menus.action(QString::fromLatin1(name));
@@ -166,7 +177,7 @@ TEST_F(SpellWindowsTest, SpellCheckAsksChangesAndUndoesInOneStep)
         .pushModal(answer("teh", "the", "ChangeBtn"))
         .pushModal(answer("zorvekish", {}, "AddBtn"))
         .pushButton(mbOK);
-    form->RunHandler(QStringLiteral("SpellClick"));
+    choose("Options1", "Spell");
     EXPECT_EQ(text(), "The cat sat on the mat with a zorvekish dog.\nA zorvekish day.");
     EXPECT_EQ(lastMessage(), QStringLiteral("Information: Spell Check Complete!"));
     EXPECT_EQ(sounds.mid(sounds.size() - 2), (QList<int>{170, 180}));
@@ -180,7 +191,7 @@ TEST_F(SpellWindowsTest, SpellCheckAsksChangesAndUndoesInOneStep)
 
     // The pop-up item runs the same check; cancelling it shows no completion message.
     prompts.pushModal(answer("Teh", {}, "CancelBtn"));
-    form->RunHandler(QStringLiteral("SpellCheck2Click"));
+    choose("MDIPopupMenu1", "SpellCheck2");
     EXPECT_EQ(prompts.pending(), 0);
 }
 
@@ -210,7 +221,7 @@ TEST_F(SpellWindowsTest, TheSpellerFollowsItsConfigurationAndTheResetButtons)
             dlg.IgnoreBtn->click();
         })
         .pushButton(mbOK);
-    form->RunHandler(QStringLiteral("SpellClick"));
+    choose("Options1", "Spell");
     ASSERT_TRUE(ConfigSpellerLink.IgnoreAllCount);
     EXPECT_EQ(ConfigSpellerLink.IgnoreAllCount(), 1);
 
@@ -218,7 +229,7 @@ TEST_F(SpellWindowsTest, TheSpellerFollowsItsConfigurationAndTheResetButtons)
     config.Options = soAutoSuggest;
     ASSERT_TRUE(config.Save(ConfigName));
     prompts.pushModal(answer("ZZT", {}, "IgnoreBtn")).pushModal(answer("zed", {}, "IgnoreBtn")).pushButton(mbOK);
-    form->RunHandler(QStringLiteral("SpellClick"));
+    choose("Options1", "Spell");
     EXPECT_EQ(ConfigSpellerLink.IgnoreAllCount(), 1);
 
     // "Reset Ignore All" empties the list: blue is asked again.
@@ -227,7 +238,41 @@ TEST_F(SpellWindowsTest, TheSpellerFollowsItsConfigurationAndTheResetButtons)
     prompts.pushModal(answer("ZZT", {}, "IgnoreBtn"))
         .pushModal(answer("blue", {}, "IgnoreBtn"))
         .pushModal(answer("zed", {}, "CancelBtn"));
-    form->RunHandler(QStringLiteral("SpellClick"));
+    choose("Options1", "Spell");
+}
+
+TEST_F(SpellWindowsTest, TagsAddressesAndReplacementsFollowTheSpellerOptions)
+{
+    const QString dic = dir.filePath(QStringLiteral("tiny.dic"));
+    for (const auto &[name, bytes] : {std::pair<QString, QByteArray>{dir.filePath(QStringLiteral("tiny.aff")), "SET UTF-8\n"},
+                                      {dic, "2\nred\nfox\n"}}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    SpellConfig config;
+    config.Main.push_back(SpellConfig::MainEntry(dic));
+    config.Options = soIgnoreHTML | soIgnoreInternet | soReCheck;
+    ASSERT_TRUE(config.Save(ConfigName));
+
+    newDocument("<qq class=zz>red fox</qq> mail ann@zz.qq or www.zz.qq\nfxo red|");
+    prompts.pushModal(answer("mail", {}, "IgnoreBtn"))
+        .pushModal(answer("or", {}, "IgnoreBtn"))
+        .pushModal(answer("fxo", QStringLiteral("fox rde"), "ChangeBtn"))
+        .pushModal(answer("rde", QStringLiteral("red"), "ChangeBtn")) // the replacement is checked again
+        .pushButton(mbOK);
+    choose("Options1", "Spell");
+    EXPECT_EQ(text(), "<qq class=zz>red fox</qq> mail ann@zz.qq or www.zz.qq\nfox red red");
+
+    // Without the options every word is asked about and a replacement is taken as it is.
+    config.Options = 0;
+    ASSERT_TRUE(config.Save(ConfigName));
+    newDocument("<qq>red</qq> ann@zz.qq fxo|");
+    for (const char *word : {"qq", "qq", "ann", "zz", "qq"})
+        prompts.pushModal(answer(QString::fromLatin1(word), {}, "IgnoreBtn"));
+    prompts.pushModal(answer("fxo", QStringLiteral("fox rde"), "ChangeBtn")).pushButton(mbOK);
+    choose("Options1", "Spell");
+    EXPECT_EQ(text(), "<qq>red</qq> ann@zz.qq fox rde");
 }
 
 TEST_F(SpellWindowsTest, ThesaurusReplacesTheSelectedWord)
@@ -244,41 +289,59 @@ TEST_F(SpellWindowsTest, ThesaurusReplacesTheSelectedWord)
         dlg.ReplaceWith->setText(QStringLiteral("big"));
         dlg.ReplaceBtn->click();
     });
-    form->RunHandler(QStringLiteral("Thesaurus1Click"));
+    choose("Options1", "Thesaurus1");
     EXPECT_EQ(shown(), "large one, big| two");
 }
 
 TEST_F(SpellWindowsTest, MailHandsTheActivePaneToTheClientAndReportsAFailure)
 {
+    // The fake tool stays running until released, as the real one does while the client it
+    // started shows its compose window.
     QTemporaryDir bin;
     const QString script = bin.filePath(QStringLiteral("xdg-email"));
     {
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\ncp \"$2\" '%1/body'\nexit $(cat '%1/code')\n").arg(bin.path()).toUtf8());
+        f.write(QStringLiteral("#!/bin/sh\nrm -f '%1/body'\ncp \"$2\" '%1/body.new'\nmv '%1/body.new' '%1/body'\n"
+                               "while [ ! -e '%1/release' ]; do sleep 0.05; done\nrm -f '%1/release'\n"
+                               "exit $(cat '%1/code')\n")
+                    .arg(bin.path())
+                    .toUtf8());
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     ScopedEnv path("PATH", QFile::encodeName(bin.path()) + ":/bin:/usr/bin");
-    auto setCode = [&](const char *code) {
-        QFile f(bin.filePath(QStringLiteral("code")));
+    auto write = [&](const char *name, const char *text) {
+        QFile f(bin.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(code);
+        f.write(text);
     };
+    auto body = [&] {
+        QFile f(bin.filePath(QStringLiteral("body")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    TMailer &mailer = *SpellCommandsOf(*form)->Mailer;
     newDocument("Dear \xe9mile,\nthe text.|");
     form->Menus.menu(QStringLiteral("File1"))->aboutToShow();
     EXPECT_TRUE(enabled("Send1"));
 
-    setCode("0");
-    form->RunHandler(QStringLiteral("Send1Click"));
-    QFile body(bin.filePath(QStringLiteral("body")));
-    ASSERT_TRUE(body.open(QIODevice::ReadOnly));
-    EXPECT_EQ(body.readAll(), QByteArray("Dear \xe9mile,\r\nthe text.\r\n"));
+    write("code", "0");
+    form->Menus.action(QStringLiteral("Send1"))->trigger();
+    // The command is back while the compose window is open; nothing is reported.
+    EXPECT_EQ(mailer.Running(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !body().isEmpty(); }, 20000));
+    EXPECT_EQ(body(), QByteArray("Dear \xe9mile,\r\nthe text.\r\n"));
     EXPECT_EQ(sounds.last(), 190);
+    write("release", "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.Running() == 0; }, 20000));
+    settle();
     EXPECT_TRUE(lastMessage().isEmpty());
 
-    setCode("1");
+    write("code", "1");
     prompts.pushButton(mbOK);
-    form->RunHandler(QStringLiteral("Send1Click"));
+    form->Menus.action(QStringLiteral("Send1"))->trigger();
+    EXPECT_TRUE(lastMessage().isEmpty());
+    write("release", "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lastMessage().isEmpty(); }, 20000));
     EXPECT_EQ(lastMessage(), QStringLiteral("Error: Error sending mail"));
     EXPECT_EQ(shown(), "Dear \xe9mile,\nthe text.|");
 }
@@ -313,11 +376,16 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
         EXPECT_FALSE(help->PageFile.isEmpty());
         EXPECT_TRUE(help->isVisible());
     }
-    // Page setup's Help button reaches the same window.
-    ASSERT_NE(PageSetup, nullptr);
-    PageSetup->HelpBtnClick();
-    EXPECT_EQ(THelpWindow::Existing()->Context, 1189);
-    EXPECT_FALSE(THelpWindow::Existing()->PageFile.isEmpty());
+    // Page setup's Help button reaches the same window: it is enabled once the dialog shows.
+    prompts.pushModal([](QDialog &d) {
+        auto &setup = dynamic_cast<TPageSetup &>(d);
+        ASSERT_TRUE(setup.HelpBtn->isEnabled());
+        QTest::mouseClick(setup.HelpBtn, Qt::LeftButton);
+        EXPECT_EQ(THelpWindow::Existing()->Context, 1189);
+        EXPECT_FALSE(THelpWindow::Existing()->PageFile.isEmpty());
+        d.reject();
+    });
+    choose("File1", "Pagesetup1");
     // The multi-file search dialog: its Help button and F1 on its first page.
     ASSERT_NE(PowerFinder, nullptr);
     PowerFinder->HelpBtn->click();
@@ -334,11 +402,11 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     BlockDlg->ShowHelp(TBlockDlg::HelpContext);
     EXPECT_EQ(THelpWindow::Existing()->Context, TBlockDlg::HelpContext);
 
-    form->RunHandler(QStringLiteral("Search2Click"));
+    choose("Help1", "Search2");
     EXPECT_EQ(THelpWindow::Existing()->Context, HelpContentsContext);
     ToolWindowHelp(4242, nullptr);
     EXPECT_TRUE(THelpWindow::Existing()->PageFile.isEmpty());
-    form->RunHandler(QStringLiteral("Index1Click"));
+    choose("Help1", "Index1");
     EXPECT_EQ(THelpWindow::Existing()->Context, HelpContentsContext);
 
     // F1 in a document reaches the main window's help.
@@ -346,6 +414,40 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     TMDIChild *child = newDocument("|x");
     QTest::keyClick(child->Editor1, Qt::Key_F1);
     EXPECT_EQ(THelpWindow::Existing()->Context, HelpContentsContext);
+}
+
+TEST_F(SpellWindowsTest, HelpFromAModalDialogTakesInputWhileTheDialogStaysOpen)
+{
+    prompts.pushModal([&](QDialog &d) {
+        auto &config = dynamic_cast<TConfigDialog &>(d);
+        d.hide();
+        d.setWindowModality(Qt::ApplicationModal); // as exec() shows it
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        config.ConfigurationNotebook->setCurrentIndex(6);
+        QTest::mouseClick(config.BitBtn3, Qt::LeftButton);
+        THelpWindow *help = THelpWindow::Existing();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->Context, ConfigPageHelpContext(6));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        // Search every page from the Find box, then pick a page from the list with the mouse,
+        // through the window system's delivery, which drops input to a window a modal one blocks.
+        QTest::keyClicks(help->SearchBox, QStringLiteral("marker"));
+        QTest::keyClick(help->SearchBox, Qt::Key_Return);
+        ASSERT_GE(help->SearchHits->count(), 2);
+        QListWidgetItem *second = help->SearchHits->item(1);
+        const QPoint at = help->SearchHits->viewport()->mapTo(help, help->SearchHits->visualItemRect(second).center());
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(help->SearchHits->currentRow(), 1);
+        EXPECT_TRUE(help->PageFile.endsWith(second->data(Qt::UserRole).toString()));
+        EXPECT_TRUE(d.isVisible());
+        QTest::mouseClick(config.BitBtn2, Qt::LeftButton);
+    });
+    choose("Options1", "Configuration1");
+    // The dialog has gone; the help stays open.
+    ASSERT_NE(THelpWindow::Existing(), nullptr);
+    EXPECT_TRUE(THelpWindow::Existing()->isVisible());
+    EXPECT_EQ(THelpWindow::Existing()->parentWidget(), form.get());
 }
 
 TEST_F(SpellWindowsTest, AboutBoxShowsCreditsAtTheHotSpotAndClosesOnAClickElsewhere)
@@ -371,7 +473,7 @@ TEST_F(SpellWindowsTest, AboutBoxShowsCreditsAtTheHotSpotAndClosesOnAClickElsewh
         QTest::mouseClick(box.Image1, Qt::LeftButton, {}, QPoint(200, 30));
         EXPECT_FALSE(box.isVisible());
     });
-    form->RunHandler(QStringLiteral("About1Click"));
+    choose("Help1", "About1");
     EXPECT_EQ(barks, 1);
 }
 
@@ -384,7 +486,7 @@ TEST_F(SpellWindowsTest, SplashFromTheMenuClosesOnAKey)
         QTest::keyClick(&splash, Qt::Key_Space);
         EXPECT_FALSE(splash.isVisible());
     });
-    form->RunHandler(QStringLiteral("Showsplash1Click"));
+    choose("Help1", "Showsplash1");
     EXPECT_EQ(SplashForm, nullptr);
 }
 
@@ -430,6 +532,12 @@ TEST(AnimationTest, BarksAtFrameSixHoldsTheLastFrameThenCloses)
     ShowMinimizeAnimation(nullptr); // reuses the window that exists
     EXPECT_EQ(AnimForm, anim);
     EXPECT_TRUE(anim->isVisible());
+    // A drawn caption bar above the picture, no buttons on it; the window moves by it.
+    ASSERT_NE(anim->QJCaptionBar1, nullptr);
+    EXPECT_TRUE(anim->QJCaptionBar1->View()->isVisible());
+    EXPECT_EQ(anim->QJCaptionBar1->View()->geometry().bottom() + 1, anim->Content()->geometry().top());
+    EXPECT_EQ(anim->Content()->size(), anim->myanim->size());
+    EXPECT_EQ(anim->HitTest(anim->QJCaptionBar1->View()->geometry().center()), HTCAPTION);
     EXPECT_TRUE(anim->LibraryHeld());
     EXPECT_EQ(anim->myanim->Frame(), 0);
     EXPECT_TRUE(anim->myanim->Play());

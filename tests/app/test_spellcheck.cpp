@@ -40,7 +40,7 @@ protected:
         f.write(bytes);
     }
 
-    TSpellRun run()
+    TSpellRun run(const TSpellTextOptions &options = {})
     {
         return SpellCheckEditor(e, *speller, [this](const QString &word, const QStringList &) {
             asked << word;
@@ -49,7 +49,7 @@ protected:
             TSpellAnswer a = answers.front();
             answers.pop_front();
             return a;
-        });
+        }, options);
     }
 
     std::string text() const
@@ -131,6 +131,62 @@ TEST_F(SpellLoopTest, SelectionOnlyIgnoreAndCancel)
         EXPECT_EQ(text(), c.after);
         EXPECT_EQ(r.Cancelled, c.cancelled);
     }
+}
+
+TEST_F(SpellLoopTest, TagsAndAddressesAreSkippedOnlyWhenAsked)
+{
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        bool tags, internet;
+        QStringList asked; // every unknown word is ignored
+    };
+    const Case cases[] = {
+        {"tags_checked", "<b>cat</b> <p class=zz>", false, false, {"b", "b", "p", "class", "zz"}},
+        {"tags_skipped", "<b>cat</b> <p class=zz>", true, false, {}},
+        {"tag_over_two_lines", "<a\nhref=zz>mat xq", true, false, {"xq"}},
+        {"less_than_is_no_tag", "cat < mat xq > zz", true, false, {"xq", "zz"}},
+        {"addresses_checked", "see www.zork.org or ann@zork.org", false, false, {"see", "www", "zork", "org", "or", "ann", "zork", "org"}},
+        {"addresses_skipped", "see www.zork.org, http://qq.de/zz or (ann@zork.org)", false, true, {"see", "or"}},
+        {"at_without_domain_is_words", "ann@zork", false, true, {"ann", "zork"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        edtest::Load(e, c.text + "|");
+        asked.clear();
+        answers.assign(20, {TSpellAction::Ignore, {}});
+        TSpellTextOptions options;
+        options.SkipTags = c.tags;
+        options.SkipInternet = c.internet;
+        EXPECT_FALSE(run(options).Cancelled);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(text(), c.text);
+    }
+}
+
+TEST_F(SpellLoopTest, AReplacementIsCheckedAgainOnlyWhenAsked)
+{
+    for (const bool recheck : {false, true}) {
+        SCOPED_TRACE(recheck);
+        edtest::Load(e, "teh mat|");
+        asked.clear();
+        // A typo in the replacement itself: re-checking asks about it.
+        answers = {{TSpellAction::Change, QStringLiteral("thw cat")}, {TSpellAction::Change, QStringLiteral("the")}};
+        TSpellTextOptions options;
+        options.ReCheck = recheck;
+        EXPECT_FALSE(run(options).Cancelled);
+        EXPECT_EQ(asked, recheck ? QStringList({"teh", "thw"}) : QStringList({"teh"}));
+        EXPECT_EQ(text(), recheck ? "the cat mat" : "thw cat mat");
+    }
+    // Change-all entries that name each other end: their words are not checked again.
+    edtest::Load(e, "ab ba|");
+    speller->ChangeAll(QStringLiteral("ab"), QStringLiteral("ba"));
+    speller->ChangeAll(QStringLiteral("ba"), QStringLiteral("ab"));
+    TSpellTextOptions options;
+    options.ReCheck = true;
+    run(options);
+    EXPECT_EQ(text(), "ba ab");
 }
 
 TEST(ThesaurusTargetTest, TheSelectedRangeIsReplacedNotAnEarlierOccurrence)

@@ -5,8 +5,11 @@
 #include "converter/dbconvert.h"
 #include "platform/prompts.h"
 #include "pxfixture.h"
+#include "../platform/scopedenv.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -181,7 +184,11 @@ TEST(Converter, TheWindowConvertsEverythingAndSaysWhichTablesWereKept)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
+        // The data folder the editor uses; the tables lie in its configuration folders.
+        QTemporaryDir home;
+        ScopedEnv homeVar("ZORVEK_HOME", QFile::encodeName(home.path()));
+        ASSERT_TRUE(QDir(home.path()).mkdir("ZORVEK"));
+        const QDir dir(home.filePath("ZORVEK"));
         if (c.withTable) {
             ASSERT_TRUE(WriteOldHistoryTable(dir.filePath("zorvekfilehistory.db"), {TOldHistoryRecord{}}));
             QDir(dir.path()).mkdir("sub");
@@ -197,7 +204,6 @@ TEST(Converter, TheWindowConvertsEverythingAndSaysWhichTablesWereKept)
         TForm1 form;
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Zorvek Edit³² DB Converter"));
         EXPECT_TRUE(form.BDEPresent);
-        form.StartFolder = dir.path();
         form.Button1Click();
 
         EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join("; ").toStdString();
@@ -221,4 +227,29 @@ TEST(Converter, TheWindowConvertsEverythingAndSaysWhichTablesWereKept)
             EXPECT_FALSE(QFile::exists(dir.filePath("zorvekfilehistory.db")));
         }
     }
+}
+
+TEST(Converter, TheProgramConvertsTheDataFoldersTablesUnderTheNamesTheEditorReads)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/zordbconv");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+    QTemporaryDir home;
+    const QDir root(home.path());
+    ASSERT_TRUE(root.mkpath("WORK") && root.mkpath("ZORVEK"));
+    // Tables in the spelling an old system gave them.
+    ASSERT_TRUE(WriteOldHistoryTable(root.filePath("WORK/WORKFileHistory.db"), {TOldHistoryRecord{}}));
+    ASSERT_TRUE(WriteOldHistoryTable(root.filePath("ZORVEK/ZorvekFILEHISTORY.DB"), {TOldHistoryRecord{}}));
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZORVEK_HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(env);
+    run.start(program, {});
+    ASSERT_TRUE(run.waitForFinished(60000)) << run.errorString().toStdString();
+    EXPECT_EQ(run.exitCode(), 0);
+
+    EXPECT_EQ(QDir(root.filePath("WORK")).entryList(QDir::Files), QStringList{"workfilehistory.ft"});
+    EXPECT_EQ(QDir(root.filePath("ZORVEK")).entryList(QDir::Files), QStringList{"zorvekfilehistory.ft"});
+    EXPECT_EQ(readAll(root.filePath("WORK/workfilehistory.ft")).count("\r\n"), 1);
 }

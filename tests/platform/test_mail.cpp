@@ -6,12 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A PATH holding only a fake tool that copies its attachment and arguments, and exits with code.
+// A PATH holding only a fake tool that copies its attachment and arguments, then stays running
+// (as the tool does while a client it started shows its compose window) until released, and
+// exits with code.
 class FakeMailTool
 {
 public:
@@ -24,6 +28,7 @@ public:
                                "printf '%s\\n' \"$@\" > '%1/args'\n"
                                "cp \"$2\" '%1/body'\n"
                                "stat -c %a \"$2\" > '%1/mode'\n"
+                               "while [ ! -e '%1/release' ]; do sleep 0.05; done\n"
                                "exit %2\n")
                     .arg(dir.path())
                     .arg(exitCode)
@@ -36,13 +41,18 @@ public:
         QFile f(dir.filePath(QString::fromLatin1(name)));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    void release() const
+    {
+        QFile f(dir.filePath(QStringLiteral("release")));
+        f.open(QIODevice::WriteOnly);
+    }
     QTemporaryDir dir;
 };
 
-TEST(MailTest, TheTextTravelsInAnOwnerOnlyFileNeverOnTheCommandLine)
+TEST(MailTest, SendReturnsWhileTheToolRunsAndReportsOnlyAFailedHandOver)
 {
-    struct Case { const char *name; int exitCode; bool sent; };
-    const Case cases[] = {{"client takes it", 0, true}, {"client fails", 3, false}};
+    struct Case { const char *name; int exitCode; int failures; };
+    const Case cases[] = {{"client takes it", 0, 0}, {"client fails", 3, 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FakeMailTool tool(c.exitCode);
@@ -52,9 +62,17 @@ TEST(MailTest, TheTextTravelsInAnOwnerOnlyFileNeverOnTheCommandLine)
         QString written;
         {
             TMailer mailer;
-            EXPECT_EQ(mailer.Send(text), c.sent);
+            int failures = 0;
+            EXPECT_TRUE(mailer.Send(text, [&] { ++failures; }));
+            // Back while the tool still holds the compose window open.
+            EXPECT_EQ(mailer.Running(), 1);
             ASSERT_EQ(mailer.TempFiles().size(), 1);
             written = mailer.TempFiles().first();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !tool.read("mode").isEmpty(); }, 20000));
+            tool.release();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.Running() == 0; }, 20000));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(failures, c.failures);
             EXPECT_TRUE(QFileInfo::exists(written)); // the client may still read it
         }
         EXPECT_FALSE(QFileInfo::exists(written)); // gone with the mailer
@@ -64,6 +82,20 @@ TEST(MailTest, TheTextTravelsInAnOwnerOnlyFileNeverOnTheCommandLine)
         EXPECT_TRUE(args.startsWith("--attach\n"));
         EXPECT_FALSE(args.contains("secret"));
     }
+}
+
+TEST(MailTest, AToolStillRunningAtTheEndIsNoFailure)
+{
+    FakeMailTool tool(0);
+    ScopedEnv path("PATH", QFile::encodeName(tool.dir.path()) + ":/bin:/usr/bin");
+    int failures = 0;
+    {
+        TMailer mailer;
+        EXPECT_TRUE(mailer.Send("text", [&] { ++failures; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tool.read("mode").isEmpty(); }, 20000));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failures, 0);
 }
 
 TEST(MailTest, WithoutTheToolNothingIsOffered)

@@ -4,6 +4,7 @@
 #include "engine/textwriter.h"
 #include "mainwin/print/pageevents.h"
 #include "mainwin/print/printcanvas.h"
+#include "mainwin/print/printtokens.h"
 #include "mainwin/print/prevtype.h"
 #include "tests/app/print/fake_measurer.h"
 #include "tests/engine/editor_fixture.h"
@@ -305,7 +306,7 @@ TEST_P(PreviewTokens, ExpandedForThePageInOrderFirstOccurrenceOnly)
     EXPECT_EQ(events->ExpandPrintTokens(QString::fromLatin1(GetParam().text), 4), GetParam().expanded);
 }
 
-const QString Time = QLocale::system().toString(QTime(14, 5, 9), QLocale::LongFormat);
+const QString Time = LongTimeText(QTime(14, 5, 9));
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PreviewTokens,

@@ -135,9 +135,10 @@ TEST_F(PrintForms, FontButtonStoresTheChosenFont)
 {
     PrinterFont = QStringLiteral("Courier New,clBlack,12,d,");
     TPageSetup setup;
+    // As the font dialog hands it over: a fixed-pitch face that does not say so itself.
     QFont chosen(QStringLiteral("DejaVu Sans Mono"), 10);
     chosen.setBold(true);
-    chosen.setFixedPitch(true);
+    ASSERT_FALSE(chosen.fixedPitch());
     prompts.pushFont(chosen);
     QTest::mouseClick(setup.Fontbtn, Qt::LeftButton);
     EXPECT_EQ(PrinterFont, QStringLiteral("DejaVu Sans Mono,clBlack,10,f,b"));
@@ -146,6 +147,12 @@ TEST_F(PrintForms, FontButtonStoresTheChosenFont)
     prompts.pushFont(std::nullopt);
     QTest::mouseClick(setup.Fontbtn, Qt::LeftButton);
     EXPECT_EQ(PrinterFont, QStringLiteral("DejaVu Sans Mono,clBlack,10,f,b"));
+
+    // A proportional face after a fixed one; the colour the text had is kept.
+    PrinterFont = QStringLiteral("DejaVu Sans Mono,clRed,10,f,");
+    prompts.pushFont(QFont(QStringLiteral("DejaVu Serif"), 11));
+    QTest::mouseClick(setup.Fontbtn, Qt::LeftButton);
+    EXPECT_EQ(PrinterFont, QStringLiteral("DejaVu Serif,clRed,11,d,"));
 }
 
 } // namespace

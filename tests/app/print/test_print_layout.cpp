@@ -172,9 +172,9 @@ TEST(PrintFontText, NameColourSizePitchAndStyles)
     QFont chosen(QStringLiteral("A Font Name Of Exactly 31 Chars plus more"), 10);
     chosen.setBold(true);
     chosen.setUnderline(true);
-    chosen.setFixedPitch(true);
-    EXPECT_EQ(PrintFontText(chosen, QStringLiteral("Old,clBlack,12,d,i")),
-              QStringLiteral("A Font Name Of Exactly 31 Chars,clBlack,10,f,bu"));
+    // No such face: the proportional face shown in its place sets the pitch.
+    EXPECT_EQ(PrintFontText(chosen, QStringLiteral("Old,clBlack,12,f,i")),
+              QStringLiteral("A Font Name Of Exactly 31 Chars,clBlack,10,d,bu"));
 }
 
 // ---- the canvas and the preview's page body ---------------------------------------------------
@@ -287,6 +287,22 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"case_sensitive", "%P %F", "%P %F"},
                     TokenCase{"no_tokens", "plain", "plain"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PrintTokenTime, LongTimeWithoutItsZone)
+{
+    const QTime t(14, 5, 9);
+    const std::pair<QLocale, const char *> cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2:05:09 PM"},
+        {QLocale(QLocale::German, QLocale::Germany), "14:05:09"},
+        {QLocale::c(), "14:05:09"},
+    };
+    for (const auto &[locale, expected] : cases) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const QString shown = LongTimeText(t, locale);
+        EXPECT_EQ(shown.simplified(), QString::fromUtf8(expected)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("UTC")));
+    }
+}
 
 TEST(PageBody, FrameOnPaperAndOnTheWholePage)
 {
