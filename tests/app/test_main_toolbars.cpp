@@ -383,14 +383,32 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    // The builder shown and active, as after Customize... on a real screen.
+    // The builder shown and made active, as after Customize... on a real screen.
+    bool wantNotice = false;
     TSetupDlg &activeBuilder(TMainToolbars &bars)
     {
+        if (!wantNotice)
+            TBMsg = true; // the configuration loaded at start has set it
         TSetupDlg &dlg = builder(bars);
-        dlg.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
-        settle();
+        activate(dlg);
         return dlg;
+    }
+    static void activate(QWidget &w)
+    {
+        for (int i = 0; i < 3 && !w.isActiveWindow(); ++i) {
+            w.activateWindow();
+            (void)QTest::qWaitForWindowActive(&w, 2000);
+            settle();
+        }
+        EXPECT_TRUE(w.isActiveWindow());
+    }
+    // A right click as the window system delivers it (press and release on the window, which
+    // makes the context-menu event).
+    static void rightClick(QWidget *w, QPoint pos)
+    {
+        QWidget *top = w->window();
+        QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, w->mapTo(top, pos));
+        settle();
     }
     // The window system's close (the close box, Alt+F4).
     static void closeBox(QWidget &w)
@@ -468,8 +486,9 @@ TEST_F(MainToolbarsInUse, EveryWayTheBuilderGoesEndsTheBuilderMode)
 
 TEST_F(MainToolbarsInUse, TheNoticeComesOncePerOpeningOfTheBuilder)
 {
-    TBMsg = false;
     TMainToolbars &bars = start();
+    wantNotice = true;
+    TBMsg = false;
     const auto answerOK = [this] {
         prompts.pushModal([](QDialog &d) {
             auto &notice = dynamic_cast<TTBMessage &>(d);
@@ -480,11 +499,8 @@ TEST_F(MainToolbarsInUse, TheNoticeComesOncePerOpeningOfTheBuilder)
     TSetupDlg &dlg = activeBuilder(bars);
     // Closing the notice gives the builder back its activation, again and again.
     for (int i = 0; i < 3; ++i) {
-        form->activateWindow();
-        QTest::qWaitForWindowActive(form.get());
-        dlg.activateWindow();
-        QTest::qWaitForWindowActive(&dlg);
-        settle();
+        activate(*form);
+        activate(dlg);
     }
     EXPECT_EQ(modalsAsked(), QStringList{QStringLiteral("TBMessage")});
     QTest::keyClick(dlg.ToolbarTitleListBox, Qt::Key_Escape);
@@ -607,18 +623,17 @@ TEST_F(MainToolbarsInUse, ARightClickOpensThePopUpOfEveryToolbar)
         SCOPED_TRACE(c.Name);
         QWidget *target = c.Target();
         ASSERT_NE(target, nullptr);
-        if (QLatin1String(c.Name).startsWith(QLatin1String("disabled")))
+        if (QLatin1String(c.Name).startsWith(QLatin1String("disabled"))) {
             ASSERT_FALSE(target->isEnabled());
-        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(3, 3));
-        settle();
+        }
+        rightClick(target, QPoint(3, 3));
         EXPECT_TRUE(bars.PMFilebar->isVisible());
         EXPECT_EQ(shown(), c.Items);
         bars.PMFilebar->hide();
         settle();
     }
     // Its docking items move the tool window's toolbar.
-    QTest::mouseClick(WinMgr->ToolBar, Qt::RightButton, {}, QPoint(WinMgr->ToolBar->width() - 2, 3));
-    settle();
+    rightClick(WinMgr->ToolBar, QPoint(WinMgr->ToolBar->width() - 2, 3));
     bars.Bottom1->trigger();
     EXPECT_EQ(WinMgr->ToolBar->DockStatus(), dsBottom);
 }
