@@ -395,9 +395,12 @@ protected:
     }
     static void activate(QWidget &w)
     {
+        w.activateWindow();
+        (void)QTest::qWaitForWindowActive(&w, 1000);
+        // A window manager may refuse to move the focus on request.
         for (int i = 0; i < 3 && !w.isActiveWindow(); ++i) {
-            w.activateWindow();
-            (void)QTest::qWaitForWindowActive(&w, 2000);
+            QApplication::setActiveWindow(&w);
+            (void)QTest::qWaitForWindowActive(&w, 1000);
             settle();
         }
         EXPECT_TRUE(w.isActiveWindow());
@@ -583,8 +586,7 @@ TEST_F(MainToolbarsInUse, AFloatingToolWindowToolbarGoesWithItsWindow)
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->DockStatus(), dsFloat);
 
-    delete WinMgr;
-    settle();
+    stop();
     EXPECT_TRUE(bar.isNull());
 }
 
