@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -102,7 +104,7 @@ void hideOutline()
     gDrag.Drawn = false;
 }
 
-// The one hook on an owner form: its show, hide and activation reach its floating toolbars.
+// The one hook on an owner form: its activation reaches its toolbars.
 class TFormHook : public QObject
 {
 public:
@@ -113,12 +115,6 @@ public:
         if (watched != Form)
             return false;
         switch (e->type()) {
-        case QEvent::Hide:
-        case QEvent::Show:
-            if (!e->spontaneous())
-                for (TDToolBar *bar : TDToolBar::ToolbarsOf(Form))
-                    bar->OwnerFormShown(e->type() == QEvent::Show);
-            break;
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate: {
             const bool active = e->type() == QEvent::WindowActivate;
@@ -321,6 +317,8 @@ void TDToolBar::SetParent(QWidget *form)
         if (form == FOwnerForm)
             return;
         leaveArea();
+        if (FOwnerForm)
+            FOwnerForm->removeEventFilter(this);
         FOwnerForm = nullptr;
     }
     // A toolbar made by code takes the look of the form's first other toolbar.
@@ -344,6 +342,7 @@ void TDToolBar::SetParent(QWidget *form)
         }
     }
     FOwnerForm = form;
+    form->installEventFilter(this); // its show and hide
     FOwnerClassName = QString::fromLatin1(form->metaObject()->className());
     FFormActive = form->isActiveWindow();
     computeCaptionHeight();
@@ -1005,6 +1004,36 @@ void TDToolBar::mouseDoubleClickEvent(QMouseEvent *e)
     QWidget::mouseDoubleClickEvent(e);
 }
 
+void TDToolBar::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (!FPopUpMenu) {
+        QWidget::contextMenuEvent(e);
+        return;
+    }
+    popUp(e->globalPos());
+}
+
+QMenu *TDToolBar::PopUpMenu() const
+{
+    return static_cast<QMenu *>(FPopUpMenu.data());
+}
+
+void TDToolBar::setPopUpMenu(QMenu *menu)
+{
+    FPopUpMenu = menu;
+}
+
+void TDToolBar::popUp(const QPoint &globalPos)
+{
+    if (gDrag.Bar == this) {
+        hideOutline();
+        gDrag = TDragState();
+    }
+    QMenu *menu = PopUpMenu();
+    menu->setProperty("PopupComponent", QVariant::fromValue<QObject *>(this));
+    menu->popup(globalPos);
+}
+
 // --- events and painting -------------------------------------------------------------------------
 
 bool TDToolBar::event(QEvent *e)
@@ -1033,8 +1062,21 @@ bool TDToolBar::event(QEvent *e)
 
 bool TDToolBar::eventFilter(QObject *watched, QEvent *e)
 {
+    if (watched == FOwnerForm) {
+        // A show or hide the window system makes (minimizing) is not the form's own.
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && !e->spontaneous())
+            OwnerFormShown(e->type() == QEvent::Show);
+        return false;
+    }
     if (watched->parent() == this && watched->isWidgetType()) {
         switch (e->type()) {
+        case QEvent::ContextMenu:
+            // Seen here before a disabled control would swallow it.
+            if (FPopUpMenu) {
+                popUp(static_cast<QContextMenuEvent *>(e)->globalPos());
+                return true;
+            }
+            break;
         case QEvent::ShowToParent:
         case QEvent::HideToParent:
             Realign();

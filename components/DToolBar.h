@@ -15,8 +15,8 @@
 // values written as decimal text when the toolbar is destroyed (unless SavePos is off or its
 // Caption is "Deleted"), read once in SetParent.
 //
-// Process-wide: one drag at a time, and one owner form hooked (the form's show, hide and
-// activation reach its floating toolbars). User-interface thread only.
+// Process-wide: one drag at a time, and one owner form hooked (the form's activation reaches its
+// toolbars). User-interface thread only.
 #pragma once
 
 #include "components/toolbargeometry.h"
@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class TDToolBar;
 class TMDocklist;
 
@@ -134,6 +135,13 @@ public:
     void setCaption(const QString &value) { FCaption = value; }
     // Shown or hidden by the user (a floating toolbar hidden with its form keeps this).
     void setVisible(bool visible) override;
+    // The user's visibility: a floating toolbar hidden only with its form still counts as shown.
+    bool UserVisible() const { return FUserVisible; }
+    // The pop-up a right click opens, over the toolbar or any of its controls (disabled ones
+    // too). Before it opens, the menu's property "PopupComponent" names this toolbar, so that
+    // one menu can serve many toolbars.
+    QMenu *PopUpMenu() const;
+    void setPopUpMenu(QMenu *menu);
 
     // --- state ---------------------------------------------------------------------------
     QRect HorzRect() const { return FHorzRect; }
@@ -155,7 +163,8 @@ public:
     TMDocklist *BottomDockArea() const { return FAreas[dsBottom]; }
     TMDocklist *LeftDockArea() const { return FAreas[dsLeft]; }
     TMDocklist *RightDockArea() const { return FAreas[dsRight]; }
-    // The owner form was hidden or shown: a floating toolbar goes and comes back with it.
+    // The owner form was hidden or shown: a floating toolbar goes and comes back with it. Every
+    // toolbar watches its own form for this (a tool window's floating toolbar too).
     void OwnerFormShown(bool shown);
     const TToolbarMetrics &Metrics() const { return FMetrics; }
     // The close box in window coordinates (empty when none).
@@ -197,6 +206,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     void mouseDoubleClickEvent(QMouseEvent *) override;
+    void contextMenuEvent(QContextMenuEvent *) override;
 
 private:
     friend class TFloatOptions;
@@ -221,6 +231,7 @@ private:
     void endDrag(bool apply);
     void updateTrackingHeight();
     QList<QSize> controlSizes() const;
+    void popUp(const QPoint &globalPos);
 
     QWidget *FOwnerForm = nullptr;
     QString FOwnerClassName;
@@ -248,6 +259,7 @@ private:
     bool FInRealign = false;
     bool FRealignPending = false;
     bool FInternalVisibility = false;
+    QPointer<QWidget> FPopUpMenu; // a QMenu
     // press state
     bool FClosePressed = false;
     bool FCloseShownPressed = false;

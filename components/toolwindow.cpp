@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusTipEvent>
@@ -114,7 +115,7 @@ TToolWindow::TToolWindow(const QString &name, const QString &title, const TToolW
     FBodyLayout->addWidget(FDockSite, 1);
     ToolBar = new TDToolBar(this);
     ToolBar->Options().DockOptions = AllDockOptions & ~DockOptionBit(doAllowFloat);
-    ToolBar->setLRSpace(4);
+    ToolBar->setLRSpace(3);
     ToolBar->setTBSpace(3);
     ToolBar->setControlHeight(24);
 
@@ -212,8 +213,12 @@ void TToolWindow::sizeButton(QToolButton *button, const TResourceLib *lib)
 
 void TToolWindow::PlaceToolBar()
 {
-    if (!ToolBar->IsLoaded())
-        ToolBar->SetParent(this);
+    if (ToolBar->IsLoaded())
+        return;
+    // The main window's toolbar pop-up (its docking items) serves this toolbar too.
+    if (QWidget *main = MainForm())
+        ToolBar->setPopUpMenu(main->findChild<QMenu *>(QStringLiteral("PMFilebar")));
+    ToolBar->SetParent(this);
 }
 
 void TToolWindow::TBResize()

@@ -385,8 +385,9 @@ void TSetupDlg::CloseBtnClick()
 
 void TSetupDlg::FormActivate()
 {
-    if (TBMsg)
+    if (!FNoticeDue || TBMsg)
         return;
+    FNoticeDue = false;
     TTBMessage notice(this);
     Prompts().execModal(notice);
 }
@@ -422,23 +423,28 @@ bool TSetupDlg::event(QEvent *event)
 
 void TSetupDlg::showEvent(QShowEvent *event)
 {
-    FNotifiedClosed = false;
-    FHost.BuilderShown();
-    FillTBListBox();
-    if (QWidget *owner = parentWidget()) {
-        const QRect o = owner->frameGeometry();
-        move(o.left() + (o.width() - width()) / 2, o.top() + (o.height() - height()) / 2);
+    // A spontaneous show is the window system giving back a minimized window: no new opening.
+    if (!event->spontaneous() && FNotifiedClosed) {
+        FNotifiedClosed = false;
+        FNoticeDue = true;
+        FHost.BuilderShown();
+        FillTBListBox();
+        if (QWidget *owner = parentWidget()) {
+            const QRect o = owner->frameGeometry();
+            move(o.left() + (o.width() - width()) / 2, o.top() + (o.height() - height()) / 2);
+        }
     }
     QDialog::showEvent(event);
 }
 
-void TSetupDlg::closeEvent(QCloseEvent *event)
+void TSetupDlg::hideEvent(QHideEvent *event)
 {
-    QDialog::closeEvent(event);
-    if (!FNotifiedClosed) {
-        FNotifiedClosed = true;
-        FHost.BuilderClosed();
-    }
+    QDialog::hideEvent(event);
+    if (event->spontaneous() || FNotifiedClosed)
+        return;
+    FNotifiedClosed = true;
+    FNoticeDue = false;
+    FHost.BuilderClosed();
 }
 
 void TSetupDlg::keyPressEvent(QKeyEvent *event)

@@ -122,7 +122,9 @@ public:
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // Every way the builder goes (Close, Escape, the close box, the window manager's close, the
+    // main window closing) hides it: that ends the builder mode.
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -136,6 +138,9 @@ private:
     TToolbarBinder &FBinder;
     int FLastDblClickRow = -1;
     bool FNotifiedClosed = true;
+    // The notice is shown at the first activation after the builder opened, not again until it
+    // opens anew (closing the notice activates the builder once more).
+    bool FNoticeDue = false;
 };
 
 class TSetupDlg2 : public TSetupDlg

@@ -1,5 +1,7 @@
 #include "mainwin/tbcommands.h"
 
+#include "mainwin/menutable.h"
+
 #include <array>
 
 namespace {
@@ -177,4 +179,21 @@ std::optional<bool> defaultButtonEnabled(const QString &name, const TMenuDocStat
     if (name == QLatin1String("PasteBtn"))
         return s.doc && s.clip && !s.ro;
     return std::nullopt;
+}
+
+bool RunsWhileBuilderOpen(const QString &handler)
+{
+    static constexpr std::array<const char *, 13> Acting{
+        "Pagesetup1Click",  "TileVertical1Click", "TabTypeClick",          "TabSize1Click",
+        "Wordwrap1Click",   "WraptoWindow1Click", "WrapatColumn1Click",    "AutoIndent1Click",
+        "About1Click",      "Showsplash1Click",   "Copytoprivateclipboard1Click",
+        "Cuttonewprivateclip1Click", "Pastefromprivateclipboard1Click"};
+    for (const char *name : Acting)
+        if (handler == QLatin1String(name))
+            return true;
+    // A menu's open handler only fills its items.
+    for (const TMenuEntry &e : menuTable())
+        if (e.kind != TMenuKind::Item && handler == QLatin1String(e.handler))
+            return true;
+    return false;
 }

@@ -81,3 +81,9 @@ std::span<const TDefaultButton> defaultToolbarButtons();
 // Whether a button of the fixed toolbar is enabled in this state (its own rules, not the user
 // toolbars' table); nullopt for the buttons that always stay as they are (Open, Help, Exit).
 std::optional<bool> defaultButtonEnabled(const QString &name, const TMenuDocState &state);
+
+// Whether a main-window handler acts while a toolbar builder is open. Commands do nothing then
+// (pressing a toolbar button to drag it must run nothing); menus still open and fill their items,
+// and the few commands that only set view, tab or page options, show a box, or work the private
+// clipboard still act. The main window asks this once for every handler it runs.
+bool RunsWhileBuilderOpen(const QString &handler);

@@ -6,6 +6,7 @@
 namespace {
 
 const QString ToolbarsSection = QStringLiteral("Toolbars");
+const QString VisArraySection = QStringLiteral("Toolbars\\VisArray");
 
 } // namespace
 
@@ -41,4 +42,24 @@ void WriteTBModes(const QString &configName, const TTBModes &modes)
     store.WriteInteger(ToolbarsSection, QStringLiteral("DefVisible"), modes.DefVisible != 0 ? 1 : 0);
     store.WriteBool(ToolbarsSection, QStringLiteral("ByPassVisArray"), modes.ByPassVisArray);
     store.Flush();
+}
+
+void WriteVisArray(const QString &configName, const QList<std::optional<bool>> &visible)
+{
+    TRegIniStore store(QStringLiteral("C_USERS"), ConfigKeyPath(configName));
+    store.EraseSection(VisArraySection);
+    store.CreateKey(VisArraySection);
+    for (int i = 0; i < visible.size(); ++i)
+        if (visible[i])
+            store.WriteBool(VisArraySection, QString::number(i), *visible[i]);
+    store.Flush();
+}
+
+QList<bool> ReadVisArray(const QString &configName, int count)
+{
+    const TRegIniStore store(QStringLiteral("C_USERS"), ConfigKeyPath(configName));
+    QList<bool> visible;
+    for (int i = 0; i < count; ++i)
+        visible << store.ReadBool(VisArraySection, QString::number(i), true);
+    return visible;
 }

@@ -6,8 +6,11 @@
 //
 // UI thread (the registry store is not shared across threads).
 
+#include <QList>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 // Sizes of the controls of a toolbar in one button-size mode.
 struct TTBModeSizes
@@ -37,3 +40,10 @@ struct TTBModes
 // GetTBMode / SaveTBMode: the configuration's "Toolbars" key, created when missing.
 TTBModes ReadTBModes(const QString &configName);
 void WriteTBModes(const QString &configName, const TTBModes &modes);
+
+// The visibility of the main window's toolbars at the last minimize: the subkey
+// "Toolbars\VisArray", one Boolean per toolbar named by its place ("0", "1", ...). Writing
+// replaces the whole subkey; a place without a value (nullopt) is left out but still counted.
+void WriteVisArray(const QString &configName, const QList<std::optional<bool>> &visible);
+// count values by place; a missing one reads as true.
+QList<bool> ReadVisArray(const QString &configName, int count);

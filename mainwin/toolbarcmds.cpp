@@ -11,10 +11,10 @@
 #include "mainwin/maintoolbar.h"
 #include "mainwin/tbnames.h"
 #include "mainwin/zoreditm.h"
+#include "platform/prompts.h"
 #include "platform/registry.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -106,7 +106,7 @@ void TMainToolbars::buildDefault()
         button->setObjectName(QString::fromLatin1(b.Name));
         Default->AddControl(button);
     }
-    Default->installEventFilter(this);
+    Default->setPopUpMenu(PMFilebar);
 }
 
 void TMainToolbars::buildPopup()
@@ -138,6 +138,11 @@ void TMainToolbars::buildPopup()
     Customize1 = PMFilebar->addAction(QStringLiteral("Customize..."));
     Customize1->setObjectName(QStringLiteral("Customize1"));
     connect(Customize1, &QAction::triggered, this, [this] { Form.RunHandler(QStringLiteral("Customize1Click")); });
+    // Every toolbar that carries this menu names itself before it opens it.
+    connect(PMFilebar, &QMenu::aboutToShow, this, [this] {
+        if (auto *bar = qobject_cast<TDToolBar *>(PMFilebar->property("PopupComponent").value<QObject *>()))
+            PMFilebarPopup(bar);
+    });
 }
 
 void TMainToolbars::PMFilebarPopup(TDToolBar *bar)
@@ -212,6 +217,7 @@ ZorTB *TMainToolbars::makeToolbar(const QString &name, bool captionDefault)
     bar->setLRSpace(4);
     bar->setTBSpace(4);
     bar->setAcceptDrops(true);
+    bar->setPopUpMenu(PMFilebar);
     bar->installEventFilter(this);
     return bar;
 }
@@ -227,8 +233,11 @@ void TMainToolbars::SaveTBMode()
 {
     if (Default) {
         Modes.DefCaptionType = Default->Options().FloatOptions.CaptionType() != ctNone ? 1 : 0;
+        // While minimized, what the minimize handler kept.
         if (!Form.isMinimized())
-            Modes.DefVisible = Default->isHidden() ? 0 : 1;
+            Modes.DefVisible = Default->UserVisible() ? 1 : 0;
+        else if (FDefaultVisMemory)
+            Modes.DefVisible = *FDefaultVisMemory ? 1 : 0;
     }
     WriteTBModes(ConfigName, Modes);
 }
@@ -302,24 +311,32 @@ TTBRec TMainToolbars::recordOf(ZorTB *bar)
     return rec;
 }
 
-void TMainToolbars::SaveTB()
+bool TMainToolbars::SaveTB(QWidget *owner)
 {
+    // A layout that could not be read is left as it is rather than replaced by what is on screen.
     if (!LayoutReadable || ConfigDir.isEmpty())
-        return;
+        return true;
     QList<TTBRec> records;
+    QStringList refused;
     for (ZorTB *bar : UserToolbars()) {
         TTBRec rec = recordOf(bar);
         // A toolbar that cannot be stored is reported; the others are kept.
         const QString error = TBRecError(rec);
         if (!error.isEmpty()) {
-            qWarning("Toolbar not saved: %s", qUtf8Printable(error));
+            refused << error;
             continue;
         }
         records << rec;
     }
     const QString error = WriteLayoutFile(LayoutFileName(), records);
-    if (!error.isEmpty())
-        qWarning("The toolbar layout %s was not written: %s", qUtf8Printable(LayoutFileName()), qUtf8Printable(error));
+    if (error.isEmpty() && refused.isEmpty())
+        return true;
+    QString text = error.isEmpty() ? QStringLiteral("Some toolbars could not be saved to ") + LayoutFileName() + QStringLiteral(":")
+                                   : QStringLiteral("Unable to save the toolbars to ") + LayoutFileName() + QStringLiteral("!\n\n") + error;
+    for (const QString &r : std::as_const(refused))
+        text += QStringLiteral("\n") + r;
+    Prompts().messageDlg(text, mtError, mbOK, mbNone, owner ? owner : &Form);
+    return error.isEmpty();
 }
 
 void TMainToolbars::FBResize()
@@ -422,11 +439,6 @@ bool TMainToolbars::eventFilter(QObject *watched, QEvent *event)
     if (!bar)
         return false;
     switch (event->type()) {
-    case QEvent::ContextMenu: {
-        PMFilebarPopup(bar);
-        PMFilebar->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
-        return true;
-    }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *e = static_cast<QDragMoveEvent *>(event);
@@ -469,6 +481,62 @@ void TMainToolbars::showBuilder()
     TSetupDlg *dlg = Modes.TBMode == QLatin1String("M") ? SetupDlg2.data() : SetupDlg.data();
     if (dlg)
         dlg->show();
+}
+
+TSetupDlg *TMainToolbars::OpenBuilder() const
+{
+    for (TSetupDlg *dlg : {SetupDlg.data(), SetupDlg2.data()})
+        if (dlg && dlg->isVisible())
+            return dlg;
+    return nullptr;
+}
+
+void TMainToolbars::CloseBuilder()
+{
+    if (TSetupDlg *dlg = OpenBuilder())
+        dlg->close();
+}
+
+// ---- minimize and restore -----------------------------------------------------------------------------
+
+void TMainToolbars::MinimizeToolbars(bool startedMinimized)
+{
+    const QList<TDToolBar *> bars = TDToolBar::ToolbarsOf(&Form);
+    // After a minimized start the toolbars still wait for the visibility of the last run.
+    if (!startedMinimized) {
+        FVisMemory.clear();
+        QList<std::optional<bool>> values;
+        for (TDToolBar *bar : bars) {
+            FVisMemory << bar->UserVisible();
+            values << (bar->Caption() == QLatin1String("Deleted") ? std::nullopt
+                                                                   : std::optional<bool>(bar->UserVisible()));
+        }
+        if (!ConfigName.isEmpty())
+            WriteVisArray(ConfigName, values);
+    }
+    if (Default)
+        FDefaultVisMemory = Default->UserVisible();
+}
+
+void TMainToolbars::RestoreToolbars()
+{
+    const QList<TDToolBar *> bars = TDToolBar::ToolbarsOf(&Form);
+    if (!Modes.ByPassVisArray) {
+        for (int i = 0; i < std::min(bars.size(), FVisMemory.size()); ++i)
+            bars[i]->setVisible(FVisMemory[i]);
+        return;
+    }
+    // The last run ended minimized: its toolbars' visibility is in the registry.
+    if (!ConfigName.isEmpty()) {
+        const QList<bool> visible = ReadVisArray(ConfigName, int(bars.size()));
+        for (int i = 0; i < bars.size(); ++i)
+            bars[i]->setVisible(visible[i]);
+    }
+    if (Default) {
+        Default->Options().FloatOptions.setCaptionType(Modes.DefCaptionType != 0 ? ctDefault : ctNone);
+        Default->setVisible(Modes.DefVisible != 0);
+    }
+    Modes.ByPassVisArray = false;
 }
 
 QList<TToolbarEntry> TMainToolbars::ToolbarEntries() const
@@ -522,7 +590,9 @@ void TMainToolbars::RenameToolbar(const QString &oldName, const QString &newName
     bar->Options().FloatOptions.setCaption(newName);
     if (makeVisible)
         bar->setVisible(true);
-    SaveTB();
+    // The toolbars are rebuilt from the file: one that was not written must not free them.
+    if (!SaveTB(OpenBuilder()))
+        return;
     SaveTBMode();
     const QList<ZorTB *> bars = UserToolbars();
     for (ZorTB *b : bars)
@@ -573,9 +643,12 @@ void InstallToolbarCommands(TMainForm &form)
         toolbars->ApplyModesAndLoad();
     };
     form.Hooks.SaveToolbars = [&form, toolbars] {
+        toolbars->CloseBuilder();
         toolbars->Modes.ByPassVisArray = form.isMinimized();
         toolbars->SaveTB();
         toolbars->SaveTBMode();
     };
+    form.Hooks.MinimizeToolbars = [toolbars](bool startedMinimized) { toolbars->MinimizeToolbars(startedMinimized); };
+    form.Hooks.RestoreToolbars = [toolbars] { toolbars->RestoreToolbars(); };
     form.BindHandler(QStringLiteral("Customize1Click"), [toolbars] { toolbars->Customize1Click(); });
 }

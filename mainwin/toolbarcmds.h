@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class QAbstractButton;
 class QAction;
 class QMenu;
@@ -51,7 +53,9 @@ public:
     // The fixed toolbar's caption and visibility from Modes, its size, then the user toolbars.
     void ApplyModesAndLoad();
     void LoadTB();
-    void SaveTB();
+    // Writes the user toolbars to the layout file; false, after telling the user why in a message
+    // box owned by owner (the main window when null), when the file could not be written.
+    bool SaveTB(QWidget *owner = nullptr);
     void FBResize();
     void TBResize();
     // UpdateButtons' share: the fixed toolbar's rules, then (unless a builder is open) the user
@@ -60,6 +64,17 @@ public:
     void UpdateToolbarButtons(const TMenuDocState &state);
     void EnableAllToolbarButtons();
     void Customize1Click();
+    // The builder on screen, or null.
+    TSetupDlg *OpenBuilder() const;
+    // The builder goes when the main window closes.
+    void CloseBuilder();
+    // The minimize handler's step: every toolbar's visibility kept in memory and, unless the
+    // program was started minimized, in the "Toolbars\VisArray" subkey; the fixed toolbar's
+    // visibility kept for SaveTBMode.
+    void MinimizeToolbars(bool startedMinimized);
+    // The restore handler's step: visibility from memory, or after a minimized exit from the
+    // subkey and the fixed toolbar's values.
+    void RestoreToolbars();
     void PMFilebarPopup(TDToolBar *bar);
     // A control dropped on a user toolbar at pos (toolbar coordinates); false when refused.
     bool FilebarDragOver(ZorTB *bar, QWidget *control) const;
@@ -88,9 +103,12 @@ private:
     TTBRec recordOf(ZorTB *bar);
     void freeHiddenControls(TDToolBar *bar);
     void showBuilder();
-    TDToolBar *FPopupBar = nullptr;
+    QPointer<TDToolBar> FPopupBar;
     TMainForm &Form;
     bool LayoutReadable = false;
+    // Visibility kept at the last minimize, in the order of TDToolBar::ToolbarsOf.
+    QList<bool> FVisMemory;
+    std::optional<bool> FDefaultVisMemory;
 };
 
 // The main window's toolbars, or null before InstallToolbarCommands.

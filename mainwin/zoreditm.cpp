@@ -7,6 +7,7 @@
 #include "mainwin/cmdline.h"
 #include "mainwin/docfiles.h"
 #include "mainwin/documents.h"
+#include "mainwin/tbcommands.h"
 #include "mainwin/toolbarcmds.h"
 #include "mainwin/toolwindows.h"
 #include "platform/paths.h"
@@ -277,6 +278,9 @@ void TMainForm::RunHandler(const QString &handlerName)
 {
     const auto it = Handlers.constFind(handlerName);
     if (it == Handlers.constEnd() || !*it)
+        return;
+    // The one builder-mode guard of every command, menus, toolbars and tool windows alike.
+    if (ToolbarBuilderMode && !RunsWhileBuilderOpen(handlerName))
         return;
     const std::function<void()> handler = *it;
     // A command may set items itself (a check mark Qt toggled): the next refresh applies in full.

@@ -518,8 +518,7 @@ QList<QMdiSubWindow *> TMainForm::arrangedWindows(bool minimized) const
 
 void TMainForm::Cascade1Click()
 {
-    if (!ToolbarBuilderMode)
-        playSound(130);
+    playSound(130);
     const QList<QMdiSubWindow *> windows = arrangedWindows(false);
     if (windows.isEmpty())
         return;
@@ -555,10 +554,8 @@ void TMainForm::tile()
 
 void TMainForm::Tile1Click()
 {
-    if (!ToolbarBuilderMode) {
-        TileMode = TTileMode::Horizontal;
-        playSound(120);
-    }
+    TileMode = TTileMode::Horizontal;
+    playSound(120);
     tile();
 }
 
@@ -571,8 +568,7 @@ void TMainForm::TileVertical1Click()
 
 void TMainForm::ArrangeIcons1Click()
 {
-    if (!ToolbarBuilderMode)
-        playSound(140);
+    playSound(140);
     const QList<QMdiSubWindow *> icons = arrangedWindows(true);
     if (icons.isEmpty())
         return;

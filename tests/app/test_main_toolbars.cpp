@@ -6,6 +6,7 @@
 #include "components/DToolBar.h"
 #include "components/zorvekvar.h"
 #include "config/settings.h"
+#include "components/windowmgr.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/ksetbar.h"
@@ -28,12 +29,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -366,6 +371,351 @@ TEST_F(MainToolbarsTest, ABadRecordIsDroppedAndTheOthersKept)
         hints << c.Hint;
     EXPECT_EQ(hints, (QList<QByteArray>{"Grrrr!", "Spacer", "Undo"}));
     EXPECT_EQ(saved[1].Controls[1].NumGlyphs, 0);
+}
+
+// The builder, the toolbars and the layout file as a user meets them: real keys, clicks,
+// activations and window closes.
+class MainToolbarsInUse : public MainToolbarsTest
+{
+protected:
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    // The builder shown and made active, as after Customize... on a real screen.
+    bool wantNotice = false;
+    TSetupDlg &activeBuilder(TMainToolbars &bars)
+    {
+        if (!wantNotice)
+            TBMsg = true; // the configuration loaded at start has set it
+        TSetupDlg &dlg = builder(bars);
+        activate(dlg);
+        return dlg;
+    }
+    static void activate(QWidget &w)
+    {
+        w.activateWindow();
+        (void)QTest::qWaitForWindowActive(&w, 1000);
+        // A window manager may refuse to move the focus on request.
+        for (int i = 0; i < 3 && !w.isActiveWindow(); ++i) {
+            QApplication::setActiveWindow(&w);
+            (void)QTest::qWaitForWindowActive(&w, 1000);
+            settle();
+        }
+        EXPECT_TRUE(w.isActiveWindow());
+    }
+    // A right click as the window system delivers it (press and release on the window, which
+    // makes the context-menu event).
+    static void rightClick(QWidget *w, QPoint pos)
+    {
+        QWidget *top = w->window();
+        QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, w->mapTo(top, pos));
+        settle();
+    }
+    // The window system's close (the close box, Alt+F4).
+    static void closeBox(QWidget &w)
+    {
+        ASSERT_NE(w.windowHandle(), nullptr);
+        w.windowHandle()->close();
+        settle();
+    }
+    int documents() const { return int(form->MDIArea->subWindowList().size()); }
+    QStringList modalsAsked() const
+    {
+        QStringList names;
+        for (const TPromptRecord &r : prompts.asked())
+            if (r.Kind == TPromptKind::Modal)
+                names << r.Text;
+        return names;
+    }
+    ZorTB *toolbarWith(TMainToolbars &bars, TSetupDlg &dlg, const QString &name, const QList<const char *> &hints)
+    {
+        typeName(name);
+        dlg.CreateNewToolbar2->click();
+        ZorTB *bar = bars.UserToolbar(name);
+        EXPECT_NE(bar, nullptr);
+        int x = 100;
+        for (const char *hint : hints) {
+            EXPECT_TRUE(bars.FilebarDragDrop(bar, paletteButton(dlg, hint), QPoint(x, 5)));
+            x += 100;
+        }
+        return bar;
+    }
+    static QToolButton *buttonWith(TDToolBar *bar, const char *hint)
+    {
+        for (QToolButton *b : buttonsOf(bar))
+            if (TToolbarBinder::HintOf(b) == QLatin1String(hint))
+                return b;
+        return nullptr;
+    }
+};
+
+TEST_F(MainToolbarsInUse, EveryWayTheBuilderGoesEndsTheBuilderMode)
+{
+    struct Way
+    {
+        const char *Name;
+        std::function<void(TSetupDlg &)> Close;
+    };
+    const Way ways[] = {
+        {"Escape", [](TSetupDlg &dlg) { QTest::keyClick(dlg.ToolbarTitleListBox, Qt::Key_Escape); }},
+        {"Close button", [](TSetupDlg &dlg) { QTest::mouseClick(dlg.CloseBtn, Qt::LeftButton); }},
+        {"close box", [](TSetupDlg &dlg) { closeBox(dlg); }},
+    };
+    TMainToolbars &bars = start();
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.Name);
+        TSetupDlg &dlg = activeBuilder(bars);
+        ASSERT_TRUE(form->ToolbarBuilderMode);
+        const int before = documents();
+        form->RunHandler(QStringLiteral("New1Click"));
+        EXPECT_EQ(documents(), before) << "no command while the builder is open";
+        way.Close(dlg);
+        settle();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_FALSE(form->ToolbarBuilderMode);
+        form->RunHandler(QStringLiteral("New1Click"));
+        EXPECT_EQ(documents(), before + 1);
+    }
+    // The main window closing takes the builder with it; its toolbars are saved as usual.
+    TSetupDlg &dlg = activeBuilder(bars);
+    toolbarWith(bars, dlg, QStringLiteral("Kept"), {"Undo"});
+    stop();
+    const QList<TTBRec> saved = ReadLayoutFile(layout).Records;
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].Controls.size(), 2);
+}
+
+TEST_F(MainToolbarsInUse, TheNoticeComesOncePerOpeningOfTheBuilder)
+{
+    TMainToolbars &bars = start();
+    wantNotice = true;
+    TBMsg = false;
+    const auto answerOK = [this] {
+        prompts.pushModal([](QDialog &d) {
+            auto &notice = dynamic_cast<TTBMessage &>(d);
+            QTest::mouseClick(notice.OKBtn, Qt::LeftButton);
+        });
+    };
+    answerOK();
+    TSetupDlg &dlg = activeBuilder(bars);
+    // Closing the notice gives the builder back its activation, again and again.
+    for (int i = 0; i < 3; ++i) {
+        activate(*form);
+        activate(dlg);
+    }
+    EXPECT_EQ(modalsAsked(), QStringList{QStringLiteral("TBMessage")});
+    QTest::keyClick(dlg.ToolbarTitleListBox, Qt::Key_Escape);
+    settle();
+
+    answerOK();
+    activeBuilder(bars);
+    EXPECT_EQ(modalsAsked(), (QStringList{QStringLiteral("TBMessage"), QStringLiteral("TBMessage")}));
+    EXPECT_EQ(prompts.pending(), 0);
+    EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(TBMsg);
+}
+
+TEST_F(MainToolbarsInUse, UserToolbarButtonsRunNothingWhileTheBuilderIsOpen)
+{
+    TMainToolbars &bars = start();
+    form->resize(800, 600);
+    form->RunHandler(QStringLiteral("New1Click"));
+    form->RunHandler(QStringLiteral("New1Click"));
+    form->RunHandler(QStringLiteral("TileVertical1Click"));
+    settle();
+    TSetupDlg &dlg = activeBuilder(bars);
+    ZorTB *bar = toolbarWith(bars, dlg, QStringLiteral("Mine"),
+                             {"Create a new file", "Cascade", "Tile horizontally",
+                              "Arrange window icons at bottom of main window", "Exit", "Tile vertically"});
+    settle();
+    const auto geometries = [this] {
+        QList<QRect> rects;
+        for (QMdiSubWindow *w : form->MDIArea->subWindowList())
+            rects << w->geometry();
+        return rects;
+    };
+    const QList<QRect> before = geometries();
+    for (const char *hint : {"Create a new file", "Cascade", "Tile horizontally",
+                             "Arrange window icons at bottom of main window", "Exit"}) {
+        SCOPED_TRACE(hint);
+        QToolButton *b = buttonWith(bar, hint);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(documents(), 2);
+        EXPECT_EQ(geometries(), before);
+    }
+    EXPECT_EQ(form->TileMode, TTileMode::Vertical);
+
+    // Tiling vertically is the one window command that still acts.
+    form->RunHandler(QStringLiteral("Cascade1Click"));
+    EXPECT_EQ(geometries(), before);
+    dlg.CloseBtn->click();
+    form->RunHandler(QStringLiteral("Cascade1Click"));
+    settle();
+    EXPECT_NE(geometries(), before);
+    QTest::mouseClick(buttonWith(bar, "Create a new file"), Qt::LeftButton);
+    EXPECT_EQ(documents(), 3);
+}
+
+TEST_F(MainToolbarsInUse, AFloatingToolWindowToolbarGoesWithItsWindow)
+{
+    start();
+    form->RunHandler(QStringLiteral("WindowManager1Click"));
+    settle();
+    ASSERT_NE(WinMgr, nullptr);
+    ASSERT_TRUE(WinMgr->isVisible());
+    QPointer<TDToolBar> bar = WinMgr->ToolBar;
+    EXPECT_EQ(bar->LRSpace(), 3);
+    EXPECT_EQ(bar->TBSpace(), 3);
+    // A double click on the toolbar's own face, past its last button, floats it.
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, bar->height() / 2));
+    settle();
+    ASSERT_EQ(bar->DockStatus(), dsFloat);
+    EXPECT_TRUE(bar->isVisible());
+
+    closeBox(*WinMgr);
+    EXPECT_FALSE(WinMgr->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    form->RunHandler(QStringLiteral("WindowManager1Click"));
+    settle();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->DockStatus(), dsFloat);
+
+    stop();
+    EXPECT_TRUE(bar.isNull());
+}
+
+TEST_F(MainToolbarsInUse, ARightClickOpensThePopUpOfEveryToolbar)
+{
+    TMainToolbars &bars = start();
+    form->RunHandler(QStringLiteral("WindowManager1Click"));
+    settle();
+    ASSERT_NE(WinMgr, nullptr);
+    const auto shown = [&] {
+        QStringList names;
+        for (QAction *a : bars.PMFilebar->actions())
+            if (a->isVisible() && !a->isSeparator())
+                names << a->objectName();
+        return names;
+    };
+    struct Case
+    {
+        const char *Name;
+        std::function<QWidget *()> Target;
+        QStringList Items;
+    };
+    const QStringList docking{"Top1", "Bottom1", "Left1", "Right1"};
+    const QStringList all{"Top1", "Bottom1", "Left1", "Right1", "Float1", "Hide1", "Customize1"};
+    const Case cases[] = {
+        {"window manager's toolbar", [] { return static_cast<QWidget *>(WinMgr->ToolBar); }, docking},
+        {"window manager's button", [] { return static_cast<QWidget *>(WinMgr->OpenBtn); }, docking},
+        {"disabled button of the main toolbar",
+         [&] { return static_cast<QWidget *>(bars.Default->findChild<QToolButton *>(QStringLiteral("SaveBtn"))); },
+         all},
+        {"enabled button of the main toolbar",
+         [&] { return static_cast<QWidget *>(bars.Default->findChild<QToolButton *>(QStringLiteral("OpenBtn"))); },
+         all},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget *target = c.Target();
+        ASSERT_NE(target, nullptr);
+        if (QLatin1String(c.Name).startsWith(QLatin1String("disabled"))) {
+            ASSERT_FALSE(target->isEnabled());
+        }
+        rightClick(target, QPoint(3, 3));
+        EXPECT_TRUE(bars.PMFilebar->isVisible());
+        EXPECT_EQ(shown(), c.Items);
+        bars.PMFilebar->hide();
+        settle();
+    }
+    // Its docking items move the tool window's toolbar.
+    rightClick(WinMgr->ToolBar, QPoint(WinMgr->ToolBar->width() - 2, 3));
+    bars.Bottom1->trigger();
+    EXPECT_EQ(WinMgr->ToolBar->DockStatus(), dsBottom);
+}
+
+TEST_F(MainToolbarsInUse, ALayoutThatCannotBeWrittenIsReportedAndRenameKeepsTheToolbars)
+{
+    TMainToolbars &bars = start();
+    TSetupDlg &dlg = activeBuilder(bars);
+    ZorTB *mine = toolbarWith(bars, dlg, QStringLiteral("Mine"), {"Undo"});
+    // A folder where the layout file belongs.
+    ASSERT_TRUE(QFile::remove(layout));
+    ASSERT_TRUE(QDir().mkpath(layout));
+
+    dlg.ToolbarTitleListBox->setCurrentItem(dlg.ToolbarTitleListBox->findItems("Mine", Qt::MatchExactly)[0]);
+    typeName(QStringLiteral("Yours"));
+    prompts.pushButton(mbOK);
+    dlg.TBRenameBtn->click();
+    ASSERT_FALSE(prompts.asked().isEmpty());
+    const TPromptRecord told = prompts.asked().last();
+    EXPECT_EQ(told.Type, mtError);
+    EXPECT_TRUE(told.Text.startsWith(QStringLiteral("Unable to save the toolbars to ") + layout + QStringLiteral("!\n\n")))
+        << told.Text.toStdString();
+    EXPECT_GT(told.Text.size(), (QStringLiteral("Unable to save the toolbars to ") + layout).size() + 3)
+        << "the reason follows";
+    // The toolbar is the same one, renamed, with its buttons.
+    EXPECT_EQ(bars.UserToolbar(QStringLiteral("Yours")), mine);
+    EXPECT_EQ(buttonsOf(mine).size(), 2);
+    EXPECT_TRUE(mine->isVisible());
+    EXPECT_EQ(dlg.ToolbarTitleListBox->findItems("Yours", Qt::MatchExactly).size(), 1);
+
+    // At exit the same.
+    prompts.pushButton(mbOK);
+    const int asked = int(prompts.asked().size());
+    stop();
+    ASSERT_EQ(prompts.asked().size(), asked + 1);
+    EXPECT_TRUE(prompts.asked().last().Text.startsWith(QStringLiteral("Unable to save the toolbars to ")));
+    EXPECT_TRUE(QFileInfo(layout).isDir());
+    EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainToolbarsInUse, ToolbarVisibilityOutlivesAMinimizedExit)
+{
+    TMainToolbars &bars = start();
+    TSetupDlg &dlg = activeBuilder(bars);
+    toolbarWith(bars, dlg, QStringLiteral("Mine"), {});
+    dlg.CloseBtn->click();
+    bars.PMFilebarPopup(bars.Default);
+    bars.Hide1->trigger();
+    form->showMinimized();
+    settle();
+    ASSERT_TRUE(form->isMinimized());
+    {
+        TRegIniStore store(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName));
+        EXPECT_EQ(store.ReadSection(QStringLiteral("Toolbars\\VisArray")), (QStringList{"0", "1"}));
+        EXPECT_FALSE(store.ReadBool(QStringLiteral("Toolbars\\VisArray"), QStringLiteral("0"), true));
+        EXPECT_TRUE(store.ReadBool(QStringLiteral("Toolbars\\VisArray"), QStringLiteral("1"), false));
+    }
+    stop();
+    EXPECT_TRUE(ReadTBModes(ConfigName).ByPassVisArray);
+    EXPECT_EQ(ReadTBModes(ConfigName).DefVisible, 0);
+
+    // The next run starts minimized; its restore takes the kept visibility.
+    TMainToolbars &again = start();
+    settle();
+    ASSERT_TRUE(form->isMinimized());
+    form->showNormal();
+    settle();
+    EXPECT_TRUE(again.Default->isHidden());
+    EXPECT_FALSE(again.UserToolbar(QStringLiteral("Mine"))->isHidden());
+    EXPECT_FALSE(again.Modes.ByPassVisArray);
+
+    // A minimize and restore within a run gives back what was shown.
+    again.ShowToolbar(QStringLiteral("Default"), true);
+    form->showMinimized();
+    settle();
+    again.ShowToolbar(QStringLiteral("Mine"), false);
+    form->showNormal();
+    settle();
+    EXPECT_FALSE(again.Default->isHidden());
+    EXPECT_FALSE(again.UserToolbar(QStringLiteral("Mine"))->isHidden());
 }
 
 } // namespace
