@@ -301,6 +301,10 @@ TEST_F(ResultsWindowTest, TheLastResultsAreAlwaysThoseOfTheLastList)
             makeForm();
         FinderResults->show();
         settle();
+        if (FinderResults->RowCount() > 0) { // the rows loaded at this start
+            Script.pushButton(mbYes);
+            QTest::mouseClick(FinderResults->ClearBtn, Qt::LeftButton);
+        }
         // The file an earlier run left.
         write("home/ZORVEK/searchresults/last search results.ser", FormatResultsFile({old}, "an older search"));
         for (const TResultRow &r : c.List)

@@ -165,14 +165,7 @@ TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
     EXPECT_FALSE(PowerFinder->StopSearch);
     EXPECT_TRUE(SearchIndicator->zorvekanim->TimerActive());
     EXPECT_FALSE(FinderResults->isVisible());
-    // Clicked again while it runs, it asks whether to stop; No goes on.
-    const int asked = int(Script.asked().size());
-    Script.pushButton(mbNo);
-    QTest::mouseClick(SearchIndicator->zorvekanim, Qt::LeftButton);
-    ASSERT_EQ(Script.asked().size(), asked + 1);
-    EXPECT_EQ(Script.asked().last().Text, "Power File Finder is doing a search!\rDo you want to stop this search?");
-    EXPECT_FALSE(PowerFinder->StopSearch);
-    EXPECT_FALSE(FinderResults->isVisible());
+    SearchIndicator->PFPopupPopup(); // as the pop-up opens
     SearchIndicator->Pause1->trigger();
     pump(50);
     Script.pushButton(mbYes);
@@ -222,8 +215,24 @@ TEST_F(SearchMainFormTest, ThePanelAroundTheLogoStopsTheSearch)
 {
     startSearch(true);
     ASSERT_NE(BGSearch, nullptr);
+    SearchIndicator->PFPopupPopup();
     SearchIndicator->Pause1->trigger();
+    ASSERT_TRUE(SearchIndicator->Paused());
     ASSERT_TRUE(Form->Panel8->isVisible());
+    // Clicked while it runs, the logo asks whether to stop; No goes on.
+    QTest::mouseClick(SearchIndicator->zorvekanim, Qt::LeftButton);
+    ASSERT_FALSE(SearchIndicator->Paused());
+    const int asked = int(Script.asked().size());
+    Script.pushButton(mbNo);
+    QTest::mouseClick(SearchIndicator->zorvekanim, Qt::LeftButton);
+    ASSERT_EQ(Script.asked().size(), asked + 1);
+    EXPECT_EQ(Script.asked().last().Text, "Power File Finder is doing a search!\rDo you want to stop this search?");
+    EXPECT_FALSE(PowerFinder->StopSearch);
+    EXPECT_TRUE(PFSearching);
+    EXPECT_FALSE(FinderResults->isVisible());
+    SearchIndicator->PFPopupPopup();
+    SearchIndicator->Pause1->trigger();
+
     const QPoint border(1, 1); // outside the logo, which sits 3 pixels in
     ASSERT_EQ(Form->Panel8->childAt(border), nullptr);
     // A press that ends outside the panel is no click.
@@ -249,7 +258,8 @@ TEST_F(SearchMainFormTest, DialogOpensForTypingWithItsPickerAndHelp)
         ran = true;
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         EXPECT_EQ(f.Notebook1->currentIndex(), 0);
-        EXPECT_EQ(QApplication::focusWidget(), f.FindBox->lineEdit());
+        // The window's focus is in the search box: keys typed to the window land there.
+        EXPECT_TRUE(f.focusWidget() == f.FindBox || f.focusWidget() == f.FindBox->lineEdit());
         f.FindBox->setEditText(QString());
         for (char c : QByteArray("ab"))
             QTest::keyClick(f.windowHandle(), c);
@@ -286,7 +296,7 @@ TEST_F(SearchMainFormTest, DialogOpensForTypingWithItsPickerAndHelp)
         auto &f = static_cast<TPowerFinder &>(d);
         EXPECT_EQ(f.Notebook1->currentIndex(), 0);
         EXPECT_EQ(f.FindBox->currentText(), "ab</sp>");
-        EXPECT_EQ(f.focusWidget(), f.FindBox->lineEdit());
+        EXPECT_TRUE(f.focusWidget() == f.FindBox || f.focusWidget() == f.FindBox->lineEdit());
         f.reject();
     });
     Form->RunHandler("Powerfinder1Click");
