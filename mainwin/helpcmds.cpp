@@ -15,11 +15,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QKeyEvent>
-#include <QPushButton>
-#include <QShortcut>
-#include <QTabWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -74,16 +69,8 @@ void InstallHelpCommands(TMainForm &form)
         PageSetup->ShowHelp = [f](int context) { ShowHelpContext(*f, context); };
     if (BlockDlg)
         BlockDlg->ShowHelp = [f](int context) { ShowHelpContext(*f, context); };
-    if (PowerFinder) {
-        // The Help button's topic, and F1 on each page its own (1302 for the first).
-        PowerFinder->HelpBtn->setEnabled(true);
-        QObject::connect(PowerFinder->HelpBtn, &QPushButton::clicked, f, [f] { ShowHelpContext(*f, 1014); });
-        auto *key = new QShortcut(QKeySequence(Qt::Key_F1), PowerFinder);
-        QObject::connect(key, &QShortcut::activated, f, [f] {
-            if (PowerFinder)
-                ShowHelpContext(*f, 1302 + std::max(0, PowerFinder->Notebook1->currentIndex()));
-        });
-    }
+    if (PowerFinder)
+        PowerFinder->ShowHelp = [f](int context) { ShowHelpContext(*f, context); };
 
     // F1 that no window below took (a dialog's own F1 stays its own).
     f->installEventFilter(new TMainHelpKey(*f));

@@ -97,28 +97,39 @@ void TSearchIndicator::StopAndJoin()
     delete search;
 }
 
+// The logo acts when it is pressed (a double click presses it again); its release is its own, so
+// it never reaches Panel8 around it. The panels and the results picture act on a click: a left
+// press and release on the same one.
 bool TSearchIndicator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched == zorvekanim) {
-        zorvekanimMouseDown(static_cast<QMouseEvent *>(event)->button());
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(watched, event);
+    const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+    if (watched == zorvekanim) {
+        if (type != QEvent::MouseButtonRelease)
+            zorvekanimMouseDown(button);
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const bool left = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-        if (left && watched == Image1) {
-            Image1Click();
-            return true;
-        }
-        if (left && watched == Form.Panel8) {
-            Panel8Click();
-            return true;
-        }
-        if (left && watched == Form.Panel9) {
-            Panel9Click();
-            return true;
-        }
+    const bool clickable = watched == Image1 || watched == Form.Panel8 || watched == Form.Panel9;
+    if (!clickable || button != Qt::LeftButton)
+        return QObject::eventFilter(watched, event);
+    if (type != QEvent::MouseButtonRelease) {
+        FPressed = watched;
+        return true;
     }
-    return QObject::eventFilter(watched, event);
+    const bool click = FPressed == watched && static_cast<QWidget *>(watched)->rect().contains(
+                                                  static_cast<QMouseEvent *>(event)->position().toPoint());
+    FPressed = nullptr;
+    if (!click)
+        return true;
+    if (watched == Image1)
+        Image1Click();
+    else if (watched == Form.Panel8)
+        Panel8Click();
+    else
+        Panel9Click();
+    return true;
 }
 
 bool TSearchIndicator::askStop()

@@ -65,6 +65,8 @@ protected:
 private:
     bool askStop();
     TMainForm &Form;
+    QObject *FPressed = nullptr; // the panel or picture a left press began a click on
+
 };
 
 // Makes the search dialog, the "File Not Found!" dialog and the indicators, and binds their

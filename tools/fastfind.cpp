@@ -1,6 +1,8 @@
 #include "tools/fastfind.h"
 
+#include "engine/ansi.h"
 #include "tools/search/folderwalk.h"
+#include "tools/search/linereader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,41 +16,28 @@ TFastFindTest FastFindTestFile(const QString &path, const TGrepPattern *pattern,
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return TFastFindTest::Unreadable;
-    constexpr qsizetype Limit = TFastFindThread::LineTested;
-    std::vector<char> buffer(32768);
-    QByteArray line;
-    bool inLine = false; // characters of the current line were seen (its test is still due)
-    auto test = [&]() {
-        const bool hit = pattern->SRGrep(line.constData(), line.size()) != 0;
-        line.clear();
-        inLine = false;
-        return hit;
-    };
     if (stop)
         return TFastFindTest::NoMatch;
+    bool hit = false;
+    const TLineSplitter::TOnLine test = [&](const char *text, qsizetype n) {
+        hit = pattern->SRGrep(text, n) != 0;
+        return hit || stop;
+    };
+    TLineSplitter lines(TFastFindThread::LineTested);
+    std::vector<char> buffer(FastFindBufferSize);
     for (;;) {
         const qint64 n = file.read(buffer.data(), qint64(buffer.size()));
         if (n <= 0)
             break;
-        for (qint64 i = 0; i < n; ++i) {
-            const char c = buffer[size_t(i)];
-            if (c == '\n' || c == '\r') {
-                if (c == '\n' && !inLine && i > 0 && buffer[size_t(i - 1)] == '\r')
-                    continue; // the LF of a CR LF pair
-                if (test())
-                    return TFastFindTest::Match;
-                if (stop)
-                    return TFastFindTest::NoMatch;
-                continue;
-            }
-            inLine = true;
-            if (line.size() < Limit)
-                line += c;
-        }
+        if (lines.Feed(buffer.data(), n, test))
+            return hit ? TFastFindTest::Match : TFastFindTest::NoMatch;
     }
-    if (inLine && test())
-        return TFastFindTest::Match;
-    return TFastFindTest::NoMatch;
+    return lines.Finish(test) && hit ? TFastFindTest::Match : TFastFindTest::NoMatch;
+}
+
+QByteArray FastFindPattern(const QString &expression)
+{
+    return QStringToAnsi(expression);
 }
 
 TFastFindThread::TFastFindThread(TFastFindRequest request, QObject *parent)
@@ -84,7 +73,7 @@ void TFastFindThread::run()
 {
     TGrepPattern pattern;
     const bool withPattern = !Request.Expression.isEmpty();
-    if (withPattern && pattern.SCompileRGrep(Request.Expression.toLatin1(), Request.CaseSensitive ? 1 : 0) != 0)
+    if (withPattern && pattern.SCompileRGrep(FastFindPattern(Request.Expression), Request.CaseSensitive ? 1 : 0) != 0)
         return; // the window checked it: nothing can match
     TFolderWalk walk;
     walk.Subfolders = Request.Subfolders;

@@ -19,10 +19,16 @@
 
 enum class TFastFindTest { Match, NoMatch, Unreadable };
 
-// The line test of one file: lines end at LF or CR; only their first LineTested characters are
-// looked at. stop is polled before each line (a stopped test is no match). pattern null: every
-// file matches without being read.
+// The line test of one file, read FastFindBufferSize bytes at a time: lines end at LF, CR LF or
+// a lone CR, as the multi-file search reads them (linereader.h); only their first LineTested
+// characters are looked at. stop is polled after each line (a stopped test is no match).
+// pattern null: every file matches without being read.
 TFastFindTest FastFindTestFile(const QString &path, const TGrepPattern *pattern, const std::atomic<bool> &stop);
+inline constexpr qsizetype FastFindBufferSize = 32768;
+
+// The expression as the grep layer takes it: the 8-bit (Windows-1252) text the multi-file search
+// compiles too, so that the characters of the editor's text are searched as themselves.
+QByteArray FastFindPattern(const QString &expression);
 
 struct TFastFindRequest
 {

@@ -4,6 +4,8 @@
 #include "engine/ansi.h"
 #include "platform/grep.h"
 #include "platform/prompts.h"
+#include "tools/basicfind.h"
+#include "tools/kcharmap.h"
 #include "tools/search/bgsearch.h"
 #include "tools/search/resultssink.h"
 #include "tools/search/searchwords.h"
@@ -17,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +28,8 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TPowerFinder *PowerFinder = nullptr;
 
@@ -166,7 +171,6 @@ TPowerFinder::TPowerFinder(QWidget *parent) : QDialog(parent)
     Beginsearch->setDefault(true);
     Cancel = named(new QPushButton(QStringLiteral("&Close")), "Cancel");
     HelpBtn = named(new QPushButton(QStringLiteral("Help")), "HelpBtn");
-    HelpBtn->setEnabled(false); // no help window yet
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Beginsearch);
@@ -185,14 +189,17 @@ TPowerFinder::TPowerFinder(QWidget *parent) : QDialog(parent)
     connect(SearchBG, &QCheckBox::clicked, this, [this] { SearchBGClick(); });
     connect(Notebook1, &QTabWidget::currentChanged, this, [this] { Notebook1Click(); });
     connect(SpecCharBtn, &QPushButton::clicked, this, [this] { SpecCharBtnClick(); });
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
     connect(UpDown4, &QSpinBox::valueChanged, this, [this](int v) { OpenFirst->setText(QString::number(v)); });
     connect(DirectoryListBox1, &QTreeView::doubleClicked, DirectoryListBox1, &QTreeView::setCurrentIndex);
 
+    SetCharMapReceiver(TCharMapTarget::PowerFinder, [this](const QString &text) { FindBox->setEditText(text); });
     PowerFinder = this;
 }
 
 TPowerFinder::~TPowerFinder()
 {
+    SetCharMapReceiver(TCharMapTarget::PowerFinder, {});
     if (PowerFinder == this)
         PowerFinder = nullptr;
 }
@@ -213,7 +220,7 @@ void TPowerFinder::FormShow()
         DirectoryListBox1->setRootIndex(Folders->setRootPath(QDir::rootPath()));
         DirectoryListBox1->setCurrentIndex(Folders->index(QDir::currentPath()));
     }
-    SpecCharBtn->setEnabled(bool(OpenSpecialCharacters));
+    HelpBtn->setEnabled(bool(ShowHelp));
     if (FirstShow) {
         FirstShow = false;
         refill(FindBox, PFindList);
@@ -241,6 +248,9 @@ void TPowerFinder::FormShow()
     }
     PresetByCaller = false;
     SearchBGClick();
+    // Typing goes straight into the search text.
+    Notebook1->setCurrentIndex(0);
+    FindBox->setFocus(Qt::OtherFocusReason);
 }
 
 void TPowerFinder::ToSettings()
@@ -304,10 +314,35 @@ void TPowerFinder::Button2Click()
     Directory->setEditText(QString());
 }
 
+// Only the grid's size changes (to 10 points); the picker keeps its own font.
 void TPowerFinder::SpecCharBtnClick()
 {
-    if (OpenSpecialCharacters)
-        OpenSpecialCharacters(*this);
+    CharMapToPowerFinder = true;
+    const bool documentOpen = FindDocument.ActivePane && FindDocument.ActivePane();
+    RunCharMap(this, FindBox->currentText(), documentOpen, nullptr);
+}
+
+void TPowerFinder::HelpBtnClick()
+{
+    if (ShowHelp)
+        ShowHelp(HelpContext);
+}
+
+// F1 opens the help of the page shown.
+void TPowerFinder::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_F1 || !ShowHelp)
+        return;
+    ShowHelp(PageHelpContext + std::max(0, Notebook1->currentIndex()));
+    event->accept();
+}
+
+void TPowerFinder::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
+    FormKeyDown(event);
+    if (!event->isAccepted())
+        QDialog::keyPressEvent(event);
 }
 
 void TPowerFinder::RequestStop()

@@ -1,6 +1,9 @@
 // The multi-file search dialog ("Didoz Azizid"): collects the search text, masks, folders and
-// options, keeps their histories, checks the request and starts the search thread. Created once
-// by the main window and kept until exit in PowerFinder; user-interface thread only.
+// options, keeps their histories, checks the request and starts the search thread. Each showing
+// opens on its first page with the keyboard focus in the search box. Its "&Insert special
+// character" button opens the special-character picker, whose text comes back into the search
+// box (the picker's PowerFinder target, registered while the dialog exists). Created once by the
+// main window and kept until exit in PowerFinder; user-interface thread only.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QFileSystemModel;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -66,9 +70,10 @@ public:
     bool CancelledByClose = false;
     bool PresetByCaller = false;
 
-    // The special-character picker, opened for this dialog's search box; the button is disabled
-    // while none is set.
-    std::function<void(TPowerFinder &)> OpenSpecialCharacters;
+    // The help window at a context (the main window sets it); Help is disabled while none is set.
+    std::function<void(int context)> ShowHelp;
+    static constexpr int HelpContext = 1014;     // the Help button
+    static constexpr int PageHelpContext = 1302; // F1 on page 0; the pages follow in order
 
     void FormShow();
     void BeginsearchClick();
@@ -80,6 +85,8 @@ public:
     void SearchBGClick();
     void Notebook1Click() { SearchBGClick(); }
     void SpecCharBtnClick();
+    void HelpBtnClick();
+    void FormKeyDown(QKeyEvent *event);
 
     bool CheckDirectory(const QString &folder);
     bool CheckMask(const QString &masks);
@@ -94,6 +101,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fail(int page, QWidget *focus, const QString &text);

@@ -316,7 +316,7 @@ void TFinderResults::LoadList(const QString &fileName)
     UpdateTB();
 }
 
-bool TFinderResults::SaveResults(const QString &fileName)
+bool TFinderResults::SaveResults(const QString &fileName, bool tellLeftOut)
 {
     if (PFList->Items().Count() == 0)
         return false;
@@ -326,15 +326,32 @@ bool TFinderResults::SaveResults(const QString &fileName)
     PFList->SortAscending = true;
     PFListAfterSort();
 
-    const QList<TResultRow> rows = Rows();
-    const QString problem = ResultsNameProblem(rows);
-    if (!problem.isEmpty()) {
-        // Written anyway, the row would read back as another file.
+    // A row written anyway would read back as another file. The others are written all the same,
+    // even none of them at exit: the file of an earlier search must not come back as the last.
+    QList<TResultRow> rows;
+    QStringList leftOut;
+    for (const TResultRow &row : Rows()) {
+        if (ResultRowWritable(row))
+            rows << row;
+        else
+            leftOut << row.Path();
+    }
+    if (tellLeftOut && !leftOut.isEmpty()) {
+        constexpr qsizetype Shown = 10;
+        QString names = leftOut.mid(0, Shown).join(QLatin1Char('\n'));
+        if (leftOut.size() > Shown)
+            names += QStringLiteral("\n... and %1 more").arg(leftOut.size() - Shown);
         Prompts().messageBox(SaveErrorCaption,
-                             QStringLiteral("The results list can not be saved: the name of ") + problem
-                                 + QStringLiteral(" holds a TAB, a line break or blanks at its ends!"),
+                             (rows.isEmpty() ? QStringLiteral("The results list can not be saved: the name or folder of "
+                                                              "every file holds a TAB, a line break or blanks at its "
+                                                              "ends:\n\n")
+                                             : QStringLiteral("These files were left out of the results file, because "
+                                                              "their name or folder holds a TAB, a line break or "
+                                                              "blanks at its ends:\n\n"))
+                                 + names,
                              mtInformation, mbOK, mbNone, this);
-        return false;
+        if (rows.isEmpty())
+            return false;
     }
     // A long list shows the "Loading" box while it is written.
     struct TWaitBox
@@ -502,7 +519,7 @@ void TFinderResults::SaveListBtnClick()
         return;
     }
     SavedByUser = true;
-    SaveResults(chosen.file());
+    SaveResults(chosen.file(), true);
 }
 
 void TFinderResults::StopGoBtnClick()

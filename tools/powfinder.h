@@ -86,9 +86,11 @@ public:
     // Loads a results file (a name as ResultsFilePath takes it); the list stays when the file is
     // missing, unreadable or not a results file.
     void LoadList(const QString &fileName);
-    // Writes the list, sorted by name; an empty list writes nothing. Unless SavedByUser is set the
-    // rows go afterwards. False when nothing was written.
-    bool SaveResults(const QString &fileName);
+    // Writes the list, sorted by name; an empty list writes nothing. Rows that a results file
+    // cannot hold (ResultRowWritable) are left out; tellLeftOut (a save the user asked for) says
+    // which, and then writes nothing when no row is left. Unless SavedByUser is set the rows go
+    // afterwards. False when nothing was written.
+    bool SaveResults(const QString &fileName, bool tellLeftOut = false);
     // At exit: the list into "last search results.ser", whatever was saved by the user before.
     void SaveLastResults();
 

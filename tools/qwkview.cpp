@@ -662,9 +662,9 @@ void TViewVRN::CopyClipClick()
         MessageText->copy();
         return;
     }
+    // The whole preview: its text has no end mark to leave out.
     QTextCursor all(MessageText->document());
-    all.setPosition(0);
-    all.setPosition(std::max(0, MessageText->document()->characterCount() - 2), QTextCursor::KeepAnchor);
+    all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     MessageText->setTextCursor(all);
     MessageText->copy();
     QTextCursor start(MessageText->document());

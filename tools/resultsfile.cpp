@@ -102,10 +102,15 @@ QString ResultsFilePath(const QString &name)
     return name;
 }
 
+bool ResultRowWritable(const TResultRow &row)
+{
+    return !badEdge(row.Name) && !badEdge(row.Folder);
+}
+
 QString ResultsNameProblem(const QList<TResultRow> &rows)
 {
     for (const TResultRow &row : rows)
-        if (badEdge(row.Name) || badEdge(row.Folder))
+        if (!ResultRowWritable(row))
             return row.Path();
     return {};
 }

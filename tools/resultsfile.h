@@ -11,8 +11,9 @@
 // file; texts are the file system's bytes (QFile::encodeName).
 //
 // Because padding blanks are stripped and runs of TABs count as one when a row is read, a name or
-// folder with a TAB, a line break or blanks at its ends cannot be written: such a list is refused
-// (ResultsNameProblem) instead of being written so that it reads back wrong. Pure; any thread.
+// folder with a TAB, a line break or blanks at its ends cannot be written: such a row is left out
+// (ResultRowWritable) instead of being written so that it reads back as another file. Pure; any
+// thread.
 #pragma once
 
 #include <QByteArray>
@@ -43,8 +44,10 @@ int KindOfWord(const QString &word);
 QString ResultsFilePath(const QString &name);
 inline constexpr char LastResultsName[] = "last search results.ser";
 
-// The first row whose name or folder could not be read back as written (a TAB, CR or LF, or
-// blanks at its ends, or nothing at all), as its path; empty when every row can be written.
+// False when the row's name or folder could not be read back as written (a TAB, CR or LF, or
+// blanks at its ends, or nothing at all).
+bool ResultRowWritable(const TResultRow &row);
+// The first row that is not writable, as its path; empty when every row can be written.
 QString ResultsNameProblem(const QList<TResultRow> &rows);
 
 // The whole file for rows (in the order given) with the description.

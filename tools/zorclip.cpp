@@ -85,14 +85,25 @@ bool copyFromPane(TCustomEditor &pane, const QString &question, QWidget *parent)
 
 } // namespace
 
-bool ClipNameAllowed(const QString &name)
+QString ClipNameProblem(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
+    const QString quoted = QStringLiteral("\"") + name + QStringLiteral("\" cannot be a clip name: ");
+    bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
     for (QChar c : name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32 || c.unicode() == 127)
-            return false;
-    return true;
+            plain = false;
+    if (!plain)
+        return quoted + QStringLiteral("use a plain file name, without \"/\", \"\\\" or control characters!");
+    if (name.startsWith(QLatin1Char('.')))
+        return quoted + QStringLiteral("a name that begins with \".\" is hidden and would not be listed!");
+    if (!ClipReadableByName(name))
+        return quoted + QStringLiteral("a name that ends with \".\" could not be opened as typed!");
+    return {};
+}
+
+bool ClipReadableByName(const QString &name)
+{
+    return !name.endsWith(QLatin1Char('.'));
 }
 
 bool ClipNameTaken(const QStringList &names, const QString &name)
@@ -336,11 +347,8 @@ std::optional<QString> TPrivateClip::askName(const QString &caption, const QStri
     for (;;) {
         if (!Prompts().inputQuery(caption, prompt, value, this))
             return std::nullopt;
-        if (!ClipNameAllowed(value)) {
-            Prompts().messageDlg(QStringLiteral("\"") + value +
-                                     QStringLiteral("\" cannot be a clip name: use a plain file name, without "
-                                                    "\"/\", \"\\\" or control characters!"),
-                                 mtError, mbOK, mbNone, this);
+        if (const QString problem = ClipNameProblem(value); !problem.isEmpty()) {
+            Prompts().messageDlg(problem, mtError, mbOK, mbNone, this);
             continue;
         }
         // A file the list does not show (a hidden one) is taken as well.
@@ -399,11 +407,25 @@ void TPrivateClip::CutBtnClick()
     saveNewClip();
 }
 
+QString TPrivateClip::readableClipPath()
+{
+    const QString path = SelectedClipPath();
+    if (path.isEmpty() || ClipReadableByName(QFileInfo(path).fileName()))
+        return path;
+    Prompts().messageBox(QStringLiteral("Error"),
+                         QStringLiteral("The clip ") + QFileInfo(path).fileName()
+                             + QStringLiteral(" can not be opened by its name, which ends with \".\": rename it first!"),
+                         mtError, mbOK, mbNone, this);
+    return {};
+}
+
 void TPrivateClip::AppendBtnClick()
 {
     TTextFileEditor *doc = FHost.ActiveDocument();
-    const QString path = SelectedClipPath();
-    if (!doc || path.isEmpty() || !AppendBtn->isEnabled())
+    if (!doc || SelectedClipPath().isEmpty() || !AppendBtn->isEnabled())
+        return;
+    const QString path = readableClipPath();
+    if (path.isEmpty())
         return;
     if (!copyFromPane(*doc, QStringLiteral("Do you want to append the entire document to the selected clip?"), this))
         return;
@@ -424,7 +446,7 @@ void TPrivateClip::AppendBtnClick()
 
 bool TPrivateClip::clipToClipboard()
 {
-    const QString path = SelectedClipPath();
+    const QString path = readableClipPath();
     if (path.isEmpty())
         return false;
     TTextFileEditor &work = FHost.WorkEditor();
@@ -481,7 +503,7 @@ void TPrivateClip::NewClipBtnClick()
 
 void TPrivateClip::EditBtnClick()
 {
-    const QString path = SelectedClipPath();
+    const QString path = readableClipPath();
     if (!path.isEmpty())
         FHost.LoadAFile(path);
     if (isVisible()) {

@@ -5,8 +5,10 @@
 //
 // Every transfer goes through the main window's scratch editor and the system clipboard, so each
 // leaves the transferred text on the clipboard. Clip names are what the user types, but only
-// plain file names inside the folder are taken. Rows show names lower-cased and keep the name as
-// the file system has it. The window reaches the main window only through its host and hears of
+// plain file names inside the folder that the list shows and that open as typed are taken; a clip
+// is always read and written by exactly its own file name, and one that cannot be (an older file
+// whose name ends with ".") is refused with a message rather than read as another file. Rows show
+// names lower-cased and keep the name as the file system has it. The window reaches the main window only through its host and hears of
 // documents as a tool-window listener. User-interface thread only.
 #pragma once
 
@@ -50,9 +52,15 @@ public:
     virtual void PlaySystemSound(int event) = 0;
 };
 
-// A clip name the folder may take: not empty, not "." or "..", without a path separator, NUL or
-// other control character. Anything else could leave the folder or make a name no list shows.
-bool ClipNameAllowed(const QString &name);
+// Why a typed name cannot be a clip's name, as the message that says so; empty when it can. A
+// name must stay inside the folder (not empty, not "." or "..", no path separator, NUL or other
+// control character), must be listed (no leading ".": such files are hidden) and must open as
+// typed (no trailing ".": the editor opens a name without it).
+QString ClipNameProblem(const QString &name);
+inline bool ClipNameAllowed(const QString &name) { return ClipNameProblem(name).isEmpty(); }
+// A listed clip can be read by its own file name: its name does not end with ".". (Files made
+// before names were checked may.)
+bool ClipReadableByName(const QString &name);
 // A name some listed clip already has, compared without case.
 bool ClipNameTaken(const QStringList &names, const QString &name);
 // The row of a clip file: lower-cased name, kind icon from its first bytes, size, creation and
@@ -146,6 +154,9 @@ private:
     void saveNewClip();
     // Loads the selected clip into the scratch editor and puts it on the clipboard.
     bool clipToClipboard();
+    // The selected clip's path when it can be read by its own name; otherwise says so and
+    // returns an empty text (also without a selected row).
+    QString readableClipPath();
     bool guarded(const std::function<void()> &step);
     void setDropOption(bool last);
 

@@ -17,8 +17,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFileFinder *FileFinder = nullptr;
 bool FFSearching = false;
@@ -32,6 +35,18 @@ template <class T> T *named(T *widget, const char *name)
 }
 
 } // namespace
+
+QPoint CentredOn(QSize size, const QRect &over, const QRect &screen)
+{
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(over.center());
+    // Kept on the screen, its top left corner first, where the caption is.
+    r.moveRight(std::min(r.right(), screen.right()));
+    r.moveBottom(std::min(r.bottom(), screen.bottom()));
+    r.moveLeft(std::max(r.left(), screen.left()));
+    r.moveTop(std::max(r.top(), screen.top()));
+    return r.topLeft();
+}
 
 // ---- result list ----------------------------------------------------------------------------------
 
@@ -59,6 +74,22 @@ void TGrepList::mousePressEvent(QMouseEvent *event)
         it->setSelected(!it->isSelected());
         setCurrentItem(it, QItemSelectionModel::NoUpdate);
     }
+}
+
+// A double click follows a press that has already toggled the row: the row stays selected and the
+// window hears of it, which opens the selection. (The list's own handling would take it for a
+// press on a row it never saw pressed, and toggle the row once more.)
+void TGrepList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    QListWidgetItem *it = item(GetItemFromY(event->position().toPoint().y()));
+    if (!it)
+        return;
+    it->setSelected(true);
+    setCurrentItem(it, QItemSelectionModel::NoUpdate);
+    emit itemDoubleClicked(it);
 }
 
 void TGrepList::mouseReleaseEvent(QMouseEvent *event)
@@ -135,7 +166,7 @@ TFileFinder::TFileFinder(TFileFinderHost &host, QWidget *mainWindow) : TToolWind
     connect(GrepList, &QListWidget::itemDoubleClicked, this, [this] { OpenSelectedClick(); });
 
     resize(540, 407 + CaptionHeight);
-    GrepList->setFocus();
+    Expression->setFocus();
 }
 
 TFileFinder::~TFileFinder()
@@ -217,7 +248,7 @@ void TFileFinder::BeginsearchClick()
     }
     if (!::Expression.isEmpty()) {
         TGrepPattern check;
-        if (check.SCompileRGrep(::Expression.toLatin1(), 0) != 0) {
+        if (check.SCompileRGrep(FastFindPattern(::Expression), 0) != 0) {
             Prompts().messageBox(QStringLiteral("Notice"), QStringLiteral("Invalid regular expression"), mtInformation,
                                  mbOK, mbNone, this);
             Expression->setFocus();
@@ -333,6 +364,9 @@ void TFileFinder::FormShow()
             Directory->setText(QDir::toNativeSeparators(start));
     }
     SetControlData();
+    if (const QWidget *main = MainForm(); main && main->isVisible())
+        move(CentredOn(frameGeometry().size(), main->frameGeometry(), main->screen()->availableGeometry()));
+    Expression->setFocus(Qt::OtherFocusReason);
 }
 
 void TFileFinder::showEvent(QShowEvent *event)

@@ -8,6 +8,8 @@
 // (with CaseSensitive and UseSubDirs). A text longer than its setting holds is refused with a
 // message rather than cut, so the walk searches and the settings keep exactly what was typed.
 //
+// Each showing centres it on the main window and puts the keyboard focus in the expression box.
+//
 // Created by the main window on first use and only hidden when closed; reaches the main window
 // only through its host. User-interface thread only.
 #pragma once
@@ -28,7 +30,8 @@ class QTreeView;
 class TFastFindThread;
 
 // The result list: a press of either mouse button toggles the row under the pointer and does
-// nothing else; a double click still opens the selection.
+// nothing else; a left double click on a row leaves it selected and reaches the window
+// (itemDoubleClicked), which opens the selection.
 class TGrepList : public QListWidget
 {
     Q_OBJECT
@@ -38,9 +41,14 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 };
+
+// Where a window of the given size goes to be centred on the rectangle over, moved back onto the
+// screen's rectangle as far as it fits (its top left corner kept on it).
+QPoint CentredOn(QSize size, const QRect &over, const QRect &screen);
 
 class TFileFinderHost
 {

@@ -402,6 +402,79 @@ TEST_F(FileToolsTest, RenameRefusesEveryListedNameAndOpenClipsStayPut)
     EXPECT_EQ(clipCaptions(), QStringList{"beta"});
 }
 
+TEST_F(FileToolsTest, ClipsAreReadAndWrittenOnlyByTheirOwnNames)
+{
+    TMDIChild *child = open(write("source.txt", "hello\r\n"));
+    ASSERT_TRUE(child);
+    TTextFileEditor &ed = child->Active();
+    form->RunHandler(QStringLiteral("Manageclipboardcontents1Click"));
+    settle();
+    ASSERT_TRUE(PrivateClip->isVisible());
+    write("home/ZORVEK/clips/x", "AAA\r\n");
+    PrivateClip->LoadList();
+
+    // Names the list would not show, or that would open another file, are refused as typed and
+    // asked again with the typed name.
+    ed.SetSelection(1, 1, true, 6, 1); // "hello"
+    const qsizetype first = prompts.asked().size();
+    prompts.pushInput(QStringLiteral("x.")).pushButton(mbOK);
+    prompts.pushInput(QStringLiteral(".todo")).pushButton(mbOK);
+    prompts.pushInput(QStringLiteral("greeting"));
+    QTest::mouseClick(PrivateClip->CopyBtn, Qt::LeftButton);
+    settle();
+    const QList<TPromptRecord> &asked = prompts.asked();
+    ASSERT_EQ(asked.size(), first + 5);
+    EXPECT_EQ(asked.at(first + 1).Text, "\"x.\" cannot be a clip name: a name that ends with \".\" could not be opened "
+                                        "as typed!");
+    EXPECT_EQ(asked.at(first + 2).Value, "x.");
+    EXPECT_EQ(asked.at(first + 3).Text, "\".todo\" cannot be a clip name: a name that begins with \".\" is hidden and "
+                                        "would not be listed!");
+    EXPECT_FALSE(QFileInfo::exists(clip("x.")));
+    EXPECT_FALSE(QFileInfo::exists(clip(".todo")));
+    EXPECT_EQ(read(clip("greeting")), "hello\r\n");
+    EXPECT_EQ(read(clip("x")), "AAA\r\n");
+    EXPECT_EQ(clipCaptions(), (QStringList{"greeting", "x"}));
+
+    // Renaming to such a name is refused the same way.
+    selectClip(QStringLiteral("x"));
+    prompts.pushInput(QStringLiteral("x.")).pushButton(mbOK).pushInput(std::nullopt);
+    QTest::mouseClick(PrivateClip->RenameBtn, Qt::LeftButton);
+    EXPECT_TRUE(prompts.asked().at(prompts.asked().size() - 2).Text.startsWith("\"x.\" cannot be a clip name"));
+    EXPECT_EQ(clipCaptions(), (QStringList{"greeting", "x"}));
+
+    // A clip file made elsewhere whose name ends with "." is never read as "x": pasting, appending
+    // and editing it say so and change nothing.
+    write("home/ZORVEK/clips/x.", "BBB\r\n");
+    PrivateClip->LoadList();
+    const QByteArray text = ed.GetText();
+    const QString refusal = "The clip x. can not be opened by its name, which ends with \".\": rename it first!";
+    for (QToolButton *button : {PrivateClip->PasteBtn, PrivateClip->AppendBtn, PrivateClip->EditBtn,
+                                PrivateClip->PasteNewbtn}) {
+        selectClip(QStringLiteral("x."));
+        ed.CollapseSelection(true);
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        prompts.pushButton(mbOK); // before anything is asked or copied
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(prompts.asked().last().Text, refusal) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(ed.GetText(), text);
+    EXPECT_EQ(read(clip("x.")), "BBB\r\n");
+    EXPECT_EQ(read(clip("x")), "AAA\r\n");
+    EXPECT_EQ(form->Documents->Children().size(), 1);
+
+    // Renamed to a name that opens as typed, its own text is pasted.
+    selectClip(QStringLiteral("x."));
+    prompts.pushInput(QStringLiteral("kept"));
+    QTest::mouseClick(PrivateClip->RenameBtn, Qt::LeftButton);
+    EXPECT_EQ(read(clip("kept")), "BBB\r\n");
+    selectClip(QStringLiteral("kept"));
+    ed.SetCaretPosition(1, 1);
+    QTest::mouseClick(PrivateClip->PasteBtn, Qt::LeftButton);
+    EXPECT_EQ(ed.GetLine(1), "BBB");
+    EXPECT_EQ(ed.GetLine(2), "hello");
+}
+
 TEST_F(FileToolsTest, BinaryClipsCannotBeAppendedTo)
 {
     write("home/ZORVEK/clips/bin", QByteArray("ab") + '\0' + "cd");

@@ -237,10 +237,12 @@ TEST(FileDeletion, PlanAsksFirstAndKeepsWhatFailed)
 
 // ---- clip names ---------------------------------------------------------------------------------
 
-TEST(ClipNames, OnlyPlainNamesInsideTheFolder)
+TEST(ClipNames, OnlyPlainNamesInsideTheFolderThatOpenAsTyped)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"notes", true},          {"My Clip.txt", true},  {"..hidden-ish", true},
+        {"notes", true},          {"My Clip.txt", true},  {"a.b.c", true},
+        {"..hidden-ish", false},  {".todo", false},       {"x.", false},
+        {"Regards.", false},      {"x..", false},
         {"", false},              {".", false},           {"..", false},
         {"../ZorBar.dat", false}, {"sub/clip", false},    {"back\\slash", false},
         {"tab\there", false},     {"line\nbreak", false}, {"del\x7f", false},

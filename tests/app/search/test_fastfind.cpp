@@ -1,6 +1,8 @@
 // The fast file finder: the line test of one file, and the window from the main window's command
 // on a temporary tree (every file for an empty expression, hidden files left out, the expression's
-// files, a stop, texts too long for their settings, opening the chosen files).
+// files, a stop, texts too long for their settings, opening the chosen files), opened centred with
+// the expression box focused, searching the editor's 8-bit characters, and a double click on a
+// result opening it.
 #include "../../platform/scopedenv.h"
 #include "search_fixture.h"
 
@@ -12,6 +14,7 @@
 #include "tools/zorfilefind.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +44,11 @@ TEST_F(FastFindFileTest, LinesTested)
         {"match beyond 255", QByteArray(280, 'x') + "needle\n", "needle", TFastFindTest::NoMatch},
         {"no match", "alpha\nbeta\n", "needle", TFastFindTest::NoMatch},
         {"does not join lines", "nee\ndle\n", "needle", TFastFindTest::NoMatch},
+        // The CR ends the first read buffer and its LF begins the second: one line end.
+        {"CR LF across the buffers", QByteArray(FastFindBufferSize - 1, 'x') + "\r\nend\r\n", "^$",
+         TFastFindTest::NoMatch},
+        {"empty line after the buffers' CR LF", QByteArray(FastFindBufferSize - 1, 'x') + "\r\n\r\nend", "^$",
+         TFastFindTest::Match},
     };
     const std::atomic<bool> running{false};
     for (const Case &c : cases) {
@@ -212,6 +220,65 @@ TEST_F(FastFinderTest, WalksListOpenAndRefuse)
             EXPECT_EQ(::Expression, "NEEDLE");
         }
     }
+}
+
+TEST_F(FastFinderTest, OpensCentredForTypingSearchesWindowsCharactersAndOpensOnADoubleClick)
+{
+    // Shown again after being closed elsewhere: centred on the main window each time.
+    Form->move(20, 10);
+    for (int showing = 0; showing < 2; ++showing) {
+        Form->RunHandler("NewFind1Click");
+        ASSERT_NE(FileFinder, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FileFinder));
+        const QPoint offset = FileFinder->frameGeometry().center() - Form->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << showing;
+        EXPECT_EQ(QApplication::focusWidget(), FileFinder->Expression) << showing;
+        FileFinder->close();
+        FileFinder->move(0, 0);
+    }
+    Form->RunHandler("NewFind1Click");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FileFinder));
+
+    write("tree/w/quote.txt", "I don\x92t know\n");
+    write("tree/w/dot.txt", "a dot\n");
+    write("tree/w/euro.txt", "costs \x80 5\n");
+    struct Case
+    {
+        QString Typed;
+        QStringList Listed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("don\u2019t"), {"w/quote.txt"}}, // not "don?t", which finds "dot"
+        {QStringLiteral("\u20ac"), {"w/euro.txt"}},      // a plain character, not a broken expression
+    };
+    for (const Case &c : cases) {
+        fill(Dir.filePath("tree/w"), "*.txt", QString(), false);
+        FileFinder->Expression->setFocus();
+        // Key by key, each with its text (the typing helper takes Latin-1 only).
+        for (QChar ch : c.Typed)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(FileFinder->Expression->text(), c.Typed);
+        QTest::mouseClick(FileFinder->Beginsearch, Qt::LeftButton);
+        ASSERT_TRUE(waitForWalk());
+        EXPECT_EQ(listed(), c.Listed) << c.Typed.toStdString();
+    }
+
+    // A double click on a result opens it: the press selects the row, the double click opens it.
+    QListWidget *list = FileFinder->GrepList;
+    ASSERT_EQ(list->count(), 1);
+    const QPoint row = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form->Documents->FindChildren(Dir.filePath("tree/w/euro.txt")).size(), 1);
+    EXPECT_TRUE(list->item(0)->isSelected());
+
+    // The right button toggles a row too; a double click on no row opens nothing more.
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, row);
+    EXPECT_FALSE(list->item(0)->isSelected());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.x(), list->viewport()->height() - 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form->Documents->Children().size(), 1);
 }
 
 TEST_F(FastFinderTest, StopShowsTheCountSoFarAndClosingAsksDuringAWalk)

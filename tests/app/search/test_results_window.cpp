@@ -1,6 +1,7 @@
 // The results window in a running main window: rows arriving from a search, opening and deleting
-// from the list, saving and loading results files with their refusals, what a running search
-// refuses, closing during a search, and the last results carried over a restart.
+// from the list, saving and loading results files with their refusals and the rows left out,
+// what a running search refuses, closing during a search, and the last results carried over a
+// restart (never those of an older search).
 #include "../../platform/scopedenv.h"
 #include "search_fixture.h"
 
@@ -114,6 +115,11 @@ protected:
     static int rowOf(const QString &path) { return int(FinderResults->RowPaths().indexOf(path)); }
     static QString lastResults() { return ResultsFilePath(QString::fromLatin1(LastResultsName)); }
     QString serFile(const QString &name) const { return ConfigDir + "/searchresults/" + name; }
+    static TResultsFileContent readResults(const QString &path)
+    {
+        QFile f(path);
+        return ParseResultsFile(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
 };
 
 TEST_F(ResultsWindowTest, SearchRowsOpenDeleteAndReturnAfterARestart)
@@ -240,20 +246,91 @@ TEST_F(ResultsWindowTest, SaveRefusalsLoadAndTheLastResultsAfterAUserSave)
     EXPECT_EQ(FinderResults->Description, "mine");
     EXPECT_NE(rowOf(Dir.filePath("tree/Mixed.txt")), -1);
 
-    // A name that would not read back is refused.
+    // A row whose name would not read back is left out of the file, and the user is told which;
+    // the list keeps it.
+    const QString tabbed = Dir.filePath("tree") + "/tab\tname";
     FinderResults->AddItem(TResultRow{"tab\tname", Dir.filePath("tree"), 0, 1, "(unknown)", "(unknown)"});
     Script.pushFiles({serFile("tab.ser")});
     Script.pushButton(mbOK);
-    FinderResults->SaveListBtn->click();
-    EXPECT_FALSE(QFileInfo::exists(serFile("tab.ser")));
+    QTest::mouseClick(FinderResults->SaveListBtn, Qt::LeftButton);
     EXPECT_EQ(Script.asked().last().Caption, "Results File Save Error!");
-    FinderResults->DeleteItem(Dir.filePath("tree") + "/tab\tname");
+    EXPECT_EQ(Script.asked().last().Text, "These files were left out of the results file, because their name or folder "
+                                          "holds a TAB, a line break or blanks at its ends:\n\n" + tabbed);
+    EXPECT_EQ(readResults(serFile("tab.ser")).Rows.size(), 3);
+    EXPECT_EQ(FinderResults->RowCount(), 4);
+    // With no row that can be written, nothing is.
+    Script.pushButton(mbYes);
+    QTest::mouseClick(FinderResults->ClearBtn, Qt::LeftButton);
+    FinderResults->AddItem(TResultRow{"tab\tname", Dir.filePath("tree"), 0, 1, "(unknown)", "(unknown)"});
+    Script.pushFiles({serFile("none.ser")});
+    Script.pushButton(mbOK);
+    QTest::mouseClick(FinderResults->SaveListBtn, Qt::LeftButton);
+    EXPECT_TRUE(Script.asked().last().Text.startsWith("The results list can not be saved"));
+    EXPECT_FALSE(QFileInfo::exists(serFile("none.ser")));
+    FinderResults->DeleteItem(tabbed);
+    Script.pushFiles({serFile("mine.ser")});
+    FinderResults->OpenListBtn->click();
     EXPECT_EQ(FinderResults->RowCount(), 3);
 
     // After the user's save the exit still writes the last results.
     ASSERT_TRUE(Form->close());
     settle();
     EXPECT_TRUE(QFileInfo::exists(lastResults()));
+}
+
+// At exit the rows that can be written are, even none: the file of an earlier search never
+// comes back as the last one.
+TEST_F(ResultsWindowTest, TheLastResultsAreAlwaysThoseOfTheLastList)
+{
+    const TResultRow good{"good.txt", Dir.filePath("tree"), 0, 5, "(unknown)", "(unknown)"};
+    const TResultRow bad{" lead.txt", Dir.filePath("tree"), 0, 5, "(unknown)", "(unknown)"};
+    const TResultRow old{"old.txt", Dir.filePath("elsewhere"), 0, 5, "(unknown)", "(unknown)"};
+    struct Case
+    {
+        const char *Name;
+        QList<TResultRow> List;
+        QList<TResultRow> Written;
+    };
+    const Case cases[] = {
+        {"one row cannot be written", {good, bad}, {good}},
+        {"no row can be written", {bad}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!Form)
+            makeForm();
+        FinderResults->show();
+        settle();
+        if (FinderResults->RowCount() > 0) { // the rows loaded at this start
+            Script.pushButton(mbYes);
+            QTest::mouseClick(FinderResults->ClearBtn, Qt::LeftButton);
+        }
+        // The file an earlier run left.
+        write("home/ZORVEK/searchresults/last search results.ser", FormatResultsFile({old}, "an older search"));
+        for (const TResultRow &r : c.List)
+            FinderResults->AddItem(r);
+        FinderResults->Description = "this search";
+        const qsizetype asked = Script.asked().size();
+        ASSERT_TRUE(Form->close());
+        settle();
+        EXPECT_EQ(Script.asked().size(), asked); // nothing asked at exit
+        const TResultsFileContent saved = readResults(lastResults());
+        ASSERT_EQ(saved.Status, TResultsFileContent::Ok);
+        EXPECT_EQ(saved.Rows, c.Written);
+        EXPECT_EQ(saved.Description, "this search");
+        Form.reset();
+        settle();
+
+        // The next run shows this search's rows, not the older ones.
+        makeForm();
+        Form->RunHandler("Findresults1Click");
+        settle();
+        EXPECT_EQ(FinderResults->Rows(), c.Written);
+        EXPECT_EQ(FinderResults->Description, "this search");
+        ASSERT_TRUE(Form->close());
+        Form.reset();
+        settle();
+    }
 }
 
 // More than 300 rows are written under the wait box and read under the progress window.

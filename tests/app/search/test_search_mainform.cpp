@@ -1,7 +1,8 @@
-// The multi-file search from the running main window: the Search dialog command, a foreground
-// search delivering its hits, a background search paused, resumed and stopped from the busy logo's
-// pop-up, the results picture opening the files with hits, the offer for files not found, the
-// refusal to close while a search runs, and a running search joined when the window goes.
+// The multi-file search from the running main window: the Search dialog command (focus, picker,
+// help), a foreground search delivering its hits, a background search paused, resumed and stopped
+// from the busy logo, its pop-up and its panel, the results picture opening the files with hits,
+// the offer for files not found, the refusal to close while a search runs, and a running search
+// joined when the window goes.
 #include "../../platform/scopedenv.h"
 #include "search_fixture.h"
 
@@ -11,7 +12,9 @@
 #include "mainwin/menutable.h"
 #include "mainwin/searchcmds.h"
 #include "mainwin/zoreditm.h"
+#include "platform/help.h"
 #include "tools/filefinddlg.h"
+#include "tools/kcharmap.h"
 #include "tools/notfound.h"
 #include "tools/powfinder.h"
 #include "tools/search/resultssink.h"
@@ -154,10 +157,16 @@ TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
     EXPECT_EQ(Script.asked().last().Text, "Power File Finder is doing a search!\rDo you want to cancel this search?");
     ASSERT_NE(BGSearch, nullptr);
 
-    // A left click on the paused logo resumes it; the stop question then stops it.
-    SearchIndicator->zorvekanimMouseDown(Qt::LeftButton);
-    EXPECT_FALSE(BGSearch && BGSearch->Paused());
-    SearchIndicator->Pause1Click();
+    // A left click (press and release) on the paused logo resumes it, and does nothing more: its
+    // release does not reach the panel around it, whose own click stops the search.
+    QTest::mouseClick(SearchIndicator->zorvekanim, Qt::LeftButton);
+    ASSERT_NE(BGSearch, nullptr);
+    EXPECT_FALSE(BGSearch->Paused());
+    EXPECT_FALSE(PowerFinder->StopSearch);
+    EXPECT_TRUE(SearchIndicator->zorvekanim->TimerActive());
+    EXPECT_FALSE(FinderResults->isVisible());
+    SearchIndicator->PFPopupPopup(); // as the pop-up opens
+    SearchIndicator->Pause1->trigger();
     pump(50);
     Script.pushButton(mbYes);
     SearchIndicator->Stop1->trigger();
@@ -178,7 +187,7 @@ TEST_F(SearchMainFormTest, ResultsPictureOpensTheFilesWithHits)
     ASSERT_EQ(hits(), 3);
     ASSERT_TRUE(Form->Panel9->isVisible());
     Script.pushButton(mbOK);
-    SearchIndicator->Image1Click();
+    QTest::mouseClick(SearchIndicator->Image1, Qt::LeftButton);
     ASSERT_EQ(Script.asked().size(), 2); // the dialog, then the question
     EXPECT_EQ(Script.asked()[1].Text, "Open 3 files with hits?");
     EXPECT_FALSE(PFSearching);
@@ -193,12 +202,106 @@ TEST_F(SearchMainFormTest, MoreHitsThanTheLimitShowTheList)
     ASSERT_TRUE(waitForSearchEnd());
     PowerFinder->OpenFirst->setText("3");
     Script.pushButton(mbOK);
-    SearchIndicator->Image1Click();
+    QTest::mouseClick(SearchIndicator->Image1, Qt::LeftButton);
     ASSERT_EQ(Script.asked().size(), 2);
     EXPECT_EQ(Script.asked()[1].Text, "More than 3 files with hits were found!\n\rZorvek will show you the results list");
     EXPECT_TRUE(Form->Documents->Children().isEmpty());
     EXPECT_TRUE(FinderResults->isVisible());
     EXPECT_EQ(hits(), 4);
+}
+
+// The panel around the busy logo acts on its own click: the search stops and its list shows.
+TEST_F(SearchMainFormTest, ThePanelAroundTheLogoStopsTheSearch)
+{
+    startSearch(true);
+    ASSERT_NE(BGSearch, nullptr);
+    SearchIndicator->PFPopupPopup();
+    SearchIndicator->Pause1->trigger();
+    ASSERT_TRUE(SearchIndicator->Paused());
+    ASSERT_TRUE(Form->Panel8->isVisible());
+    // Clicked while it runs, the logo asks whether to stop; No goes on.
+    QTest::mouseClick(SearchIndicator->zorvekanim, Qt::LeftButton);
+    ASSERT_FALSE(SearchIndicator->Paused());
+    const int asked = int(Script.asked().size());
+    Script.pushButton(mbNo);
+    QTest::mouseClick(SearchIndicator->zorvekanim, Qt::LeftButton);
+    ASSERT_EQ(Script.asked().size(), asked + 1);
+    EXPECT_EQ(Script.asked().last().Text, "Power File Finder is doing a search!\rDo you want to stop this search?");
+    EXPECT_FALSE(PowerFinder->StopSearch);
+    EXPECT_TRUE(PFSearching);
+    EXPECT_FALSE(FinderResults->isVisible());
+    SearchIndicator->PFPopupPopup();
+    SearchIndicator->Pause1->trigger();
+
+    const QPoint border(1, 1); // outside the logo, which sits 3 pixels in
+    ASSERT_EQ(Form->Panel8->childAt(border), nullptr);
+    // A press that ends outside the panel is no click.
+    QTest::mousePress(Form->Panel8, Qt::LeftButton, {}, border);
+    QTest::mouseRelease(Form->Panel8, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_FALSE(PowerFinder->StopSearch);
+    QTest::mouseClick(Form->Panel8, Qt::LeftButton, {}, border);
+    EXPECT_TRUE(PowerFinder->StopSearch);
+    EXPECT_FALSE(PFSearching);
+    EXPECT_TRUE(FinderResults->isVisible());
+    ASSERT_TRUE(waitForSearchEnd());
+}
+
+// The dialog opens on its first page with the focus in the search box, so typing goes there; its
+// special-character picker and its Help work in the running program.
+TEST_F(SearchMainFormTest, DialogOpensForTypingWithItsPickerAndHelp)
+{
+    const QString doc = write("doc.txt", "text\n");
+    ASSERT_TRUE(Form->LoadAFile(doc));
+    bool ran = false;
+    Script.pushModal([&](QDialog &d) {
+        auto &f = static_cast<TPowerFinder &>(d);
+        ran = true;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_EQ(f.Notebook1->currentIndex(), 0);
+        // The window's focus is in the search box: keys typed to the window land there.
+        EXPECT_TRUE(f.focusWidget() == f.FindBox || f.focusWidget() == f.FindBox->lineEdit());
+        f.FindBox->setEditText(QString());
+        for (char c : QByteArray("ab"))
+            QTest::keyClick(f.windowHandle(), c);
+        EXPECT_EQ(f.FindBox->currentText(), "ab");
+
+        // The picker takes the box's text and gives the built text back to the box.
+        ASSERT_TRUE(f.SpecCharBtn->isEnabled());
+        Script.pushModal([](QDialog &m) {
+            auto &map = static_cast<TCharMap &>(m);
+            EXPECT_EQ(map.SearchStr->text(), "ab");
+            QTest::mouseClick(map.SpaceBtn, Qt::LeftButton);
+            QTest::mouseClick(map.BitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.SpecCharBtn, Qt::LeftButton);
+        EXPECT_EQ(f.FindBox->currentText(), "ab</sp>");
+        EXPECT_FALSE(CharMapToPowerFinder);
+
+        // Help opens its topic; F1 the topic of the page shown.
+        ASSERT_TRUE(f.HelpBtn->isEnabled());
+        QTest::mouseClick(f.HelpBtn, Qt::LeftButton);
+        ASSERT_NE(THelpWindow::Existing(), nullptr);
+        EXPECT_EQ(THelpWindow::Existing()->Context, TPowerFinder::HelpContext);
+        QApplication::setActiveWindow(&f);
+        f.Notebook1->setCurrentIndex(2);
+        QTest::keyClick(&f, Qt::Key_F1);
+        EXPECT_EQ(THelpWindow::Existing()->Context, TPowerFinder::PageHelpContext + 2);
+        f.reject();
+    });
+    Form->RunHandler("Powerfinder1Click");
+    EXPECT_TRUE(ran);
+
+    // Shown again after closing on another page, it opens on the search box once more.
+    Script.pushModal([](QDialog &d) {
+        auto &f = static_cast<TPowerFinder &>(d);
+        EXPECT_EQ(f.Notebook1->currentIndex(), 0);
+        EXPECT_EQ(f.FindBox->currentText(), "ab</sp>");
+        EXPECT_TRUE(f.focusWidget() == f.FindBox || f.focusWidget() == f.FindBox->lineEdit());
+        f.reject();
+    });
+    Form->RunHandler("Powerfinder1Click");
+    if (THelpWindow *help = THelpWindow::Existing())
+        help->close();
 }
 
 TEST_F(SearchMainFormTest, FilesNotFoundPresetTheSearch)

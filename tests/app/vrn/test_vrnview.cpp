@@ -550,14 +550,15 @@ TEST_F(VrnViewTest, AFailedSaveKeepsTheEditorOpenAndLosesNothing)
     EXPECT_EQ(all.size(), 4);
 }
 
-TEST_F(VrnViewTest, CopyTakesThePreviewWithoutItsLastCharacter)
+TEST_F(VrnViewTest, CopyWithoutASelectionTakesTheWholePreview)
 {
     TViewVRN &v = open();
     selectFolder(v, QStringLiteral("Saved"));
     QApplication::clipboard()->clear();
-    v.CopyClip->click();
+    QTest::mouseClick(v.CopyClip, Qt::LeftButton);
     const QString copied = QApplication::clipboard()->text();
-    EXPECT_EQ(copied, QStringLiteral("kept text") + QString(128 - 9 - 1, QLatin1Char(' ')));
+    EXPECT_EQ(copied, v.MessageText->toPlainText());
+    EXPECT_EQ(copied, QStringLiteral("kept text") + QString(128 - 9, QLatin1Char(' ')));
     EXPECT_FALSE(v.MessageText->textCursor().hasSelection());
     EXPECT_EQ(v.MessageText->textCursor().position(), 0);
 }
