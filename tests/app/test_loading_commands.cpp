@@ -344,6 +344,7 @@ TEST_F(LoadingCommandsTest, CommandsDuringTheLoadLeaveTheFileAsItIs)
     // After the load, both panes edit: a word at the start, line 3 deleted from the upper pane.
     ASSERT_FALSE(ed.ReadOnly());
     ASSERT_FALSE(doc->Split()->ReadOnly());
+    QApplication::setActiveWindow(form.get());
     doc->Editor1->setFocus();
     settle();
     QTest::keyClick(doc->Editor1, Qt::Key_Home, Qt::ControlModifier);
@@ -355,8 +356,10 @@ TEST_F(LoadingCommandsTest, CommandsDuringTheLoadLeaveTheFileAsItIs)
     QTest::keyClick(doc->SplitEditor, Qt::Key_Down);
     QTest::keyClick(doc->SplitEditor, Qt::Key_Y, Qt::ControlModifier);
     settle();
+    ASSERT_TRUE(ed.GetModified()) << "the edits after the load were made";
     trigger("Save1");
     settle();
+    EXPECT_FALSE(ed.GetModified()) << prompts.Asked.join('\n').toStdString();
 
     QByteArray expected = original;
     expected.insert(0, "Hello ");
