@@ -116,7 +116,7 @@ TEST(QueryTakesTheLockWhileLoading, QueriesBesideAnAppendingThread)
     f.E.SetWordWrap(true);
     std::atomic<bool> done{false};
     TParaListSink sink(f.E.ParagraphsPtr(), false);
-    std::thread loader([&] {
+    std::jthread loader([&] {
         const std::string line = "appended paragraph with a few words in it";
         for (int i = 0; i < 20000; ++i)
             sink.AppendLine(line.data(), qsizetype(line.size()));
@@ -129,7 +129,7 @@ TEST(QueryTakesTheLockWhileLoading, QueriesBesideAnAppendingThread)
         const char *text = f.E.GetPara(std::min(para, f.E.ParaCount()), length);
         ASSERT_TRUE(text || length == 0);
         char buffer[80];
-        f.E.GetLineExpanded(1 + reads % 7, buffer, 80);
+        f.E.GetLineExpanded(std::min(1 + reads % 7, f.E.LineCount()), buffer, 80);
         f.E.MoveCaretToPos({1 + reads % 30, 3});
         (void)f.E.CaretDisplayColumn();
         ++reads;
