@@ -4,8 +4,8 @@
 // Each command takes a snapshot of the selected text, builds the new text with the pure
 // transforms (mainwin/transforms) and puts it back with one replace of the selection, so that one
 // undo restores the text. Each holds the text's lock throughout (a loader thread may be appending).
-// A replacement the text store would refuse (paragraph length, paragraph
-// count, text size) is reported through the pane's error event before anything is deleted.
+// A replacement the text store would refuse (paragraph length, paragraph count, text size) is
+// reported through the pane's error event before anything is deleted.
 // User-interface thread only.
 
 #include "mainwin/transforms.h"
