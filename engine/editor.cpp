@@ -499,6 +499,7 @@ int TCustomEditor::LineOfThumb(int thumb) const
 
 void TCustomEditor::PointToText(int x, int y, int &line, int &column) const
 {
+    const auto guard = LockText();
     long long l;
     if (y < 0)
         l = FTopLine - 1;
@@ -521,6 +522,7 @@ void TCustomEditor::PointToText(int x, int y, int &line, int &column) const
 
 bool TCustomEditor::CaretInView() const
 {
+    const auto guard = LockText();
     if (FCaretLine < FTopLine || FCaretLine >= FTopLine + FVisibleRows)
         return false;
     const int dc = CaretDisplayColumn();
@@ -529,6 +531,7 @@ bool TCustomEditor::CaretInView() const
 
 int TCustomEditor::CaretDisplayColumn() const
 {
+    const auto guard = LockText();
     if (FCaretLine < 1 || FCaretLine > LineCount())
         return FCaretCol;
     return displayColumn(FCaretLine, FCaretCol);
@@ -576,6 +579,7 @@ void TCustomEditor::ScrollView(int columnDelta, int lineDelta)
 
 void TCustomEditor::SetTopLine(int line)
 {
+    const auto guard = LockText();
     if (line < 1 || line > LineCount())
         throw EInvalidLineOrPara();
     ScrollView(0, line - FTopLine);
@@ -687,6 +691,7 @@ void TCustomEditor::caretTo(int line, long long col, bool extend, bool keepRow)
 
 void TCustomEditor::MoveCaretToPos(TTextPos pos, bool extend)
 {
+    const auto guard = LockText();
     int line = 1, col = 1;
     posToLineCol(pos, line, col);
     gotoLineCol(line, col, extend);
@@ -746,6 +751,7 @@ void TCustomEditor::SetCaretPosition(int line, int column)
 
 bool TCustomEditor::GetSelection(int &startLine, int &startCol, int &endLine, int &endCol) const
 {
+    const auto guard = LockText();
     if (!HasSelection())
         return false;
     posToLineCol(FSelStart, startLine, startCol);
@@ -789,12 +795,14 @@ void TCustomEditor::SelectAll(bool caretAtEnd)
 
 void TCustomEditor::CollapseSelection(bool toEnd)
 {
+    const auto guard = LockText();
     const TTextPos target = toEnd ? FSelEnd : FSelStart;
     MoveCaretToPos(target, false);
 }
 
 int TCustomEditor::GetSelTextLen() const
 {
+    const auto guard = LockText();
     if (!HasSelection())
         return 0;
     if (FSelStart.Para == FSelEnd.Para) {
@@ -815,6 +823,7 @@ int TCustomEditor::GetSelTextLen() const
 
 int TCustomEditor::GetSelTextBuf(char *buffer, int size) const
 {
+    const auto guard = LockText();
     if (!buffer || size <= 0)
         return 0;
     int n = 0;
@@ -851,6 +860,7 @@ QByteArray TCustomEditor::GetSelText() const
 
 int TCustomEditor::GetTextBuf(char *buffer, int size) const
 {
+    const auto guard = LockText();
     if (!buffer || size <= 0)
         return 0;
     int n = 0;
@@ -889,6 +899,7 @@ int TCustomEditor::ParaCount() const { return FParagraphs->ParaCount(); }
 
 char *TCustomEditor::GetLine(int line, char *buffer, int size) const
 {
+    const auto guard = LockText();
     if (line < 1 || line > LineCount())
         throw EInvalidLineOrPara();
     const std::string_view s = lineView(line);
@@ -900,6 +911,7 @@ char *TCustomEditor::GetLine(int line, char *buffer, int size) const
 
 QByteArray TCustomEditor::GetLine(int line) const
 {
+    const auto guard = LockText();
     if (line < 1 || line > LineCount())
         throw EInvalidLineOrPara();
     const std::string_view s = lineView(line);
@@ -908,6 +920,7 @@ QByteArray TCustomEditor::GetLine(int line) const
 
 int TCustomEditor::LineLength(int line) const
 {
+    const auto guard = LockText();
     if (line < 1 || line > LineCount())
         throw EInvalidLineOrPara();
     return int(lineView(line).size());
@@ -915,6 +928,7 @@ int TCustomEditor::LineLength(int line) const
 
 int TCustomEditor::GetLineExpanded(int line, char *buffer, int size) const
 {
+    const auto guard = LockText();
     if (line < 1 || line > LineCount())
         throw EInvalidLineOrPara();
     if (!buffer || size <= 0)
@@ -940,6 +954,7 @@ int TCustomEditor::GetLineExpanded(int line, char *buffer, int size) const
 
 const char *TCustomEditor::GetPara(int para, int &length) const
 {
+    const auto guard = LockText();
     if (para < 1 || para > ParaCount())
         throw EInvalidLineOrPara();
     const std::string_view s = paraView(para);
@@ -949,6 +964,7 @@ const char *TCustomEditor::GetPara(int para, int &length) const
 
 std::string TCustomEditor::GetWordAtCaret() const
 {
+    const auto guard = LockText();
     const std::string_view s = paraView(FCaretPara);
     const int pos = FCaretOffset + FCaretCol;
     if (pos > int(s.size()) || IsWordDelimiter(s[pos - 1]))
@@ -964,6 +980,7 @@ std::string TCustomEditor::GetWordAtCaret() const
 
 void TCustomEditor::GetMousePosition(int &line, int &column, bool insideOnly) const
 {
+    const auto guard = LockText();
     int x = 0, y = 0;
     const bool known = View().MousePosition(x, y);
     const bool inside = known && x >= 0 && y >= 0 && x < FClientWidth && y < FClientHeight;
@@ -1112,6 +1129,7 @@ int TCustomEditor::AppendParagraph(const char *text, int length)
 
 void TCustomEditor::SetBookmark(int n)
 {
+    const auto guard = LockText();
     if (n < 0 || n > 9)
         return;
     FParagraphs->SetBookmark(n, FCaretPara, FCaretOffset + FCaretCol);
@@ -1120,6 +1138,7 @@ void TCustomEditor::SetBookmark(int n)
 
 void TCustomEditor::SetBookmarkAt(int n, int line, int column)
 {
+    const auto guard = LockText();
     if (n < 0 || n > 9)
         return;
     if (line < 1 || line > LineCount() || column < 1)
@@ -1131,6 +1150,7 @@ void TCustomEditor::SetBookmarkAt(int n, int line, int column)
 
 int TCustomEditor::GetBookmark(int n, int &column) const
 {
+    const auto guard = LockText();
     if (!BookmarkIsSet(n))
         return -1;
     const TTextPos m{FParagraphs->Marker(n).Para, FParagraphs->Marker(n).Pos};
@@ -1141,6 +1161,7 @@ int TCustomEditor::GetBookmark(int n, int &column) const
 
 void TCustomEditor::GotoBookmark(int n)
 {
+    const auto guard = LockText();
     if (!BookmarkIsSet(n))
         return;
     MoveCaretToPos({FParagraphs->Marker(n).Para, FParagraphs->Marker(n).Pos});
@@ -1148,6 +1169,7 @@ void TCustomEditor::GotoBookmark(int n)
 
 void TCustomEditor::ClearBookmark(int n)
 {
+    const auto guard = LockText();
     if (n < 0 || n > 9)
         return;
     FParagraphs->SetBookmark(n, 0, 0);
@@ -1156,6 +1178,7 @@ void TCustomEditor::ClearBookmark(int n)
 
 bool TCustomEditor::BookmarkIsSet(int n) const
 {
+    const auto guard = LockText();
     if (n < 0 || n > 9)
         return false;
     return FParagraphs->Marker(n).Para != 0 && FParagraphs->Marker(n).Pos != 0;
@@ -1279,7 +1302,10 @@ void TCustomEditor::ParaListChanged(const TParaChange &change, bool byThisEditor
     adjust(FTopAnchor, change);
     adjust(FSelStart, change);
     adjust(FSelEnd, change);
-    if (!byThisEditor) {
+    // A change in a later paragraph leaves another pane's caret where it is, display place
+    // included: turning it into a paragraph place here would leave a column that does not fit
+    // its display line when the shortcut below keeps that line.
+    if (!byThisEditor && change.Para <= FCaretPara) {
         TTextPos caret = CaretPos();
         adjust(caret, change);
         FCaretPara = caret.Para;

@@ -149,8 +149,9 @@ public:
     TParaList &Paragraphs() const { return *FParagraphs; }
     const std::shared_ptr<TParaList> &ParagraphsPtr() const { return FParagraphs; }
     // The list's lock for a scope. Every entry point from the user-interface thread (the view's
-    // events, commands, searches, setters that re-wrap, the public edits) holds it, so that a
-    // loader thread appending to the list never meets a paint, command or query half-way.
+    // events, commands, searches, setters that re-wrap, the public edits and the public queries
+    // that read the text) holds it, so that a loader thread appending to the list never meets a
+    // paint, command or query half-way. Callers that read several times hold it around them all.
     TTextLock LockText() const { return TTextLock(FParagraphs); }
     TCustomEditor *PrevEditor() const { return FPrevEditor; }
     TCustomEditor *NextEditor() const { return FNextEditor; }

@@ -122,7 +122,18 @@ bool TCustomTextFileEditor::fileReadOnlyApplies() const
 
 bool TCustomTextFileEditor::GetReadOnly() const
 {
-    return TCustomEditor::GetReadOnly() || fileReadOnlyApplies() || (FLoader && !FLoader->Finished());
+    if (TCustomEditor::GetReadOnly())
+        return true;
+    // The file's state belongs to the text, not to the pane that loaded it: the other pane of a
+    // split window is read-only too while a loader fills the text or the file was opened read-only.
+    const TCustomEditor *pane = this;
+    do {
+        const auto *file = dynamic_cast<const TCustomTextFileEditor *>(pane);
+        if (file && (file->fileReadOnlyApplies() || (file->FLoader && !file->FLoader->Finished())))
+            return true;
+        pane = pane->NextEditor();
+    } while (pane != this);
+    return false;
 }
 
 void TCustomTextFileEditor::Attach(TCustomEditor &other)

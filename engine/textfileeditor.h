@@ -114,7 +114,7 @@ public:
 
     void Attach(TCustomEditor &other) override;
     // Commands and other changes are refused while a loader appends (the text counts as
-    // read-only); the editor holds the list's lock around each one.
+    // read-only, in every editor attached to it); the editor holds the list's lock around each one.
     bool GetReadOnly() const override;
 
 private:

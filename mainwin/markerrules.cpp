@@ -9,6 +9,7 @@ constexpr int MarkerLineChars = 256;
 
 QStringList MarkerItems(const TCustomEditor &pane)
 {
+    const auto guard = pane.LockText();
     QStringList items;
     for (int n = 0; n <= 9; ++n) {
         int column = 0;
@@ -26,6 +27,7 @@ QStringList MarkerItems(const TCustomEditor &pane)
 
 int HighestMarkerOnLine(const TCustomEditor &pane, int line)
 {
+    const auto guard = pane.LockText();
     for (int n = 9; n >= 0; --n) {
         int column = 0;
         if (pane.GetBookmark(n, column) == line)
@@ -46,6 +48,7 @@ void ApplyMarker(TCustomEditor &pane, TMarkerMode mode, int k)
 {
     if (k < 0 || k > 9)
         return;
+    const auto guard = pane.LockText();
     switch (mode) {
     case TMarkerMode::Set: {
         if (pane.BookmarkIsSet(k))

@@ -44,6 +44,7 @@ bool askWhole(const char *question, QWidget *parent)
 // Selects the whole text, copies it and reduces the selection to one end.
 void copyWhole(TCustomEditor &pane, bool toEnd)
 {
+    const auto guard = pane.LockText();
     pane.SelectAll(true);
     pane.ProcessCommand(ccCopy);
     pane.CollapseSelection(toEnd);
@@ -71,6 +72,7 @@ std::optional<int> numberFrom(const QString &answer)
 
 void RunPaneCommands(TCustomEditor &pane, std::initializer_list<int> codes)
 {
+    const auto guard = pane.LockText();
     const UndoGroup group(pane);
     for (int code : codes)
         pane.ProcessCommand(code);
@@ -90,6 +92,7 @@ void InsertLineBefore(TCustomEditor &pane)
 
 void RepeatLine(TCustomEditor &pane)
 {
+    const auto guard = pane.LockText();
     pane.ProcessCommand(ccHome);
     pane.ProcessCommand(ccExtendEnd);
     pane.ProcessCommand(ccCopy);
@@ -126,6 +129,7 @@ bool CutAppend(TCustomEditor &pane, TCustomEditor &work)
 {
     // Without a selection the cut leaves the clipboard alone, and appending it to itself would
     // double it.
+    const auto guard = pane.LockText();
     if (!pane.HasSelection() || pane.ReadOnly())
         return false;
     work.Clear();
@@ -202,6 +206,7 @@ bool GotoLine(TCustomEditor &pane, QWidget *parent)
     if (!Prompts().inputQuery(QStringLiteral("Go to Line Number"),
                               QStringLiteral("Enter Line Number (1 to %1)").arg(lines), answer, parent))
         return false;
+    const auto guard = pane.LockText();
     const std::optional<int> line = LineNumberFrom(answer, pane.LineCount());
     if (!line)
         return false;
@@ -232,10 +237,13 @@ bool FindNextIn(TCustomEditor &pane, const QByteArray &searchText, const QString
     findOptions &= TSearchOptions(~(soReplace | soReplaceAll | soSelectedOnly));
     // Past the current hit, in the direction of the search. The pane searched is the one whose
     // selection is reduced, or a split window's other pane would find the same hit again.
-    pane.CollapseSelection((findOptions & soBackward) == 0);
-    const TSearchOptions nextOptions = TSearchOptions(findOptions & ~soFromFirstLine);
-    if (pane.Search(searchText, nextOptions))
-        return true;
+    {
+        const auto guard = pane.LockText();
+        pane.CollapseSelection((findOptions & soBackward) == 0);
+        const TSearchOptions nextOptions = TSearchOptions(findOptions & ~soFromFirstLine);
+        if (pane.Search(searchText, nextOptions))
+            return true;
+    }
     Prompts().messageDlg(QStringLiteral("Search string '") + typedText + QStringLiteral("' not found"),
                          mtInformation, mbOK, mbNone, parent);
     return false;

@@ -25,6 +25,14 @@ TMDIChild *target(const TMainForm &form)
     return form.ToolbarBuilderMode ? nullptr : form.ActiveChild();
 }
 
+// The document a transform rewrites: none, after the background-load refusal, while its file is
+// still loading (the half-loaded text is read-only, and a dialog or question would lead nowhere).
+TMDIChild *editTarget(const TMainForm &form)
+{
+    TMDIChild *child = target(form);
+    return child && !form.Documents->LoadingInBackground() ? child : nullptr;
+}
+
 // Word wrap on: asks to turn it off first. False when the user cancelled.
 bool wrapOffForIndent(TMainForm &form, TMDIChild &child)
 {
@@ -57,7 +65,7 @@ int indentCountFrom(const QString &answer, int tabSize)
 
 void indent(TMainForm &form, bool withSpaces)
 {
-    TMDIChild *child = target(form);
+    TMDIChild *child = editTarget(form);
     if (!child || !wrapOffForIndent(form, *child))
         return;
     TTextFileEditor &pane = child->Active();
@@ -75,8 +83,8 @@ void indent(TMainForm &form, bool withSpaces)
 
 void rot13(TMainForm &form)
 {
-    TMDIChild *child = target(form);
-    if (!child || form.Documents->LoadingInBackground())
+    TMDIChild *child = editTarget(form);
+    if (!child)
         return;
     if (form.Hooks.PlaySystemSound)
         form.Hooks.PlaySystemSound(Rot13Sound);
@@ -85,7 +93,7 @@ void rot13(TMainForm &form)
 
 void blockFill(TMainForm &form)
 {
-    TMDIChild *child = target(form);
+    TMDIChild *child = editTarget(form);
     if (!child || !BlockDlg)
         return;
     BlockDlg->SetDocumentFont(child->Editor().FixedFont());
@@ -96,7 +104,7 @@ void blockFill(TMainForm &form)
 
 void sortLines(TMainForm &form)
 {
-    TMDIChild *child = target(form);
+    TMDIChild *child = editTarget(form);
     if (!child)
         return;
     TSortLines dialog(child->Active(), &form);
@@ -108,7 +116,7 @@ void sortLines(TMainForm &form)
 std::function<void(TMainForm &)> onPane(std::function<void(TCustomEditor &)> step)
 {
     return [step = std::move(step)](TMainForm &form) {
-        if (TMDIChild *child = target(form))
+        if (TMDIChild *child = editTarget(form))
             step(child->Active());
     };
 }

@@ -8,6 +8,7 @@
 
 QByteArray SelectedText(const TCustomEditor &pane)
 {
+    const auto guard = pane.LockText();
     QByteArray text;
     if (!pane.HasSelection())
         return text;
@@ -27,16 +28,22 @@ QByteArray SelectedText(const TCustomEditor &pane)
 
 void SelectWholeLines(TCustomEditor &pane)
 {
-    int startLine = 0, startCol = 0, endLine = 0, endCol = 0;
-    if (!pane.GetSelection(startLine, startCol, endLine, endCol))
+    const auto guard = pane.LockText();
+    if (!pane.HasSelection())
         return;
-    if (endCol == 1 && endLine > startLine)
-        --endLine;
-    pane.SetSelection(startLine, 1, true, pane.LineLength(endLine) + 1, endLine);
+    const TTextPos from = pane.SelStart();
+    TTextPos to = pane.SelEnd();
+    if (to.Pos == 1 && to.Para > from.Para)
+        --to.Para;
+    int length = 0;
+    pane.GetPara(to.Para, length);
+    pane.MoveCaretToPos({from.Para, 1});
+    pane.MoveCaretToPos({to.Para, length + 1}, true);
 }
 
 int ReplacementRefusal(const TCustomEditor &pane, QByteArrayView text)
 {
+    const auto guard = pane.LockText();
     TParaList &list = pane.Paragraphs();
     const TTextPos from = pane.HasSelection() ? pane.SelStart() : pane.CaretPos();
     const TTextPos to = pane.HasSelection() ? pane.SelEnd() : pane.CaretPos();
@@ -92,6 +99,7 @@ int ReplacementRefusal(const TCustomEditor &pane, QByteArrayView text)
 
 bool ReplaceSelection(TCustomEditor &pane, const QByteArray &text)
 {
+    const auto guard = pane.LockText();
     if (pane.ReadOnly())
         return false;
     if (const int code = ReplacementRefusal(pane, text)) {
@@ -105,6 +113,7 @@ bool ReplaceSelection(TCustomEditor &pane, const QByteArray &text)
 
 void Rot13Text(TCustomEditor &pane)
 {
+    const auto guard = pane.LockText();
     if (pane.HasSelection())
         SelectWholeLines(pane);
     else
@@ -116,6 +125,7 @@ void Rot13Text(TCustomEditor &pane)
 
 void ChangeCase(TCustomEditor &pane, TCaseChange change)
 {
+    const auto guard = pane.LockText();
     if (!pane.HasSelection())
         return;
     const QByteArray text = SelectedText(pane);
@@ -137,6 +147,7 @@ void ChangeCase(TCustomEditor &pane, TCaseChange change)
 
 bool IndentSelection(TCustomEditor &pane, int count)
 {
+    const auto guard = pane.LockText();
     if (!pane.HasSelection())
         return false;
     ReplaceSelection(pane, IndentLines(SelectedText(pane), count));
@@ -145,12 +156,17 @@ bool IndentSelection(TCustomEditor &pane, int count)
 
 void AlignLines(TCustomEditor &pane, TAlignment alignment)
 {
-    int column = 1;
-    const int line = pane.GetCaretPosition(column);
+    const auto guard = pane.LockText();
+    // The caret's paragraph, not its display line: trimming a wrapped line's piece would glue
+    // its last word to the next piece's first.
+    const int para = pane.CaretPara();
     if (!pane.HasSelection()) {
-        if (pane.LineLength(line) == 0)
+        int length = 0;
+        pane.GetPara(para, length);
+        if (length == 0)
             return;
-        pane.SetSelection(line, 1, true, pane.LineLength(line) + 1, line);
+        pane.MoveCaretToPos({para, 1});
+        pane.MoveCaretToPos({para, length + 1}, true);
     }
     const QByteArray text = SelectedText(pane);
     const int wrapColumn = pane.WrapColumn();
@@ -167,11 +183,12 @@ void AlignLines(TCustomEditor &pane, TAlignment alignment)
         break;
     }
     if (ReplaceSelection(pane, result))
-        pane.SetCaretPosition(std::min(line, pane.LineCount()), 1);
+        pane.MoveCaretToPos({std::min(para, pane.ParaCount()), 1});
 }
 
 void WrapSelectionToParagraph(TCustomEditor &pane)
 {
+    const auto guard = pane.LockText();
     if (!pane.HasSelection())
         return;
     SelectWholeLines(pane);
@@ -180,6 +197,7 @@ void WrapSelectionToParagraph(TCustomEditor &pane)
 
 void BlockFillSelection(TCustomEditor &pane, QByteArrayView pattern, TBlockFillOptions options)
 {
+    const auto guard = pane.LockText();
     if (!pane.HasSelection() || pattern.isEmpty())
         return;
     ReplaceSelection(pane, BlockFill(SelectedText(pane), pattern, options));
@@ -187,11 +205,11 @@ void BlockFillSelection(TCustomEditor &pane, QByteArrayView pattern, TBlockFillO
 
 void SortSelectedLines(TCustomEditor &pane, bool ascending, bool caseSensitive)
 {
+    const auto guard = pane.LockText();
     if (!pane.HasSelection())
         return;
     SelectWholeLines(pane);
-    int startLine = 0, startCol = 0, endLine = 0, endCol = 0;
-    pane.GetSelection(startLine, startCol, endLine, endCol);
+    const int first = pane.SelStart().Para;
     if (ReplaceSelection(pane, SortLines(SelectedText(pane), ascending, caseSensitive)))
-        pane.SetCaretPosition(std::min(startLine, pane.LineCount()), 1);
+        pane.MoveCaretToPos({first, 1});
 }

@@ -3,8 +3,9 @@
 // finds the pane (the one that last had the focus), asks its questions, and hands the pane here.
 // Each command takes a snapshot of the selected text, builds the new text with the pure
 // transforms (mainwin/transforms) and puts it back with one replace of the selection, so that one
-// undo restores the text. A replacement the text store would refuse (paragraph length, paragraph
-// count, text size) is reported through the pane's error event before anything is deleted.
+// undo restores the text. Each holds the text's lock throughout (a loader thread may be appending).
+// A replacement the text store would refuse (paragraph length, paragraph count, text size) is
+// reported through the pane's error event before anything is deleted.
 // User-interface thread only.
 
 #include "mainwin/transforms.h"
@@ -18,8 +19,9 @@ class TCustomEditor;
 // last (no line break is added behind a selection of several paragraphs). Empty without one.
 QByteArray SelectedText(const TCustomEditor &pane);
 
-// Extends the selection to whole display lines: the start column becomes 1; a selection that ends
-// at column 1 gives up that line; the end moves to the end of its line (however long).
+// Extends the selection to whole lines of the file (paragraphs, never display lines of wrapped
+// text): the start moves to the start of its paragraph; a selection that ends at the start of a
+// paragraph gives up that paragraph; the end moves to the end of its paragraph (however long).
 void SelectWholeLines(TCustomEditor &pane);
 
 // 0 when text may replace the selection (or be inserted at the caret), else the error code the
@@ -41,9 +43,10 @@ void ChangeCase(TCustomEditor &pane, TCaseChange change);
 bool IndentSelection(TCustomEditor &pane, int count);
 
 enum class TAlignment { Center, FlushLeft, FlushRight };
-// Centre and flush the selected lines (the selection as selected), or the caret's line without a
-// selection (an empty line is left alone), at the pane's wrap column; the caret ends at column 1
-// of the line it was on.
+// Centre and flush the selected lines (the selection as selected), or the caret's paragraph
+// without a selection (an empty one is left alone), at the pane's wrap column; the caret ends at
+// the start of the paragraph it was on. Lines are paragraphs, also where word wrap shows several
+// display lines for one.
 void AlignLines(TCustomEditor &pane, TAlignment alignment);
 
 // Joins the selection, extended to whole lines, into one paragraph; nothing without a selection.
@@ -52,6 +55,6 @@ void WrapSelectionToParagraph(TCustomEditor &pane);
 // Fills the selection as selected with the pattern; nothing without a selection or pattern.
 void BlockFillSelection(TCustomEditor &pane, QByteArrayView pattern, TBlockFillOptions options);
 
-// Sorts the selected lines (the selection extended to whole lines); the caret ends at column 1 of
-// the first sorted line. Nothing without a selection.
+// Sorts the selected lines (the selection extended to whole paragraphs); the caret ends at the
+// start of the first sorted paragraph. Nothing without a selection.
 void SortSelectedLines(TCustomEditor &pane, bool ascending, bool caseSensitive);

@@ -24,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -327,6 +330,144 @@ TEST_F(TextCommandsWindowTest, NothingHappensInToolbarBuilderMode)
     EXPECT_EQ(edtest::Text(doc->Editor()), "b\na");
     EXPECT_TRUE(prompts.asked().isEmpty());
     EXPECT_TRUE(sounds.isEmpty());
+}
+
+// The words of a text in order (runs of blanks, tabs and line ends separate them).
+std::vector<std::string> wordsOf(const std::string &text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + ' ') {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    return words;
+}
+
+// Each paragraph's words, the paragraphs in sorted order: what sorting must keep.
+std::vector<std::vector<std::string>> paragraphWordsSorted(const std::string &text)
+{
+    std::vector<std::vector<std::string>> paras;
+    std::string::size_type from = 0;
+    for (;;) {
+        const auto end = text.find('\n', from);
+        paras.push_back(wordsOf(text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+    }
+    std::sort(paras.begin(), paras.end());
+    return paras;
+}
+
+std::string upper(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
+std::string rot13(std::string s)
+{
+    for (char &c : s) {
+        if ((c >= 'a' && c <= 'z'))
+            c = char('a' + (c - 'a' + 13) % 26);
+        else if (c >= 'A' && c <= 'Z')
+            c = char('A' + (c - 'A' + 13) % 26);
+    }
+    return s;
+}
+
+// With word wrap on (the default, at column 80) the Text menu's commands work on the lines of the
+// file, never on the display lines a long paragraph is shown as: none of them may join the word
+// before a wrap point to the word after it, or cut one in two.
+TEST_F(TextCommandsWindowTest, WrappedParagraphsKeepTheirWords)
+{
+    std::string longPara = "  "; // leading blanks for centre and flush to take away
+    for (int i = 1; i <= 30; ++i)
+        longPara += (i > 1 ? " word" : "word") + std::to_string(100 + i);
+    ASSERT_GT(longPara.size(), 200u);
+    const std::string text = "zzz\n" + longPara + "\nmmm short";
+    // The caret (or the selection's end) on the long paragraph's second display line.
+    const std::string onContinuation = "zzz\n" + longPara.substr(0, 95) + "|" + longPara.substr(95) + "\nmmm short";
+    const std::string fromFirst = "[" + onContinuation;
+
+    enum Keep { Words, UpperWords, Rot13Words, SortedParagraphs };
+    struct Case
+    {
+        const char *name;
+        std::string before;
+        std::function<void(TMDIChild &)> run;
+        Keep keep;
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m) {
+        return [k, m](TMDIChild &doc) {
+            QTest::keyClick(doc.Editor1, k, m);
+            settle();
+        };
+    };
+    const auto item = [this](const char *name, std::function<void(TScriptedPrompts &)> answers) {
+        return [this, name, answers](TMDIChild &) {
+            answers(prompts);
+            click(name);
+        };
+    };
+    const auto none = [](TScriptedPrompts &) {};
+    const Case cases[] = {
+        {"Centre (Ctrl+B) on a continuation line", onContinuation, key(Qt::Key_B, Qt::ControlModifier), Words},
+        {"Flush right on a continuation line", onContinuation, item("Flushright1", none), Words},
+        {"Flush left on a continuation line", onContinuation, item("Flushleft1", none), Words},
+        {"Sort lines ending in a wrapped paragraph", fromFirst,
+         item("Sortlines1", [](TScriptedPrompts &p) { p.pushModal(sortBy("Ascending", false)); }), SortedParagraphs},
+        {"ROT-13 ending in a wrapped paragraph", fromFirst, item("ROT13EncodeDecode1", none), Rot13Words},
+        {"Upper case across a wrap point", fromFirst, item("Uppercase1", none), UpperWords},
+        {"Wrap to paragraph ending in a wrapped paragraph", fromFirst, item("Wraptoparagraph1", none), Words},
+        {"Indent with tabs ending in a wrapped paragraph", fromFirst,
+         item("Indentwithtabs1", [](TScriptedPrompts &p) { p.pushButton(mbOK); }), // turn word wrap off
+         Words},
+    };
+    for (const Case &c : cases) {
+        TMDIChild *doc = newDocument(c.before);
+        ASSERT_TRUE(doc);
+        doc->Editor().SetWordWrap(true);
+        ASSERT_EQ(doc->Editor().WrapColumn(), 80);
+        ASSERT_GT(doc->Editor().LineCount(), doc->Editor().ParaCount()) << c.name;
+        QApplication::setActiveWindow(form.get());
+        doc->Editor1->setFocus();
+        settle();
+        form->UpdateButtons();
+        c.run(*doc);
+        EXPECT_EQ(prompts.pending(), 0) << c.name;
+        const std::string after = edtest::Text(doc->Editor());
+        EXPECT_NE(after, text) << c.name << ": the command ran";
+        switch (c.keep) {
+        case Words:
+            EXPECT_EQ(wordsOf(after), wordsOf(text)) << c.name;
+            break;
+        case UpperWords:
+            EXPECT_EQ(wordsOf(upper(after)), wordsOf(upper(text))) << c.name;
+            break;
+        case Rot13Words: { // each word turned as a whole, or left alone
+            const std::vector<std::string> now = wordsOf(after), was = wordsOf(text);
+            ASSERT_EQ(now.size(), was.size()) << c.name;
+            for (size_t i = 0; i < now.size(); ++i)
+                EXPECT_TRUE(now[i] == was[i] || rot13(now[i]) == was[i]) << c.name << ": " << now[i];
+            break;
+        }
+        case SortedParagraphs:
+            EXPECT_EQ(paragraphWordsSorted(after), paragraphWordsSorted(text)) << c.name;
+            break;
+        }
+        doc->Editor().SetModified(false);
+        doc->close();
+        settle();
+    }
 }
 
 TEST_F(TextCommandsWindowTest, SortCancelLeavesTheText)

@@ -1,0 +1,65 @@
+// Two editors on one text (a split window) with word wrap on: an edit in one pane after the other
+// pane's caret leaves that caret on its display line and column, so that the other pane's next
+// command acts on the line the user sees it on.
+#include "engine/editcommands.h"
+#include "engine/editor.h"
+#include "engine/textsearch.h"
+#include "tests/engine/paras_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct LaterEditCase {
+    const char *Name;
+    std::function<void(TCustomEditor &)> Edit; // by the first pane, behind the other's caret
+    std::string Text;                          // after the edit and the other pane's Ctrl+Y
+};
+void PrintTo(const LaterEditCase &c, std::ostream *os) { *os << c.Name; }
+
+class OtherPaneAfterLaterEdit : public testing::TestWithParam<LaterEditCase> {};
+
+TEST_P(OtherPaneAfterLaterEdit, DeletesTheLineItsCaretIsOn)
+{
+    const LaterEditCase &c = GetParam();
+    // Wrapped at 10: "aaaa bbbb " / "cccc dddd " / "eeee".
+    edtest::ParasEditor<> f({"aaaa bbbb cccc dddd eeee", "ffff", "gggg"});
+    f.E.SetWrapColumn(10);
+    f.E.SetWordWrap(true);
+    TCustomEditor other;
+    other.SetMetrics(8, 16, 800, 600);
+    other.Attach(f.E);
+    ASSERT_EQ(other.LineCount(), 6);
+    other.SetCaretPosition(2, 3); // on "cccc dddd ", a continuation line
+    f.E.MoveCaretToPos({2, 1});
+
+    c.Edit(f.E);
+
+    int column = 0;
+    EXPECT_EQ(other.GetCaretPosition(column), 2);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(other.CaretPos(), (TTextPos{1, 13}));
+    EXPECT_LE(other.CaretDisplayColumn(), other.LineLength(2) + 1);
+    other.ProcessCommand(ccDelLine);
+    EXPECT_EQ(f.Text(), c.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OtherPaneAfterLaterEdit, testing::Values(
+    LaterEditCase{"Typing", [](TCustomEditor &e) { e.ProcessCommand(ccChar, 'X'); },
+                  "aaaa bbbb eeee|Xffff|gggg|"},
+    LaterEditCase{"Delete", [](TCustomEditor &e) { e.ProcessCommand(ccDel); },
+                  "aaaa bbbb eeee|fff|gggg|"},
+    LaterEditCase{"Enter", [](TCustomEditor &e) { e.InsertText("\r\n"); },
+                  "aaaa bbbb eeee||ffff|gggg|"},
+    LaterEditCase{"JoinWithNext", [](TCustomEditor &e) { e.ProcessCommand(ccEnd); e.ProcessCommand(ccDel); },
+                  "aaaa bbbb eeee|ffffgggg|"},
+    LaterEditCase{"DeleteLine", [](TCustomEditor &e) { e.ProcessCommand(ccDelLine); },
+                  "aaaa bbbb eeee|gggg|"},
+    LaterEditCase{"ReplaceAll", [](TCustomEditor &e) { e.Replace("gggg", "hh", soReplaceAll); },
+                  "aaaa bbbb eeee|ffff|hh|"}));
+
+} // namespace
