@@ -315,17 +315,30 @@ bytes_of() { od -An -c -N "${2:-120}" "$1" | tr -s ' ' | tr '\n' ' '; }
 
 # ---- editor commands a user gives ----------------------------------------------------------------
 
+# file_dialog CAPTION PATH WHAT: types a full path into the file dialog with that caption and
+# accepts it. The name box's completer can swallow keys typed the moment the dialog appears, so
+# a dialog still open afterwards gets the name once more.
+file_dialog() {
+    local dlg try
+    dlg=$(expect_window "$1" "$3")
+    for try in 1 2 3; do
+        activate "$dlg"
+        sleep 0.2
+        keys ctrl+a BackSpace
+        typetext "$2"
+        keys Return
+        wait_no_window "$1" 3 && return 0
+        e2e_log "the file dialog \"$1\" is still open; typing the name again"
+        keys Escape
+    done
+    e2e_fail "$3" "the dialog \"$1\" to take $2" "it stayed open"
+}
+
 # z_open PATH: File > Open (Ctrl+O), the file name typed into the dialog.
 z_open() {
     activate "$MAINWIN"
     keys ctrl+o
-    local dlg
-    dlg=$(expect_window '^Open$' "File > Open")
-    activate "$dlg"
-    keys ctrl+a
-    typetext "$1"
-    keys Return
-    expect_no_window '^Open$' "File > Open with $1"
+    file_dialog '^Open$' "$1" "File > Open of $1"
     activate "$MAINWIN"
 }
 
@@ -333,12 +346,8 @@ z_open() {
 z_open_binary() {
     activate "$MAINWIN"
     keys ctrl+o
+    file_dialog '^Open$' "$1" "File > Open of $1"
     local dlg
-    dlg=$(expect_window '^Open$' "File > Open")
-    activate "$dlg"
-    keys ctrl+a
-    typetext "$1"
-    keys Return
     dlg=$(expect_window '^File Open$' "the question before showing a binary file")
     activate "$dlg"
     keys alt+y

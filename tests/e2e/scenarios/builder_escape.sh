@@ -18,11 +18,7 @@ activate "$MAINWIN"
 keys ctrl+n
 typetext "made after the builder"
 keys ctrl+s
-save=$(expect_window '^Save noname1 As$' "File > New, then Save (for the new noname1 window)")
-activate "$save"
-keys ctrl+a
-typetext "$F/new.txt"
-keys Return
+file_dialog '^Save noname1 As$' "$F/new.txt" "File > New, then Save (for the new noname1 window)"
 wait_file "$F/new.txt" "the new document saved"
 wait_file_settled "$F/new.txt"
 expect_eq "the new document's file" "$(printf 'made after the builder\r\n' | od -An -c)" "$(od -An -c "$F/new.txt")"

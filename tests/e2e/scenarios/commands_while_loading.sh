@@ -16,12 +16,7 @@ z_start
 # Open it through the dialog, then at once press the commands while it loads.
 activate "$MAINWIN"
 keys ctrl+o
-dlg=$(expect_window '^Open$' "File > Open")
-activate "$dlg"
-keys ctrl+a
-typetext "$big"
-keys Return
-expect_no_window '^Open$' "the Open dialog closed"
+file_dialog '^Open$' "$big" "File > Open of the big file"
 
 # Each refusal is a message box titled "Error"; it is answered and the next command pressed.
 answer_errors() {

@@ -21,6 +21,11 @@ wait_file "$clip" "the clip file"
 wait_file_settled "$clip"
 expect_eq "the clip file" "$(printf 'clip me please\r\n' | od -An -c)" "$(od -An -c "$clip")"
 expect_window '^Private Clipboard$' "the private clipboard window" >/dev/null
+# Its first showing explains the drag options once.
+opts=$(expect_window '^Private Clipboard Drag Options$' "the drag options notice")
+activate "$opts"
+keys Return
+expect_no_window '^Private Clipboard Drag Options$' "the drag options notice closed"
 
 # Paste the selected clip at the end of the other document.
 z_open "$F/target.txt"

@@ -16,11 +16,7 @@ keys Return
 dlg=$(expect_window '^Print$' "the print range dialog")
 activate "$dlg"
 keys Return
-save=$(expect_window '^Print to File$' "the PDF file name dialog")
-activate "$save"
-keys ctrl+a
-typetext "$F/out.pdf"
-keys Return
+file_dialog '^Print to File$' "$F/out.pdf" "the PDF file name dialog"
 wait_file "$F/out.pdf" "the PDF file"
 expect_no_window '^Print Status$' "the print status window closed" 60
 wait_file_settled "$F/out.pdf"
