@@ -17,6 +17,7 @@ z_start
 activate "$MAINWIN"
 keys ctrl+o
 file_dialog '^Open$' "$big" "File > Open of the big file"
+z_maximize
 
 # Each refusal is a message box titled "Error"; it is answered and the next command pressed.
 answer_errors() {
@@ -45,7 +46,7 @@ e2e_log "pressed the commands $rounds times while the file loaded (still loading
 [ $rounds -ge 2 ] || e2e_fail "commands during the load" "the load to take long enough for two rounds" "$rounds"
 
 # Wait for the end of the load: the caption shows the kind and folder instead of the percentage.
-wait_until 150 caption_matches "$MAINWIN" 'big\.txt \[DOS\]' ||
+wait_until 150 caption_matches "$MAINWIN" 'big\.txt \[DOS\] /' ||
     e2e_fail "end of the background load" "caption \"big.txt [DOS] ...\"" "\"$(caption_of "$MAINWIN")\""
 answer_errors
 z_alive "after the load"

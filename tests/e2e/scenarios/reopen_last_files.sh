@@ -7,6 +7,12 @@ e2e_begin
 printf 'one\r\n' >"$F/one.txt"
 printf 'two\n' >"$F/two.txt"
 z_start "$F/one.txt"
+# Tools > Configuration, page "File": "Reload last open files" (off by default), OK.
+keys alt+o i
+dlg=$(expect_window '^Configuration$' "Tools > Configuration")
+activate "$dlg"
+keys alt+f alt+l Return
+expect_no_window '^Configuration$' "the configuration dialog closed by OK"
 z_open "$F/two.txt"
 z_quit
 
