@@ -129,7 +129,27 @@ z_start() {
     MAINWIN=$(wait_window "$MAIN_CAPTION" 60) || e2e_fail "start" "the main window" "none"
     # The start-up work runs at the first show and paint; wait until the splash is gone.
     wait_until 30 "splash_gone" || e2e_fail "start" "the splash window to close" "it stayed"
+    windows_settle
     activate "$MAINWIN"
+}
+
+# windows_settle: waits until no window comes or goes for half a second (at most 5 s), so that
+# tool windows shown at the first paint do not take the focus after the next activation.
+windows_settle() {
+    local last now end stable
+    end=$(deadline_in 5)
+    last=$(xdotool search --onlyvisible --name '.' 2>/dev/null | sort | tr '\n' ' ')
+    stable=$(deadline_in 0)
+    while before "$end"; do
+        sleep 0.1
+        now=$(xdotool search --onlyvisible --name '.' 2>/dev/null | sort | tr '\n' ' ')
+        if [ "$now" != "$last" ]; then
+            last=$now
+            stable=${EPOCHREALTIME/./}
+        elif [ $((${EPOCHREALTIME/./} - stable)) -ge 500000 ]; then
+            return 0
+        fi
+    done
 }
 
 splash_gone() { ! xdotool search --onlyvisible --classname '^zorvek32$' --name '^$' >/dev/null 2>&1 || [ -z "$(splash_ids)" ]; }
@@ -401,4 +421,52 @@ z_maximize() {
 z_doc() {
     z_maximize
     wait_caption "$MAINWIN" " - \\[.*$1" "$2"
+}
+
+# z_search TEXT MASKS FOLDER SUBFOLDERS(0|1) MODE(plain|and|or): a foreground Didoz Azizid search
+# (File > File Finders > Didoz azizid, Ctrl+Shift+W), one per run; waits for its end. The dialog
+# comes up as the last run left it, which PF_SUB and PF_MODE follow (a new configuration: no
+# subfolders, neither AND nor OR).
+PF_SUB=0
+PF_MODE=plain
+z_search() {
+    activate "$MAINWIN"
+    keys ctrl+shift+w
+    local dlg
+    dlg=$(expect_window '^Didoz Azizid$' "File > File Finders > Didoz azizid")
+    activate "$dlg"
+    sleep 0.3
+    # The first Tab reaches the search box; four more the mask box.
+    keys Tab ctrl+a
+    typetext "$1"
+    keys Tab Tab Tab Tab ctrl+a
+    typetext "$2"
+    # Checking AND clears OR and the reverse.
+    case $PF_MODE-$5 in
+        plain-and | or-and | and-plain) keys alt+a ;;
+        plain-or | and-or | or-plain) keys alt+o ;;
+    esac
+    PF_MODE=$5
+    keys alt+l
+    sleep 0.2
+    keys alt+v ctrl+a
+    typetext "$3"
+    [ "$4" != "$PF_SUB" ] && keys alt+s
+    PF_SUB=$4
+    sleep 0.2
+    local log="$CFG/searchresults/search errors.err" stamp
+    stamp=$(file_stamp "$log")
+    keys Return
+    expect_no_window '^Didoz Azizid$' "the search started with Begin Search" 10
+    expect_window '^Didoz Azizid Results$' "the results window" >/dev/null
+    # The end of every search rewrites its error log.
+    wait_file_changed "$log" "$stamp" "the end of the search"
+    windows_settle
+}
+
+# results_of: the files named by the results list saved at exit, full paths, sorted.
+results_of() {
+    local ser="$CFG/searchresults/last search results.ser"
+    [ -f "$ser" ] || { echo "(no results file)"; return; }
+    tail -n +7 "$ser" | tr -d '\r' | awk -F'\t+' 'NF >= 3 { gsub(/ +$/, "", $1); gsub(/ +$/, "", $3); print $3 "/" $1 }' | sort
 }
