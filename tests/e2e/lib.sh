@@ -413,13 +413,14 @@ z_maximize() {
     wait_until 10 caption_matches "$MAINWIN" '.' || true
     dclick_at "$MAINWIN" 200 60
     wait_until 5 caption_matches "$MAINWIN" ' - \[' ||
-        e2e_fail "maximizing the document window" "a caption with \" - [document]\"" "\"$(caption_of "$MAINWIN")\""
+        e2e_fail "${1:-a document window}" "a document window (main caption \"... - [document]\" once maximized)" \
+            "\"$(caption_of "$MAINWIN")\""
 }
 
 # z_doc REGEX WHAT: waits until the active document's caption (shown in the main caption while
 # the document is maximized) matches.
 z_doc() {
-    z_maximize
+    z_maximize "$2"
     wait_caption "$MAINWIN" " - \\[.*$1" "$2"
 }
 

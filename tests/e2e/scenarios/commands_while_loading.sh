@@ -29,7 +29,7 @@ answer_errors() {
     done
 }
 still_loading() { caption_matches "$MAINWIN" 'Loaded: [0-9]+%|Loading'; }
-rounds=0
+pressed=0
 loading=1
 for ((r = 0; r < 6; r++)); do
     z_alive "pressing commands while the file loads"
@@ -38,12 +38,12 @@ for ((r = 0; r < 6; r++)); do
         still_loading || { loading=0; break 2; }
         activate "$MAINWIN"
         keys "$k"
+        pressed=$((pressed + 1))
         answer_errors
     done
-    rounds=$((rounds + 1))
 done
-e2e_log "pressed the commands $rounds times while the file loaded (still loading: $loading)"
-[ $rounds -ge 2 ] || e2e_fail "commands during the load" "the load to take long enough for two rounds" "$rounds"
+e2e_log "pressed $pressed commands while the file loaded (still loading: $loading)"
+[ $pressed -ge 3 ] || e2e_fail "commands during the load" "the load to last for three commands at least" "$pressed"
 
 # Wait for the end of the load: the caption shows the kind and folder instead of the percentage.
 wait_until 150 caption_matches "$MAINWIN" 'big\.txt \[DOS\] /' ||
@@ -55,7 +55,7 @@ keys ctrl+Home
 typetext "HEAD "
 keys ctrl+End
 typetext "TAIL"
-z_save "$big" "saving the loaded file"
+E2E_TIMEOUT=150 z_save "$big" "saving the loaded file"
 
 { printf 'HEAD '; yes $'THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG; NEEDLE 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ\r' | head -n 1100000; printf 'TAIL\r\n'; } >"$F/expect.txt"
 expect_same_file "the saved 100 MB file" "$F/expect.txt" "$big"

@@ -11,7 +11,11 @@ z_start "$F/one.txt"
 keys alt+o i
 dlg=$(expect_window '^Configuration$' "Tools > Configuration")
 activate "$dlg"
-keys alt+f alt+l Return
+keys alt+f
+sleep 0.3
+keys alt+l
+sleep 0.3
+keys Return
 expect_no_window '^Configuration$' "the configuration dialog closed by OK"
 z_open "$F/two.txt"
 z_quit
