@@ -313,14 +313,15 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
         EXPECT_FALSE(help->PageFile.isEmpty());
         EXPECT_TRUE(help->isVisible());
     }
-    // Page setup's Help button reaches the same window.
+    // Page setup's Help button, clicked, reaches the same window.
     ASSERT_NE(PageSetup, nullptr);
-    PageSetup->HelpBtnClick();
+    ASSERT_NE(PageSetup->HelpBtn, nullptr);
+    QTest::mouseClick(PageSetup->HelpBtn, Qt::LeftButton);
     EXPECT_EQ(THelpWindow::Existing()->Context, 1189);
     EXPECT_FALSE(THelpWindow::Existing()->PageFile.isEmpty());
     // The multi-file search dialog: its Help button and F1 on its first page.
     ASSERT_NE(PowerFinder, nullptr);
-    PowerFinder->HelpBtn->click();
+    QTest::mouseClick(PowerFinder->HelpBtn, Qt::LeftButton);
     EXPECT_EQ(THelpWindow::Existing()->Context, 1014);
     EXPECT_FALSE(THelpWindow::Existing()->PageFile.isEmpty());
     PowerFinder->show();
