@@ -316,15 +316,17 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     // Page setup's Help button, clicked, reaches the same window.
     ASSERT_NE(PageSetup, nullptr);
     ASSERT_NE(PageSetup->HelpBtn, nullptr);
+    PageSetup->show();
     QTest::mouseClick(PageSetup->HelpBtn, Qt::LeftButton);
+    PageSetup->hide();
     EXPECT_EQ(THelpWindow::Existing()->Context, 1189);
     EXPECT_FALSE(THelpWindow::Existing()->PageFile.isEmpty());
     // The multi-file search dialog: its Help button and F1 on its first page.
     ASSERT_NE(PowerFinder, nullptr);
+    PowerFinder->show();
     QTest::mouseClick(PowerFinder->HelpBtn, Qt::LeftButton);
     EXPECT_EQ(THelpWindow::Existing()->Context, 1014);
     EXPECT_FALSE(THelpWindow::Existing()->PageFile.isEmpty());
-    PowerFinder->show();
     QApplication::setActiveWindow(PowerFinder);
     PowerFinder->Notebook1->setCurrentIndex(0);
     QTest::keyClick(PowerFinder, Qt::Key_F1);
