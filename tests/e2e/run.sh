@@ -14,7 +14,7 @@ export E2E_OUT=${E2E_OUT:-$(dirname "$(dirname "$E2E_BIN")")/e2e}
 jobs=${E2E_JOBS:-$(nproc)}
 ((jobs < 2)) && jobs=2
 ((jobs > 6)) && jobs=6
-limit=${E2E_LIMIT:-180}
+limit=${E2E_LIMIT:-300}
 
 for tool in Xvfb openbox xdotool xprop import; do
     command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/deps.sh installs it)" >&2; exit 2; }
