@@ -112,6 +112,8 @@ e2e_end() {
         sleep 0.5
         kill -9 "$ZPID" 2>/dev/null
     fi
+    # Large generated files go whatever the outcome.
+    [ -n "${E2E_SCRATCH:-}" ] && rm -f $E2E_SCRATCH
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
@@ -152,7 +154,7 @@ windows_settle() {
     done
 }
 
-splash_gone() { ! xdotool search --onlyvisible --classname '^zorvek32$' --name '^$' >/dev/null 2>&1 || [ -z "$(splash_ids)" ]; }
+splash_gone() { [ -z "$(splash_ids)" ]; }
 splash_ids() {
     local id
     for id in $(xdotool search --onlyvisible --classname 'zorvek32' 2>/dev/null); do

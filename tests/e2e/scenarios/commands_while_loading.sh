@@ -7,6 +7,7 @@
 e2e_begin
 
 big="$F/big.txt"
+E2E_SCRATCH="$big $F/expect.txt"
 yes $'THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG; NEEDLE 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ\r' \
     | head -n 1100000 >"$big"
 size=$(stat -c %s "$big")
