@@ -8,9 +8,14 @@ E2E_BIN=${1:-$(cd "$here/../.." && pwd)/build-test/bin/zor_app_tests}
 . "$here/lib.sh"
 E2E_NAME=xcb-window-tests
 e2e_begin
-filter=$(grep -v '^\s*#' "$here/xcb-tests.txt" | grep -v '^\s*$' | paste -sd:)
+list=$(grep -v '^\s*#' "$here/xcb-tests.txt" | grep -v '^\s*$')
+filter="$(grep -v '^-' <<<"$list" | paste -sd:)"
+excluded="$(grep '^-' <<<"$list" | cut -c2- | paste -sd:)"
+[ -n "$excluded" ] && filter+="-$excluded"
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS=detect_leaks=1
-export LSAN_OPTIONS="suppressions=$E2E_REPO/tests/common/lsan.supp:suppressions=$here/xcb-lsan.supp:print_suppressions=0"
+# The sanitizer reads one suppressions file: the tests' own and the X platform's together.
+cat "$E2E_REPO/tests/common/lsan.supp" "$here/xcb-lsan.supp" >"$W/lsan.supp"
+export LSAN_OPTIONS="suppressions=$W/lsan.supp:print_suppressions=0"
 unset UBSAN_OPTIONS
 "$E2E_BIN" --gtest_filter="$filter" --gtest_brief=1
