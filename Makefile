@@ -22,9 +22,12 @@ run: build
 test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DZOR_SANITIZE=ON -DZOR_BUILD_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	bash tests/e2e/xcb-tests.sh $(TEST_DIR)/bin/zor_app_tests
-	E2E_BIN=$(CURDIR)/$(TEST_DIR)/bin/zorvek32 bash tests/e2e/run.sh
+	@# Every step runs, so that one report shows all; the target fails when any step failed.
+	@status=0; \
+	(cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)) || status=1; \
+	bash tests/e2e/xcb-tests.sh $(TEST_DIR)/bin/zor_app_tests || status=1; \
+	E2E_BIN=$(CURDIR)/$(TEST_DIR)/bin/zorvek32 bash tests/e2e/run.sh || status=1; \
+	exit $$status
 
 # Only the end-to-end scenarios, on the editor of the last `make test` build (E2E= names a few).
 e2e:
