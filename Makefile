@@ -5,7 +5,7 @@ TEST_DIR ?= build-test
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps build run test e2e bench fuzz clean
 
 all: build
 
@@ -22,7 +22,16 @@ run: build
 test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DZOR_SANITIZE=ON -DZOR_BUILD_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@# Every step runs, so that one report shows all; the target fails when any step failed.
+	@status=0; \
+	(cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)) || status=1; \
+	bash tests/e2e/xcb-tests.sh $(TEST_DIR)/bin/zor_app_tests || status=1; \
+	E2E_BIN=$(CURDIR)/$(TEST_DIR)/bin/zorvek32 bash tests/e2e/run.sh || status=1; \
+	exit $$status
+
+# Only the end-to-end scenarios, on the editor of the last `make test` build (E2E= names a few).
+e2e:
+	E2E_BIN=$(CURDIR)/$(TEST_DIR)/bin/zorvek32 bash tests/e2e/run.sh $(E2E)
 
 bench: build
 	@if [ -x $(BUILD_DIR)/bin/zor_bench ]; then ./$(BUILD_DIR)/bin/zor_bench; else echo "No benchmarks built yet."; fi

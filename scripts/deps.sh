@@ -12,6 +12,7 @@ packages=(
   pxlib-dev tango-icon-theme
   fonts-dejavu-core xdg-utils
   clang libclang-rt-14-dev
+  xvfb openbox xdotool x11-utils imagemagick poppler-utils
 )
 
 missing=()

@@ -12,12 +12,14 @@
 
 namespace {
 
+// A real press and release on the widget the caption bar is drawn on.
 void click(TQJCaptionBar &bar, TQJCaptionBarComponent *item, QWidget &form)
 {
     bar.LayoutItems();
-    const QPoint at = form.mapToGlobal(bar.ItemRect(item).center());
-    bar.MouseDown(at);
-    bar.MouseUp(at);
+    QWidget *view = bar.View();
+    const QPoint at = view->mapFromGlobal(form.mapToGlobal(bar.ItemRect(item).center()));
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
 }
 
 } // namespace

@@ -43,11 +43,16 @@ protected:
     TQJCaptionBar &Bar() { return *Frame.CaptionBar(); }
     QPoint on(TQJCaptionBarComponent *item) { return Frame.mapToGlobal(Bar().ItemRect(item).center()); }
     QPoint off() { return Frame.mapToGlobal(QPoint(150, 80)); } // in the client area
-    void press(TQJCaptionBarComponent *item) { Bar().MouseDown(on(item)); }
+    // Real mouse events on the widget the bar is drawn on, at a point given in screen coordinates.
+    QWidget *View() { return Bar().View(); }
+    QPoint local(QPoint global) { return View()->mapFromGlobal(global); }
+    void press(TQJCaptionBarComponent *item) { QTest::mousePress(View(), Qt::LeftButton, {}, local(on(item))); }
+    void moveTo(QPoint global) { QTest::mouseMove(View(), local(global)); }
+    void release(QPoint global) { QTest::mouseRelease(View(), Qt::LeftButton, {}, local(global)); }
     void click(TQJCaptionBarComponent *item)
     {
-        Bar().MouseDown(on(item));
-        Bar().MouseUp(on(item));
+        press(item);
+        release(on(item));
     }
 
     TToolWindowFrame Frame;
@@ -94,9 +99,9 @@ TEST_F(CaptionItemsTest, ToggleFlipsOnlyWhenReleasedOverIt)
         Button->setDown(c.downBefore);
         press(Button);
         EXPECT_TRUE(Button->Down()); // pressed
-        const QPoint release = c.releaseInside ? on(Button) : off();
-        Bar().MouseMove(release);
-        Bar().MouseUp(release);
+        const QPoint at = c.releaseInside ? on(Button) : off();
+        moveTo(at);
+        release(at);
         EXPECT_EQ(Button->Down(), c.downAfter) << c.downBefore << c.releaseInside;
         EXPECT_EQ(Count.Clicks, c.clicks) << c.downBefore << c.releaseInside;
     }
@@ -106,11 +111,11 @@ TEST_F(CaptionItemsTest, PushButtonRisesWhenDraggedOffAndClicksOnceBackOnIt)
 {
     press(Button);
     EXPECT_TRUE(Button->Down());
-    Bar().MouseMove(off());
+    moveTo(off());
     EXPECT_FALSE(Button->Down());
-    Bar().MouseMove(on(Button));
+    moveTo(on(Button));
     EXPECT_TRUE(Button->Down());
-    Bar().MouseUp(on(Button));
+    release(on(Button));
     EXPECT_FALSE(Button->Down());
     EXPECT_EQ(Count.Clicks, 1);
 
@@ -131,7 +136,7 @@ TEST_F(CaptionItemsTest, ItemWithAMenuOpensItAtThePressAndRaisesNoClick)
     press(Button);
     EXPECT_TRUE(menu.isVisible());
     EXPECT_FALSE(Button->Down());
-    Bar().MouseUp(on(Button));
+    release(on(Button));
     EXPECT_EQ(Count.Clicks, 0);
     menu.hide();
 }

@@ -388,10 +388,10 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     choose("File1", "Pagesetup1");
     // The multi-file search dialog: its Help button and F1 on its first page.
     ASSERT_NE(PowerFinder, nullptr);
-    PowerFinder->HelpBtn->click();
+    PowerFinder->show();
+    QTest::mouseClick(PowerFinder->HelpBtn, Qt::LeftButton);
     EXPECT_EQ(THelpWindow::Existing()->Context, 1014);
     EXPECT_FALSE(THelpWindow::Existing()->PageFile.isEmpty());
-    PowerFinder->show();
     QApplication::setActiveWindow(PowerFinder);
     PowerFinder->Notebook1->setCurrentIndex(0);
     QTest::keyClick(PowerFinder, Qt::Key_F1);

@@ -1,0 +1,475 @@
+# Shared routines of the end-to-end scenarios. A scenario sources this file, calls e2e_begin, then
+# drives the editor with real X input (xdotool through XTEST) and checks what a user can see:
+# files on disk, the settings store, window captions.
+#
+# Each scenario gets its own X server (Xvfb on a display number the server picks itself), its own
+# window manager (openbox) and its own HOME, XDG folders, registry store, data folder and
+# single-instance key, so scenarios can run side by side.
+#
+# Environment: E2E_BIN (the editor, default <build>/bin/zorvek32), E2E_OUT (where each scenario keeps
+# its folder, logs and failure screenshot, default <build>/e2e), E2E_TIMEOUT (seconds a wait may
+# take, default 30).
+
+set -u
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_REPO=$(cd "$E2E_DIR/../.." && pwd)
+E2E_BIN=${E2E_BIN:-$E2E_REPO/build-test/bin/zorvek32}
+E2E_OUT=${E2E_OUT:-$(dirname "$(dirname "$E2E_BIN")")/e2e}
+E2E_TIMEOUT=${E2E_TIMEOUT:-30}
+E2E_NAME=$(basename "$0" .sh)
+MAIN_CAPTION='^Zorvek Edit'
+
+ZPID=
+ZRUN=0
+XVFB_PID=
+WM_PID=
+
+# ---- reporting -----------------------------------------------------------------------------------
+
+e2e_log() { printf '[%s %s] %s\n' "$E2E_NAME" "$(date +%T.%N | cut -c1-12)" "$*" >&2; }
+# With E2E_TRACE set, every input and wait is logged with its time.
+e2e_step() { [ -z "${E2E_TRACE:-}" ] || e2e_log "$*"; }
+
+e2e_shot() {
+    local file="$E2E_OUT/$E2E_NAME-${1:-fail}.png"
+    import -display "$DISPLAY" -window root "$file" 2>/dev/null && e2e_log "screenshot: $file"
+}
+
+# e2e_fail WHAT EXPECTED FOUND: stops the scenario with one clear line and a screenshot.
+e2e_fail() {
+    printf 'FAIL %s: %s: expected %s, found %s\n' "$E2E_NAME" "$1" "$2" "$3" >&2
+    [ -n "${DISPLAY:-}" ] && e2e_shot fail
+    # Called inside $(...), the exit alone would only leave the subshell.
+    [ "$BASHPID" != "$$" ] && kill -USR1 $$
+    exit 1
+}
+
+# expect_eq WHAT EXPECTED FOUND
+expect_eq() { [ "$2" == "$3" ] || e2e_fail "$1" "\"$2\"" "\"$3\""; }
+
+# expect_same_file WHAT EXPECTED_FILE FOUND_FILE: byte-identical files.
+expect_same_file() {
+    [ -f "$3" ] || e2e_fail "$1" "file $3" "no such file"
+    if ! cmp -s "$2" "$3"; then
+        local diffs
+        diffs=$(cmp "$2" "$3" 2>&1 | head -1)
+        cp "$3" "$E2E_OUT/$E2E_NAME-found.bin" 2>/dev/null
+        e2e_fail "$1" "the same bytes as $(basename "$2") ($(stat -c %s "$2") bytes)" \
+            "$(stat -c %s "$3") bytes; $diffs"
+    fi
+}
+
+# ---- set-up and tear-down ------------------------------------------------------------------------
+
+e2e_begin() {
+    [ -x "$E2E_BIN" ] || e2e_fail "set-up" "the editor at $E2E_BIN" "nothing"
+    W="$E2E_OUT/$E2E_NAME"
+    rm -rf "$W" "$E2E_OUT/$E2E_NAME-"*.png
+    mkdir -p "$W"/{home,config,data,cache,runtime,zhome,windir,files}
+    chmod 700 "$W/runtime"
+    export HOME="$W/home" XDG_CONFIG_HOME="$W/config" XDG_DATA_HOME="$W/data" XDG_CACHE_HOME="$W/cache"
+    export XDG_RUNTIME_DIR="$W/runtime" XDG_CONFIG_DIRS=/etc/xdg XDG_DATA_DIRS=/usr/local/share:/usr/share
+    export ZORVEK_HOME="$W/zhome" ZORVEK_REGISTRY="$W/config/ZorvekEdit32.reg" ZORVEK_WINDIR="$W/windir"
+    export ZORVEK_INSTANCE_KEY="zorvek-e2e-$$-$E2E_NAME" ZORVEK_THESAURUS="$W/none.idx"
+    export QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=0 NO_AT_BRIDGE=1 QT_LOGGING_RULES='qt.qpa.*=false'
+    unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+    # Leaks are the unit tests' business; here a sanitizer report means a crash or corruption.
+    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:log_path=$W/asan"
+    export UBSAN_OPTIONS="print_stacktrace=1:log_path=$W/ubsan"
+    CFG="$ZORVEK_HOME/ZORVEK"
+    F="$W/files"
+    trap e2e_end EXIT
+    trap 'exit 1' USR1
+    e2e_xserver
+}
+
+e2e_xserver() {
+    local fifo="$W/displayfd"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>"$W/xvfb.log" &
+    XVFB_PID=$!
+    local n
+    for ((n = 0; n < 100; n++)); do
+        [ -s "$fifo" ] && break
+        sleep 0.05
+    done
+    [ -s "$fifo" ] || e2e_fail "X server" "a display number" "none ($(tail -1 "$W/xvfb.log"))"
+    export DISPLAY=":$(head -1 "$fifo")"
+    openbox --sm-disable >"$W/openbox.log" 2>&1 &
+    WM_PID=$!
+    for ((n = 0; n < 100; n++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    e2e_fail "window manager" "openbox running" "no window manager"
+}
+
+e2e_end() {
+    local rc=$?
+    if [ -n "$ZPID" ] && kill -0 "$ZPID" 2>/dev/null; then
+        [ $rc -eq 0 ] && { e2e_shot fail; printf 'FAIL %s: the editor was still running at the end\n' "$E2E_NAME" >&2; rc=1; }
+        kill "$ZPID" 2>/dev/null
+        sleep 0.5
+        kill -9 "$ZPID" 2>/dev/null
+    fi
+    # Large generated files go whatever the outcome.
+    [ -n "${E2E_SCRATCH:-}" ] && rm -f $E2E_SCRATCH
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    exit $rc
+}
+
+# ---- the editor ----------------------------------------------------------------------------------
+
+# z_start [ARGS...]: starts the editor and waits for its main window.
+z_start() {
+    ZRUN=$((ZRUN + 1))
+    ZLOG="$W/zorvek.$ZRUN.log"
+    "$E2E_BIN" "$@" >"$ZLOG" 2>&1 &
+    ZPID=$!
+    MAINWIN=$(wait_window "$MAIN_CAPTION" 60) || e2e_fail "start" "the main window" "none"
+    # The start-up work runs at the first show and paint; wait until the splash is gone.
+    wait_until 30 "splash_gone" || e2e_fail "start" "the splash window to close" "it stayed"
+    windows_settle
+    activate "$MAINWIN"
+}
+
+# windows_settle: waits until no window comes or goes for half a second (at most 5 s), so that
+# tool windows shown at the first paint do not take the focus after the next activation.
+windows_settle() {
+    local last now end stable
+    end=$(deadline_in 5)
+    last=$(xdotool search --onlyvisible --name '.' 2>/dev/null | sort | tr '\n' ' ')
+    stable=$(deadline_in 0)
+    while before "$end"; do
+        sleep 0.1
+        now=$(xdotool search --onlyvisible --name '.' 2>/dev/null | sort | tr '\n' ' ')
+        if [ "$now" != "$last" ]; then
+            last=$now
+            stable=${EPOCHREALTIME/./}
+        elif [ $((${EPOCHREALTIME/./} - stable)) -ge 500000 ]; then
+            return 0
+        fi
+    done
+}
+
+splash_gone() { [ -z "$(splash_ids)" ]; }
+splash_ids() {
+    local id
+    for id in $(xdotool search --onlyvisible --classname 'zorvek32' 2>/dev/null); do
+        [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ] && echo "$id"
+    done
+}
+
+# z_quit: File > Exit through its key (Alt+X) and waits for the process to end cleanly.
+z_quit() {
+    activate "$MAINWIN"
+    xdotool key alt+x
+    z_wait_exit
+}
+
+# z_wait_exit: the process must end by itself, with status 0 and no sanitizer report.
+z_wait_exit() {
+    wait_until "$E2E_TIMEOUT" z_ended || true
+    if kill -0 "$ZPID" 2>/dev/null; then
+        e2e_fail "exit" "the editor to end" "it still runs; windows: $(window_names | tr '\n' '|')"
+    fi
+    local rc=0
+    wait "$ZPID" || rc=$?
+    ZPID=
+    z_check_sanitizers
+    [ $rc -eq 0 ] || e2e_fail "exit" "exit status 0" "$rc (log: $ZLOG)"
+}
+
+z_check_sanitizers() {
+    local f
+    for f in "$W"/asan.*; do
+        [ -e "$f" ] || continue
+        cat "$f" >&2
+        e2e_fail "sanitizer" "no report" "$(grep -m1 'ERROR' "$f")"
+    done
+    for f in "$W"/ubsan.*; do
+        [ -e "$f" ] || continue
+        e2e_log "undefined-behaviour report (not fatal): $(grep -m1 'runtime error' "$f")"
+    done
+}
+
+z_ended() { ! kill -0 "$ZPID" 2>/dev/null; }
+
+# z_alive: the editor must still run (a crash shows here).
+z_alive() {
+    kill -0 "$ZPID" 2>/dev/null || { z_check_sanitizers; e2e_fail "${1:-running}" "the editor running" "it ended (log: $ZLOG)"; }
+}
+
+# ---- windows -------------------------------------------------------------------------------------
+
+window_names() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        xdotool getwindowname "$id" 2>/dev/null
+    done
+}
+
+# Deadlines are kept in microseconds of the wall clock: a poll may itself take a while.
+deadline_in() { echo $((${EPOCHREALTIME/./} + $1 * 1000000)); }
+before() { [ "${EPOCHREALTIME/./}" -lt "$1" ]; }
+
+# wait_until SECONDS COMMAND...: polls the command every 50 ms.
+wait_until() {
+    local end
+    end=$(deadline_in "$1")
+    shift
+    while :; do
+        "$@" && return 0
+        before "$end" || return 1
+        sleep 0.05
+    done
+}
+
+# find_window REGEX: the id of the last visible window whose caption matches, or nothing.
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
+
+# wait_window REGEX [SECONDS]: prints the window's id once it is shown.
+wait_window() {
+    local end id
+    end=$(deadline_in "${2:-$E2E_TIMEOUT}")
+    while :; do
+        id=$(find_window "$1")
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        before "$end" || return 1
+        sleep 0.05
+    done
+}
+
+# expect_window REGEX WHAT: waits for the window or fails naming what was there instead.
+expect_window() {
+    e2e_step "expect window $1"
+    local id
+    id=$(wait_window "$1" "${3:-$E2E_TIMEOUT}") || e2e_fail "$2" "a window \"$1\"" "windows: $(window_names | tr '\n' '|')"
+    echo "$id"
+}
+
+# wait_no_window REGEX [SECONDS]
+wait_no_window() {
+    wait_until "${2:-$E2E_TIMEOUT}" no_window "$1"
+}
+no_window() { [ -z "$(find_window "$1")" ]; }
+
+expect_no_window() {
+    wait_no_window "$1" "${3:-$E2E_TIMEOUT}" || e2e_fail "$2" "no window \"$1\"" "it is shown"
+}
+
+# stays_away REGEX SECONDS WHAT: the window must not show during the whole time.
+stays_away() {
+    e2e_step "watch that \"$1\" stays away for $2 s"
+    local end
+    end=$(deadline_in "$2")
+    while before "$end"; do
+        [ -n "$(find_window "$1")" ] && e2e_fail "$3" "no window \"$1\"" "it came up again"
+        sleep 0.05
+    done
+}
+
+activate() {
+    e2e_step "activate $1"
+    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null
+    wait_until 5 is_active "$1" || true
+}
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]; }
+
+# caption_of ID
+caption_of() { xdotool getwindowname "$1" 2>/dev/null; }
+
+# wait_caption ID REGEX WHAT: the window's caption must come to match.
+wait_caption() {
+    wait_until "$E2E_TIMEOUT" caption_matches "$1" "$2" || e2e_fail "$3" "caption matching \"$2\"" "\"$(caption_of "$1")\""
+}
+caption_matches() { [[ "$(caption_of "$1")" =~ $2 ]]; }
+
+# geometry ID: sets WX WY WW WH (position of the client area on the screen, and size).
+geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$1" | sed -e 's/^X=/WX=/' -e 's/^Y=/WY=/' -e 's/^WIDTH=/WW=/' -e 's/^HEIGHT=/WH=/' | grep -E '^W[XYWH]=')"
+}
+
+# ---- input ---------------------------------------------------------------------------------------
+
+keys() { e2e_step "keys $*"; xdotool key --delay 30 "$@"; }
+typetext() { e2e_step "type $1"; xdotool type --delay 8 -- "$1"; }
+
+# click_at ID X Y [BUTTON]: a click at a point of the window's client area.
+click_at() {
+    xdotool mousemove --window "$1" "$2" "$3" sleep 0.05 click "${4:-1}"
+}
+dclick_at() {
+    xdotool mousemove --window "$1" "$2" "$3" sleep 0.05 click --repeat 2 --delay 80 "${4:-1}"
+}
+
+# drag ID X1 Y1 X2 Y2: left button pressed at one point of the window, released at another
+# (screen coordinates are worked out from the window's place), moving in steps like a hand.
+drag() {
+    geometry "$1"
+    local x1=$((WX + $2)) y1=$((WY + $3)) x2=$((WX + $4)) y2=$((WY + $5)) i
+    xdotool mousemove "$x1" "$y1" sleep 0.05 mousedown 1
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove $((x1 + (x2 - x1) * i / 10)) $((y1 + (y2 - y1) * i / 10)) sleep 0.03
+    done
+    xdotool sleep 0.05 mouseup 1
+}
+
+# ---- files ---------------------------------------------------------------------------------------
+
+# wait_file PATH WHAT: the file must come to exist.
+wait_file() {
+    e2e_step "wait for file $1"
+    wait_until "$E2E_TIMEOUT" test -e "$1" || e2e_fail "$2" "file $1" "no such file"
+}
+
+# wait_file_changed PATH STAMP WHAT: the file's modification time must move past STAMP.
+wait_file_changed() {
+    wait_until "$E2E_TIMEOUT" file_newer_than "$1" "$2" || e2e_fail "$3" "$1 written" "it was not"
+}
+file_newer_than() { [ -e "$1" ] && [ "$(stat -c '%.9Y.%s' "$1")" != "$2" ]; }
+file_stamp() { stat -c '%.9Y.%s' "$1" 2>/dev/null || echo none; }
+
+# hexdump of the first bytes of a file, for messages.
+bytes_of() { od -An -c -N "${2:-120}" "$1" | tr -s ' ' | tr '\n' ' '; }
+
+# ---- editor commands a user gives ----------------------------------------------------------------
+
+# file_dialog CAPTION PATH WHAT: types a full path into the file dialog with that caption and
+# accepts it. The name box's completer can swallow keys typed the moment the dialog appears, so
+# a dialog still open afterwards gets the name once more.
+file_dialog() {
+    local dlg try
+    dlg=$(expect_window "$1" "$3")
+    for try in 1 2 3; do
+        activate "$dlg"
+        sleep 0.2
+        keys ctrl+a BackSpace
+        typetext "$2"
+        keys Return
+        wait_no_window "$1" 3 && return 0
+        e2e_log "the file dialog \"$1\" is still open; typing the name again"
+        keys Escape
+    done
+    e2e_fail "$3" "the dialog \"$1\" to take $2" "it stayed open"
+}
+
+# z_open PATH: File > Open (Ctrl+O), the file name typed into the dialog.
+z_open() {
+    activate "$MAINWIN"
+    keys ctrl+o
+    file_dialog '^Open$' "$1" "File > Open of $1"
+    activate "$MAINWIN"
+}
+
+# z_open_binary PATH: File > Open of a binary file, answering Yes to viewing its text.
+z_open_binary() {
+    activate "$MAINWIN"
+    keys ctrl+o
+    file_dialog '^Open$' "$1" "File > Open of $1"
+    local dlg
+    dlg=$(expect_window '^File Open$' "the question before showing a binary file")
+    activate "$dlg"
+    keys alt+y
+    expect_no_window '^File Open$' "the binary question answered"
+    activate "$MAINWIN"
+}
+
+# z_save PATH WHAT: Ctrl+S; waits until the file has been written.
+z_save() {
+    local stamp
+    stamp=$(file_stamp "$1")
+    activate "$MAINWIN"
+    keys ctrl+s
+    wait_file_changed "$1" "$stamp" "${2:-save}"
+    wait_file_settled "$1"
+}
+
+# wait_file_settled PATH: the file stops changing (a writer has finished).
+wait_file_settled() {
+    local a b n
+    a=$(file_stamp "$1")
+    for ((n = 0; n < E2E_TIMEOUT * 5; n++)); do
+        sleep 0.2
+        b=$(file_stamp "$1")
+        [ "$a" == "$b" ] && return 0
+        a=$b
+    done
+}
+
+# z_builder: Tools > Toolbar builder; prints the builder's window id.
+z_builder() {
+    activate "$MAINWIN"
+    keys alt+o
+    keys b
+    expect_window "^Customize Zorvek's Toolbars$" "Tools > Toolbar builder"
+}
+
+# z_maximize: maximizes the document window (a double click on its title bar at its default place),
+# so that the main window's caption shows the active document's caption: "Zorvek Edit... - [doc]".
+# Windows opened later show maximized as well.
+z_maximize() {
+    caption_matches "$MAINWIN" ' - \[' && return 0
+    wait_until 10 caption_matches "$MAINWIN" '.' || true
+    dclick_at "$MAINWIN" 200 60
+    wait_until 5 caption_matches "$MAINWIN" ' - \[' ||
+        e2e_fail "${1:-a document window}" "a document window (main caption \"... - [document]\" once maximized)" \
+            "\"$(caption_of "$MAINWIN")\""
+}
+
+# z_doc REGEX WHAT: waits until the active document's caption (shown in the main caption while
+# the document is maximized) matches.
+z_doc() {
+    z_maximize "$2"
+    wait_caption "$MAINWIN" " - \\[.*$1" "$2"
+}
+
+# z_search TEXT MASKS FOLDER SUBFOLDERS(0|1) MODE(plain|and|or): a foreground Didoz Azizid search
+# (File > File Finders > Didoz azizid, Ctrl+Shift+W), one per run; waits for its end. The dialog
+# comes up as the last run left it, which PF_SUB and PF_MODE follow (a new configuration: no
+# subfolders, neither AND nor OR).
+PF_SUB=0
+PF_MODE=plain
+z_search() {
+    activate "$MAINWIN"
+    keys ctrl+shift+w
+    local dlg
+    dlg=$(expect_window '^Didoz Azizid$' "File > File Finders > Didoz azizid")
+    activate "$dlg"
+    sleep 0.3
+    # The first Tab reaches the search box; four more the mask box.
+    keys Tab ctrl+a
+    typetext "$1"
+    keys Tab Tab Tab Tab ctrl+a
+    typetext "$2"
+    # Checking AND clears OR and the reverse.
+    case $PF_MODE-$5 in
+        plain-and | or-and | and-plain) keys alt+a ;;
+        plain-or | and-or | or-plain) keys alt+o ;;
+    esac
+    PF_MODE=$5
+    keys alt+l
+    sleep 0.2
+    keys alt+v ctrl+a
+    typetext "$3"
+    [ "$4" != "$PF_SUB" ] && keys alt+s
+    PF_SUB=$4
+    sleep 0.2
+    local log="$CFG/searchresults/search errors.err" stamp
+    stamp=$(file_stamp "$log")
+    keys Return
+    expect_no_window '^Didoz Azizid$' "the search started with Begin Search" 10
+    expect_window '^Didoz Azizid Results$' "the results window" >/dev/null
+    # The end of every search rewrites its error log.
+    wait_file_changed "$log" "$stamp" "the end of the search"
+    windows_settle
+}
+
+# results_of: the files named by the results list saved at exit, full paths, sorted.
+results_of() {
+    local ser="$CFG/searchresults/last search results.ser"
+    [ -f "$ser" ] || { echo "(no results file)"; return; }
+    tail -n +7 "$ser" | tr -d '\r' | awk -F'\t+' 'NF >= 3 { gsub(/ +$/, "", $1); gsub(/ +$/, "", $3); print $3 "/" $1 }' | sort
+}

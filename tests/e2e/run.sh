@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs the end-to-end scenarios (tests/e2e/scenarios/*.sh, or those named on the command line),
+# several at a time, each on its own X server, and prints one closing line:
+#   e2e: N passed, M failed
+# Exits non-zero when any scenario failed.
+#
+# E2E_BIN: the editor to drive (default build-test/bin/zorvek32); E2E_JOBS: scenarios at once
+# (default: the number of cores, at least 2, at most 6); E2E_LIMIT: seconds one scenario may take.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+export E2E_BIN=${E2E_BIN:-$repo/build-test/bin/zorvek32}
+export E2E_OUT=${E2E_OUT:-$(dirname "$(dirname "$E2E_BIN")")/e2e}
+jobs=${E2E_JOBS:-$(nproc)}
+((jobs < 2)) && jobs=2
+((jobs > 6)) && jobs=6
+limit=${E2E_LIMIT:-300}
+
+for tool in Xvfb openbox xdotool xprop import; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/deps.sh installs it)" >&2; exit 2; }
+done
+[ -x "$E2E_BIN" ] || { echo "e2e: no editor at $E2E_BIN" >&2; exit 2; }
+
+if [ $# -gt 0 ]; then
+    scenarios=()
+    for s in "$@"; do scenarios+=("$here/scenarios/$(basename "$s" .sh).sh"); done
+else
+    scenarios=("$here"/scenarios/*.sh)
+fi
+
+mkdir -p "$E2E_OUT"
+results="$E2E_OUT/results"
+rm -rf "$results"
+mkdir -p "$results"
+
+run_one() {
+    local script=$1 name start rc
+    name=$(basename "$script" .sh)
+    start=$(date +%s)
+    timeout -k 5 "$limit" bash "$script" >"$results/$name.log" 2>&1
+    rc=$?
+    [ $rc -eq 124 ] && echo "FAIL $name: time limit: expected the end within ${limit}s, found it still running" >>"$results/$name.log"
+    echo "$rc $(($(date +%s) - start))" >"$results/$name.rc"
+    if [ $rc -eq 0 ]; then
+        echo "e2e PASS $name ($(($(date +%s) - start))s)"
+    else
+        echo "e2e FAIL $name ($(($(date +%s) - start))s)"
+        sed 's/^/    /' "$results/$name.log"
+    fi
+}
+export -f run_one
+export results limit
+
+printf '%s\n' "${scenarios[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}
+
+passed=0
+failed=0
+for s in "${scenarios[@]}"; do
+    name=$(basename "$s" .sh)
+    if [ -f "$results/$name.rc" ] && [ "$(cut -d' ' -f1 "$results/$name.rc")" == 0 ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        failures+=" $name"
+    fi
+done
+[ $failed -gt 0 ] && echo "e2e failed:${failures}; logs and screenshots in $E2E_OUT"
+echo "e2e: $passed passed, $failed failed"
+[ $failed -eq 0 ]
