@@ -1,8 +1,8 @@
 #include "components/listcompare.h"
 
 #include "engine/ansi.h"
-#include "tools/listdates.h"
-#include "tools/strroutines.h"
+#include "components/listdates.h"
+#include "components/strroutines.h"
 
 namespace ListCompare {
 

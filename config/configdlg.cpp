@@ -4,8 +4,8 @@
 #include "components/dialoghelp.h"
 #include "components/zorvekvar.h"
 #include "config/configlist.h"
-#include "mainwin/docfiles.h"
-#include "mainwin/maskdlg.h"
+#include "components/docfiles.h"
+#include "components/maskdlg.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "config/password.h"
 #include "config/settings.h"
 #include "config/spellconfig.h"
-#include "mainwin/cmdline.h"
+#include "config/cmdline.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"

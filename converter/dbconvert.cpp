@@ -2,7 +2,7 @@
 
 #include "converter/pxtable.h"
 #include "engine/ansi.h"
-#include "tools/listdates.h"
+#include "components/listdates.h"
 
 #include <QDir>
 #include <QFile>

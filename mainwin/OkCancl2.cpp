@@ -1,6 +1,6 @@
 #include "mainwin/OkCancl2.h"
 
-#include "mainwin/dlgbuttons.h"
+#include "components/dlgbuttons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "mainwin/asksel.h"
 
-#include "mainwin/dlgbuttons.h"
+#include "components/dlgbuttons.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "config/settings.h"
 #include "engine/ansi.h"
-#include "mainwin/dlgbuttons.h"
+#include "components/dlgbuttons.h"
 #include "tools/kcharmap.h"
 
 #include <QDialogButtonBox>

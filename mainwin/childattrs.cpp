@@ -5,7 +5,7 @@
 #include "components/toolevents.h"
 #include "engine/editorwidget.h"
 #include "mainwin/documents.h"
-#include "mainwin/filestate.h"
+#include "tools/filestate.h"
 #include "mainwin/modwarn.h"
 
 #include <QDateTime>

@@ -10,7 +10,7 @@
 // service is a step left out, never one that pretends to have run.
 #pragma once
 
-#include "mainwin/docfiles.h"
+#include "components/docfiles.h"
 
 #include <QList>
 #include <QObject>

@@ -11,7 +11,7 @@
 #include "mainwin/dtformat.h"
 #include "mainwin/markerrules.h"
 #include "mainwin/panecmds.h"
-#include "mainwin/shareddlg.h"
+#include "components/shareddlg.h"
 #include "mainwin/statdlg.h"
 #include "mainwin/waitcursor.h"
 #include "mainwin/wordcount.h"

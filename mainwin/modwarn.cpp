@@ -1,7 +1,7 @@
 #include "mainwin/modwarn.h"
 
-#include "mainwin/dlgbuttons.h"
-#include "mainwin/shareddlg.h"
+#include "components/dlgbuttons.h"
+#include "components/shareddlg.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "config/login.h"
 #include "config/password.h"
 #include "config/settings.h"
-#include "mainwin/cmdline.h"
+#include "config/cmdline.h"
 #include "mainwin/formats.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"

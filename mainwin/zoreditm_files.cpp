@@ -6,10 +6,10 @@
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "mainwin/childwin.h"
-#include "mainwin/deletedlg.h"
+#include "components/deletedlg.h"
 #include "mainwin/documents.h"
-#include "mainwin/filestate.h"
-#include "mainwin/shareddlg.h"
+#include "tools/filestate.h"
+#include "components/shareddlg.h"
 #include "platform/prompts.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "tools/filedeletion.h"
 
 #include "config/settings.h"
-#include "mainwin/deletedlg.h"
-#include "mainwin/pfdelete.h"
-#include "mainwin/shareddlg.h"
+#include "components/deletedlg.h"
+#include "components/pfdelete.h"
+#include "components/shareddlg.h"
 #include "platform/prompts.h"
 
 #include <QDialog>

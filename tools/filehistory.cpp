@@ -1,6 +1,6 @@
 #include "tools/filehistory.h"
 
-#include "tools/listdates.h"
+#include "components/listdates.h"
 
 #include "components/zorvekvar.h"
 #include "engine/ansi.h"

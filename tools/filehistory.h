@@ -36,7 +36,7 @@ struct TFileHistoryLine {
     QByteArray FileType = "DOS";    // "DOS", "MAC", "UNIX" or "BINARY"
     int TType = 0;                  // 0 real tabs, 1 fixed (blanks), 2 smart
     qint64 FileSize = 0;            // size on disk when the line was written
-    QByteArray Created = "(unknown)"; // list date text (tools/listdates) or "(unknown)"
+    QByteArray Created = "(unknown)"; // list date text (components/listdates) or "(unknown)"
     QByteArray TimeDate = "(unknown)";// when the line was written, list date text
     int WrapCol = 80;               // 1..32767
     bool WrapOn = false;

@@ -1,6 +1,6 @@
 #include "tools/pcmessage.h"
 
-#include "mainwin/dlgbuttons.h"
+#include "components/dlgbuttons.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "components/mProgressForm.h"
 #include "components/speedsearch.h"
 #include "config/settings.h"
-#include "mainwin/pfresultsdlg.h"
+#include "components/pfresultsdlg.h"
 #include "platform/prompts.h"
 #include "tools/listdrag.h"
 #include "tools/search/bgsearch.h"

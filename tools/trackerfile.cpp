@@ -1,7 +1,7 @@
 #include "tools/trackerfile.h"
 
 #include "components/zorvekvar.h"
-#include "mainwin/filestate.h"
+#include "tools/filestate.h"
 #include "platform/prompts.h"
 
 TFileHistory ConfigFileHistory()

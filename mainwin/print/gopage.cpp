@@ -1,6 +1,6 @@
 #include "mainwin/print/gopage.h"
 
-#include "mainwin/dlgbuttons.h"
+#include "components/dlgbuttons.h"
 
 #include <QDialogButtonBox>
 #include <QSpinBox>

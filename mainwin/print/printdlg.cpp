@@ -1,6 +1,6 @@
 #include "mainwin/print/printdlg.h"
 
-#include "mainwin/dlgbuttons.h"
+#include "components/dlgbuttons.h"
 #include "mainwin/print/printerservice.h"
 #include "platform/prompts.h"
 

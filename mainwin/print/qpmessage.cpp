@@ -1,7 +1,7 @@
 #include "mainwin/print/qpmessage.h"
 
 #include "config/settings.h"
-#include "mainwin/dlgbuttons.h"
+#include "components/dlgbuttons.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

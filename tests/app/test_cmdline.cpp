@@ -1,4 +1,4 @@
-#include "mainwin/cmdline.h"
+#include "config/cmdline.h"
 
 #include <gtest/gtest.h>
 

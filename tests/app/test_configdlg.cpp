@@ -4,7 +4,7 @@
 
 #include "config/configdlg.h"
 #include "config/configlist.h"
-#include "mainwin/maskdlg.h"
+#include "components/maskdlg.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The file-history file: line format, bad lines, the limit of 100, duplicates, atomic rewrites,
 // and the list date texts it shares with the tool windows.
 #include "tools/filehistory.h"
-#include "tools/listdates.h"
+#include "components/listdates.h"
 
 #include <QDir>
 #include <QFile>

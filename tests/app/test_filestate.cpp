@@ -3,7 +3,7 @@
 #include "../platform/scopedenv.h"
 #include "engine/editor.h"
 #include "engine/textfileeditor.h"
-#include "mainwin/filestate.h"
+#include "tools/filestate.h"
 #include "platform/prompts.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // configuration's history file, opening applies it; the notice for a file changed since.
 #include "documents_fixture.h"
 
-#include "mainwin/filestate.h"
+#include "tools/filestate.h"
 #include "mainwin/modwarn.h"
 
 #include <QCheckBox>

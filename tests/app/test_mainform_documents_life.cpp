@@ -8,7 +8,7 @@
 #include "engine/editcommands.h"
 #include "engine/editorwidget.h"
 #include "mainwin/childwin.h"
-#include "mainwin/docfiles.h"
+#include "components/docfiles.h"
 #include "mainwin/documents.h"
 #include "mainwin/zoreditm.h"
 #include "platform/help.h"

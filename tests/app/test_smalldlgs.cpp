@@ -1,10 +1,10 @@
 #include "mainwin/asksel.h"
-#include "mainwin/deletedlg.h"
-#include "mainwin/maskdlg.h"
+#include "components/deletedlg.h"
+#include "components/maskdlg.h"
 #include "mainwin/modwarn.h"
-#include "mainwin/pfdelete.h"
-#include "mainwin/pfresultsdlg.h"
-#include "mainwin/shareddlg.h"
+#include "components/pfdelete.h"
+#include "components/pfresultsdlg.h"
+#include "components/shareddlg.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>

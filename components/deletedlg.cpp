@@ -1,6 +1,6 @@
-#include "mainwin/deletedlg.h"
+#include "components/deletedlg.h"
 
-#include "mainwin/dlgbuttons.h"
+#include "components/dlgbuttons.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -6,7 +6,7 @@
 
 #include "components/zorvekvar.h"
 #include "tools/filehistory.h"
-#include "tools/listdates.h"
+#include "components/listdates.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

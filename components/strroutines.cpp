@@ -1,4 +1,4 @@
-#include "tools/strroutines.h"
+#include "components/strroutines.h"
 
 namespace {
 

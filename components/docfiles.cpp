@@ -1,4 +1,4 @@
-#include "mainwin/docfiles.h"
+#include "components/docfiles.h"
 
 #include "engine/loaderthread.h"
 #include "platform/prompts.h"

@@ -1,6 +1,6 @@
-#include "mainwin/maskdlg.h"
+#include "components/maskdlg.h"
 
-#include "mainwin/dlgbuttons.h"
+#include "components/dlgbuttons.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

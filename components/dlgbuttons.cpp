@@ -1,4 +1,4 @@
-#include "mainwin/dlgbuttons.h"
+#include "components/dlgbuttons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "tools/listdates.h"
+#include "components/listdates.h"
 
 namespace ListDates {
 

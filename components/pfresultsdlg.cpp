@@ -1,4 +1,4 @@
-#include "mainwin/pfresultsdlg.h"
+#include "components/pfresultsdlg.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "mainwin/filestate.h"
+#include "tools/filestate.h"
 
 #include "engine/ansi.h"
 #include "engine/editor.h"

@@ -1,6 +1,6 @@
-#include "mainwin/pfdelete.h"
+#include "components/pfdelete.h"
 
-#include "mainwin/dlgbuttons.h"
+#include "components/dlgbuttons.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
