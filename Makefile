@@ -24,6 +24,7 @@ test: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	@# Every step runs, so that one report shows all; the target fails when any step failed.
 	@status=0; \
+	bash scripts/check_layers.sh || status=1; \
 	(cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)) || status=1; \
 	bash tests/e2e/xcb-tests.sh $(TEST_DIR)/bin/zor_app_tests || status=1; \
 	E2E_BIN=$(CURDIR)/$(TEST_DIR)/bin/zorvek32 bash tests/e2e/run.sh || status=1; \
