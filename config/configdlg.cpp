@@ -512,7 +512,12 @@ void TConfigDialog::bindAll()
             toSetting = [](int v) { return v; };
         if (!fromSetting)
             fromSetting = [](int v) { return v; };
-        connect(box, &QSpinBox::valueChanged, this, [this, name, toSetting](int v) { Copy.Set(QString::fromLatin1(name), toSetting(v)); });
+        // A value the box only shows (the setting rounded to the box's unit) leaves the setting as it is.
+        connect(box, &QSpinBox::valueChanged, this, [this, name, toSetting, fromSetting](int v) {
+            const QString key = QString::fromLatin1(name);
+            if (fromSetting(Copy.Int(key)) != v)
+                Copy.Set(key, toSetting(v));
+        });
         FBindings.push_back({name, box, [box, fromSetting](const TSettingValue &v) { box->setValue(fromSetting(std::get<int>(v))); },
                              [box, toSetting] { return TSettingValue(toSetting(box->value())); },
                              [box, toSetting] { return TSettingValue(toSetting(otherSpinValue(box))); }});
@@ -705,7 +710,12 @@ void TConfigDialog::showPreviewFont()
 void TConfigDialog::ApplyChanges()
 {
     const bool mruChanged = Copy.Bool(QStringLiteral("UseMRUList")) != UseMRUList;
-    Copy.Set(QStringLiteral("DefaultFileMask"), maskSettingFromList());
+    // The list shows the stored pairs sorted; unless they were changed, the stored text stays as it is.
+    QStringList stored = MaskItemsFromSetting(Copy.Str(QStringLiteral("DefaultFileMask")));
+    stored.sort();
+    const QString shown = maskSettingFromList();
+    if (shown != MaskSettingFromItems(stored))
+        Copy.Set(QStringLiteral("DefaultFileMask"), shown);
     Copy.Apply();
     EditorFont = TFont();
     FontFromString(DefFont, EditorFont);
