@@ -11,7 +11,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -52,6 +54,23 @@ qsizetype readFull(int fd, char *buffer, qsizetype size)
         got += n;
     }
     return got;
+}
+
+// SearchTimeText for a time in seconds since the epoch, without the date-time classes: the hits of
+// a search are stamped on the workers, and these keep them from waiting for one another.
+QString timeText(time_t seconds)
+{
+    struct tm local;
+    if (!localtime_r(&seconds, &local))
+        return QStringLiteral("(unknown)");
+    const int year = local.tm_year + 1900;
+    if (year < 1980 || year > 2107)
+        return QStringLiteral("(unknown)");
+    const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday, year, hour,
+                  local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
+    return QString::fromLatin1(text);
 }
 
 } // namespace
@@ -191,12 +210,13 @@ bool TFileTester::Test(const QString &path, TSearchHit &hit, QString &error)
     if (!found)
         return false;
 
-    const QFileInfo info(path);
     hit.Path = QDir::toNativeSeparators(path);
     hit.Size = qint64(st.st_size);
     hit.Kind = kind;
-    hit.Created = SearchTimeText(info.birthTime());
-    hit.Written = SearchTimeText(info.lastModified());
+    struct statx times;
+    const bool known = ::statx(fd.get(), "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME, &times) == 0;
+    hit.Created = known && (times.stx_mask & STATX_BTIME) ? timeText(time_t(times.stx_btime.tv_sec)) : QStringLiteral("(unknown)");
+    hit.Written = timeText(known && (times.stx_mask & STATX_MTIME) ? time_t(times.stx_mtime.tv_sec) : st.st_mtime);
     return true;
 }
 

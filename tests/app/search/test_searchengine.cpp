@@ -217,6 +217,18 @@ TEST_F(SearchEngineTest, HitRowFields)
     EXPECT_EQ(hit.Folder(), QDir::toNativeSeparators(Dir.filePath("sub")));
     EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d (AM|PM)$").match(hit.Written).hasMatch())
         << hit.Written.toStdString();
+    EXPECT_EQ(hit.Written, SearchTimeText(QFileInfo(p).lastModified()));
+    EXPECT_EQ(hit.Created, SearchTimeText(QFileInfo(p).birthTime()));
+    // Times around noon and midnight, on the twelve-hour clock.
+    for (const int hour : {0, 11, 12, 23}) {
+        const QDateTime when(QDate(2003, 4, 5), QTime(hour, 6, 7));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+        f.close();
+        ASSERT_TRUE(engine.SearchFile(p, hit));
+        EXPECT_EQ(hit.Written, SearchTimeText(when)) << hour;
+    }
     EXPECT_EQ(SearchTimeText(QDateTime()), "(unknown)");
     EXPECT_EQ(SearchTimeText(QDateTime(QDate(1975, 1, 1), QTime(1, 0))), "(unknown)");
     EXPECT_EQ(SearchTimeText(QDateTime(QDate(2001, 2, 3), QTime(13, 4, 5))), "02/03/2001 01:04:05 PM");
