@@ -1,8 +1,10 @@
 // The generated 100 MB file opened through a document window of the main window, as a user opens
 // it (a background load): the time to the first painted screen (goal: under 100 ms) and to the end
-// of the load (goal: at most 1.5 times the engine's own load of the same file); then, with that
-// file open, one typed character from the key event to the painted screen, status panels and menu
-// state included (goal: under 2 ms).
+// of the load (goal: at most 1.2 times the engine's own load of the same file, the median of five
+// loads, each measured beside an engine load in the same iteration), with the paints of the whole
+// main window during the load (a few a second, never one per block); then, with that file open,
+// one typed character from the key event to the painted screen, status panels and menu state
+// included (goal: under 2 ms).
 #include "bench/benchapp.h"
 #include "bench/genfile.h"
 #include "config/settings.h"
@@ -20,7 +22,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,6 +41,27 @@ protected:
             ++Paints;
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Counts the paints of every widget of one window.
+class WindowPaintCounter : public QObject
+{
+public:
+    explicit WindowPaintCounter(QWidget *window) : Window(window) { qApp->installEventFilter(this); }
+    ~WindowPaintCounter() override { qApp->removeEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == Window)
+            ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *Window;
 };
 
 // A started main window over temporary folders, shown off-screen, that answers every question No.
@@ -70,8 +95,10 @@ public:
     }
 
     // Opens the file and runs the event loop until the load ends; the times are in ms.
-    TMDIChild *Open(const QString &name, double *firstPaintMs = nullptr, double *loadMs = nullptr)
+    TMDIChild *Open(const QString &name, double *firstPaintMs = nullptr, double *loadMs = nullptr,
+                    int *windowPaints = nullptr)
     {
+        WindowPaintCounter windowPaintCounter(Form.get());
         QElapsedTimer clock;
         clock.start();
         Form->LoadAFile(name);
@@ -97,6 +124,8 @@ public:
         QCoreApplication::processEvents();
         if (loadMs)
             *loadMs = double(clock.nsecsElapsed()) / 1e6;
+        if (windowPaints)
+            *windowPaints = windowPaintCounter.Paints;
         child->Editor1->viewport()->removeEventFilter(&paints);
         return child;
     }
@@ -106,6 +135,12 @@ public:
     TPromptsScope Scope{Prompts};
     std::unique_ptr<TMainForm> Form;
 };
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 // The engine's own load of the file, with the wrap the document window uses.
 double engineLoadMs(const QString &name, bool wordWrap, int wrapColumn)
@@ -124,10 +159,12 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
 {
     bench::EnsureApplication();
     const QString &name = bench::GeneratedDosFile();
-    double firstPaint = 0, load = 0, engine = 0;
+    std::vector<double> firstPaints, loads, engines, ratios, paints;
     for (auto _ : state) {
+        double firstPaint = 0, load = 0, engine = 0;
+        int windowPaints = 0;
         MainWindowRun run;
-        TMDIChild *child = run.Open(name, &firstPaint, &load);
+        TMDIChild *child = run.Open(name, &firstPaint, &load, &windowPaints);
         if (!child) {
             state.SkipWithError("the file did not open");
             return;
@@ -137,13 +174,19 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
         run.Form.reset();
         engine = engineLoadMs(name, wrap, column);
         state.SetIterationTime(load / 1000.0);
+        firstPaints.push_back(firstPaint);
+        loads.push_back(load);
+        engines.push_back(engine);
+        ratios.push_back(engine > 0 ? load / engine : 0);
+        paints.push_back(windowPaints);
     }
-    state.counters["first_paint_ms"] = firstPaint;
-    state.counters["load_ms"] = load;
-    state.counters["engine_load_ms"] = engine;
-    state.counters["load_to_engine"] = engine > 0 ? load / engine : 0;
+    state.counters["first_paint_ms"] = median(firstPaints);
+    state.counters["load_ms"] = median(loads);
+    state.counters["engine_load_ms"] = median(engines);
+    state.counters["load_to_engine"] = median(ratios);
+    state.counters["window_paints"] = median(paints);
 }
-BENCHMARK(BM_MainWindowOpen100MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_MainWindowOpen100MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_MainWindowKeystroke100MB(benchmark::State &state)
 {

@@ -29,7 +29,10 @@ namespace {
 
 constexpr int SplitBarHeight = 5;
 constexpr int MeterWidth = 33;
-constexpr qint64 LoadStatusIntervalMs = 40;
+// During a background load the status panels, the meter and the caption are refreshed at most
+// once in this many milliseconds, however often the loader reports; the load's end shows the
+// final state at once.
+constexpr qint64 LoadStatusIntervalMs = 250;
 
 TTextFileEditor &fileEditor(TEditorWidget *pane)
 {
@@ -269,7 +272,8 @@ void TMDIChild::EditorShowStatus()
     const bool loading = ed.BackgroundLoading && ed.FileBytes > 0;
     if (loading) {
         // A load reports every few thousand lines and waits for each report: the panels, the
-        // meter and the caption follow at a pace the eye can see, not at the loader's.
+        // meter and the caption follow a few times a second, not at the loader's pace, so the
+        // repaints they cause neither hold up the loader nor take the text's lock per block.
         if (FLoadStatusClock.isValid() && FLoadStatusClock.elapsed() < LoadStatusIntervalMs)
             return;
         FLoadStatusClock.start();

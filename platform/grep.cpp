@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Latin-1 case folding as the expression engine does it for text decoded from bytes: A-Z and
@@ -164,13 +168,31 @@ void TBytesFinder::Set(const QByteArray &needle, bool matchCase)
         for (char &c : Needle)
             c = static_cast<char>(Fold.Map[static_cast<unsigned char>(c)]);
     const qsizetype m = Needle.size();
-    Rare = 0;
-    for (qsizetype i = 1; i < m; ++i)
-        if (Frequency.Rank[static_cast<unsigned char>(Needle[i])] < Frequency.Rank[static_cast<unsigned char>(Needle[Rare])])
-            Rare = i;
+    TByteCounts none{};
+    Tune(none);
     Skip.fill(m);
     for (qsizetype i = 0; i + 1 < m; ++i)
         Skip[static_cast<unsigned char>(Needle[i])] = m - 1 - i;
+}
+
+void TBytesFinder::Tune(const TByteCounts &counts)
+{
+    // Fewest occurrences first; equal counts (or no sample) by the English table.
+    auto rarer = [&](qsizetype a, qsizetype b) {
+        const auto ca = static_cast<unsigned char>(Needle[a]), cb = static_cast<unsigned char>(Needle[b]);
+        if (counts[ca] != counts[cb])
+            return counts[ca] < counts[cb];
+        return Frequency.Rank[ca] < Frequency.Rank[cb];
+    };
+    const qsizetype m = Needle.size();
+    Rare = 0;
+    for (qsizetype i = 1; i < m; ++i)
+        if (rarer(i, Rare))
+            Rare = i;
+    Rare2 = Rare == 0 && m > 1 ? 1 : 0;
+    for (qsizetype i = 0; i < m; ++i)
+        if (i != Rare && rarer(i, Rare2))
+            Rare2 = i;
 }
 
 qsizetype TBytesFinder::Find(const char *text, qsizetype n) const
@@ -185,14 +207,35 @@ qsizetype TBytesFinder::Find(const char *text, qsizetype n) const
     if (MatchCase) {
         // Look for the needle's rarest byte, then compare the whole needle around it.
         const unsigned char rare = p[Rare];
-        const unsigned char *from = t + Rare;
+        const unsigned char rare2 = p[Rare2];
+        const qsizetype gap = Rare2 - Rare;
+        qsizetype s = 0; // the next start to look at
+#ifdef __SSE2__
+        // Sixteen starts at a time: both rare bytes in place, then the whole needle.
+        if (m > 1) {
+            const __m128i want1 = _mm_set1_epi8(static_cast<char>(rare));
+            const __m128i want2 = _mm_set1_epi8(static_cast<char>(rare2));
+            for (; s + 16 <= n - m + 1; s += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + s + Rare));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + s + Rare2));
+                unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, want1), _mm_cmpeq_epi8(b, want2))));
+                while (bits) {
+                    const qsizetype start = s + __builtin_ctz(bits);
+                    if (std::memcmp(t + start, p, size_t(m)) == 0)
+                        return start;
+                    bits &= bits - 1;
+                }
+            }
+        }
+#endif
+        const unsigned char *from = t + s + Rare;
         const unsigned char *last = t + (n - m) + Rare; // the last place the rare byte may be
         while (from <= last) {
             const auto *at = static_cast<const unsigned char *>(std::memchr(from, rare, size_t(last - from + 1)));
             if (!at)
                 return -1;
             const unsigned char *start = at - Rare;
-            if (std::memcmp(start, p, size_t(m)) == 0)
+            if (at[gap] == rare2 && std::memcmp(start, p, size_t(m)) == 0)
                 return start - t;
             from = at + 1;
         }
@@ -278,6 +321,14 @@ int TGrepPattern::SRGrep(const char *text, qsizetype n) const
     if (State == TState::Literal)
         return Plain.Find(text, n) >= 0 ? 1 : 0;
     return expressionMatches(text, n, nullptr) ? 1 : 0;
+}
+
+qsizetype TGrepPattern::NextCandidate(const char *text, qsizetype n, qsizetype from) const
+{
+    if (from >= n)
+        return -1;
+    const qsizetype at = Plain.Find(text + from, n - from);
+    return at < 0 ? -1 : from + at;
 }
 
 qsizetype TGrepPattern::FirstMatch(const char *text, qsizetype n, qsizetype from) const

@@ -14,6 +14,9 @@
 
 #include <array>
 
+// How often each byte value occurs in a sample of the text being searched.
+using TByteCounts = std::array<quint32, 256>;
+
 // Finds plain bytes, with or without case (A-Z and the accented Latin-1 letters).
 class TBytesFinder
 {
@@ -22,11 +25,15 @@ public:
     bool Empty() const { return Needle.isEmpty(); }
     // Offset of the first occurrence in text, or -1.
     qsizetype Find(const char *text, qsizetype n) const;
+    // Looks first for the needle's byte that is least common in the sampled text; until a sample
+    // is given, the one least common in English prose.
+    void Tune(const TByteCounts &counts);
 
 private:
     QByteArray Needle; // folded when case is ignored
     bool MatchCase = true;
-    qsizetype Rare = 0; // the needle's byte least common in text
+    qsizetype Rare = 0;  // the needle's byte least common in text
+    qsizetype Rare2 = 0; // the next least common, checked before the whole needle
     std::array<qsizetype, 256> Skip{};
 };
 
@@ -49,6 +56,16 @@ public:
     // No anchors, word boundaries or look-arounds: a match in a piece of a text is also a match
     // in the whole text.
     bool ContextFree() const { return State == TState::Literal || (State == TState::Expression && NoContext); }
+
+    // True when every match holds known plain text (the literal itself, or the required text of
+    // an expression): then a line that does not hold it cannot match, whatever the pattern looks
+    // at around a match.
+    bool HasCandidates() const { return State != TState::Invalid && !Plain.Empty(); }
+    // Where that plain text first occurs in text (zero bytes included), at or after from; -1 when
+    // nowhere. Only when HasCandidates.
+    qsizetype NextCandidate(const char *text, qsizetype n, qsizetype from) const;
+    // Tunes the plain-text search to the byte frequencies of the text searched.
+    void Tune(const TByteCounts &counts) { Plain.Tune(counts); }
 
     bool Accepted() const { return State != TState::Invalid; }
     // True when the pattern is searched as plain bytes.

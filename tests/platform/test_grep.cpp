@@ -81,6 +81,44 @@ TEST(Grep, RequiredText)
     }
 }
 
+// The plain search looks first for the needle's bytes that the sampled text holds least: whichever
+// two bytes it picks, it finds what a plain search finds, at the same place.
+TEST(Grep, TunedFinderFindsTheSamePlace)
+{
+    const QByteArray texts[] = {"the needle in the haystack, needles and needle", "aaaaaaaaab", "abababababc",
+                                "qqaqqaqa", "x", "zz zzz zzzz", QByteArray("nee\0dle needle", 14)};
+    const QByteArray needles[] = {"needle", "ab", "aab", "abc", "aqa", "zzz", "x", "dle", "absent"};
+    for (const QByteArray &needle : needles)
+        for (qsizetype rare = 0; rare < needle.size(); ++rare)
+            for (qsizetype next = 0; next < needle.size(); ++next) {
+                TByteCounts counts;
+                counts.fill(1000);
+                counts[static_cast<unsigned char>(needle[next])] = 1;
+                counts[static_cast<unsigned char>(needle[rare])] = 0;
+                TBytesFinder finder;
+                finder.Set(needle, true);
+                finder.Tune(counts);
+                for (const QByteArray &text : texts)
+                    EXPECT_EQ(finder.Find(text.constData(), text.size()), text.indexOf(needle))
+                        << needle.constData() << " in " << text.constData() << " rare " << rare << " next " << next;
+            }
+}
+
+// Lines without an expression's required text are passed over by where that text next occurs.
+TEST(Grep, NextCandidateIsTheRequiredText)
+{
+    const QByteArray text = "1987 and 2001-11, then 1999-12 here";
+    TGrepPattern p;
+    ASSERT_EQ(p.SCompileRGrep("19[0-9][0-9]-1[0-9]", 1), 0);
+    ASSERT_TRUE(p.HasCandidates());
+    EXPECT_EQ(p.NextCandidate(text.constData(), text.size(), 0), 0);
+    EXPECT_EQ(p.NextCandidate(text.constData(), text.size(), 1), text.indexOf("1999"));
+    EXPECT_EQ(p.NextCandidate(text.constData(), text.size(), text.indexOf("1999") + 1), -1);
+    TGrepPattern none;
+    ASSERT_EQ(none.SCompileRGrep("foo|bar", 1), 0);
+    EXPECT_FALSE(none.HasCandidates());
+}
+
 TEST(Grep, RefusedPatternsMatchNothing)
 {
     for (const QByteArray &bad : {QByteArray("(open"), QByteArray("[abc"), QByteArray("a{2,1}"), QByteArray("*lead")}) {

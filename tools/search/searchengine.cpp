@@ -11,7 +11,12 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <deque>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,6 +56,23 @@ qsizetype readFull(int fd, char *buffer, qsizetype size)
     return got;
 }
 
+// SearchTimeText for a time in seconds since the epoch, without the date-time classes: the hits of
+// a search are stamped on the workers, and these keep them from waiting for one another.
+QString timeText(time_t seconds)
+{
+    struct tm local;
+    if (!localtime_r(&seconds, &local))
+        return QStringLiteral("(unknown)");
+    const int year = local.tm_year + 1900;
+    if (year < 1980 || year > 2107)
+        return QStringLiteral("(unknown)");
+    const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday, year, hour,
+                  local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
+    return QString::fromLatin1(text);
+}
+
 } // namespace
 
 QString SearchTimeText(const QDateTime &time)
@@ -82,7 +104,39 @@ QString SearchDescription(const TSearchRequest &r)
            + QStringLiteral("   Boolean: ") + mode + QStringLiteral("    Searched in:  ") + r.FolderText;
 }
 
-TSearchEngine::TSearchEngine(TSearchRequest request) : Req(std::move(request))
+// Reads and tests files for one thread: its own compiled patterns and buffers. The search's
+// request and its stop and pause requests are the engine's.
+class TFileTester
+{
+public:
+    explicit TFileTester(TSearchEngine &engine);
+
+    // No status and no test at all: AND or OR without a term, nothing can match.
+    bool Silent() const { return AnyPattern && Patterns.empty(); }
+    // Tests one file; error is set when the file could not be read (and the search logs errors).
+    bool Test(const QString &path, TSearchHit &hit, QString &error);
+
+private:
+    bool testText(const char *text, qsizetype n);
+    bool testBinary(int fd);
+    bool testLines(int fd, qsizetype first);
+    const char *nextCandidate(const char *buffer, const char *p, const char *end, bool &skipLF) const;
+    void sample(const char *text, qsizetype n);
+    void failed(const QString &path, QString &error) const;
+
+    TSearchEngine &Engine;
+    const TSearchRequest &Req;
+    std::vector<TGrepPattern> Patterns; // one for a plain search, else one per term
+    bool AnyPattern = true;             // false: an empty search text, every file is a hit
+    bool Skippable = false;             // every pattern names text a line must hold: lines may be skipped
+    std::vector<char> Matched;          // per pattern, for AND
+    int MatchedCount = 0;
+    std::vector<char> Buffer; // the file's bytes, text buffer or binary block
+    TByteCounts Counts{};     // bytes of the first text files read, to tune the plain searches
+    int Sampled = 0;
+};
+
+TFileTester::TFileTester(TSearchEngine &engine) : Engine(engine), Req(engine.Req)
 {
     QStringList patterns;
     if (Req.And || Req.Or)
@@ -96,10 +150,350 @@ TSearchEngine::TSearchEngine(TSearchRequest request) : Req(std::move(request))
         Patterns.back().SCompileRGrep(QStringToAnsi(ConvertSpecChars(p)), Req.MatchCase ? 1 : 0);
     }
     Matched.assign(Patterns.size(), 0);
-    Buffer.resize(std::max(TextBuffer, BinaryBlock));
+    Buffer.resize(std::max(TSearchEngine::TextBuffer, TSearchEngine::BinaryBlock));
     Skippable = !Patterns.empty()
-                && std::all_of(Patterns.begin(), Patterns.end(), [](const TGrepPattern &p) { return p.ContextFree(); });
+                && std::all_of(Patterns.begin(), Patterns.end(), [](const TGrepPattern &p) { return p.HasCandidates(); });
 }
+
+void TFileTester::failed(const QString &path, QString &error) const
+{
+    if (!Req.DontWarn)
+        error = QStringLiteral("Could not access file:  ") + QDir::toNativeSeparators(path);
+}
+
+// The first few text files tell which bytes are common in the text searched.
+void TFileTester::sample(const char *text, qsizetype n)
+{
+    constexpr int Files = 8;
+    constexpr qsizetype Bytes = 8192;
+    if (Sampled >= Files || Patterns.empty())
+        return;
+    ++Sampled;
+    const auto *t = reinterpret_cast<const unsigned char *>(text);
+    for (qsizetype i = 0, e = std::min(n, Bytes); i < e; ++i)
+        ++Counts[t[i]];
+    for (TGrepPattern &p : Patterns)
+        p.Tune(Counts);
+}
+
+bool TFileTester::Test(const QString &path, TSearchHit &hit, QString &error)
+{
+    if (Silent())
+        return false;
+    const TFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        failed(path, error);
+        return false;
+    }
+    // The kind is decided by the first 1024 bytes; a text file's first buffer is read at once.
+    const qsizetype got = readFull(fd.get(), Buffer.data(), AnyPattern ? TSearchEngine::TextBuffer : TSearchEngine::HeadSize);
+    const TFileKind kind = DetectKind(QByteArrayView(Buffer.data(), std::min<qsizetype>(got, TSearchEngine::HeadSize)));
+    if (kind == TFileKind::Binary && Req.SkipBinaries)
+        return false;
+
+    bool found = !AnyPattern;
+    if (!found) {
+        std::fill(Matched.begin(), Matched.end(), 0);
+        MatchedCount = 0;
+        if (kind == TFileKind::Binary) {
+            if (::lseek(fd.get(), 0, SEEK_SET) != 0) {
+                failed(path, error);
+                return false;
+            }
+            found = testBinary(fd.get());
+        } else {
+            sample(Buffer.data(), got);
+            found = testLines(fd.get(), got);
+        }
+    }
+    if (!found)
+        return false;
+
+    hit.Path = QDir::toNativeSeparators(path);
+    hit.Size = qint64(st.st_size);
+    hit.Kind = kind;
+    struct statx times;
+    const bool known = ::statx(fd.get(), "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME, &times) == 0;
+    hit.Created = known && (times.stx_mask & STATX_BTIME) ? timeText(time_t(times.stx_btime.tv_sec)) : QStringLiteral("(unknown)");
+    hit.Written = timeText(known && (times.stx_mask & STATX_MTIME) ? time_t(times.stx_mtime.tv_sec) : st.st_mtime);
+    return true;
+}
+
+// True when the search's condition is met after testing one more text.
+bool TFileTester::testText(const char *text, qsizetype n)
+{
+    for (size_t i = 0; i < Patterns.size(); ++i) {
+        if (Matched[i] || !Patterns[i].SRGrep(text, n))
+            continue;
+        if (!Req.And)
+            return true;
+        Matched[i] = 1;
+        if (++MatchedCount == int(Patterns.size()))
+            return true;
+    }
+    return false;
+}
+
+// Printable runs of 5 or more characters (at most 1024 kept); a run still open at the end of a
+// block is dropped, so a word across a block's end is not found.
+bool TFileTester::testBinary(int fd)
+{
+    std::vector<char> &block = Buffer;
+    char run[TSearchEngine::RunLimit];
+    for (;;) {
+        if (Engine.poll())
+            return false;
+        const qsizetype n = readFull(fd, block.data(), TSearchEngine::BinaryBlock);
+        if (n <= 0)
+            return false;
+        qsizetype len = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(block[size_t(i)]);
+            if (c >= 32 && c <= 126) {
+                if (len < TSearchEngine::RunLimit)
+                    run[len++] = char(c);
+                continue;
+            }
+            if (len >= TSearchEngine::RunTested && testText(run, len))
+                return true;
+            len = 0;
+        }
+        if (n < TSearchEngine::BinaryBlock)
+            return false;
+    }
+}
+
+// Where the next line that may hold a match begins, at or after p: a line can only match when it
+// holds the plain text of a pattern still wanted, so the lines before the first such text are
+// passed over. Returns end when no line can, after the last line end (a line left open goes on
+// in the next buffer).
+const char *TFileTester::nextCandidate(const char *buffer, const char *p, const char *end, bool &skipLF) const
+{
+    qsizetype first = end - buffer;
+    for (size_t i = 0; i < Patterns.size(); ++i) {
+        if (Matched[i])
+            continue;
+        const qsizetype at = Patterns[i].NextCandidate(buffer, first, p - buffer);
+        if (at >= 0)
+            first = at;
+    }
+    const char *limit = buffer + first;
+    const auto *cr = static_cast<const char *>(memrchr(p, '\r', size_t(limit - p)));
+    const auto *lf = static_cast<const char *>(memrchr(p, '\n', size_t(limit - p)));
+    const char *eol = std::max(cr, lf);
+    if (!eol)
+        return p;
+    if (eol + 1 == end && *eol == '\r')
+        skipLF = true;
+    return eol + 1;
+}
+
+// Lines end at LF, CR LF or a lone CR; the first 255 characters of each are tested. The first
+// buffer holds `first` bytes already read.
+bool TFileTester::testLines(int fd, qsizetype first)
+{
+    constexpr int LineTested = TSearchEngine::LineTested;
+    std::vector<char> &buffer = Buffer;
+    char line[LineTested];
+    qsizetype len = 0;
+    bool inLine = false; // characters of the current line have been seen
+    bool skipLF = false; // the previous buffer ended with CR
+    for (;;) {
+        const qsizetype n = first >= 0 ? first : readFull(fd, buffer.data(), TSearchEngine::TextBuffer);
+        first = -1;
+        if (n <= 0)
+            break;
+        const char *p = buffer.data();
+        const char *end = p + n;
+        if (skipLF && *p == '\n')
+            ++p;
+        skipLF = false;
+        const char *nextCR = nullptr, *nextLF = nullptr;
+        while (p < end) {
+            if (!inLine) {
+                if (Engine.poll())
+                    return false;
+                if (Skippable) {
+                    p = nextCandidate(buffer.data(), p, end, skipLF);
+                    if (p == end)
+                        break;
+                }
+            }
+            if (!nextCR || nextCR < p)
+                nextCR = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
+            if (!nextCR)
+                nextCR = end;
+            if (!nextLF || nextLF < p)
+                nextLF = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+            if (!nextLF)
+                nextLF = end;
+            const char *eol = std::min(nextCR, nextLF);
+            const qsizetype take = std::min<qsizetype>(eol - p, LineTested - len);
+            if (take > 0) {
+                std::memcpy(line + len, p, size_t(take));
+                len += take;
+            }
+            if (eol == end) {
+                inLine = true;
+                break;
+            }
+            if (testText(line, len))
+                return true;
+            len = 0;
+            inLine = false;
+            p = eol + 1;
+            if (*eol == '\r') {
+                if (p < end && *p == '\n')
+                    ++p;
+                else if (p == end)
+                    skipLF = true;
+            }
+        }
+        if (n < TSearchEngine::TextBuffer)
+            break;
+    }
+    return inLine && testText(line, len);
+}
+
+// The workers of one Run: the searching thread adds the walk's files in order; workers take them
+// in that order, test them, and mark them done; the searching thread reports the finished files
+// at the front in order. At most Window files are in hand at once.
+class TSearchPool
+{
+public:
+    TSearchPool(TSearchEngine &engine, int workers) : Engine(engine), MaxWorkers(workers) {}
+    ~TSearchPool() { close(); }
+
+    // Hands a file to the workers; reports what has finished meanwhile. False once the search is
+    // to end.
+    bool Add(const QString &path);
+    // Reports every file still in hand, in order, then ends the workers.
+    void Finish();
+
+private:
+    struct TJob
+    {
+        QString Path;
+        bool Done = false;
+        bool Hit = false;
+        TSearchHit Found;
+        QString Error;
+    };
+    static constexpr size_t Window = 512;
+
+    bool deliver(bool wait); // false once the search is to end
+    void work();
+    void close();
+
+    TSearchEngine &Engine;
+    const int MaxWorkers;
+    std::vector<std::thread> Threads;
+    std::mutex Mutex;
+    std::condition_variable WorkReady, JobDone;
+    std::deque<TJob> Jobs; // in walk order; the front is reported next
+    size_t Taken = 0;      // jobs of Jobs taken by workers
+    int Idle = 0;          // workers waiting for a job
+    bool Closing = false;
+    bool Ended = false; // the search is to end (stop)
+};
+
+bool TSearchPool::Add(const QString &path)
+{
+    if (Ended || !deliver(false))
+        return false;
+    std::unique_lock lock(Mutex);
+    while (Jobs.size() >= Window) {
+        lock.unlock();
+        if (!deliver(true))
+            return false;
+        lock.lock();
+    }
+    Jobs.emplace_back().Path = path;
+    if (Idle > 0)
+        WorkReady.notify_one();
+    else if (int(Threads.size()) < MaxWorkers)
+        Threads.emplace_back([this] { work(); });
+    return true;
+}
+
+// Reports the finished files at the front; with wait, waits for the front one first.
+bool TSearchPool::deliver(bool wait)
+{
+    for (;;) {
+        std::unique_lock lock(Mutex);
+        if (wait)
+            JobDone.wait(lock, [this] { return Jobs.empty() || Jobs.front().Done; });
+        if (Jobs.empty() || !Jobs.front().Done)
+            return true;
+        TJob job = std::move(Jobs.front());
+        Jobs.pop_front();
+        --Taken;
+        lock.unlock();
+        wait = false;
+        // A stop (or a pause) between two files is honoured here as by one thread.
+        if (Engine.poll()) {
+            Ended = true;
+            return false;
+        }
+        Engine.report(job.Path, job.Hit, job.Found, job.Error);
+    }
+}
+
+void TSearchPool::work()
+{
+    TFileTester tester(Engine);
+    std::unique_lock lock(Mutex);
+    for (;;) {
+        ++Idle;
+        WorkReady.wait(lock, [this] { return Closing || Taken < Jobs.size(); });
+        --Idle;
+        if (Taken >= Jobs.size())
+            return; // closing and nothing left
+        TJob &job = Jobs[Taken++]; // stays in place until reported, and only done jobs are
+        lock.unlock();
+        // A stopped search tests nothing more; the file is not reported.
+        if (!Engine.poll())
+            job.Hit = tester.Test(job.Path, job.Found, job.Error);
+        lock.lock();
+        job.Done = true;
+        if (&job == &Jobs.front())
+            JobDone.notify_one();
+    }
+}
+
+void TSearchPool::Finish()
+{
+    while (!Ended) {
+        {
+            std::lock_guard lock(Mutex);
+            if (Jobs.empty())
+                break;
+        }
+        deliver(true);
+    }
+    close();
+}
+
+void TSearchPool::close()
+{
+    {
+        std::lock_guard lock(Mutex);
+        Closing = true;
+    }
+    WorkReady.notify_all();
+    for (std::thread &t : Threads)
+        t.join();
+    Threads.clear();
+}
+
+TSearchEngine::TSearchEngine(TSearchRequest request)
+    : Req(std::move(request)), Workers(int(std::max(1u, std::thread::hardware_concurrency())))
+{
+    Tester = std::make_unique<TFileTester>(*this);
+}
+
+TSearchEngine::~TSearchEngine() = default;
 
 void TSearchEngine::Stop()
 {
@@ -137,14 +531,13 @@ bool TSearchEngine::poll()
 
 void TSearchEngine::Run()
 {
+    if (Tester->Silent())
+        return; // nothing can match: the walk has nothing to report
+    TSearchPool pool(*this, Workers);
     TFolderWalk walk;
     walk.Subfolders = Req.Subfolders;
     walk.Stopped = [this] { return poll(); };
-    walk.OnFile = [this](const QString &path) {
-        TSearchHit hit;
-        if (SearchFile(path, hit) && OnHit)
-            OnHit(hit);
-    };
+    walk.OnFile = [&pool](const QString &path) { pool.Add(path); };
     for (const QString &folder : std::as_const(Req.Folders)) {
         if (poll())
             break;
@@ -154,194 +547,27 @@ void TSearchEngine::Run()
             walk.Walk(folder, mask);
         }
     }
+    pool.Finish();
 }
 
-void TSearchEngine::logError(const QString &path)
+// One tested file, reported on the searching thread as a test there would have: its status, its
+// error line, its hit.
+void TSearchEngine::report(const QString &path, bool hit, const TSearchHit &found, const QString &error)
 {
-    if (!Req.DontWarn)
-        ErrorList << QStringLiteral("Could not access file:  ") + QDir::toNativeSeparators(path);
+    if (OnStatus)
+        OnStatus(QStringLiteral("Searching: ") + QDir::toNativeSeparators(path));
+    if (!error.isEmpty())
+        ErrorList << error;
+    if (hit && OnHit)
+        OnHit(found);
 }
 
 bool TSearchEngine::SearchFile(const QString &path, TSearchHit &hit)
 {
-    // With AND or OR and no term at all, nothing can match.
-    if (AnyPattern && Patterns.empty())
+    if (Tester->Silent())
         return false;
-    if (OnStatus)
-        OnStatus(QStringLiteral("Searching: ") + QDir::toNativeSeparators(path));
-
-    const TFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st;
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        logError(path);
-        return false;
-    }
-    // The kind is decided by the first 1024 bytes; a text file's first buffer is read at once.
-    const qsizetype got = readFull(fd.get(), Buffer.data(), AnyPattern ? TextBuffer : HeadSize);
-    const TFileKind kind = DetectKind(QByteArrayView(Buffer.data(), std::min<qsizetype>(got, HeadSize)));
-    if (kind == TFileKind::Binary && Req.SkipBinaries)
-        return false;
-
-    bool found = !AnyPattern;
-    if (!found) {
-        std::fill(Matched.begin(), Matched.end(), 0);
-        MatchedCount = 0;
-        if (kind == TFileKind::Binary) {
-            if (::lseek(fd.get(), 0, SEEK_SET) != 0) {
-                logError(path);
-                return false;
-            }
-            found = testBinary(fd.get());
-        } else {
-            found = testLines(fd.get(), got);
-        }
-    }
-    if (!found)
-        return false;
-
-    const QFileInfo info(path);
-    hit.Path = QDir::toNativeSeparators(path);
-    hit.Size = qint64(st.st_size);
-    hit.Kind = kind;
-    hit.Created = SearchTimeText(info.birthTime());
-    hit.Written = SearchTimeText(info.lastModified());
-    return true;
-}
-
-// True when the search's condition is met after testing one more text.
-bool TSearchEngine::testText(const char *text, qsizetype n)
-{
-    for (size_t i = 0; i < Patterns.size(); ++i) {
-        if (Matched[i] || !Patterns[i].SRGrep(text, n))
-            continue;
-        if (!Req.And)
-            return true;
-        Matched[i] = 1;
-        if (++MatchedCount == int(Patterns.size()))
-            return true;
-    }
-    return false;
-}
-
-// Printable runs of 5 or more characters (at most 1024 kept); a run still open at the end of a
-// block is dropped, so a word across a block's end is not found.
-bool TSearchEngine::testBinary(int fd)
-{
-    std::vector<char> &block = Buffer;
-    char run[RunLimit];
-    for (;;) {
-        if (poll())
-            return false;
-        const qsizetype n = readFull(fd, block.data(), BinaryBlock);
-        if (n <= 0)
-            return false;
-        qsizetype len = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const auto c = static_cast<unsigned char>(block[size_t(i)]);
-            if (c >= 32 && c <= 126) {
-                if (len < RunLimit)
-                    run[len++] = char(c);
-                continue;
-            }
-            if (len >= RunTested && testText(run, len))
-                return true;
-            len = 0;
-        }
-        if (n < BinaryBlock)
-            return false;
-    }
-}
-
-// Where the next line that may hold a match begins, at or after p: lines before the first place
-// where any pattern still wanted matches in the rest of the buffer cannot match on their own.
-// Returns end when none can, after the last line end (a line left open goes on in the next
-// buffer).
-const char *TSearchEngine::nextCandidate(const char *buffer, const char *p, const char *end, bool &skipLF) const
-{
-    qsizetype first = end - buffer;
-    for (size_t i = 0; i < Patterns.size(); ++i) {
-        if (Matched[i])
-            continue;
-        const qsizetype at = Patterns[i].FirstMatch(buffer, first, p - buffer);
-        if (at >= 0)
-            first = at;
-    }
-    const char *limit = buffer + first;
-    const auto *cr = static_cast<const char *>(memrchr(p, '\r', size_t(limit - p)));
-    const auto *lf = static_cast<const char *>(memrchr(p, '\n', size_t(limit - p)));
-    const char *eol = std::max(cr, lf);
-    if (!eol)
-        return p;
-    if (eol + 1 == end && *eol == '\r')
-        skipLF = true;
-    return eol + 1;
-}
-
-// Lines end at LF, CR LF or a lone CR; the first 255 characters of each are tested. The first
-// buffer holds `first` bytes already read.
-bool TSearchEngine::testLines(int fd, qsizetype first)
-{
-    std::vector<char> &buffer = Buffer;
-    char line[LineTested];
-    qsizetype len = 0;
-    bool inLine = false;   // characters of the current line have been seen
-    bool skipLF = false;   // the previous buffer ended with CR
-    for (;;) {
-        const qsizetype n = first >= 0 ? first : readFull(fd, buffer.data(), TextBuffer);
-        first = -1;
-        if (n <= 0)
-            break;
-        const char *p = buffer.data();
-        const char *end = p + n;
-        if (skipLF && *p == '\n')
-            ++p;
-        skipLF = false;
-        const char *nextCR = nullptr, *nextLF = nullptr;
-        int jumps = 0;
-        while (p < end) {
-            if (!inLine) {
-                if (poll())
-                    return false;
-                // Skipping lines costs a search of the rest of the buffer: a buffer whose
-                // candidates keep failing is read line by line instead.
-                if (Skippable && jumps++ < 8) {
-                    p = nextCandidate(buffer.data(), p, end, skipLF);
-                    if (p == end)
-                        break;
-                }
-            }
-            if (!nextCR || nextCR < p)
-                nextCR = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
-            if (!nextCR)
-                nextCR = end;
-            if (!nextLF || nextLF < p)
-                nextLF = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-            if (!nextLF)
-                nextLF = end;
-            const char *eol = std::min(nextCR, nextLF);
-            const qsizetype take = std::min<qsizetype>(eol - p, LineTested - len);
-            if (take > 0) {
-                std::memcpy(line + len, p, size_t(take));
-                len += take;
-            }
-            if (eol == end) {
-                inLine = true;
-                break;
-            }
-            if (testText(line, len))
-                return true;
-            len = 0;
-            inLine = false;
-            p = eol + 1;
-            if (*eol == '\r') {
-                if (p < end && *p == '\n')
-                    ++p;
-                else if (p == end)
-                    skipLF = true;
-            }
-        }
-        if (n < TextBuffer)
-            break;
-    }
-    return inLine && testText(line, len);
+    QString error;
+    const bool found = Tester->Test(path, hit, error);
+    report(path, false, hit, error);
+    return found;
 }

@@ -3,10 +3,13 @@
 // progress, hits and unreadable files through callbacks. TBGSearch runs it on a thread; the
 // benchmark and the tests run it directly.
 //
-// Threads: Run and the callbacks run on the searching thread. Stop, Pause, Resume and Paused may
-// be called from any thread; the search honours them at its poll points (before each folder,
-// file, subfolder and text line, and once per block of a binary file), and a paused search waits
-// there on a condition variable, holding no lock and no file but the one it reads.
+// Threads: Run and the callbacks run on the searching thread, which walks the folders and hands
+// the files to a pool of workers (one per core) that read and test them; their answers come back
+// to the searching thread, which reports them in the order of the walk, as one thread testing the
+// files one by one would. Stop, Pause, Resume and Paused may be called from any thread; the
+// searching thread and every worker honour them at their poll points (before each folder, file,
+// subfolder and text line, and once per block of a binary file), and a paused search waits there
+// on a condition variable, holding no lock and no file but the one each worker reads.
 #pragma once
 
 #include "engine/filekinds.h"
@@ -17,11 +20,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 // What the user asked for, as the dialog hands it over.
 struct TSearchRequest
@@ -60,6 +64,8 @@ struct TSearchHit
 // The description of a search that the results show: masks, expression, Boolean mode, folders.
 QString SearchDescription(const TSearchRequest &request);
 
+class TFileTester;
+
 class TSearchEngine
 {
 public:
@@ -71,6 +77,7 @@ public:
     static constexpr int RunTested = 5; // runs shorter than this are not tested
 
     explicit TSearchEngine(TSearchRequest request);
+    ~TSearchEngine();
 
     // Progress text ("Searching: " and the file), each file with a hit at once.
     std::function<void(const QString &status)> OnStatus;
@@ -79,8 +86,11 @@ public:
     // Walks every folder for every mask; returns when done or stopped.
     void Run();
 
-    // Tests one file; true with hit filled when it is a hit.
+    // Tests one file on the calling thread; true with hit filled when it is a hit.
     bool SearchFile(const QString &path, TSearchHit &hit);
+
+    // Files read and tested at once by Run (at least 1); by default one per core.
+    void SetWorkers(int count) { Workers = std::max(1, count); }
 
     void Stop();
     bool StopRequested() const { return StopFlag->load(); }
@@ -97,21 +107,15 @@ public:
     const QStringList &Errors() const { return ErrorList; }
 
 private:
+    friend class TFileTester;
+    friend class TSearchPool;
     bool poll(); // true when the search is to end; waits while paused
-    bool testText(const char *text, qsizetype n);
-    bool testBinary(int fd);
-    bool testLines(int fd, qsizetype first);
-    const char *nextCandidate(const char *buffer, const char *p, const char *end, bool &skipLF) const;
-    void logError(const QString &path);
+    void report(const QString &path, bool hit, const TSearchHit &found, const QString &error);
 
     TSearchRequest Req;
-    std::vector<TGrepPattern> Patterns; // one for a plain search, else one per term
-    bool AnyPattern = true;             // false: an empty search text, every file is a hit
-    bool Skippable = false;             // every pattern is context-free: lines may be skipped
-    std::vector<char> Matched;          // per pattern, for AND
-    int MatchedCount = 0;
+    int Workers;
+    std::unique_ptr<TFileTester> Tester; // SearchFile's, on the calling thread
     QStringList ErrorList;
-    std::vector<char> Buffer; // the file's bytes, text buffer or binary block
 
     std::atomic<bool> OwnStop{false};
     std::atomic<bool> *StopFlag = &OwnStop;

@@ -146,6 +146,13 @@ const HitCase hitCases[] = {
     {"ExpressionAcrossLineEnds", "xa\rby\nxa\r\nby\n", "a.b", false, false, false, false},
     {"AndTermsOnLaterLines", QByteArray(40000, 'x') + "\nbeta\n" + QByteArray(40000, 'y') + "\nalpha\n", "alpha|beta", true, false, false, true},
     {"AnchorsPerLine", "xx\nstart here\n", "^start", false, false, false, true},
+    {"AnchorAfterMidLineText", "xx target\nyy\ntarget at start\n", "^target", false, false, false, true},
+    {"AnchorOnlyMidLine", "xx target\nyy target\n", "^target", false, false, false, false},
+    {"AnchoredLineAfterMacLines", "a target\rtarget\r", "^target$", false, false, false, true},
+    {"WordBoundaryOnLaterLine", "targets\nuntargeted\na target here\n", "\\btarget\\b", false, false, false, true},
+    {"WordBoundaryNever", "targets\nuntargeted\n", "\\btarget\\b", false, false, false, false},
+    {"AnchorAfterLateCandidates", manyLateThenEarly(), "^target", false, false, false, true},
+    {"AndOfAnchoredTerms", "x alpha\nbeta x\nalpha\n", "^alpha|beta", true, false, false, true},
     {"NulAt254IsBinarySkipped", nulAt(254, "needle"), "needle", false, false, true, false},
     {"NulAt300IsText", nulAt(300, "needle\n"), "needle", false, false, true, true},
     {"NulAt254SearchedAsBinary", nulAt(254, "needle\n"), "needle", false, false, false, true},
@@ -210,9 +217,52 @@ TEST_F(SearchEngineTest, HitRowFields)
     EXPECT_EQ(hit.Folder(), QDir::toNativeSeparators(Dir.filePath("sub")));
     EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d (AM|PM)$").match(hit.Written).hasMatch())
         << hit.Written.toStdString();
+    EXPECT_EQ(hit.Written, SearchTimeText(QFileInfo(p).lastModified()));
+    EXPECT_EQ(hit.Created, SearchTimeText(QFileInfo(p).birthTime()));
+    // Times around noon and midnight, on the twelve-hour clock.
+    for (const int hour : {0, 11, 12, 23}) {
+        const QDateTime when(QDate(2003, 4, 5), QTime(hour, 6, 7));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+        f.close();
+        ASSERT_TRUE(engine.SearchFile(p, hit));
+        EXPECT_EQ(hit.Written, SearchTimeText(when)) << hour;
+    }
     EXPECT_EQ(SearchTimeText(QDateTime()), "(unknown)");
     EXPECT_EQ(SearchTimeText(QDateTime(QDate(1975, 1, 1), QTime(1, 0))), "(unknown)");
     EXPECT_EQ(SearchTimeText(QDateTime(QDate(2001, 2, 3), QTime(13, 4, 5))), "02/03/2001 01:04:05 PM");
+}
+
+// Files of very different sizes, tested at once by several workers, are reported as one thread
+// testing them in the walk's order would: each file's status, then its hit.
+TEST_F(SearchEngineTest, WorkersReportInWalkOrder)
+{
+    QByteArray big;
+    while (big.size() < 3 * TSearchEngine::TextBuffer * 20)
+        big += "filler line without the word\n";
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QString("d%1/f%2.txt").arg(i % 3).arg(i, 2, 10, QChar('0'));
+        if (i % 7 == 0)
+            write(name, big + "needle\n"); // slow to test, a hit at the end
+        else if (i % 3 == 0)
+            write(name, "needle\n");
+        else
+            write(name, "nothing\n");
+    }
+    write("bin.dat", QByteArray("\0\0needle\0", 10));
+    auto events = [&](int workers) {
+        TSearchEngine engine(request("needle"));
+        engine.SetWorkers(workers);
+        QStringList seen;
+        engine.OnStatus = [&](const QString &status) { seen << status; };
+        engine.OnHit = [&](const TSearchHit &hit) { seen << "hit " + hit.Path; };
+        engine.Run();
+        return seen;
+    };
+    const QStringList one = events(1);
+    ASSERT_EQ(one.filter("hit ").size(), 19);
+    EXPECT_EQ(events(8), one);
 }
 
 // ---- what is walked ----------------------------------------------------------------------------

@@ -1,0 +1,68 @@
+// What the window shows while a large file loads in the background: the status refreshes, the
+// meter and the caption follow the load a few times a second, never at every report of the
+// loader, and the load's end shows the exact final state.
+#include "documents_fixture.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+// The document window's pace for status refreshes during a load: four a second.
+constexpr qint64 RefreshIntervalMs = 250;
+
+TEST_F(DocumentsTest, LoadRefreshesTheWindowAFewTimesASecond)
+{
+    BackgroundOpen = true;
+    // 150,000 lines: the loader reports every 2,000 of them, 75 reports.
+    QByteArray lines;
+    for (int i = 0; i < 150000; ++i)
+        lines += "a line of text that fills the file up to some size\r\n";
+    const QString name = write("big.txt", lines);
+
+    TMDIChild *child = nullptr;
+    int refreshes = 0, titles = 0, caretLine = 0;
+    QList<int> meter;
+    Docs->Services.UpdateButtons = [&] {
+        ++refreshes;
+        if (child)
+            caretLine = child->Editor().CaretLine();
+    };
+    Docs->LoadAFile(name);
+    child = Docs->Children().last();
+    refreshes = 0; // those of opening the window
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(child->LoadingInBackground());
+    QObject::connect(child, &QWidget::windowTitleChanged, [&] { ++titles; });
+    QObject::connect(child->Meter, &QProgressBar::valueChanged, [&](int v) { meter << v; });
+
+    // The user moves the caret while the text grows.
+    bool moved = false;
+    while (child->LoadingInBackground()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!moved && child->Editor().LineCount() > 10) {
+            QTest::keyClick(child->Editor1, Qt::Key_Down);
+            moved = true;
+        }
+    }
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_TRUE(moved);
+
+    // One refresh per interval at most, besides the first one and the two of the load's end.
+    const qint64 allowed = elapsed / RefreshIntervalMs + 4;
+    EXPECT_LE(refreshes, allowed) << elapsed << " ms";
+    EXPECT_LE(titles, allowed) << elapsed << " ms";
+    ASSERT_FALSE(meter.isEmpty());
+    EXPECT_GT(meter.first(), 0); // the progress was shown while loading
+    EXPECT_LT(meter.first(), 100);
+
+    // The end: caption, meter and status as after any load.
+    EXPECT_TRUE(child->windowTitle().startsWith("big.txt [DOS] ")) << child->windowTitle().toStdString();
+    EXPECT_FALSE(child->windowTitle().contains("Loaded")) << child->windowTitle().toStdString();
+    EXPECT_FALSE(child->Meter->isVisible());
+    EXPECT_EQ(caretLine, 2);
+    EXPECT_EQ(child->Editor().GetLine(150000), QByteArray("a line of text that fills the file up to some size"));
+}
+
+} // namespace
