@@ -169,9 +169,15 @@ void TToolWindows::RestoreToolWindows()
 
 void TToolWindows::CloseToolWindows()
 {
-    for (TEntry &e : FEntries)
-        if (e.Window)
-            e.Window->close();
+    for (TEntry &e : FEntries) {
+        if (!e.Window)
+            continue;
+        // Whether it is open at exit, said here as well: the window system passes no close
+        // event to a window the user has closed already, which then kept "open" from its own close.
+        if (e.Visible)
+            *e.Visible = e.Window->isVisible();
+        e.Window->close();
+    }
     if (FModesRead)
         SaveToolWindowModes();
 }

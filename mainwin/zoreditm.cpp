@@ -1,6 +1,8 @@
 #include "mainwin/zoreditm.h"
 
 #include "components/MRUList.h"
+#include "components/placement.h"
+#include "components/zorres.h"
 #include "config/kconfig.h"
 #include "config/settings.h"
 #include "engine/editcontroller.h"
@@ -12,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/spell.h"
 #include "platform/prompts.h"
+#include "platform/registry.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -28,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -52,6 +56,8 @@ TMainPlacement TMainPlacement::FromSettings()
     p.Bottom = LastCY;
     p.Maximized = StartMaximized;
     p.Minimized = StartMinimized;
+    p.Stored = !ConfigName.isEmpty()
+               && TRegIniStore(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName)).ValueExists({}, QStringLiteral("LastX"));
     return p;
 }
 
@@ -144,6 +150,13 @@ void TMainForm::FormCreate()
     Hooks.PlaySystemSound = [](int event) { TConfigBox::PlaySystemSound(event); };
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(Caption);
+    // The program's own icon, which the document windows inherit and the task list shows.
+    const QIcon icon = ProgramIcon();
+    if (!icon.isNull()) {
+        setWindowIcon(icon);
+        if (QGuiApplication::windowIcon().isNull())
+            QGuiApplication::setWindowIcon(icon);
+    }
 
     MDIArea = new QMdiArea(this);
     MDIArea->setObjectName(QStringLiteral("MDIArea"));
@@ -201,6 +214,8 @@ void TMainForm::buildMenus()
     Menus.buildMainMenu(MainMenu1, this, bind);
     MDIPopupMenu1 = Menus.buildPopup(QStringLiteral("MDIPopupMenu1"), this, bind);
     MainPopupMenu1 = Menus.buildPopup(QStringLiteral("MainPopupMenu1"), this, bind);
+    clearHintOnHide(MDIPopupMenu1);
+    clearHintOnHide(MainPopupMenu1);
 
     // The open handlers of the menus refresh their items.
     for (const QString &menuName : menuStateMenus()) {
@@ -216,6 +231,7 @@ void TMainForm::bindAction(const QString &handlerName, QAction *action)
     ActionsByHandler.insert(handlerName, action);
     if (QMenu *menu = action->menu()) {
         connect(menu, &QMenu::aboutToShow, this, [this, handlerName] { RunHandler(handlerName); });
+        clearHintOnHide(menu);
         return;
     }
     connect(action, &QAction::triggered, this, [this, handlerName] { RunHandler(handlerName); });
@@ -253,6 +269,19 @@ void TMainForm::buildStatusBar()
 
 // ---- Handlers by name -------------------------------------------------------------------------
 
+void TMainForm::clearHintOnHide(QMenu *menu)
+{
+    // A menu closed without a choice (Escape, a click elsewhere) sends no empty hint: the item's
+    // hint would stay, and the six panels stay hidden behind it.
+    if (!menu)
+        return;
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        Hint.clear();
+        AppOnHint();
+        UpdateStatusBar();
+    });
+}
+
 void TMainForm::BindHandler(const QString &handlerName, std::function<void()> handler)
 {
     Handlers.insert(handlerName, std::move(handler));
@@ -276,8 +305,14 @@ void TMainForm::RunHandler(const QString &handlerName)
     const std::function<void()> handler = *it;
     // A command may set items itself (a check mark Qt toggled): the next refresh applies in full.
     AppliedDocState.reset();
+    const QPointer<TMainForm> self(this);
     guarded(handler);
+    if (!self)
+        return;
     AppliedDocState.reset();
+    // A command may change what the panels show (a save clears "Modified") without moving the
+    // caret: they show the active document as the command left it.
+    UpdateStatusBar();
 }
 
 void TMainForm::guarded(const std::function<void()> &step)
@@ -377,10 +412,7 @@ void TMainForm::FormShow()
     DefaultTabSize = TabSize;
     SyncScroll = false;
 
-    if (MainPlacement && MainPlacement->Right > MainPlacement->Left
-        && MainPlacement->Bottom > MainPlacement->Top)
-        setGeometry(MainPlacement->Left, MainPlacement->Top, MainPlacement->Right - MainPlacement->Left,
-                    MainPlacement->Bottom - MainPlacement->Top);
+    placeFromSettings();
     if (MainPlacement && MainPlacement->Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -390,6 +422,72 @@ void TMainForm::FormShow()
         FirstRun = TakeFirstRun(ConfigDir) || FirstRun;
     FormResize();
     FirstPaintPending = true;
+}
+
+namespace {
+
+QList<QRect> availableAreas()
+{
+    QList<QRect> areas;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas << screen->availableGeometry();
+    return areas;
+}
+
+// The decoration the window system puts around the client (none until the window is mapped).
+QMargins frameMargins(const QWidget &w)
+{
+    const QRect frame = w.frameGeometry(), client = w.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// Puts the frame's top left corner at pos (not the client's), as the window system should see it.
+void moveFrameTo(QWidget &w, QPoint pos)
+{
+    w.winId();
+    if (QWindow *handle = w.windowHandle())
+        handle->setFramePosition(pos);
+    else
+        w.move(pos);
+}
+
+} // namespace
+
+void TMainForm::placeFromSettings()
+{
+    const QMargins m = frameMargins(*this);
+    const QSize extra(m.left() + m.right(), m.top() + m.bottom());
+    std::optional<QRect> stored;
+    if (MainPlacement && MainPlacement->Stored && MainPlacement->Right > MainPlacement->Left
+        && MainPlacement->Bottom > MainPlacement->Top)
+        stored = QRect(MainPlacement->Left, MainPlacement->Top, MainPlacement->Right - MainPlacement->Left,
+                       MainPlacement->Bottom - MainPlacement->Top)
+                     .adjusted(0, 0, extra.width(), extra.height());
+    const QSize defaultSize = MainPlacement && MainPlacement->Right > MainPlacement->Left
+                                      && MainPlacement->Bottom > MainPlacement->Top
+                                  ? QSize(MainPlacement->Right - MainPlacement->Left,
+                                          MainPlacement->Bottom - MainPlacement->Top)
+                                  : QSize(LastCX, LastCY);
+    const QRect frame = PlaceFrame(stored ? &*stored : nullptr, availableAreas(), defaultSize + extra);
+    resize(frame.size() - extra);
+    moveFrameTo(*this, frame.topLeft());
+}
+
+void TMainForm::keepFrameOnScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QRect frame = frameGeometry();
+    const QList<QRect> areas = availableAreas();
+    const QRect fitted = FitInside(frame, AreaOf(frame, areas));
+    if (areas.isEmpty() || fitted == frame)
+        return;
+    resize(size() - (frame.size() - fitted.size()));
+    moveFrameTo(*this, fitted.topLeft());
 }
 
 void TMainForm::Startup()
@@ -470,6 +568,8 @@ void TMainForm::FormPaint()
     FirstPaintQueued = false;
     if (FirstPaintPending) {
         FirstPaintPending = false;
+        // The window system has put its decoration round the window by now.
+        keepFrameOnScreen();
         FirstPaint();
     }
     UpdateButtons();
@@ -514,6 +614,13 @@ void TMainForm::OpenCommandLineFile(const QString &fileName)
     if (!Hooks.LoadAFile)
         return;
     const QString name = QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
+    if (QFileInfo(name).isDir()) {
+        // A folder is no file to edit; saying so beats opening nothing without a word.
+        Prompts().messageBox(QStringLiteral("Error"),
+                             QDir::toNativeSeparators(name) + QStringLiteral(" is a folder, not a file!"), mtWarning,
+                             mbOK, mbNone, this);
+        return;
+    }
     if (!CreateCommandLineFile(name, this))
         return;
     LoadAFile(name);
@@ -674,10 +781,12 @@ void TMainForm::FormClose()
     // before a minimize or maximize is not lost.
     const QRect r = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? normalGeometry() : geometry();
     if (r.isValid()) {
-        MainPlacement->Left = r.left();
-        MainPlacement->Top = r.top();
-        MainPlacement->Right = r.left() + r.width();
-        MainPlacement->Bottom = r.top() + r.height();
+        // The frame's corner, so that the caption comes back where it was.
+        const QMargins m = frameMargins(*this);
+        MainPlacement->Left = r.left() - m.left();
+        MainPlacement->Top = r.top() - m.top();
+        MainPlacement->Right = MainPlacement->Left + r.width();
+        MainPlacement->Bottom = MainPlacement->Top + r.height();
     }
     MainPlacement->Minimized = minimized;
     MainPlacement->Maximized = !minimized && isMaximized();

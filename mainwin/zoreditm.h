@@ -25,6 +25,7 @@
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QMimeData;
 class QStatusBar;
 class TEditController;
@@ -33,12 +34,15 @@ class TDocumentManager;
 class TMDIChild;
 class TTextFileEditor;
 
-// The main window's placement as the settings keep it: edges, not sizes.
+// The main window's placement as the settings keep it: edges, not sizes. Left and Top are the
+// frame's (window system decoration included), Right and Bottom add the client's width and height,
+// so that a window comes back the same size whatever the decoration.
 struct TMainPlacement
 {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool Maximized = false;
     bool Minimized = false;
+    bool Stored = false; // the configuration held a placement (false on a first start)
     // From and to the settings LastX, LastY, LastCX, LastCY, StartMaximized, StartMinimized.
     static TMainPlacement FromSettings();
     void ToSettings() const;
@@ -270,6 +274,7 @@ private:
     void tile();
     void buildStatusBar();
     void bindAction(const QString &handlerName, QAction *action);
+    void clearHintOnHide(QMenu *menu);
     void applyMenuState(const QString &menuName);
     // Applies every menu's rules; skipped while the document state is the one applied last.
     void refreshMenuState(bool force);
@@ -278,6 +283,10 @@ private:
     void playSound(int number);
     void guarded(const std::function<void()> &step);
     void deleteTempFiles();
+    // The window's frame inside the available screen area: MainPlacement's place, or centred on
+    // a first start; again once the window system's decoration is known.
+    void placeFromSettings();
+    void keepFrameOnScreen();
 
     std::optional<TMenuDocState> AppliedDocState;
     // The documents to reopen next time, taken before the first one is asked to close.
