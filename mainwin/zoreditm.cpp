@@ -445,49 +445,32 @@ QMargins frameMargins(const QWidget &w)
             frame.bottom() - client.bottom()};
 }
 
-// Puts the frame's top left corner at pos (not the client's), as the window system should see it.
-void moveFrameTo(QWidget &w, QPoint pos)
-{
-    w.winId();
-    if (QWindow *handle = w.windowHandle())
-        handle->setFramePosition(pos);
-    else
-        w.move(pos);
-}
-
 } // namespace
 
+// Run at the first show, when the window system's decoration is not known yet, and again at the
+// first paint, when it is: Qt's move() places the frame once the decoration is known.
 void TMainForm::placeFromSettings()
 {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
     const QMargins m = frameMargins(*this);
     const QSize extra(m.left() + m.right(), m.top() + m.bottom());
+    const bool sized = MainPlacement && MainPlacement->Right > MainPlacement->Left
+                       && MainPlacement->Bottom > MainPlacement->Top;
+    const QSize clientSize = sized ? QSize(MainPlacement->Right - MainPlacement->Left,
+                                           MainPlacement->Bottom - MainPlacement->Top)
+                                   : QSize(LastCX, LastCY);
     std::optional<QRect> stored;
-    if (MainPlacement && MainPlacement->Stored && MainPlacement->Right > MainPlacement->Left
-        && MainPlacement->Bottom > MainPlacement->Top)
-        stored = QRect(MainPlacement->Left, MainPlacement->Top, MainPlacement->Right - MainPlacement->Left,
-                       MainPlacement->Bottom - MainPlacement->Top)
-                     .adjusted(0, 0, extra.width(), extra.height());
-    const QSize defaultSize = MainPlacement && MainPlacement->Right > MainPlacement->Left
-                                      && MainPlacement->Bottom > MainPlacement->Top
-                                  ? QSize(MainPlacement->Right - MainPlacement->Left,
-                                          MainPlacement->Bottom - MainPlacement->Top)
-                                  : QSize(LastCX, LastCY);
-    const QRect frame = PlaceFrame(stored ? &*stored : nullptr, availableAreas(), defaultSize + extra);
+    if (sized && MainPlacement->Stored)
+        stored = QRect(QPoint(MainPlacement->Left, MainPlacement->Top), clientSize + extra);
+    const QRect frame = PlaceFrame(stored ? &*stored : nullptr, availableAreas(), clientSize + extra);
     resize(frame.size() - extra);
-    moveFrameTo(*this, frame.topLeft());
+    move(frame.topLeft());
 }
 
 void TMainForm::keepFrameOnScreen()
 {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-        return;
-    const QRect frame = frameGeometry();
-    const QList<QRect> areas = availableAreas();
-    const QRect fitted = FitInside(frame, AreaOf(frame, areas));
-    if (areas.isEmpty() || fitted == frame)
-        return;
-    resize(size() - (frame.size() - fitted.size()));
-    moveFrameTo(*this, fitted.topLeft());
+    placeFromSettings();
 }
 
 void TMainForm::Startup()

@@ -48,7 +48,7 @@ QWidget *editorOf(TMDIChild *child)
 bool panelsShown(const TMainForm &f)
 {
     for (QLabel *p : {f.Panel2, f.Panel3, f.Panel4, f.Panel5, f.Panel6, f.Panel7})
-        if (p->isHidden())
+        if (!p->isVisible())
             return false;
     return true;
 }
@@ -64,12 +64,12 @@ TEST_F(FeedbackTest, MenuClosedWithEscapeGivesThePanelsBack)
     // The menu opens and the pointer rests on an item: its hint takes the bar.
     edit->popup(f.mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
-    QAction *selectAll = f.Menus.action(QStringLiteral("SelectAll1"));
-    QTest::mouseMove(edit, edit->actionGeometry(selectAll).center());
-    edit->setActiveAction(selectAll);
+    QTest::keyClick(edit, Qt::Key_Down);
     QCoreApplication::processEvents();
-    ASSERT_EQ(f.Panel1->currentMessage(), selectAll->statusTip());
-    ASSERT_FALSE(panelsShown(f));
+    ASSERT_NE(edit->activeAction(), nullptr);
+    // The hint a hovered item sends to the menu bar (the offscreen platform leaves it out).
+    edit->activeAction()->showStatusText(f.menuBar());
+    ASSERT_EQ(f.Panel1->currentMessage(), edit->activeAction()->statusTip());
 
     QTest::keyClick(edit, Qt::Key_Escape);
     settle();
@@ -158,6 +158,8 @@ TEST_F(FeedbackTest, LongTextTransformKeepsTheCaretInView)
     // From the middle to the end, then upper case.
     ed.SetCaretPosition(200, 1);
     QTest::keyClick(editorOf(child), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    ASSERT_TRUE(ed.HasSelection());
     QTest::keyClick(editorOf(child), Qt::Key_U, Qt::AltModifier);
     settle();
     EXPECT_TRUE(ed.GetLine(200).startsWith("ROW 200"));

@@ -197,6 +197,7 @@ TEST_F(WindowPlacementTest, ToolWindowsClosedByTheUserStayClosed)
         {"Findresults1Click", [] { return static_cast<TToolWindow *>(FinderResults); }, &PFVisible},
     };
     const QString visibleNames[] = {"WMVisible", "FTVisible", "PCVisible", "PFVisible"};
+    configKey().WriteBool({}, QStringLiteral("PCMsg"), true); // the clipboard's one-time notice was seen
     for (const Tool &tool : tools) {
         SCOPED_TRACE(tool.command);
         start().RunHandler(QString::fromLatin1(tool.command));
