@@ -413,6 +413,7 @@ void TMainForm::FormShow()
     SyncScroll = false;
 
     placeFromSettings();
+    FramePlacementPending = true;
     if (MainPlacement && MainPlacement->Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -447,8 +448,8 @@ QMargins frameMargins(const QWidget &w)
 
 } // namespace
 
-// Run at the first show, when the window system's decoration is not known yet, and again at the
-// first paint, when it is: Qt's move() places the frame once the decoration is known.
+// Run at the first show, when the window system's decoration is not known yet, and again once it
+// is, so that the frame round the stored client rectangle lies inside the screen.
 void TMainForm::placeFromSettings()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
@@ -462,14 +463,26 @@ void TMainForm::placeFromSettings()
                                    : QSize(LastCX, LastCY);
     std::optional<QRect> stored;
     if (sized && MainPlacement->Stored)
-        stored = QRect(QPoint(MainPlacement->Left, MainPlacement->Top), clientSize + extra);
+        stored = QRect(QPoint(MainPlacement->Left, MainPlacement->Top), clientSize).marginsAdded(m);
     const QRect frame = PlaceFrame(stored ? &*stored : nullptr, availableAreas(), clientSize + extra);
-    resize(frame.size() - extra);
-    move(frame.topLeft());
+    setGeometry(frame.marginsRemoved(m));
 }
 
 void TMainForm::keepFrameOnScreen()
 {
+    // The decoration arrives with the window system's reparenting, which may come after the first
+    // paint: until then the frame would stand higher and further left by the decoration's size.
+    if (!FramePlacementPending)
+        return;
+    if (frameMargins(*this).isNull()) {
+        // Told a little after the map, or never by a window manager that draws no frame.
+        if (++FrameChecks < 40)
+            QTimer::singleShot(50, this, [this] { keepFrameOnScreen(); });
+        else
+            FramePlacementPending = false;
+        return;
+    }
+    FramePlacementPending = false;
     placeFromSettings();
 }
 
@@ -551,7 +564,6 @@ void TMainForm::FormPaint()
     FirstPaintQueued = false;
     if (FirstPaintPending) {
         FirstPaintPending = false;
-        // The window system has put its decoration round the window by now.
         keepFrameOnScreen();
         FirstPaint();
     }
@@ -764,12 +776,10 @@ void TMainForm::FormClose()
     // before a minimize or maximize is not lost.
     const QRect r = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? normalGeometry() : geometry();
     if (r.isValid()) {
-        // The frame's corner, so that the caption comes back where it was.
-        const QMargins m = frameMargins(*this);
-        MainPlacement->Left = r.left() - m.left();
-        MainPlacement->Top = r.top() - m.top();
-        MainPlacement->Right = MainPlacement->Left + r.width();
-        MainPlacement->Bottom = MainPlacement->Top + r.height();
+        MainPlacement->Left = r.left();
+        MainPlacement->Top = r.top();
+        MainPlacement->Right = r.left() + r.width();
+        MainPlacement->Bottom = r.top() + r.height();
     }
     MainPlacement->Minimized = minimized;
     MainPlacement->Maximized = !minimized && isMaximized();

@@ -34,9 +34,7 @@ class TDocumentManager;
 class TMDIChild;
 class TTextFileEditor;
 
-// The main window's placement as the settings keep it: edges, not sizes. Left and Top are the
-// frame's (window system decoration included), Right and Bottom add the client's width and height,
-// so that a window comes back the same size whatever the decoration.
+// The main window's placement as the settings keep it: edges, not sizes.
 struct TMainPlacement
 {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -295,6 +293,8 @@ private:
     QMultiHash<QString, QPointer<QAction>> ActionsByHandler;
     bool FirstPaintQueued = false;
     bool WasMinimized = false;
+    bool FramePlacementPending = false; // placed before the window system's decoration was known
+    int FrameChecks = 0;
 };
 
 // The main window while it exists.

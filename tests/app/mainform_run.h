@@ -64,9 +64,17 @@ protected:
         form->InstallDocuments();
         form->InstallCommands();
         form->show();
+        // On a real display the window manager decorates the window before the user sees it.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+            (void)QTest::qWaitFor([this] { return form->frameGeometry() != form->geometry(); }, 1000);
+            QTest::qWait(50);
+        }
         form->FormActivate();
         form->FormPaint();
         settle();
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QTest::qWait(300);
         return *form;
     }
     // The program's end: the main window closes, its settings are saved.

@@ -191,9 +191,7 @@ TEST_F(MainFormTest, StartupLoadsSettingsPlacementAndRecentFiles)
     }
     auto form = makeForm();
     start(*form);
-    // The stored corner is the frame's; the size the client's (the window fits the test screen).
-    EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(40, 30));
-    EXPECT_EQ(form->size(), QSize(600, 500));
+    EXPECT_EQ(form->geometry(), QRect(40, 30, 600, 500)); // its frame inside the 800 by 600 test screen
     EXPECT_EQ(form->MRUFileList1->Maximum(), 7);
     EXPECT_EQ(form->MRUFileList1->Items(), (QStringList{"/r/one.txt", "/r/two.txt"}));
     QMenu *file = form->Menus.menu(QStringLiteral("File1"));
@@ -332,7 +330,6 @@ TEST_F(MainFormTest, ShutdownSavesInOrderAndDeletesTemporaryViews)
     auto form = makeForm();
     start(*form);
     form->setGeometry(50, 60, 900, 700);
-    const QPoint frame = form->frameGeometry().topLeft();
     openDocument(*form, path(QStringLiteral("first.txt")));
     openDocument(*form, QString(), QStringLiteral("noname1"));
     openDocument(*form, ConfigDir + QStringLiteral("/3.trd"));
@@ -348,11 +345,10 @@ TEST_F(MainFormTest, ShutdownSavesInOrderAndDeletesTemporaryViews)
     form.reset();
 
     TRegIniStore store = configKey();
-    // The frame's corner, then that corner plus the client's size.
-    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastX"), -1), frame.x());
-    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastY"), -1), frame.y());
-    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastCX"), -1), frame.x() + 900);
-    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastCY"), -1), frame.y() + 700);
+    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastX"), -1), 50);
+    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastY"), -1), 60);
+    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastCX"), -1), 950);
+    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastCY"), -1), 760);
     EXPECT_FALSE(store.ReadBool({}, QStringLiteral("StartMinimized"), true));
     QStringList lastfiles = store.ReadSectionValues(QStringLiteral("Lastfiles"));
     StripValueNames(lastfiles);
@@ -385,20 +381,18 @@ TEST_F(MainFormTest, SecondRunReopensTheLastFilesTopmostLast)
 
 TEST_F(MainFormTest, CloseWhileMinimizedKeepsTheNormalRectangleAndStartsMinimizedNext)
 {
-    int frameLeft = 0;
     {
         auto first = makeForm();
         start(*first);
         first->setGeometry(20, 25, 900, 700);
-        frameLeft = first->frameGeometry().left();
         first->showMinimized();
         ASSERT_TRUE(first->isMinimized());
         EXPECT_TRUE(log.contains(QStringLiteral("sound 270")));
         first->close();
     }
     TRegIniStore store = configKey();
-    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastX"), -1), frameLeft);
-    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastCX"), -1), frameLeft + 900);
+    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastX"), -1), 20);
+    EXPECT_EQ(store.ReadInteger({}, QStringLiteral("LastCX"), -1), 920);
     EXPECT_TRUE(store.ReadBool({}, QStringLiteral("StartMinimized"), false));
 
     log.clear();

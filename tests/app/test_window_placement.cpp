@@ -141,24 +141,27 @@ TEST_F(WindowPlacementTest, StoredPlaceComesBackAndOffScreenPlacesAreBroughtBack
         store.WriteInteger({}, QStringLiteral("LastCY"), screen.top() + 30 + 400);
     }
     TMainForm &f = start();
-    EXPECT_EQ(f.frameGeometry().topLeft(), screen.topLeft() + QPoint(40, 30));
-    EXPECT_EQ(f.size(), QSize(500, 400));
-    f.move(screen.left() + 70, screen.top() + 60);
+    EXPECT_EQ(f.geometry(), QRect(screen.topLeft() + QPoint(40, 30), QSize(500, 400)));
+    f.setGeometry(QRect(screen.topLeft() + QPoint(70, 60), QSize(500, 400)));
     stop();
     EXPECT_EQ(configKey().ReadInteger({}, QStringLiteral("LastX"), 0), screen.left() + 70);
-    EXPECT_EQ(start().frameGeometry().topLeft(), screen.topLeft() + QPoint(70, 60));
+    EXPECT_EQ(start().geometry().topLeft(), screen.topLeft() + QPoint(70, 60)); // no creeping
     stop();
 
-    {
-        TRegIniStore store = configKey();
-        store.WriteInteger({}, QStringLiteral("LastX"), -4000);
-        store.WriteInteger({}, QStringLiteral("LastY"), -20);
-        store.WriteInteger({}, QStringLiteral("LastCX"), -3400);
-        store.WriteInteger({}, QStringLiteral("LastCY"), 430);
+    // Stored at the corner, where the caption would be above the screen, or off every screen.
+    for (const QRect stored : {QRect(screen.topLeft(), QSize(600, 450)), QRect(-4000, -20, 600, 450)}) {
+        {
+            TRegIniStore store = configKey();
+            store.WriteInteger({}, QStringLiteral("LastX"), stored.left());
+            store.WriteInteger({}, QStringLiteral("LastY"), stored.top());
+            store.WriteInteger({}, QStringLiteral("LastCX"), stored.left() + stored.width());
+            store.WriteInteger({}, QStringLiteral("LastCY"), stored.top() + stored.height());
+        }
+        TMainForm &off = start();
+        EXPECT_TRUE(screen.contains(off.frameGeometry())) << "the frame is not wholly on the screen";
+        EXPECT_EQ(off.size(), QSize(600, 450));
+        stop();
     }
-    TMainForm &off = start();
-    EXPECT_TRUE(screen.contains(off.frameGeometry())) << "stored off the screen, still off it";
-    EXPECT_EQ(off.size(), QSize(600, 450));
 }
 
 TEST_F(WindowPlacementTest, EveryNewDocumentWindowFitsInsideTheWorkspace)
