@@ -172,8 +172,8 @@ void TToolWindows::CloseToolWindows()
     for (TEntry &e : FEntries) {
         if (!e.Window)
             continue;
-        // Whether it is open at exit, said here as well: the window system passes no close
-        // event to a window the user has closed already, which then kept "open" from its own close.
+        // Whether it is open at exit, taken here from the window itself: its own close handler
+        // recorded "open" when the user closed it, and must not be the last word.
         if (e.Visible)
             *e.Visible = e.Window->isVisible();
         e.Window->close();
