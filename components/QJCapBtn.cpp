@@ -4,12 +4,59 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QLibrary>
 #include <QMenu>
 #include <QPainter>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <cmath>
+#include <cstdint>
+
+namespace {
+
+// The window system reads a window's owner (WM_TRANSIENT_FOR on X11) when the window is mapped,
+// so Qt passes a new transient parent on only at the next show. A window already on screen is
+// told at once here; the X protocol library is the one the platform plugin has loaded already.
+void tellMappedOwner(QWindow &own, QWindow *owner)
+{
+#if QT_CONFIG(xcb)
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !own.isVisible())
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    struct Cookie { unsigned int sequence; };
+    using ChangeProperty = Cookie (*)(xcb_connection_t *, std::uint8_t mode, std::uint32_t window,
+                                      std::uint32_t property, std::uint32_t type, std::uint8_t format,
+                                      std::uint32_t length, const void *data);
+    using DeleteProperty = Cookie (*)(xcb_connection_t *, std::uint32_t window, std::uint32_t property);
+    using Flush = int (*)(xcb_connection_t *);
+    static QLibrary xcb(QStringLiteral("xcb"), 1);
+    const auto change = reinterpret_cast<ChangeProperty>(xcb.resolve("xcb_change_property"));
+    const auto remove = reinterpret_cast<DeleteProperty>(xcb.resolve("xcb_delete_property"));
+    const auto flush = reinterpret_cast<Flush>(xcb.resolve("xcb_flush"));
+    if (!change || !remove || !flush)
+        return;
+    constexpr std::uint32_t AtomWindow = 33, AtomTransientFor = 68; // predefined atoms
+    constexpr std::uint8_t Replace = 0;
+    const auto window = std::uint32_t(own.winId());
+    if (owner) {
+        const auto ownerId = std::uint32_t(owner->winId());
+        change(x11->connection(), Replace, window, AtomTransientFor, AtomWindow, 32, 1, &ownerId);
+    } else {
+        remove(x11->connection(), window, AtomTransientFor);
+    }
+    flush(x11->connection());
+#else
+    (void)own;
+    (void)owner;
+#endif
+}
+
+} // namespace
 
 // ---- system menu ------------------------------------------------------------------------------
 
@@ -356,7 +403,12 @@ void TQJCaptionBarOnTopButton::Apply(bool value)
         main->window()->winId();
         above = main->window()->windowHandle();
     }
+    if (own->transientParent() == above)
+        return;
     own->setTransientParent(above);
+    tellMappedOwner(*own, above);
+    if (above && form->isVisible())
+        form->raise();
 }
 
 void TQJCaptionBarOnTopButton::Click()

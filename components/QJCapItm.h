@@ -32,6 +32,9 @@ public:
     TQJCaptionBarComponent &operator=(const TQJCaptionBarComponent &) = delete;
 
     QString Name;
+    // The tool tip over the item (none when empty).
+    QString Hint;
+    virtual QString ToolTip() const { return Hint; }
 
     TQJCaptionBar &CaptionBar() const { return FBar; }
     QWidget *Form() const { return FBar.Form(); }

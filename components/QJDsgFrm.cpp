@@ -4,9 +4,11 @@
 #include "components/QJCapItm.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -568,6 +570,26 @@ TQJCaptionBarView::TQJCaptionBarView(TQJCaptionBar &bar, QWidget *form)
     setObjectName(QStringLiteral("QJCaptionBarView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+}
+
+bool TQJCaptionBarView::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // The items are drawn, not widgets: the tip is the one of the item under the pointer.
+    const auto *help = static_cast<QHelpEvent *>(event);
+    QWidget *form = FBar.Form();
+    TQJCaptionBarComponent *item = form ? FBar.ItemAt(mapTo(form, help->pos())) : nullptr;
+    const QString tip = item ? item->ToolTip() : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QRect area = FBar.ItemRect(item);
+    area.moveTopLeft(mapFrom(form, area.topLeft()));
+    QToolTip::showText(help->globalPos(), tip, this, area);
+    return true;
 }
 
 void TQJCaptionBarView::paintEvent(QPaintEvent *)

@@ -276,6 +276,7 @@ public:
     TQJCaptionBarView(TQJCaptionBar &bar, QWidget *form);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void mouseMoveEvent(QMouseEvent *) override;

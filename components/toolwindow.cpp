@@ -2,6 +2,7 @@
 
 #include "components/coollist1.h"
 #include "components/listrowdelegate.h"
+#include "components/placement.h"
 #include "components/speedsearch.h"
 #include "components/toolglyphs.h"
 #include "components/zorres.h"
@@ -255,6 +256,13 @@ void TToolWindow::PlaceFromSettings()
     for (const QScreen *screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
     const QRect stored(*State.LastX, *State.LastY, *State.LastCX - *State.LastX, *State.LastCY - *State.LastY);
+    // The settings' defaults mean the window was never placed: rather than the screen's corner,
+    // where it would cover the main window's caption and menu bar, it opens over the main window.
+    const QWidget *owner = MainForm() ? MainForm()->window() : nullptr;
+    if (stored == QRect(0, 0, DefaultWidth, DefaultHeight) && owner && owner->isVisible() && !screens.isEmpty()) {
+        setGeometry(CentredOn(stored.size(), owner->frameGeometry(), screens));
+        return;
+    }
     setGeometry(PlaceOnScreen(stored, screens, QSize(DefaultWidth, DefaultHeight)));
 }
 

@@ -4,7 +4,8 @@
 // - Placement by settings prefix: LastX/LastY and LastCX/LastCY (right and bottom EDGES), Visible,
 //   RolledUp, OnTop, the column widths (9999: not set, shows as 100) and the toolbar size mode,
 //   read when the window is shown and kept when it closes and before it rolls up. A stored
-//   rectangle of no size or off every screen is brought back onto the available screen.
+//   rectangle of no size or off every screen is brought back onto the available screen; the
+//   defaults (0, 0, 360, 276: never placed) open it centred over the main window.
 // - The toolbar (a dockable toolbar in the window's own four dock areas around its list; it
 //   docks on any side but does not float except by double click) of buttons whose hint is
 //   their command key, sized by mode "S" (24 by 22) or "M" (38 by 38) with glyphs by key; the status panels and the hint line in panel 0; F1; the

@@ -147,6 +147,14 @@ void TToolWindowFrame::AddStandardItems(const QString &title, bool withMaximize,
         if (TBSizeBtn)
             TBSizeBtn->setWidth(std::max(ButtonWidth, TBSizeBtn->Engine().StateSizeWithBevel().width()));
     }
+    // The buttons are small pictures: each says what it does under the pointer.
+    CloseBtn->Hint = QStringLiteral("Close");
+    if (MaximizeBtn)
+        MaximizeBtn->Hint = QStringLiteral("Maximize or restore");
+    RollupBtn->Hint = QStringLiteral("Roll up or down");
+    if (TBSizeBtn)
+        TBSizeBtn->Hint = QStringLiteral("Small or large toolbar buttons");
+    OnTopBtn->Hint = QStringLiteral("Keep above the main window");
     TitleGlyph = bar.AddItem<TQJCaptionBarGlyph>();
     TitleGlyph->Name = QStringLiteral("QJCaptionBarGlyph1");
     TitleGlyph->setCaption(title);

@@ -1,6 +1,7 @@
 #include "components/zorres.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QResource>
@@ -59,4 +60,25 @@ QCursor TResourceLib::Cursor(const QString &name, QPoint hotSpot) const
 QString TResourceLib::SoundName(const QString &name) const
 {
     return Contains(name) ? ResourcePath(name) : QString();
+}
+
+QIcon ProgramIcon()
+{
+    const TResourceLib lib;
+    const QImage image = lib.Bitmap(QStringLiteral("MAINICON"));
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+QString ProgramIconFile(const QString &folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString file = QDir(folder).filePath(QStringLiteral("zorvek32.png"));
+    if (QFileInfo::exists(file))
+        return file;
+    const TResourceLib lib;
+    const QImage image = lib.Bitmap(QStringLiteral("MAINICON"));
+    if (image.isNull() || !QDir().mkpath(folder) || !image.save(file, "PNG"))
+        return {};
+    return file;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QIcon>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -41,3 +42,10 @@ private:
     QString FFile;
     bool FLoaded = false;
 };
+
+// The program's own icon "MAINICON" from the bundle: for the main window, its documents and the
+// application; a null icon without the bundle.
+QIcon ProgramIcon();
+// The same icon as a picture file for desktop entries: "zorvek32.png" in folder, written from the
+// bundle when missing. Empty when neither the file exists nor it could be written.
+QString ProgramIconFile(const QString &folder);

@@ -203,9 +203,15 @@ void TConfigDialog::buildEditorPage()
     g->addWidget(WrapColumnDefault, r++, 1);
     g->addWidget(new QLabel(QStringLiteral("Tab size"), page), r, 0);
     g->addWidget(TabSizeDefault, r++, 1);
-    g->addWidget(new QLabel(QStringLiteral("&Undo buffer size in K (1024 bytes)"), page), r, 0);
+    // A label's "&" letter moves the focus to its box.
+    const auto boxLabel = [page](const QString &text, QWidget *box) {
+        auto *label = new QLabel(text, page);
+        label->setBuddy(box);
+        return label;
+    };
+    g->addWidget(boxLabel(QStringLiteral("&Undo buffer size in K (1024 bytes)"), UndoSize), r, 0);
     g->addWidget(UndoSize, r++, 1);
-    g->addWidget(new QLabel(QStringLiteral("Auto-scroll s&peed"), page), r, 0);
+    g->addWidget(boxLabel(QStringLiteral("Auto-scroll s&peed"), AutoScrollSpeedDefault), r, 0);
     g->addWidget(AutoScrollSpeedDefault, r++, 1);
     for (QWidget *w : std::initializer_list<QWidget *>{DefaultWrapOnCheckBox, AutoIndentCheckBox, MaximizeChildCheckBox,
                                                       FixedTabsRadioBtn, SmartTabsRadioBtn, RealTabsRadioBtn})

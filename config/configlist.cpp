@@ -1,5 +1,6 @@
 #include "config/configlist.h"
 
+#include "components/zorres.h"
 #include "components/zorvekvar.h"
 #include "config/login.h"
 #include "config/password.h"
@@ -137,6 +138,7 @@ void WriteConfigShortcut(const QString &name, bool hasPassword)
     link.Description = ProductText + name + QStringLiteral(" Config");
     link.Target = QCoreApplication::applicationFilePath();
     link.WorkingDir = Paths::ProgramDir();
+    link.IconFile = ProgramIconFile(Paths::ProgramDir());
     link.Arguments = ConfigShortcutArguments(name, hasPassword);
     link.SetShellFolder(TShellFolder::sfDesktop);
     link.SetFileName(ProductText + QLatin1Char(' ') + name + QStringLiteral(" Config"));

@@ -404,10 +404,12 @@ bool TMDIChild::CloseQuestions()
             QStringLiteral("ZorvekEdit is loading ") + QDir::toNativeSeparators(ed.FileName()) +
                 QStringLiteral(" in the background!\rDo you want to cancel loading and close this file?"),
             mtWarning, mbYesNo, mbNone, this);
-        // Yes: the loader stops, and its finish step closes the window.
-        if (answer == mbYes)
-            ed.KeepLoading = false;
-        return false;
+        if (answer != mbYes)
+            return false;
+        // Yes: the loader stops, and its finish step closes the window. A load that ended while
+        // the question was up has no finish step left to do that: the window closes now.
+        ed.KeepLoading = false;
+        return !LoadingInBackground();
     }
     if (LoadingInBackground())
         return false; // cancelled, and the loader has not finished yet

@@ -1,6 +1,7 @@
 #include "mainwin/documents.h"
 
 #include "config/kconfig.h"
+#include "components/placement.h"
 #include "components/toolevents.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
@@ -199,11 +200,15 @@ void TDocumentManager::showNormalSized(TMDIChild &child)
 {
     // A new window opens at two thirds of the frame's client area, so that a document is readable
     // at once; an editor's own size hint (200 by 150) would show only a few words.
-    const QSize area = Area.viewport()->size();
-    if (area.width() > 0 && area.height() > 0)
+    const QRect area = Area.viewport()->rect();
+    if (!area.isEmpty())
         child.resize(std::max(child.sizeHint().width(), area.width() * 2 / 3),
                      std::max(child.sizeHint().height(), area.height() * 2 / 3));
     child.show();
+    // The workspace places a new window beside the others, where it may hang past the edge with
+    // its buttons and scroll bars out of reach: every new window lies wholly inside.
+    if (!area.isEmpty())
+        child.setGeometry(FitInside(child.geometry(), area));
 }
 
 // Reads the window's file, on a loader for a large one (the meter shows its progress). False when

@@ -20,8 +20,10 @@
 #include "tools/basicfind.h"
 #include "tools/basicreplace.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace {
 
@@ -73,6 +75,11 @@ QFont smallFont(const TTextFileEditor &editor)
 
 } // namespace
 
+static void reportNoMarkers(TMainForm &form)
+{
+    Prompts().messageDlg(QStringLiteral("No markers are set in this file."), mtInformation, mbOK, mbNone, &form);
+}
+
 void InstallFindCommands(TMainForm &form)
 {
     new TBasicFindDlg(&form);
@@ -121,6 +128,20 @@ void InstallFindCommands(TMainForm &form)
             (f->*member)();
             f->UpdateButtons();
         });
+
+    // Go to marker's key while the text has no marker (its item is disabled then) says why
+    // nothing happens instead of doing nothing.
+    if (QAction *goTo = form.Menus.action(QStringLiteral("Gotomarker1"))) {
+        auto *key = new QShortcut(goTo->shortcut(), &form);
+        key->setContext(Qt::WindowShortcut);
+        const auto follow = [key, goTo] { key->setEnabled(!goTo->isEnabled()); };
+        follow();
+        QObject::connect(goTo, &QAction::changed, key, follow);
+        QObject::connect(key, &QShortcut::activated, &form, [f] {
+            if (!f->ToolbarBuilderMode && f->ActiveChild())
+                reportNoMarkers(*f);
+        });
+    }
 }
 
 // ---- Find and replace -------------------------------------------------------------------------
@@ -175,6 +196,10 @@ static void runMarkerDialog(TMainForm &form, TMarkerMode mode)
     TMDIChild *child = form.ToolbarBuilderMode ? nullptr : form.ActiveChild();
     if (!child)
         return;
+    if (mode != TMarkerMode::Set && !form.HasMarkers()) {
+        reportNoMarkers(form);
+        return;
+    }
     TTextFileEditor &pane = child->Active();
     TMarkerDlg dialog(pane, mode, pane.CaretLine(), &form);
     Prompts().execModal(dialog);

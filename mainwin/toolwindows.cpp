@@ -169,9 +169,15 @@ void TToolWindows::RestoreToolWindows()
 
 void TToolWindows::CloseToolWindows()
 {
-    for (TEntry &e : FEntries)
-        if (e.Window)
-            e.Window->close();
+    for (TEntry &e : FEntries) {
+        if (!e.Window)
+            continue;
+        // Whether it is open at exit, taken here from the window itself: its own close handler
+        // recorded "open" when the user closed it, and must not be the last word.
+        if (e.Visible)
+            *e.Visible = e.Window->isVisible();
+        e.Window->close();
+    }
     if (FModesRead)
         SaveToolWindowModes();
 }

@@ -97,6 +97,20 @@ int ReplacementRefusal(const TCustomEditor &pane, QByteArrayView text)
     return ecOK;
 }
 
+// The view after a replace: the new text from its first line to the caret, as much as fits with
+// the caret always in view, and no empty stretch past the end of a text that fits the window.
+static void showReplaced(TCustomEditor &pane, int firstLine)
+{
+    int column = 0;
+    const int caret = pane.GetCaretPosition(column);
+    const int rows = std::max(1, pane.VisibleRows());
+    int top = std::min(pane.TopLine(), firstLine);
+    top = std::max(top, caret - rows + 1);
+    top = std::max(1, std::min(top, pane.LineCount() - rows + 1));
+    if (top != pane.TopLine())
+        pane.SetTopLine(top);
+}
+
 bool ReplaceSelection(TCustomEditor &pane, const QByteArray &text)
 {
     const auto guard = pane.LockText();
@@ -106,8 +120,13 @@ bool ReplaceSelection(TCustomEditor &pane, const QByteArray &text)
         pane.DoOnError(code);
         return false;
     }
+    int firstLine = 0, column = 0, endLine = 0, endColumn = 0;
+    if (!pane.GetSelection(firstLine, column, endLine, endColumn))
+        firstLine = pane.GetCaretPosition(column);
     const int code = pane.InsertText(text);
     pane.DoOnError(code);
+    if (code == ecOK)
+        showReplaced(pane, firstLine);
     return code == ecOK;
 }
 

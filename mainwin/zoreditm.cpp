@@ -1,6 +1,8 @@
 #include "mainwin/zoreditm.h"
 
 #include "components/MRUList.h"
+#include "components/placement.h"
+#include "components/zorres.h"
 #include "config/kconfig.h"
 #include "config/settings.h"
 #include "engine/editcontroller.h"
@@ -13,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/spell.h"
 #include "platform/prompts.h"
+#include "platform/registry.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -29,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -53,6 +57,8 @@ TMainPlacement TMainPlacement::FromSettings()
     p.Bottom = LastCY;
     p.Maximized = StartMaximized;
     p.Minimized = StartMinimized;
+    p.Stored = !ConfigName.isEmpty()
+               && TRegIniStore(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName)).ValueExists({}, QStringLiteral("LastX"));
     return p;
 }
 
@@ -150,6 +156,13 @@ void TMainForm::FormCreate()
     Hooks.PlaySystemSound = [](int event) { TConfigBox::PlaySystemSound(event); };
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(Caption);
+    // The program's own icon, which the document windows inherit and the task list shows.
+    const QIcon icon = ProgramIcon();
+    if (!icon.isNull()) {
+        setWindowIcon(icon);
+        if (QGuiApplication::windowIcon().isNull())
+            QGuiApplication::setWindowIcon(icon);
+    }
 
     MDIArea = new QMdiArea(this);
     MDIArea->setObjectName(QStringLiteral("MDIArea"));
@@ -207,6 +220,8 @@ void TMainForm::buildMenus()
     Menus.buildMainMenu(MainMenu1, this, bind);
     MDIPopupMenu1 = Menus.buildPopup(QStringLiteral("MDIPopupMenu1"), this, bind);
     MainPopupMenu1 = Menus.buildPopup(QStringLiteral("MainPopupMenu1"), this, bind);
+    clearHintOnHide(MDIPopupMenu1);
+    clearHintOnHide(MainPopupMenu1);
 
     // The open handlers of the menus refresh their items.
     for (const QString &menuName : menuStateMenus()) {
@@ -222,6 +237,7 @@ void TMainForm::bindAction(const QString &handlerName, QAction *action)
     ActionsByHandler.insert(handlerName, action);
     if (QMenu *menu = action->menu()) {
         connect(menu, &QMenu::aboutToShow, this, [this, handlerName] { RunHandler(handlerName); });
+        clearHintOnHide(menu);
         return;
     }
     connect(action, &QAction::triggered, this, [this, handlerName] { RunHandler(handlerName); });
@@ -259,6 +275,19 @@ void TMainForm::buildStatusBar()
 
 // ---- Handlers by name -------------------------------------------------------------------------
 
+void TMainForm::clearHintOnHide(QMenu *menu)
+{
+    // A menu closed without a choice (Escape, a click elsewhere) sends no empty hint: the item's
+    // hint would stay, and the six panels stay hidden behind it.
+    if (!menu)
+        return;
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        Hint.clear();
+        AppOnHint();
+        UpdateStatusBar();
+    });
+}
+
 void TMainForm::BindHandler(const QString &handlerName, std::function<void()> handler)
 {
     Handlers.insert(handlerName, std::move(handler));
@@ -285,8 +314,14 @@ void TMainForm::RunHandler(const QString &handlerName)
     const std::function<void()> handler = *it;
     // A command may set items itself (a check mark Qt toggled): the next refresh applies in full.
     AppliedDocState.reset();
+    const QPointer<TMainForm> self(this);
     guarded(handler);
+    if (!self)
+        return;
     AppliedDocState.reset();
+    // A command may change what the panels show (a save clears "Modified") without moving the
+    // caret: they show the active document as the command left it.
+    UpdateStatusBar();
 }
 
 void TMainForm::guarded(const std::function<void()> &step)
@@ -386,10 +421,8 @@ void TMainForm::FormShow()
     DefaultTabSize = TabSize;
     SyncScroll = false;
 
-    if (MainPlacement && MainPlacement->Right > MainPlacement->Left
-        && MainPlacement->Bottom > MainPlacement->Top)
-        setGeometry(MainPlacement->Left, MainPlacement->Top, MainPlacement->Right - MainPlacement->Left,
-                    MainPlacement->Bottom - MainPlacement->Top);
+    placeFromSettings();
+    FramePlacementPending = true;
     if (MainPlacement && MainPlacement->Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -399,6 +432,67 @@ void TMainForm::FormShow()
         FirstRun = TakeFirstRun(ConfigDir) || FirstRun;
     FormResize();
     FirstPaintPending = true;
+}
+
+namespace {
+
+QList<QRect> availableAreas()
+{
+    QList<QRect> areas;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas << screen->availableGeometry();
+    return areas;
+}
+
+// The decoration the window system puts around the client (none until the window is mapped).
+QMargins frameMargins(const QWidget &w)
+{
+    const QRect frame = w.frameGeometry(), client = w.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+} // namespace
+
+// Run at the first show, when the window system's decoration is not known yet, and again once it
+// is, so that the frame round the stored client rectangle lies inside the screen.
+void TMainForm::placeFromSettings()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QMargins m = frameMargins(*this);
+    const QSize extra(m.left() + m.right(), m.top() + m.bottom());
+    const bool sized = MainPlacement && MainPlacement->Right > MainPlacement->Left
+                       && MainPlacement->Bottom > MainPlacement->Top;
+    const QSize clientSize = sized ? QSize(MainPlacement->Right - MainPlacement->Left,
+                                           MainPlacement->Bottom - MainPlacement->Top)
+                                   : QSize(LastCX, LastCY);
+    std::optional<QRect> stored;
+    if (sized && MainPlacement->Stored)
+        stored = QRect(QPoint(MainPlacement->Left, MainPlacement->Top), clientSize).marginsAdded(m);
+    const QRect frame = PlaceFrame(stored ? &*stored : nullptr, availableAreas(), clientSize + extra);
+    setGeometry(frame.marginsRemoved(m));
+}
+
+void TMainForm::keepFrameOnScreen()
+{
+    // The decoration arrives with the window system's reparenting, which may come after the first
+    // paint: until then the frame would stand higher and further left by the decoration's size.
+    if (!FramePlacementPending)
+        return;
+    if (frameMargins(*this).isNull()) {
+        // Told a little after the map, or never by a window manager that draws no frame.
+        if (++FrameChecks < 40)
+            QTimer::singleShot(50, this, [this] { keepFrameOnScreen(); });
+        else
+            FramePlacementPending = false;
+        return;
+    }
+    FramePlacementPending = false;
+    placeFromSettings();
 }
 
 void TMainForm::Startup()
@@ -479,6 +573,7 @@ void TMainForm::FormPaint()
     FirstPaintQueued = false;
     if (FirstPaintPending) {
         FirstPaintPending = false;
+        keepFrameOnScreen();
         FirstPaint();
     }
     UpdateButtons();
@@ -520,6 +615,13 @@ void TMainForm::OpenCommandLineFile(const QString &fileName)
     if (!Hooks.LoadAFile)
         return;
     const QString name = QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
+    if (QFileInfo(name).isDir()) {
+        // A folder is no file to edit; saying so beats opening nothing without a word.
+        Prompts().messageBox(QStringLiteral("Error"),
+                             QDir::toNativeSeparators(name) + QStringLiteral(" is a folder, not a file!"), mtWarning,
+                             mbOK, mbNone, this);
+        return;
+    }
     if (!CreateCommandLineFile(name, this))
         return;
     LoadAFile(name);

@@ -25,6 +25,7 @@
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QMimeData;
 class QStatusBar;
 class TEditController;
@@ -39,6 +40,7 @@ struct TMainPlacement
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool Maximized = false;
     bool Minimized = false;
+    bool Stored = false; // the configuration held a placement (false on a first start)
     // From and to the settings LastX, LastY, LastCX, LastCY, StartMaximized, StartMinimized.
     static TMainPlacement FromSettings();
     void ToSettings() const;
@@ -272,6 +274,7 @@ private:
     void tile();
     void buildStatusBar();
     void bindAction(const QString &handlerName, QAction *action);
+    void clearHintOnHide(QMenu *menu);
     void applyMenuState(const QString &menuName);
     // Applies every menu's rules; skipped while the document state is the one applied last.
     void refreshMenuState(bool force);
@@ -280,6 +283,10 @@ private:
     void playSound(int number);
     void guarded(const std::function<void()> &step);
     void deleteTempFiles();
+    // The window's frame inside the available screen area: MainPlacement's place, or centred on
+    // a first start; again once the window system's decoration is known.
+    void placeFromSettings();
+    void keepFrameOnScreen();
 
     std::optional<TMenuDocState> AppliedDocState;
     // The documents to reopen next time, taken before the first one is asked to close.
@@ -288,6 +295,8 @@ private:
     QMultiHash<QString, QPointer<QAction>> ActionsByHandler;
     bool FirstPaintQueued = false;
     bool WasMinimized = false;
+    bool FramePlacementPending = false; // placed before the window system's decoration was known
+    int FrameChecks = 0;
 };
 
 // The main window while it exists.

@@ -1,6 +1,7 @@
 #include "tools/powfinder.h"
 
 #include "components/coollist1.h"
+#include "components/listrowdelegate.h"
 #include "components/mProgressForm.h"
 #include "components/speedsearch.h"
 #include "config/settings.h"
@@ -184,7 +185,41 @@ int TFinderResults::rowOf(const QString &path) const
 void TFinderResults::AddItem(const TResultRow &row)
 {
     PFList->Items().AddRow(FinderRow(row));
+    const int last = PFList->Items().Count() - 1;
+    fitColumns(last, last);
     UpdateTB();
+}
+
+void TFinderResults::fitColumns(int first, int last)
+{
+    const QAbstractItemModel *model = PFList->model();
+    if (!model || first < 0 || last < first)
+        return;
+    const QFontMetrics metrics(PFList->font());
+    const bool lower = RowDelegate && RowDelegate->LowerCase;
+    const int iconWidth = PFList->iconSize().isValid() ? PFList->iconSize().width() : 19;
+    const int widest = std::max(100, PFList->viewport()->width());
+    for (int column = 0; column < model->columnCount(); ++column) {
+        int needed = 0;
+        for (int row = first; row <= last; ++row) {
+            const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
+            needed = std::max(needed, metrics.horizontalAdvance(lower ? text.toLower() : text));
+        }
+        // The delegate's margins round the text, and the kind icon before the name.
+        needed += 8 + (column == 0 ? iconWidth : 0);
+        needed = std::min(needed, widest);
+        if (needed > PFList->columnWidth(column))
+            PFList->setColumnWidth(column, needed);
+    }
+}
+
+void TFinderResults::fitCountPanel()
+{
+    QLabel *panel = Panels.value(1);
+    if (!panel)
+        return;
+    const int needed = panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth() + 8;
+    StatusBar->SetPanelWidth(1, std::max(118, needed));
 }
 
 void TFinderResults::AddItem(const TSearchHit &hit)
@@ -307,6 +342,7 @@ void TFinderResults::LoadList(const QString &fileName)
         PFList->Items().AddRow(FinderRow(row));
     }
     PFList->Resort();
+    fitColumns(0, PFList->Items().Count() - 1);
     PFList->setUpdatesEnabled(true);
     progress.Hide();
     // The rows read before a bad number stay.
@@ -421,6 +457,7 @@ void TFinderResults::UpdateTB()
     ExitBtn->setEnabled(true);
     if (Panels.size() > 1)
         Panels[1]->setText(QStringLiteral("Files With Hits: ") + QString::number(PFList->Items().Count()));
+    fitCountPanel();
 }
 
 void TFinderResults::SetStopHint(const QString &hint)

@@ -138,6 +138,11 @@ protected:
 
 private:
     int rowOf(const QString &path) const;
+    // Widens the columns to the texts of rows first..last (never beyond the list's width; a
+    // column the user made wider keeps its width).
+    void fitColumns(int first, int last);
+    // The count panel as wide as its text.
+    void fitCountPanel();
     void selectFirstRow();
     QString selectedCaption() const;
     void bringForward();

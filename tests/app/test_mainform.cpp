@@ -183,15 +183,15 @@ TEST_F(MainFormTest, StartupLoadsSettingsPlacementAndRecentFiles)
         TRegIniStore store = configKey();
         store.WriteInteger({}, QStringLiteral("LastX"), 40);
         store.WriteInteger({}, QStringLiteral("LastY"), 30);
-        store.WriteInteger({}, QStringLiteral("LastCX"), 940);
-        store.WriteInteger({}, QStringLiteral("LastCY"), 730);
+        store.WriteInteger({}, QStringLiteral("LastCX"), 640);
+        store.WriteInteger({}, QStringLiteral("LastCY"), 530);
         store.WriteInteger({}, QStringLiteral("FilesToTrack"), 7);
         store.WriteString(QStringLiteral("MRU Items"), QStringLiteral("F0"), QStringLiteral("/r/one.txt"));
         store.WriteString(QStringLiteral("MRU Items"), QStringLiteral("F1"), QStringLiteral("/r/two.txt"));
     }
     auto form = makeForm();
     start(*form);
-    EXPECT_EQ(form->geometry(), QRect(40, 30, 900, 700));
+    EXPECT_EQ(form->geometry(), QRect(40, 30, 600, 500)); // its frame inside the 800 by 600 test screen
     EXPECT_EQ(form->MRUFileList1->Maximum(), 7);
     EXPECT_EQ(form->MRUFileList1->Items(), (QStringList{"/r/one.txt", "/r/two.txt"}));
     QMenu *file = form->Menus.menu(QStringLiteral("File1"));

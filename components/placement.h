@@ -1,0 +1,34 @@
+// Where windows open: pure rules over screen and workspace rectangles, so that every window the
+// program places shows its caption, its edges and its buttons where the user can reach them.
+//
+// Rectangles are in one coordinate system (screen pixels for top-level windows, the workspace's
+// own for document windows). No widget is touched here; callers apply the result.
+#pragma once
+
+#include <QList>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+// r moved, and shrunk where it is larger, so that it lies wholly inside area. An empty area
+// leaves r as it is.
+QRect FitInside(QRect r, const QRect &area);
+
+// The area of areas that r overlaps most; the first one when it meets none; an empty rectangle
+// for an empty list.
+QRect AreaOf(const QRect &r, const QList<QRect> &areas);
+
+// A top-level window's frame rectangle. Nothing stored (or a stored size of zero or less): a
+// frame of defaultSize centred in the first area. Otherwise the stored frame fitted inside the
+// area it overlaps most, so that its caption is never above the screen's top or off its side.
+QRect PlaceFrame(const QRect *stored, const QList<QRect> &areas, QSize defaultSize);
+
+// A window of size that has never been placed: centred on its owner's rectangle (clear of the
+// owner's menu bar when it is larger than the window), fitted inside the area the owner is on.
+QRect CentredOn(QSize size, const QRect &owner, const QList<QRect> &areas);
+
+// The client rectangle for a frame rectangle and the window system's frame margins.
+inline QRect ClientOfFrame(const QRect &frame, const QMargins &margins)
+{
+    return frame.marginsRemoved(margins);
+}

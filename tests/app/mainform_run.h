@@ -1,0 +1,125 @@
+// A real main window with its documents, commands and tool windows over temporary folders, started
+// and stopped as the program does it, so that tests can restart it and see what a user sees.
+#pragma once
+
+#include "../platform/scopedenv.h"
+
+#include "components/toolwindow.h"
+#include "config/settings.h"
+#include "engine/textfileeditor.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/zoreditm.h"
+#include "platform/prompts.h"
+#include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class MainFormRunTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ScopedEnv reg{"ZORVEK_REGISTRY", QFile::encodeName(dir.filePath(QStringLiteral("user.reg")))};
+    ScopedEnv home{"ZORVEK_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home")))};
+    ScopedEnv data{"XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data")))};
+    TScriptedPrompts prompts;
+    TPromptsScope scope{prompts};
+    std::unique_ptr<TMainForm> form;
+
+    void SetUp() override
+    {
+        ProgramDir = dir.filePath(QStringLiteral("home"));
+        ConfigName = QStringLiteral("ZORVEK");
+        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
+        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
+        QDir().mkpath(dir.filePath(QStringLiteral("data")));
+        ResetSettings();
+    }
+    void TearDown() override
+    {
+        stop();
+        ResetSettings();
+        ProgramDir.clear();
+        ConfigDir.clear();
+        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
+    }
+
+    // The program's start as the entry runs it: settings loaded at the first show, tool windows
+    // made at the first paint.
+    TMainForm &start()
+    {
+        stop();
+        form = std::make_unique<TMainForm>();
+        form->Hooks.PlaySystemSound = [](int) {};
+        form->InstallDocuments();
+        form->InstallCommands();
+        form->show();
+        // On a real display the window manager decorates the window before the user sees it.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+            (void)QTest::qWaitFor([this] { return form->frameGeometry() != form->geometry(); }, 1000);
+            QTest::qWait(50);
+        }
+        form->FormActivate();
+        form->FormPaint();
+        settle();
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QTest::qWait(300);
+        return *form;
+    }
+    // The program's end: the main window closes, its settings are saved.
+    void stop()
+    {
+        if (!form)
+            return;
+        for (TMDIChild *child : form->Documents->Children())
+            child->Editor().SetModified(false);
+        form->close();
+        settle();
+        form.reset();
+        settle();
+        ResetSettings(); // the next start reads everything back from the store
+    }
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TRegIniStore configKey() const { return TRegIniStore(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName)); }
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString p = dir.filePath(name);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return p;
+    }
+    TMDIChild *open(const QString &name)
+    {
+        EXPECT_TRUE(form->LoadAFile(name)) << name.toStdString();
+        settle();
+        return form->Documents->ActiveChild();
+    }
+    static QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // A press and release on a caption button, through the bar's widget, as the mouse does it.
+    static void clickCaption(TToolWindow &window, TQJCaptionBarComponent *item)
+    {
+        TQJCaptionBar &bar = *window.CaptionBar();
+        bar.LayoutItems();
+        QWidget *view = bar.View();
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->mapFrom(&window, bar.ItemRect(item).center()));
+        settle();
+    }
+};

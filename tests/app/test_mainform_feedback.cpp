@@ -1,0 +1,368 @@
+// What the user sees answer their actions in a real main window: the status panels after a
+// cancelled menu and a save, the view after a whole-text transform, number boxes that refuse
+// letters, messages where a command cannot act, the caption buttons' tips, the results window's
+// columns and count, the program's own icon and the configuration dialog's mnemonics.
+#include "app/config_fixture.h"
+#include "app/mainform_run.h"
+
+#include "components/QJCapBtn.h"
+#include "components/coollist1.h"
+#include "components/coollistmodel.h"
+#include "components/zorres.h"
+#include "config/configdlg.h"
+#include "config/configlist.h"
+#include "engine/editorwidget.h"
+#include "mainwin/childwin.h"
+#include "tools/powfinder.h"
+#include "tools/resultsfile.h"
+#include "tools/tracker.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolTip>
+
+namespace {
+
+using FeedbackTest = MainFormRunTest;
+
+QByteArray shortText()
+{
+    QByteArray text;
+    for (int i = 1; i <= 12; ++i)
+        text += "line " + QByteArray::number(i) + " of a short text\r\n";
+    return text;
+}
+
+QWidget *editorOf(TMDIChild *child)
+{
+    return child->Editor1->viewport();
+}
+
+bool panelsShown(const TMainForm &f)
+{
+    for (QLabel *p : {f.Panel2, f.Panel3, f.Panel4, f.Panel5, f.Panel6, f.Panel7})
+        if (!p->isVisible())
+            return false;
+    return true;
+}
+
+TEST_F(FeedbackTest, MenuClosedWithEscapeGivesThePanelsBack)
+{
+    TMainForm &f = start();
+    TMDIChild *child = open(write(QStringLiteral("a.txt"), shortText()));
+    ASSERT_NE(child, nullptr);
+    QApplication::setActiveWindow(&f);
+    QMenu *edit = f.Menus.menu(QStringLiteral("Edit1"));
+    ASSERT_NE(edit, nullptr);
+    // The menu opens and the pointer rests on an item: its hint takes the bar.
+    edit->popup(f.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    ASSERT_NE(edit->activeAction(), nullptr);
+    // The hint a hovered item sends to the menu bar (the offscreen platform leaves it out).
+    edit->activeAction()->showStatusText(f.menuBar());
+    ASSERT_EQ(f.Panel1->currentMessage(), edit->activeAction()->statusTip());
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(f.Panel1->currentMessage().isEmpty()) << f.Panel1->currentMessage().toStdString();
+    EXPECT_TRUE(panelsShown(f));
+    EXPECT_EQ(f.Panel2->text(), QStringLiteral("1:1"));
+}
+
+TEST_F(FeedbackTest, SaveWithCtrlSClearsModifiedAtOnce)
+{
+    TMainForm &f = start();
+    const QString name = write(QStringLiteral("b.txt"), shortText());
+    TMDIChild *child = open(name);
+    ASSERT_NE(child, nullptr);
+    QApplication::setActiveWindow(&f);
+    child->Editor1->setFocus();
+    QTest::keyClicks(editorOf(child), QStringLiteral("xy"));
+    settle();
+    ASSERT_EQ(f.Panel3->text(), QStringLiteral("Modified"));
+    const QString caret = f.Panel2->text();
+
+    QTest::keyClick(editorOf(child), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(child->Editor().GetModified());
+    EXPECT_TRUE(f.Panel3->text().isEmpty()) << "still " << f.Panel3->text().toStdString();
+    EXPECT_EQ(f.Panel2->text(), caret); // the caret did not move
+    QFile saved(name);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("xyline 1"));
+}
+
+// Ctrl+A and a transform by its key on a text that fits the window: the text stays in view.
+struct TransformKey
+{
+    const char *name;
+    Qt::Key key;
+    QByteArray firstLine;
+};
+
+class WholeTextTransformTest : public MainFormRunTest, public ::testing::WithParamInterface<TransformKey> {};
+
+TEST_P(WholeTextTransformTest, ViewShowsTheTextAfterward)
+{
+    Maximize = true;
+    TMainForm &f = start();
+    f.resize(800, 600);
+    TMDIChild *child = open(write(QStringLiteral("c.txt"), shortText()));
+    ASSERT_NE(child, nullptr);
+    QApplication::setActiveWindow(&f);
+    child->Editor1->setFocus();
+    settle();
+    TTextFileEditor &ed = child->Editor();
+    ASSERT_GE(ed.VisibleRows(), ed.LineCount()) << "the window must show the whole text";
+
+    QTest::keyClick(editorOf(child), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editorOf(child), GetParam().key, Qt::AltModifier);
+    settle();
+    EXPECT_TRUE(ed.GetText().startsWith(GetParam().firstLine)) << ed.GetText().left(30).toStdString();
+    EXPECT_EQ(ed.TopLine(), 1) << "scrolled away from a text that fits";
+    int column = 0;
+    const int caretLine = ed.GetCaretPosition(column);
+    EXPECT_GE(caretLine, ed.TopLine());
+    EXPECT_LT(caretLine, ed.TopLine() + ed.VisibleRows());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WholeTextTransformTest,
+                         ::testing::Values(TransformKey{"UpperCase", Qt::Key_U, "LINE 1 OF"},
+                                           TransformKey{"LowerCase", Qt::Key_L, "line 1 of"},
+                                           TransformKey{"Rot13", Qt::Key_1, "yvar 1 bs"}),
+                         [](const ::testing::TestParamInfo<TransformKey> &info) { return std::string(info.param.name); });
+
+TEST_F(FeedbackTest, LongTextTransformKeepsTheCaretInView)
+{
+    Maximize = true;
+    TMainForm &f = start();
+    f.resize(800, 600);
+    QByteArray text;
+    for (int i = 1; i <= 400; ++i)
+        text += "row " + QByteArray::number(i) + "\r\n";
+    TMDIChild *child = open(write(QStringLiteral("long.txt"), text));
+    ASSERT_NE(child, nullptr);
+    QApplication::setActiveWindow(&f);
+    child->Editor1->setFocus();
+    TTextFileEditor &ed = child->Editor();
+    // From the middle to the end, then upper case.
+    ed.SetCaretPosition(200, 1);
+    QTest::keyClick(editorOf(child), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    ASSERT_TRUE(ed.HasSelection());
+    QTest::keyClick(editorOf(child), Qt::Key_U, Qt::AltModifier);
+    settle();
+    EXPECT_TRUE(ed.GetLine(200).startsWith("ROW 200"));
+    int column = 0;
+    const int caretLine = ed.GetCaretPosition(column);
+    EXPECT_GE(caretLine, ed.TopLine());
+    EXPECT_LT(caretLine, ed.TopLine() + ed.VisibleRows());
+    EXPECT_LE(ed.TopLine(), ed.LineCount());
+}
+
+// A number box of the real input dialog, typed into: letters never arrive.
+struct NumberBox
+{
+    const char *name;
+    const char *command;
+    const char *typed;
+};
+
+class NumberBoxTest : public MainFormRunTest, public ::testing::WithParamInterface<NumberBox> {};
+
+TEST_P(NumberBoxTest, RefusesLetters)
+{
+    TMainForm &f = start();
+    TMDIChild *child = open(write(QStringLiteral("d.txt"), shortText()));
+    ASSERT_NE(child, nullptr);
+    TQtPrompts real;
+    TPromptsScope dialogs(real);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QLineEdit *box = dialog->findChild<QLineEdit *>();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(GetParam().typed));
+        shown = box->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    f.RunHandler(QString::fromLatin1(GetParam().command));
+    EXPECT_EQ(shown, QStringLiteral("12"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, NumberBoxTest,
+                         ::testing::Values(NumberBox{"GoToLine", "Gotoline1Click", "a1b2c"},
+                                           NumberBox{"TabSize", "TabSize1Click", "1x2-"},
+                                           NumberBox{"WrapColumn", "WrapatColumn1Click", "1 2."}),
+                         [](const ::testing::TestParamInfo<NumberBox> &info) { return std::string(info.param.name); });
+
+TEST_F(FeedbackTest, GoToMarkerWithoutMarkersSaysSo)
+{
+    TMainForm &f = start();
+    TMDIChild *child = open(write(QStringLiteral("e.txt"), shortText()));
+    ASSERT_NE(child, nullptr);
+    QApplication::setActiveWindow(&f);
+    child->Editor1->setFocus();
+    settle();
+    ASSERT_FALSE(f.Menus.action(QStringLiteral("Gotomarker1"))->isEnabled());
+    prompts.pushButton(mbOK);
+    QTest::keyClick(editorOf(child), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(prompts.asked().first().Text, QStringLiteral("No markers are set in this file."));
+    EXPECT_EQ(prompts.asked().first().Type, mtInformation);
+
+    // With a marker set the key opens the dialog as before.
+    child->Editor().SetBookmark(3);
+    f.UpdateButtons();
+    settle();
+    ASSERT_TRUE(f.Menus.action(QStringLiteral("Gotomarker1"))->isEnabled());
+    prompts.pushModal([](QDialog &d) { d.reject(); });
+    QTest::keyClick(editorOf(child), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(prompts.asked().size(), 2);
+    EXPECT_EQ(prompts.asked().at(1).Kind, TPromptKind::Modal);
+}
+
+TEST_F(FeedbackTest, FolderOnTheCommandLineIsReported)
+{
+    const QString folder = dir.filePath(QStringLiteral("a folder"));
+    QDir().mkpath(folder);
+    prompts.pushButton(mbOK);
+    form = std::make_unique<TMainForm>();
+    form->Hooks.PlaySystemSound = [](int) {};
+    form->CommandLine = QStringList{folder};
+    form->InstallDocuments();
+    form->InstallCommands();
+    form->show();
+    form->FormActivate();
+    form->FormPaint();
+    settle();
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(prompts.asked().first().Text, QDir::toNativeSeparators(folder) + QStringLiteral(" is a folder, not a file!"));
+    EXPECT_EQ(prompts.asked().first().Type, mtWarning);
+    EXPECT_TRUE(form->Documents->Children().isEmpty());
+}
+
+TEST_F(FeedbackTest, CaptionButtonsShowTheirTips)
+{
+    TMainForm &f = start();
+    f.RunHandler(QStringLiteral("FileTracker1Click"));
+    settle();
+    ASSERT_NE(Filetracker, nullptr);
+    TToolWindow &w = *Filetracker;
+    TQJCaptionBar &bar = *w.CaptionBar();
+    bar.LayoutItems();
+    QWidget *view = bar.View();
+    const std::pair<TQJCaptionBarComponent *, QString> tips[] = {
+        {w.CloseBtn, QStringLiteral("Close")},
+        {w.MaximizeBtn, QStringLiteral("Maximize or restore")},
+        {w.RollupBtn, QStringLiteral("Roll up or down")},
+        {w.TBSizeBtn, QStringLiteral("Small or large toolbar buttons")},
+        {w.OnTopBtn, QStringLiteral("Keep above the main window")},
+    };
+    for (const auto &[item, tip] : tips) {
+        const QPoint at = view->mapFrom(&w, bar.ItemRect(item).center());
+        QHelpEvent help(QEvent::ToolTip, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &help);
+        EXPECT_EQ(QToolTip::text(), tip) << item->Name.toStdString();
+    }
+    QToolTip::hideText();
+}
+
+TEST_F(FeedbackTest, ResultsWindowFitsItsCountAndPaths)
+{
+    TMainForm &f = start();
+    f.RunHandler(QStringLiteral("Findresults1Click"));
+    settle();
+    ASSERT_NE(FinderResults, nullptr);
+    TFinderResults &r = *FinderResults;
+    const QString folder = QStringLiteral("/usr/share/doc/a-package-with-a-long-name/examples/more");
+    for (int i = 0; i < 595; ++i) {
+        TResultRow row;
+        row.Name = QStringLiteral("file%1.txt").arg(i);
+        row.Folder = folder;
+        row.Size = 100 + i;
+        row.Created = QStringLiteral("01/02/03 10:00");
+        row.Written = QStringLiteral("01/02/03 10:00");
+        r.AddItem(row);
+    }
+    settle();
+    QLabel *count = r.Panels.value(1);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), QStringLiteral("Files With Hits: 595"));
+    EXPECT_GE(count->contentsRect().width(), count->fontMetrics().horizontalAdvance(count->text()))
+        << "the count is cut";
+    const int pathWidth = r.PFList->fontMetrics().horizontalAdvance(folder.toLower());
+    EXPECT_GE(r.PFList->columnWidth(1), std::min(pathWidth, r.PFList->viewport()->width()))
+        << "the path column cuts the folder";
+    // The user may still make a column wider; a later row does not narrow it.
+    r.PFList->setColumnWidth(1, r.PFList->columnWidth(1) + 40);
+    const int widened = r.PFList->columnWidth(1);
+    TResultRow one;
+    one.Name = QStringLiteral("x.txt");
+    one.Folder = QStringLiteral("/tmp");
+    r.AddItem(one);
+    EXPECT_EQ(r.PFList->columnWidth(1), widened);
+}
+
+TEST_F(FeedbackTest, ProgramAndDocumentsShowTheProgramsOwnIcon)
+{
+    const QIcon own = ProgramIcon();
+    ASSERT_FALSE(own.isNull()) << "no MAINICON in the bundle";
+    const QImage expected = own.pixmap(32, 32).toImage();
+    TMainForm &f = start();
+    EXPECT_EQ(f.windowIcon().pixmap(32, 32).toImage(), expected);
+    f.RunHandler(QStringLiteral("New1Click"));
+    settle();
+    TMDIChild *child = f.Documents->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->windowIcon().pixmap(32, 32).toImage(), expected);
+}
+
+using ConfigLookTest = ConfigFixture;
+
+TEST_F(ConfigLookTest, LabelMnemonicsMoveToTheirBoxes)
+{
+    TConfigDialog d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.ConfigurationNotebook->setCurrentWidget(d.UndoSize->parentWidget());
+    QCoreApplication::processEvents();
+    const std::pair<QSpinBox *, Qt::Key> boxes[] = {{d.UndoSize, Qt::Key_U}, {d.AutoScrollSpeedDefault, Qt::Key_P}};
+    for (const auto &[box, key] : boxes) {
+        QLabel *label = nullptr;
+        for (QLabel *l : d.findChildren<QLabel *>())
+            if (l->buddy() == box)
+                label = l;
+        ASSERT_NE(label, nullptr) << box->objectName().toStdString();
+        QTest::keyClick(&d, key, Qt::AltModifier);
+        EXPECT_TRUE(box->hasFocus()) << label->text().toStdString();
+    }
+}
+
+TEST_F(ConfigLookTest, DesktopEntryCarriesTheProgramsIcon)
+{
+    WriteConfigShortcut(QStringLiteral("OTHER"), false);
+    QFile entry(ConfigShortcutFile(QStringLiteral("OTHER")));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << entry.fileName().toStdString();
+    const QString text = QString::fromUtf8(entry.readAll());
+    const QString icon = ProgramDir + QStringLiteral("/zorvek32.png");
+    EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=") + icon + QLatin1Char('\n'))) << text.toStdString();
+    EXPECT_FALSE(QImage(icon).isNull());
+}
+
+} // namespace

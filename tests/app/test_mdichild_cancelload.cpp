@@ -1,0 +1,36 @@
+// The question "cancel loading and close" answered Yes after the background load has ended while
+// it was up: the window closes all the same.
+#include "documents_fixture.h"
+
+namespace {
+
+using CancelLoadTest = DocumentsTest;
+
+TEST_F(CancelLoadTest, YesAfterTheLoadEndedStillCloses)
+{
+    BackgroundOpen = true;
+    QByteArray big;
+    big.reserve(20'000'000);
+    while (big.size() < 20'000'000)
+        big += "a line of text that repeats and repeats\r\n";
+    Docs->LoadAFile(write("big.txt", big));
+    QPointer<TMDIChild> child = Docs->Children().first();
+    if (!child->LoadingInBackground())
+        GTEST_SKIP() << "the load ended before the close";
+    // While the question is up the load runs on and ends (the box's own loop serves it); only
+    // then does the user answer.
+    bool endedFirst = false;
+    Script.OnAsk = [&](const TPromptRecord &) { endedFirst = waitForLoad(child); };
+    Script.pushButton(mbYes);
+    child->close();
+    Script.OnAsk = nullptr;
+    ASSERT_TRUE(endedFirst);
+    ASSERT_EQ(Script.asked().size(), 1);
+    EXPECT_TRUE(Script.asked().first().Text.contains(QStringLiteral("cancel loading and close")));
+    flush();
+    EXPECT_TRUE(child.isNull()) << "Yes left the document open";
+    EXPECT_TRUE(Docs->Children().isEmpty());
+    EXPECT_EQ(Script.asked().size(), 1); // no save question for it
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// Where windows open: the placement rules over screen and workspace rectangles, then the main
+// window, its document windows and the tool windows across restarts of a real main window.
+#include "app/mainform_run.h"
+#include "components/placement.h"
+#include "components/toolwindow.h"
+#include "components/windowmgr.h"
+#include "config/settings.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/zoreditm.h"
+#include "platform/prompts.h"
+#include "platform/registry.h"
+#include "tools/powfinder.h"
+#include "tools/tracker.h"
+#include "tools/zorclip.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// ---- the rules ----------------------------------------------------------------------------------
+
+struct FitCase
+{
+    const char *name;
+    QRect r, area, expected;
+};
+
+class FitInsideTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitInsideTest, LiesWhollyInsideTheArea)
+{
+    EXPECT_EQ(FitInside(GetParam().r, GetParam().area), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rects, FitInsideTest,
+    ::testing::Values(
+        FitCase{"InsideStays", {100, 100, 300, 200}, {0, 0, 1280, 1000}, {100, 100, 300, 200}},
+        FitCase{"AboveTheTopComesDown", {50, -20, 600, 450}, {0, 0, 1280, 1000}, {50, 0, 600, 450}},
+        FitCase{"PastTheRightEdgeMovesLeft", {1000, 10, 700, 500}, {0, 0, 1280, 1000}, {580, 10, 700, 500}},
+        FitCase{"PastTheBottomMovesUp", {10, 800, 700, 500}, {0, 0, 1280, 1000}, {10, 500, 700, 500}},
+        FitCase{"LargerThanTheAreaShrinks", {-50, -50, 2000, 1500}, {0, 24, 1280, 1000}, {0, 24, 1280, 1000}},
+        FitCase{"AreaWithAnOffsetPanel", {0, 0, 300, 200}, {0, 30, 1280, 994}, {0, 30, 300, 200}},
+        FitCase{"WorkspaceOfChildWindows", {420, 300, 700, 500}, {0, 0, 1000, 640}, {300, 140, 700, 500}},
+        FitCase{"EmptyAreaLeavesItAlone", {-5, -5, 10, 10}, {}, {-5, -5, 10, 10}}),
+    [](const ::testing::TestParamInfo<FitCase> &info) { return std::string(info.param.name); });
+
+struct FrameCase
+{
+    const char *name;
+    std::optional<QRect> stored;
+    QList<QRect> areas;
+    QRect expected;
+};
+
+class PlaceFrameTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(PlaceFrameTest, CaptionStaysReachable)
+{
+    const FrameCase &c = GetParam();
+    EXPECT_EQ(PlaceFrame(c.stored ? &*c.stored : nullptr, c.areas, QSize(600, 450)), c.expected);
+}
+
+const QRect LeftScreen(0, 0, 1280, 1024), RightScreen(1280, 0, 1920, 1080);
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, PlaceFrameTest,
+    ::testing::Values(
+        FrameCase{"FirstStartIsCentred", std::nullopt, {LeftScreen}, {340, 287, 600, 450}},
+        FrameCase{"FirstStartOnTheFirstScreen", std::nullopt, {RightScreen, LeftScreen}, {1940, 315, 600, 450}},
+        FrameCase{"FirstStartOnASmallScreenFits", std::nullopt, {{0, 0, 500, 400}}, {0, 0, 500, 400}},
+        FrameCase{"NoSizeStoredIsAFirstStart", QRect(10, 10, 0, 0), {LeftScreen}, {340, 287, 600, 450}},
+        FrameCase{"StoredOnScreenIsKept", QRect(40, 30, 900, 700), {LeftScreen}, {40, 30, 900, 700}},
+        FrameCase{"StoredOffEveryScreenComesBack", QRect(-3000, 5000, 600, 450), {LeftScreen},
+                  {0, 574, 600, 450}},
+        FrameCase{"StoredOnTheSecondScreenStaysThere", QRect(2000, 100, 800, 600), {LeftScreen, RightScreen},
+                  {2000, 100, 800, 600}},
+        FrameCase{"StoredAcrossTwoScreensGoesToTheOneItMostlyCovers", QRect(1100, 100, 800, 600),
+                  {LeftScreen, RightScreen}, {1280, 100, 800, 600}},
+        FrameCase{"NoScreensLeaveTheStoredPlace", QRect(-10, -20, 600, 450), {}, {-10, -20, 600, 450}}),
+    [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
+
+struct OwnerCase
+{
+    const char *name;
+    QRect owner;
+    QRect expected;
+};
+
+class CentredOnTest : public ::testing::TestWithParam<OwnerCase> {};
+
+TEST_P(CentredOnTest, NeverPlacedWindowOpensOverItsOwner)
+{
+    EXPECT_EQ(CentredOn(QSize(360, 276), GetParam().owner, {LeftScreen, RightScreen}), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, CentredOnTest,
+    ::testing::Values(OwnerCase{"OwnerAtTheCorner", {0, 0, 600, 450}, {120, 87, 360, 276}},
+                      OwnerCase{"OwnerCentred", {340, 287, 600, 450}, {460, 374, 360, 276}},
+                      OwnerCase{"OwnerSmallerThanTheWindowAtTheEdge", {1180, 900, 100, 100}, {920, 748, 360, 276}},
+                      OwnerCase{"OwnerOnTheSecondScreen", {1500, 100, 800, 600}, {1720, 262, 360, 276}}),
+    [](const ::testing::TestParamInfo<OwnerCase> &info) { return std::string(info.param.name); });
+
+// ---- a real main window across restarts -----------------------------------------------------------
+
+using WindowPlacementTest = MainFormRunTest;
+
+TEST_F(WindowPlacementTest, FirstStartShowsTheWholeFrameInsideTheScreen)
+{
+    TMainForm &f = start();
+    EXPECT_TRUE(available().contains(f.frameGeometry())) << "frame off the available area";
+    EXPECT_EQ(f.frameGeometry().center(), available().center()); // centred, not at the corner
+    stop();
+    // The place the user had is the place the next start takes.
+    TMainForm &again = start();
+    EXPECT_TRUE(available().contains(again.frameGeometry()));
+    EXPECT_EQ(again.frameGeometry().center(), available().center());
+}
+
+TEST_F(WindowPlacementTest, StoredPlaceComesBackAndOffScreenPlacesAreBroughtBack)
+{
+    const QRect screen = available();
+    {
+        TRegIniStore store = configKey();
+        store.WriteInteger({}, QStringLiteral("LastX"), screen.left() + 40);
+        store.WriteInteger({}, QStringLiteral("LastY"), screen.top() + 30);
+        store.WriteInteger({}, QStringLiteral("LastCX"), screen.left() + 40 + 500);
+        store.WriteInteger({}, QStringLiteral("LastCY"), screen.top() + 30 + 400);
+    }
+    TMainForm &f = start();
+    EXPECT_EQ(f.geometry(), QRect(screen.topLeft() + QPoint(40, 30), QSize(500, 400)));
+    f.setGeometry(QRect(screen.topLeft() + QPoint(70, 60), QSize(500, 400)));
+    stop();
+    EXPECT_EQ(configKey().ReadInteger({}, QStringLiteral("LastX"), 0), screen.left() + 70);
+    EXPECT_EQ(start().geometry().topLeft(), screen.topLeft() + QPoint(70, 60)); // no creeping
+    stop();
+
+    // Stored at the corner, where the caption would be above the screen, or off every screen.
+    for (const QRect stored : {QRect(screen.topLeft(), QSize(600, 450)), QRect(-4000, -20, 600, 450)}) {
+        {
+            TRegIniStore store = configKey();
+            store.WriteInteger({}, QStringLiteral("LastX"), stored.left());
+            store.WriteInteger({}, QStringLiteral("LastY"), stored.top());
+            store.WriteInteger({}, QStringLiteral("LastCX"), stored.left() + stored.width());
+            store.WriteInteger({}, QStringLiteral("LastCY"), stored.top() + stored.height());
+        }
+        TMainForm &off = start();
+        EXPECT_TRUE(screen.contains(off.frameGeometry())) << "the frame is not wholly on the screen";
+        EXPECT_EQ(off.size(), QSize(600, 450));
+        stop();
+    }
+}
+
+TEST_F(WindowPlacementTest, EveryNewDocumentWindowFitsInsideTheWorkspace)
+{
+    Maximize = false;
+    TMainForm &f = start();
+    f.resize(700, 500);
+    settle();
+    QMdiArea *area = f.findChild<QMdiArea *>();
+    ASSERT_NE(area, nullptr);
+    for (int i = 0; i < 5; ++i)
+        f.RunHandler(QStringLiteral("New1Click"));
+    settle();
+    const QList<TMDIChild *> children = f.Documents->Children();
+    ASSERT_EQ(children.size(), 5);
+    for (TMDIChild *child : children)
+        EXPECT_TRUE(area->viewport()->rect().contains(child->geometry()))
+            << child->windowTitle().toStdString() << " at " << child->geometry().x() << ","
+            << child->geometry().y() << " " << child->width() << "x" << child->height();
+}
+
+// Each tool window closed with its own close button stays closed at the next start; one left
+// open comes back where it was.
+TEST_F(WindowPlacementTest, ToolWindowsClosedByTheUserStayClosed)
+{
+    struct Tool
+    {
+        const char *command;
+        std::function<TToolWindow *()> window;
+        bool *visible;
+    };
+    const Tool tools[] = {
+        {"WindowManager1Click", [] { return static_cast<TToolWindow *>(WinMgr); }, &WMVisible},
+        {"FileTracker1Click", [] { return static_cast<TToolWindow *>(Filetracker); }, &FTVisible},
+        {"Manageclipboardcontents1Click", [] { return static_cast<TToolWindow *>(PrivateClip); }, &PCVisible},
+        {"Findresults1Click", [] { return static_cast<TToolWindow *>(FinderResults); }, &PFVisible},
+    };
+    const QString visibleNames[] = {"WMVisible", "FTVisible", "PCVisible", "PFVisible"};
+    configKey().WriteBool({}, QStringLiteral("PCMsg"), true); // the clipboard's one-time notice was seen
+    for (const Tool &tool : tools) {
+        SCOPED_TRACE(tool.command);
+        start().RunHandler(QString::fromLatin1(tool.command));
+        settle();
+        TToolWindow *w = tool.window();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        // Where the user puts it, inside the screen.
+        const QRect placed(available().topLeft() + QPoint(120, 90), QSize(380, 260));
+        w->setGeometry(placed);
+        settle();
+        stop();
+        TToolWindow *back = (start(), tool.window());
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->isVisible()) << "open at exit, open again";
+        EXPECT_EQ(back->geometry(), placed);
+        EXPECT_TRUE(available().contains(back->geometry()));
+
+        clickCaption(*back, back->CloseBtn);
+        EXPECT_FALSE(back->isVisible());
+        stop();
+        start();
+        EXPECT_FALSE(tool.window()->isVisible()) << "closed by the user, open again";
+        stop();
+    }
+    for (const QString &name : visibleNames)
+        EXPECT_FALSE(configKey().ReadBool({}, name, true)) << name.toStdString();
+}
+
+TEST_F(WindowPlacementTest, ToolWindowNeverPlacedOpensInsideTheScreenOffTheMenuBar)
+{
+    TMainForm &f = start();
+    f.RunHandler(QStringLiteral("FileTracker1Click"));
+    settle();
+    ASSERT_NE(Filetracker, nullptr);
+    EXPECT_TRUE(available().contains(Filetracker->geometry()));
+    EXPECT_FALSE(Filetracker->geometry().intersects(f.menuBar()->geometry().translated(f.geometry().topLeft())));
+}
+
+} // namespace
