@@ -525,7 +525,10 @@ void TConfigDialog::bindAll()
                 Copy.Set(key, toSetting(v));
         });
         FBindings.push_back({name, box, [box, fromSetting](const TSettingValue &v) { box->setValue(fromSetting(std::get<int>(v))); },
-                             [box, toSetting] { return TSettingValue(toSetting(box->value())); },
+                             [this, name, box, toSetting, fromSetting] {
+                                 const int current = Copy.Int(QString::fromLatin1(name));
+                                 return TSettingValue(fromSetting(current) == box->value() ? current : toSetting(box->value()));
+                             },
                              [box, toSetting] { return TSettingValue(toSetting(otherSpinValue(box))); }});
     };
     // Radio buttons that give one integer setting its values.
@@ -716,12 +719,7 @@ void TConfigDialog::showPreviewFont()
 void TConfigDialog::ApplyChanges()
 {
     const bool mruChanged = Copy.Bool(QStringLiteral("UseMRUList")) != UseMRUList;
-    // The list shows the stored pairs sorted; unless they were changed, the stored text stays as it is.
-    QStringList stored = MaskItemsFromSetting(Copy.Str(QStringLiteral("DefaultFileMask")));
-    stored.sort();
-    const QString shown = maskSettingFromList();
-    if (shown != MaskSettingFromItems(stored))
-        Copy.Set(QStringLiteral("DefaultFileMask"), shown);
+    Copy.Set(QStringLiteral("DefaultFileMask"), maskSettingFromList());
     Copy.Apply();
     EditorFont = TFont();
     FontFromString(DefFont, EditorFont);

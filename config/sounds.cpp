@@ -109,7 +109,7 @@ void TSoundPageModel::Init()
         Row row{QString::fromUtf8(e.Name), e.Number, std::nullopt};
         const QString path = store.ReadString(QString(), EventSoundValueName(e.Number), QString());
         if (!path.isEmpty())
-            row.Path = row.Stored = path;
+            row.Path = path;
         Rows.push_back(std::move(row));
     }
     // A sorted list box orders by its texts without regard to case.
@@ -189,11 +189,8 @@ void TSoundPageModel::EnableSounds(bool on)
 void TSoundPageModel::SaveSounds()
 {
     TRegIniStore store(QStringLiteral("C_USERS"), SoundsKeyPath());
-    // Only the bindings the user changed: the others already stand in the store as they are, and an
-    // untouched page must leave the store exactly as it was.
     for (const Row &r : Rows)
-        if (r.Path != r.Stored)
-            store.WriteString(QString(), EventSoundValueName(r.Number), r.Path.value_or(QString()));
+        store.WriteString(QString(), EventSoundValueName(r.Number), r.Path.value_or(QString()));
     store.Flush();
     Rows.clear();
 }

@@ -40,7 +40,6 @@ public:
         QString Name;
         int Number = 0;
         std::optional<QString> Path; // none: no sound bound
-        std::optional<QString> Stored; // the binding read from the store
     };
 
     static inline const QString NoneText = QStringLiteral("<None>");

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
@@ -110,6 +111,27 @@ TEST_F(ConfigDialogTest, CancelChangesNoSettingAndOkOnlyTheOnesChanged)
     }
     EXPECT_EQ(before.Changed(), QStringList{QStringLiteral("WrapColumn")});
     EXPECT_EQ(WrapColumn, 133);
+}
+
+TEST_F(ConfigDialogTest, OkKeepsAnUndoSizeTheBoxOnlyShowsRoundedToKilobytes)
+{
+    DefUndoBufSize = 32000; // the default: shown as 31 KB
+    {
+        TConfigDialog d;
+        EXPECT_EQ(d.UndoSize->value(), 31);
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    }
+    EXPECT_EQ(DefUndoBufSize, 32000);
+    int shown = 0;
+    {
+        TConfigDialog d;
+        d.UndoSize->setFocus();
+        QTest::keyClick(d.UndoSize, Qt::Key_Up);
+        shown = d.UndoSize->value();
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    }
+    EXPECT_GT(shown, 31);
+    EXPECT_EQ(DefUndoBufSize, shown * 1024 - 1);
 }
 
 TEST_F(ConfigDialogTest, ChosenFontBecomesEditorFont)
