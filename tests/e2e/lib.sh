@@ -78,6 +78,10 @@ e2e_begin() {
     export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:log_path=$W/asan"
     export UBSAN_OPTIONS="print_stacktrace=1:log_path=$W/ubsan"
     CFG="$ZORVEK_HOME/ZORVEK"
+    # A configuration's first run opens the shipped README.TXT; the scenarios start from a
+    # configuration that has run before (its toolbar layout file exists, empty).
+    mkdir -p "$CFG"
+    : >"$CFG/ZorBar.dat"
     F="$W/files"
     trap e2e_end EXIT
     trap 'exit 1' USR1
@@ -439,10 +443,10 @@ z_search() {
     dlg=$(expect_window '^Didoz Azizid$' "File > File Finders > Didoz azizid")
     activate "$dlg"
     sleep 0.3
-    # The first Tab reaches the search box; four more the mask box.
-    keys Tab ctrl+a
+    # The dialog opens with the keyboard in the search box; five Tabs reach the mask box.
+    keys ctrl+a
     typetext "$1"
-    keys Tab Tab Tab Tab ctrl+a
+    keys Tab Tab Tab Tab Tab ctrl+a
     typetext "$2"
     # Checking AND clears OR and the reverse.
     case $PF_MODE-$5 in

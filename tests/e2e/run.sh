@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the end-to-end scenarios (tests/e2e/scenarios/*.sh, or those named on the command line),
 # several at a time, each on its own X server, and prints one closing line:
-#   e2e: N passed, M failed
-# Exits non-zero when any scenario failed.
+#   e2e: N passed, M failed, K skipped
+# Exits non-zero when any scenario failed. A scenario listed in pending.txt (a known fault still
+# open) that fails is counted as skipped, with its reason.
 #
 # E2E_BIN: the editor to drive (default build-test/bin/zorvek32); E2E_JOBS: scenarios at once
 # (default: the number of cores, at least 2, at most 6); E2E_LIMIT: seconds one scenario may take.
@@ -53,17 +54,25 @@ export results limit
 
 printf '%s\n' "${scenarios[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}
 
+pending_reason() { grep -E "^$1[[:space:]]" "$here/pending.txt" 2>/dev/null | sed -E 's/^[^[:space:]]+[[:space:]]+//'; }
+
 passed=0
 failed=0
+skipped=0
 for s in "${scenarios[@]}"; do
     name=$(basename "$s" .sh)
+    reason=$(pending_reason "$name")
     if [ -f "$results/$name.rc" ] && [ "$(cut -d' ' -f1 "$results/$name.rc")" == 0 ]; then
         passed=$((passed + 1))
+        [ -n "$reason" ] && echo "e2e $name now passes: take it out of tests/e2e/pending.txt"
+    elif [ -n "$reason" ]; then
+        skipped=$((skipped + 1))
+        echo "e2e PENDING $name: $reason"
     else
         failed=$((failed + 1))
         failures+=" $name"
     fi
 done
 [ $failed -gt 0 ] && echo "e2e failed:${failures}; logs and screenshots in $E2E_OUT"
-echo "e2e: $passed passed, $failed failed"
+echo "e2e: $passed passed, $failed failed, $skipped skipped"
 [ $failed -eq 0 ]

@@ -187,6 +187,32 @@ TEST_F(SearchEngineTest, BinaryBlocksCutRuns)
     EXPECT_TRUE(isHit(inside, request("needle")));
 }
 
+// A small tree searched as a user does, with masks, binaries skipped and the letters' case ignored:
+// only the files that hold the word are hits, whatever files the workers read beside them.
+TEST_F(SearchEngineTest, OnlyFilesHoldingTheWordAreHits)
+{
+    write("a.txt", "alpha and beta\r\n");
+    write("b.txt", "only alpha here\n");
+    write("c.log", "beta gamma\r\n");
+    write("d.md", "ALPHA gamma\r\n");
+    write("e.txt", "nothing to see\r\n");
+    write("bin.txt", QByteArray("alpha\0beta binary\0", 19));
+    write("sub/f.txt", "beta then Alpha\r\n");
+    TSearchRequest r = request("alpha");
+    r.Masks = {"*.txt", "*.md"};
+    r.SkipBinaries = true;
+    for (bool subfolders : {false, true}) {
+        SCOPED_TRACE(subfolders);
+        r.Subfolders = subfolders;
+        QStringList hits = run(r);
+        hits.sort();
+        QStringList expected{"a.txt", "b.txt", "d.md"};
+        if (subfolders)
+            expected << "sub/f.txt";
+        EXPECT_EQ(hits, expected);
+    }
+}
+
 // The kind of each hit follows the first bytes: the line-end table.
 TEST_F(SearchEngineTest, KindsOfHits)
 {
