@@ -479,8 +479,13 @@ void TMainToolbars::Customize1Click()
 void TMainToolbars::showBuilder()
 {
     TSetupDlg *dlg = Modes.TBMode == QLatin1String("M") ? SetupDlg2.data() : SetupDlg.data();
-    if (dlg)
-        dlg->show();
+    if (!dlg)
+        return;
+    // The builder takes the keyboard when it opens: its notice and its keys (Escape) need it, and a
+    // window manager does not always hand it to a window shown while the main window is active.
+    dlg->show();
+    dlg->raise();
+    dlg->activateWindow();
 }
 
 TSetupDlg *TMainToolbars::OpenBuilder() const

@@ -38,11 +38,13 @@ e2e_shot created
 
 # Drag the palette's "Create a new file" button onto the new toolbar, docked at the top of the
 # main window after the fixed toolbar.
+geometry "$MAINWIN"
+tx=$((WX + 260)) ty=$((WY + 36))
 geometry "$builder"
 bx=$((WX + 147)) by=$((WY + 42))
 xdotool mousemove "$bx" "$by" sleep 0.1 mousedown 1
 for i in 1 2 3 4 5 6 7 8 9 10; do
-    xdotool mousemove $((bx + (260 - bx) * i / 10)) $((by + (36 - by) * i / 10)) sleep 0.05
+    xdotool mousemove $((bx + (tx - bx) * i / 10)) $((by + (ty - by) * i / 10)) sleep 0.05
 done
 xdotool sleep 0.1 mouseup 1
 sleep 0.5
@@ -52,7 +54,8 @@ keys alt+c
 expect_no_window "^Customize Zorvek's Toolbars$" "the builder closed"
 
 # Float it with a double click on its free end, then dock it with a double click on the float.
-xdotool mousemove 300 36 sleep 0.1 click --repeat 2 --delay 80 1
+geometry "$MAINWIN"
+xdotool mousemove $((WX + 300)) $((WY + 36)) sleep 0.1 click --repeat 2 --delay 80 1
 float=$(expect_window '^MyBar$' "MyBar floating after a double click")
 geometry "$float"
 xdotool mousemove $((WX + WW - 6)) $((WY + WH / 2)) sleep 0.1 click --repeat 2 --delay 80 1
