@@ -10,9 +10,9 @@ keys ctrl+shift+w
 dlg=$(expect_window '^Didoz Azizid$' "File > File Finders > Didoz azizid")
 activate "$dlg"
 sleep 0.3
-keys Tab ctrl+a
+keys ctrl+a
 typetext "zqxjzqxj-not-anywhere"
-keys Tab Tab Tab Tab ctrl+a
+keys Tab Tab Tab Tab Tab ctrl+a
 typetext "*"
 keys alt+l
 sleep 0.2
@@ -28,9 +28,10 @@ log="$CFG/searchresults/search errors.err"
 stamp=$(file_stamp "$log")
 
 # The logo sits at the main window's bottom right corner, above the status bar (38 by 38).
-logo_x=581
-logo_y=406
-logo_sum() { import -display "$DISPLAY" -window root -crop 30x30+566+391 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+geometry "$MAINWIN"
+logo_x=$((WX + 581))
+logo_y=$((WY + 406))
+logo_sum() { import -display "$DISPLAY" -window root -crop 30x30+$((logo_x - 15))+$((logo_y - 15)) rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 # moving SECONDS: the logo's picture changes within the time.
 moving() {
     local first end

@@ -24,6 +24,10 @@ e2e_shot list
 geometry "$ff"
 e2e_log "finder at $WX,$WY size $WW x $WH"
 dclick_at "$ff" 100 150
+# The finder stands centred over the main window: close it to reach the document.
+activate "$ff"
+keys alt+c
+expect_no_window '^Fast File Finder$' "the finder closed"
 z_maximize
 z_doc 'hit\.txt \[DOS\]' "the file of the double-clicked row open"
 keys ctrl+End
