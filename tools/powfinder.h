@@ -106,17 +106,14 @@ public:
     void StopGoBtnMouseDown(Qt::MouseButton button);
     void ExitBtnClick() { close(); }
     void PFListKeyPress(QChar typed);
-    void PFListChange();
+    void ListChange() override;
     void PFListDblClick();
-    bool PFListKeyDown(QKeyEvent *event);
-    void PFListAfterSort();
 
     // --- form ---
     void FormShow() override;
     void FormActivate() override;
     bool FormCloseQuery() override;
     void FormResize() override;
-    void showhints(const QString &hint) override;
 
     // --- the search's results list ---
     void BeginSearch() override;
@@ -143,8 +140,6 @@ private:
     void fitColumns(int first, int last);
     // The count panel as wide as its text.
     void fitCountPanel();
-    void selectFirstRow();
-    QString selectedCaption() const;
     void bringForward();
     void setProgressText(const QString &text);
     bool searchRuns() const;

@@ -66,24 +66,17 @@ public:
     QStringList SelectedPaths() const;
 
     // --- buttons and list ---
-    void UpdateTB();
     void FTTBResize() { TBResize(); }
-    QString GlyphKey(const QString &hint) const override;
     void OpenBtnClick();
     void DeleteBtnClick();
     void ClearBtnClick();
     void ExitBtnClick();
-    void FTListKeyPress(QChar typed);
-    void FTListChange();
     void FTListDblClick();
-    bool FTListKeyDown(QKeyEvent *event);
-    void FTListAfterSort();
 
     // --- form ---
     void FormShow() override;
     void FormActivate() override;
     void FormResize() override;
-    void showhints(const QString &hint) override;
 
     // --- listener ---
     void FileMissing(const QString &fileName) override { DeleteRow(fileName); }
@@ -94,8 +87,6 @@ public:
 
 private:
     int rowOf(const QString &path) const;
-    void selectFirstRow();
-    QString selectedCaption() const;
     void bringForward();
 
     TFiletrackerHost &FHost;
