@@ -4,7 +4,7 @@
 // special-character button fills the box the user left last. User-interface thread only.
 #pragma once
 
-#include "tools/findtext.h"
+#include "tools/basicfind.h"
 
 #include <QDialog>
 
@@ -62,7 +62,7 @@ protected:
 private:
     void FormShow();
     void FormClose();
-    TFindChoices choices() const;
+    TFindOptionControls Options;
     bool FirstShow = true;
 };
 
