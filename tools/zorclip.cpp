@@ -163,8 +163,7 @@ TPrivateClip::TPrivateClip(TPrivateClipHost &host, const TToolWindowState &state
         {&ExitBtn, "ExitBtn", "Close|Close Private Clipboard", "EXIT", run(&TPrivateClip::ExitBtnClick), {}},
     });
 
-    // The drop option: a pair of radio choices. Until the drawn caption bar carries its slider
-    // button, the button that opens them stands at the end of the toolbar.
+    // The drop option: a pair of radio choices, behind the button at the end of the toolbar.
     PCPopup = new QMenu(this);
     PCPopup->setObjectName(QStringLiteral("PCPopup"));
     droplast = PCPopup->addAction(QStringLiteral("Drop at &last cursor position"));
