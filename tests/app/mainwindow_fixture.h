@@ -36,6 +36,9 @@ protected:
     // Whether an answer still queued at the end fails the test.
     bool ExpectAllAnswered = true;
 
+    // The test's own settings and state, before the main window is made.
+    virtual void BeforeStart() {}
+
     void SetUp() override
     {
         ProgramDir = dir.filePath(QStringLiteral("home"));
@@ -45,6 +48,7 @@ protected:
         ResetSettings();
         UseSounds = false;
         Maximize = false;
+        BeforeStart();
         form = std::make_unique<TMainForm>();
         form->InstallDocuments();
         form->InstallCommands();
@@ -76,6 +80,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A new document holding the marked text, its pane focused, the buttons brought up to date.
