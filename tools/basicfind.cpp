@@ -154,13 +154,7 @@ TBasicFindDlg::TBasicFindDlg(QWidget *parent) : QDialog(parent)
     FindBox = NewFindBox(this, "FindBox");
     auto *label = new QLabel(QStringLiteral("Find &what:"), this);
     label->setBuddy(FindBox);
-    Options = TFindOptionControls::Build(*this);
-    MatchCase = Options.MatchCase;
-    MatchWholeWord = Options.MatchWholeWord;
-    SpecCharBtn = Options.SpecCharBtn;
-    Position = Options.Position;
-    Direction = Options.Direction;
-    Scope = Options.Scope;
+    static_cast<TFindOptionControls &>(*this) = TFindOptionControls::Build(*this);
 
     FindBtn = new QPushButton(QStringLiteral("Search"), this);
     FindBtn->setObjectName(QStringLiteral("FindBtn"));
@@ -170,7 +164,7 @@ TBasicFindDlg::TBasicFindDlg(QWidget *parent) : QDialog(parent)
     auto *boxRow = new QHBoxLayout;
     boxRow->addWidget(label);
     boxRow->addWidget(FindBox, 1);
-    Options.Arrange(*this, boxRow, {FindBtn, Button2});
+    Arrange(*this, boxRow, {FindBtn, Button2});
 
     connect(FindBtn, &QPushButton::clicked, this, [this] { FindBtnClick(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -211,7 +205,7 @@ void TBasicFindDlg::showEvent(QShowEvent *event)
 void TBasicFindDlg::FormShow()
 {
     RefillFindBox(FindBox, LastFind);
-    Options.Show(ChoicesOf(FindOptions));
+    Show(ChoicesOf(FindOptions));
     if (FirstShow) {
         FirstShow = false;
         if (FindText().isEmpty())
@@ -222,7 +216,7 @@ void TBasicFindDlg::FormShow()
 
 void TBasicFindDlg::FormClose()
 {
-    Options.Keep();
+    Keep();
     FindString = FindText();
 }
 
@@ -246,7 +240,7 @@ void TBasicFindDlg::FindBtnClick()
         return;
     FindOptions = soFind;
     UpdateLists();
-    const TFindChoices c = Options.Choices();
+    const TFindChoices c = Choices();
     FindOptions = SearchOptionsFor(c);
     // Past the current hit, so that a repeated search finds the next one.
     if (!c.SelectedOnly)

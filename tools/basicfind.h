@@ -61,7 +61,7 @@ QPushButton *NewFindButton(QWidget *parent, const char *name, const char *captio
 // F1 in the Find and Replace dialogs: their help; true when the key was F1.
 bool FindDialogHelpKey(QDialog &dialog, QKeyEvent *event, int helpContext);
 
-class TBasicFindDlg : public QDialog
+class TBasicFindDlg : public QDialog, public TFindOptionControls
 {
     Q_OBJECT
 public:
@@ -73,12 +73,6 @@ public:
     static QString ConvertSpecChars(const QString &text) { return ::ConvertSpecChars(text); }
 
     QComboBox *FindBox = nullptr;
-    QCheckBox *MatchCase = nullptr;
-    QCheckBox *MatchWholeWord = nullptr;
-    QPushButton *SpecCharBtn = nullptr;
-    TRadioGroup *Position = nullptr;  // 0 "Start at c&ursor", 1 "Start at first &line"
-    TRadioGroup *Direction = nullptr; // 0 forward, 1 backward
-    TRadioGroup *Scope = nullptr;     // 0 all text, 1 selected text
     QPushButton *FindBtn = nullptr;
     QPushButton *Button2 = nullptr;
 
@@ -100,7 +94,6 @@ protected:
 private:
     void FormShow();
     void FormClose();
-    TFindOptionControls Options;
     bool FirstShow = true;
 };
 

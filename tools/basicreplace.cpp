@@ -37,14 +37,8 @@ TBasicReplaceDlg::TBasicReplaceDlg(QWidget *parent) : QDialog(parent)
     auto *replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
     replaceLabel->setBuddy(ReplaceBox);
 
-    Options = TFindOptionControls::Build(*this);
-    MatchCase = Options.MatchCase;
-    MatchWholeWord = Options.MatchWholeWord;
-    SpecCharBtn = Options.SpecCharBtn;
+    static_cast<TFindOptionControls &>(*this) = TFindOptionControls::Build(*this);
     SpecCharBtn->setEnabled(false);
-    Position = Options.Position;
-    Direction = Options.Direction;
-    Scope = Options.Scope;
 
     Search = NewFindButton(this, "Search", "Search");
     Search->setDefault(true);
@@ -58,7 +52,7 @@ TBasicReplaceDlg::TBasicReplaceDlg(QWidget *parent) : QDialog(parent)
     boxes->addWidget(replaceLabel, 1, 0);
     boxes->addWidget(ReplaceBox, 1, 1);
     boxes->setColumnStretch(1, 1);
-    Options.Arrange(*this, boxes, {Search, Replace, Replaceall, Button2});
+    Arrange(*this, boxes, {Search, Replace, Replaceall, Button2});
 
     connect(Search, &QPushButton::clicked, this, [this] { SearchClick(); });
     connect(Replace, &QPushButton::clicked, this, [this] { ReplaceClick(); });
@@ -137,7 +131,7 @@ void TBasicReplaceDlg::FormShow()
     RefillFindBox(ReplaceBox, LastReplace);
     TFindChoices c = ChoicesOf(FindOptions);
     c.FromFirstLine = false; // the Replace dialog always starts at the cursor
-    Options.Show(c);
+    Show(c);
     if (FirstShow) {
         FirstShow = false;
         if (FindText().isEmpty())
@@ -150,7 +144,7 @@ void TBasicReplaceDlg::FormShow()
 
 void TBasicReplaceDlg::FormClose()
 {
-    Options.Keep();
+    Keep();
     FindString = FindText();
     ReplaceString = ReplaceText();
 }
@@ -175,7 +169,7 @@ void TBasicReplaceDlg::SearchClick()
         return;
     FindOptions = soFind;
     UpDateLists();
-    const TFindChoices c = Options.Choices();
+    const TFindChoices c = Choices();
     FindOptions = SearchOptionsFor(c);
     if (!c.SelectedOnly)
         pane->CollapseSelection(!c.Backward);
@@ -191,7 +185,7 @@ void TBasicReplaceDlg::ReplaceClick()
     if (!pane)
         return;
     UpDateLists();
-    FindOptions = ReplaceOptionsFor(FindOptions, Options.Choices());
+    FindOptions = ReplaceOptionsFor(FindOptions, Choices());
     int result = -1;
     try {
         result = pane->Replace(QStringToAnsi(ConvertSpecChars(FindText())),
