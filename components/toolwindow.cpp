@@ -397,6 +397,14 @@ void TToolWindow::KeepWindowState(bool withVisible)
             State.Cols[i] = List->columnWidth(i);
 }
 
+void TToolWindow::BringForward()
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
+
 void TToolWindow::Help()
 {
     if (ToolWindowHelp)

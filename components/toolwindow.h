@@ -201,6 +201,8 @@ public:
     bool ApplicationMinimized() const;
 
     void Help();
+    // Back to the front after a command that other windows took the focus from, while shown.
+    void BringForward();
 
     // --- form events (the window's own handlers override these) ---
     virtual void FormShow();

@@ -427,26 +427,13 @@ void TFinderResults::SetStopHint(const QString &hint)
     SetButtonHint(StopGoBtn, hint);
 }
 
-void TFinderResults::bringForward()
-{
-    if (!isVisible())
-        return;
-    raise();
-    activateWindow();
-}
-
 void TFinderResults::OpenBtnClick()
 {
     const QStringList paths = SelectedPaths();
     if (paths.isEmpty())
         return;
-    QStringList notFound;
-    for (const QString &path : paths)
-        if (!FHost.LoadAFile(path))
-            notFound << path;
-    if (!notFound.isEmpty())
-        FHost.ShowFilesNotFound(notFound);
-    bringForward();
+    OpenListedFiles(paths, FHost);
+    BringForward();
 }
 
 void TFinderResults::DeleteBtnClick()
@@ -456,7 +443,7 @@ void TFinderResults::DeleteBtnClick()
         return;
     DeleteSelectedFiles(paths, FHost, this);
     UpdateTB();
-    bringForward();
+    BringForward();
 }
 
 void TFinderResults::ClearBtnClick()

@@ -204,26 +204,13 @@ void TFiletracker::HistoryWritten(const QString &fileName, const QString &droppe
 
 // ---- buttons ------------------------------------------------------------------------------------
 
-void TFiletracker::bringForward()
-{
-    if (!isVisible())
-        return;
-    raise();
-    activateWindow();
-}
-
 void TFiletracker::OpenBtnClick()
 {
     const QStringList paths = SelectedPaths();
     if (paths.isEmpty())
         return;
-    QStringList notFound;
-    for (const QString &path : paths)
-        if (!FHost.LoadAFile(path))
-            notFound << path;
-    if (!notFound.isEmpty())
-        FHost.ShowFilesNotFound(notFound);
-    bringForward();
+    OpenListedFiles(paths, FHost);
+    BringForward();
 }
 
 void TFiletracker::DeleteBtnClick()
@@ -233,7 +220,7 @@ void TFiletracker::DeleteBtnClick()
         return;
     DeleteSelectedFiles(paths, FHost, this);
     UpdateTB();
-    bringForward();
+    BringForward();
 }
 
 void TFiletracker::ClearBtnClick()

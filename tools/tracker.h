@@ -21,13 +21,8 @@
 class QToolButton;
 
 // The main window's side.
-class TFiletrackerHost : public TFileDeletionHost
+class TFiletrackerHost : public TFileListHost
 {
-public:
-    // Opens a file; false when it does not exist.
-    virtual bool LoadAFile(const QString &fileName) = 0;
-    // The main window's list of files that could not be opened.
-    virtual void ShowFilesNotFound(const QStringList &fileNames) = 0;
 };
 
 // The folder of a path as a row keeps it: without a trailing separator, except the root.
@@ -87,7 +82,6 @@ public:
 
 private:
     int rowOf(const QString &path) const;
-    void bringForward();
 
     TFiletrackerHost &FHost;
 };
