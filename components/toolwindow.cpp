@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -141,25 +142,65 @@ void TToolWindow::SetList(TCoolListView *list, int rightAligned)
     FListLayout->insertWidget(0, list, 1);
     SpeedSearch = new TSpeedSearch(*list, FListHolder);
     FListLayout->insertWidget(1, SpeedSearch);
+    list->OnSpeedSearch = [this](QChar typed) { SpeedSearch->Open(typed); };
+    list->OnKeyDown = [this](QKeyEvent *event) { return listKeyDown(event); };
+    list->OnChange = [this] { ListChange(); };
+    list->OnAfterSort = [this] { ShowSortText(); };
     list->setFocus();
 }
 
-QToolButton *TToolWindow::AddButton(const QString &name, const QString &hint, std::function<void()> click)
+bool TToolWindow::listKeyDown(QKeyEvent *event)
 {
-    auto *button = new QToolButton(ToolBar);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
+    const int key = event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : event->key();
+    for (const TListKey &listKey : std::as_const(ListKeys)) {
+        if (listKey.Key != key)
+            continue;
+        if (listKey.Run && (!listKey.NeedsRow || List->SelectedRow() >= 0))
+            listKey.Run();
+        UpdateTB();
+        return true;
+    }
+    return false;
+}
+
+void TToolWindow::SetButtonHint(QToolButton *button, const QString &hint)
+{
     button->setProperty("Hint", hint);
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
     button->setToolTip(bar < 0 ? hint : hint.left(bar));
     button->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+void TToolWindow::AddButtons(const QList<TToolButtonSpec> &buttons)
+{
+    for (const TToolButtonSpec &spec : buttons) {
+        QToolButton *button = addButton(QString::fromLatin1(spec.Name), QString::fromLatin1(spec.Hint), spec);
+        if (spec.Field)
+            *spec.Field = button;
+    }
+}
+
+QToolButton *TToolWindow::AddButton(const QString &name, const QString &hint, std::function<void()> click)
+{
+    TToolButtonSpec spec;
+    spec.Click = std::move(click);
+    return addButton(name, hint, spec);
+}
+
+QToolButton *TToolWindow::addButton(const QString &name, const QString &hint, const TToolButtonSpec &spec)
+{
+    auto *button = new QToolButton(ToolBar);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    SetButtonHint(button, hint);
     button->setText(button->toolTip());
     button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QToolButton::clicked, this, [click] {
+    connect(button, &QToolButton::clicked, this, [click = spec.Click] {
         if (click)
             click();
     });
     FButtons << button;
+    FSpecs << spec;
     sizeButton(button, nullptr);
     ToolBar->AddControl(button);
     return button;
@@ -171,6 +212,59 @@ void TToolWindow::AddPanels(const QList<int> &widths)
         Panels << StatusBar->AddPanel(width);
 }
 
+void TToolWindow::SetSortTexts(int panel, const char *const (*texts)[2], int count)
+{
+    FSortPanel = panel;
+    FSortTexts = texts;
+    FSortTextCount = count;
+}
+
+// ---- the list -----------------------------------------------------------------------------------
+
+void TToolWindow::UpdateTB()
+{
+    for (qsizetype i = 0; i < FButtons.size(); ++i)
+        FButtons[i]->setEnabled(!FSpecs[i].Enabled || FSpecs[i].Enabled());
+}
+
+void TToolWindow::ListChange()
+{
+    if (Panels.size() < 2)
+        return;
+    Panels[0]->setText(SelectedCaption());
+    List->Resort();
+    UpdateTB();
+}
+
+void TToolWindow::ShowSortText()
+{
+    if (List && FSortTexts)
+        ::ShowSortText(Panels.value(FSortPanel), *List, FSortTexts, FSortTextCount);
+}
+
+QString TToolWindow::SelectedCaption() const
+{
+    const int row = List ? List->SelectedRow() : -1;
+    return row < 0 ? QString() : List->Items().Row(row).Caption;
+}
+
+QList<int> TToolWindow::SelectedRows() const
+{
+    QList<int> rows;
+    if (!List)
+        return rows;
+    for (const QModelIndex &index : List->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TToolWindow::SelectFirstRow()
+{
+    if (List && List->Items().Count() > 0 && List->SelectedRow() < 0 && !List->currentIndex().isValid())
+        List->SelectRow(0);
+}
+
 // ---- toolbar size -----------------------------------------------------------------------------
 
 QChar TToolWindow::Mode() const
@@ -178,8 +272,11 @@ QChar TToolWindow::Mode() const
     return State.TBMode && *State.TBMode == QLatin1String("S") ? QLatin1Char('S') : QLatin1Char('M');
 }
 
-QString TToolWindow::GlyphKey(const QString &) const
+QString TToolWindow::GlyphKey(const QString &hint) const
 {
+    for (const TToolButtonSpec &spec : FSpecs)
+        if (*spec.Glyph && hint == QLatin1String(spec.Hint))
+            return QString::fromLatin1(spec.Glyph);
     return {};
 }
 
@@ -300,6 +397,14 @@ void TToolWindow::KeepWindowState(bool withVisible)
             State.Cols[i] = List->columnWidth(i);
 }
 
+void TToolWindow::BringForward()
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
+
 void TToolWindow::Help()
 {
     if (ToolWindowHelp)
@@ -339,7 +444,7 @@ void TToolWindow::RollupBtnBeforeRollUp()
 void TToolWindow::showhints(const QString &hint)
 {
     if (!Panels.isEmpty())
-        Panels.first()->setText(hint);
+        Panels.first()->setText(!hint.isEmpty() ? hint : SelectedCaption());
 }
 
 bool TToolWindow::event(QEvent *event)

@@ -31,6 +31,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -87,6 +88,28 @@ extern std::function<void(int context, QWidget *owner)> ToolWindowHelp;
 // descending; nothing for a column past the table, or without a panel.
 void ShowSortText(QLabel *panel, const TCoolListView &list, const char *const (*texts)[2], int count);
 
+// One button of a tool window's toolbar: its object name, its hint ("tool tip|status text", also
+// its command key), its glyph key, what a click runs and when it is enabled (unset: always).
+// Field, when set, receives the button.
+struct TToolButtonSpec
+{
+    QToolButton **Field = nullptr;
+    const char *Name = "";
+    const char *Hint = "";
+    const char *Glyph = "";
+    std::function<void()> Click;
+    std::function<bool()> Enabled;
+};
+
+// A key the window's list answers (Return stands for Enter too): Run, when NeedsRow only while a
+// row is selected. The key is taken either way.
+struct TListKey
+{
+    int Key = 0;
+    std::function<void()> Run;
+    bool NeedsRow = true;
+};
+
 class TToolWindow : public TToolWindowFrame
 {
     Q_OBJECT
@@ -110,12 +133,36 @@ public:
     TSpeedSearch *SpeedSearch = nullptr;
 
     // The window's list, between the toolbar and the status bar, painted by the row delegate
-    // (rightAligned: its number column) and with its speed search.
+    // (rightAligned: its number column) and with its speed search: typed letters open the speed
+    // search, the keys of ListKeys run their handlers, a change runs ListChange, a sort shows
+    // its text (SetSortTexts).
     void SetList(TCoolListView *list, int rightAligned);
+    QList<TListKey> ListKeys;
     // A toolbar button; hint is "tool tip|status text" and the button's command key.
     QToolButton *AddButton(const QString &name, const QString &hint, std::function<void()> click);
+    // The toolbar's buttons from the window's table, in its order.
+    void AddButtons(const QList<TToolButtonSpec> &buttons);
+    // A button's hint, tool tip and status text anew.
+    static void SetButtonHint(QToolButton *button, const QString &hint);
     // Status panels of these widths.
     void AddPanels(const QList<int> &widths);
+    // After a sort, this panel shows texts[column][0] (ascending) or [1] (descending).
+    void SetSortTexts(int panel, const char *const (*texts)[2], int count);
+
+    // --- the list ---
+    // Each button enabled by its rule.
+    virtual void UpdateTB();
+    // The list's selection changed: panel 0 shows the selected row, the list re-sorts, the
+    // buttons follow.
+    virtual void ListChange();
+    // The current sort's text in its panel.
+    void ShowSortText();
+    // The caption of the selected row; empty when none is.
+    QString SelectedCaption() const;
+    // The selected rows, top to bottom.
+    QList<int> SelectedRows() const;
+    // The first row is selected when the list has rows and no row is selected or current.
+    void SelectFirstRow();
 
     // --- toolbar size ---
     // 'S' for mode "S", 'M' for anything else.
@@ -154,6 +201,8 @@ public:
     bool ApplicationMinimized() const;
 
     void Help();
+    // Back to the front after a command that other windows took the focus from, while shown.
+    void BringForward();
 
     // --- form events (the window's own handlers override these) ---
     virtual void FormShow();
@@ -162,7 +211,7 @@ public:
     virtual void FormClose();
     virtual void FormResize() {}
     virtual void RollupBtnBeforeRollUp();
-    // The hint line: panel 0 shows the hint.
+    // The hint line: panel 0 shows the hint, or the selected row when there is none.
     virtual void showhints(const QString &hint);
 
 protected:
@@ -174,6 +223,8 @@ protected:
 
 private:
     void sizeButton(QToolButton *button, const TResourceLib *lib);
+    QToolButton *addButton(const QString &name, const QString &hint, const TToolButtonSpec &spec);
+    bool listKeyDown(QKeyEvent *event);
 
     QWidget *FBody = nullptr;
     QVBoxLayout *FBodyLayout = nullptr;
@@ -181,4 +232,8 @@ private:
     QWidget *FListHolder = nullptr;
     QVBoxLayout *FListLayout = nullptr;
     QList<QToolButton *> FButtons;
+    QList<TToolButtonSpec> FSpecs; // by button, as FButtons
+    int FSortPanel = -1;
+    const char *const (*FSortTexts)[2] = nullptr;
+    int FSortTextCount = 0;
 };

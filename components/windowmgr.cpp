@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -14,22 +13,6 @@
 TWinMgr *WinMgr = nullptr;
 
 namespace {
-
-struct ButtonDef
-{
-    const char *Name;
-    const char *Hint;
-    const char *GlyphKey;
-};
-
-const ButtonDef Buttons[] = {
-    {"OpenBtn", "Open|Open file", "FILEOPEN"},
-    {"SaveBtn", "Save selected|Save selected file", "SAVE"},
-    {"s_SaveAllBtn", "Save all|Save all open files", "SAVEALL"},
-    {"s_CloseBtn", "Close selected|Close the selected file", "CLOSECURRENTFILE"},
-    {"s_CloseAllBtn", "Close all|Close all open windows", "CLOSEALL"},
-    {"ExitBtn", "Close|Close Window Manager", "EXIT"},
-};
 
 // The sort texts of panel 2 by column: ascending, descending.
 const char *const SortTexts[][2] = {
@@ -67,13 +50,23 @@ TWinMgr::TWinMgr(TWinMgrHost &host, const TToolWindowState &state, QWidget *main
     resize(360, 276);
     ToolBar->setObjectName(QStringLiteral("WMTBSmall"));
 
-    QToolButton **fields[] = {&OpenBtn, &SaveBtn, &s_SaveAllBtn, &s_CloseBtn, &s_CloseAllBtn, &ExitBtn};
-    void (TWinMgr::*clicks[])() = {&TWinMgr::OpenBtnClick,     &TWinMgr::SaveBtnClick,
-                                    &TWinMgr::s_SaveAllBtnClick, &TWinMgr::s_CloseBtnClick,
-                                    &TWinMgr::s_CloseAllBtnClick, &TWinMgr::ExitBtnClick};
-    for (int i = 0; i < 6; ++i)
-        *fields[i] = AddButton(QString::fromLatin1(Buttons[i].Name), QString::fromLatin1(Buttons[i].Hint),
-                               [this, click = clicks[i]] { (this->*click)(); });
+    const auto anyOpen = [this] { return openCount() > 0; };
+    const auto selected = [this] { return WMList->SelectedRow() >= 0; };
+    AddButtons({
+        {&OpenBtn, "OpenBtn", "Open|Open file", "FILEOPEN", [this] { OpenBtnClick(); }, {}},
+        {&SaveBtn, "SaveBtn", "Save selected|Save selected file", "SAVE", [this] { SaveBtnClick(); },
+         [this] {
+             const int row = WMList->SelectedRow();
+             return row >= 0 && WMList->Items().CellText(row, 3) == Yes;
+         }},
+        {&s_SaveAllBtn, "s_SaveAllBtn", "Save all|Save all open files", "SAVEALL", [this] { s_SaveAllBtnClick(); },
+         anyOpen},
+        {&s_CloseBtn, "s_CloseBtn", "Close selected|Close the selected file", "CLOSECURRENTFILE",
+         [this] { s_CloseBtnClick(); }, selected},
+        {&s_CloseAllBtn, "s_CloseAllBtn", "Close all|Close all open windows", "CLOSEALL",
+         [this] { s_CloseAllBtnClick(); }, anyOpen},
+        {&ExitBtn, "ExitBtn", "Close|Close Window Manager", "EXIT", [this] { ExitBtnClick(); }, {}},
+    });
 
     WMList = new TCoolListView(this);
     WMList->setObjectName(QStringLiteral("WMList"));
@@ -81,14 +74,14 @@ TWinMgr::TWinMgr(TWinMgrHost &host, const TToolWindowState &state, QWidget *main
     WMList->Items().SetColumns({QStringLiteral("Filename"), QStringLiteral("Path"), QStringLiteral("Size (bytes)"),
                                 QStringLiteral("Mod?")});
     SetList(WMList, 2);
-    WMList->OnChange = [this] { WMListChange(); };
-    WMList->OnAfterSort = [this] { WMListAfterSort(); };
-    WMList->OnSpeedSearch = [this](QChar c) { WMListKeyPress(c); };
     WMList->OnDblClick = [this] { WMListDblClick(); };
-    WMList->OnKeyDown = [this](QKeyEvent *e) { return WMListKeyDown(e); };
+    ListKeys = {{Qt::Key_Return, [this] { activateSelected(); }},
+                {Qt::Key_Delete, [this] { s_CloseBtnClick(); }},
+                {Qt::Key_Insert, [this] { OpenBtnClick(); }, false}};
 
     StatusBar->setObjectName(QStringLiteral("WinMgrStatus"));
     AddPanels({180, 80, 90});
+    SetSortTexts(2, SortTexts, int(std::size(SortTexts)));
 
     // FormCreate: every later re-sort sorts by name until the user clicks another header.
     LoadList();
@@ -127,12 +120,6 @@ TMDIChild *TWinMgr::SelectedDocument() const
     return documentOfRow(WMList->SelectedRow());
 }
 
-QString TWinMgr::selectedCaption() const
-{
-    const int row = WMList->SelectedRow();
-    return row < 0 ? QString() : WMList->Items().Row(row).Caption;
-}
-
 void TWinMgr::LoadList()
 {
     TCoolListModel &items = WMList->Items();
@@ -144,7 +131,7 @@ void TWinMgr::LoadList()
     WMList->Resort();
     WMList->setUpdatesEnabled(true);
     UpdateTB();
-    WMListAfterSort();
+    ShowSortText();
 }
 
 void TWinMgr::AddItem(TMDIChild &child)
@@ -168,7 +155,7 @@ void TWinMgr::DeleteItem(TMDIChild &child)
     // The window may still be listed by the frame while it is destroyed: it no longer counts.
     FClosing = &child;
     WMList->Items().RemoveRow(WMList->Items().FindData(&child));
-    WMListChange();
+    ListChange();
     FClosing = nullptr;
 }
 
@@ -179,31 +166,6 @@ int TWinMgr::openCount() const
 }
 
 // ---- buttons ------------------------------------------------------------------------------------
-
-QString TWinMgr::GlyphKey(const QString &hint) const
-{
-    const QString tip = hint.section(QLatin1Char('|'), 1);
-    if (tip == QLatin1String("Open file"))
-        return QStringLiteral("FILEOPEN");
-    if (tip == QLatin1String("Save current file"))
-        return QStringLiteral("SAVE");
-    for (const ButtonDef &b : Buttons)
-        if (hint == QLatin1String(b.Hint))
-            return QString::fromLatin1(b.GlyphKey);
-    return {};
-}
-
-void TWinMgr::UpdateTB()
-{
-    const int row = WMList->SelectedRow();
-    const bool any = openCount() > 0;
-    OpenBtn->setEnabled(true);
-    ExitBtn->setEnabled(true);
-    SaveBtn->setEnabled(row >= 0 && WMList->Items().CellText(row, 3) == Yes);
-    s_SaveAllBtn->setEnabled(any);
-    s_CloseAllBtn->setEnabled(any);
-    s_CloseBtn->setEnabled(row >= 0);
-}
 
 void TWinMgr::activateSelected()
 {
@@ -263,16 +225,11 @@ void TWinMgr::ExitBtnClick()
 
 // ---- list ---------------------------------------------------------------------------------------
 
-void TWinMgr::WMListKeyPress(QChar typed)
-{
-    SpeedSearch->Open(typed);
-}
-
-void TWinMgr::WMListChange()
+void TWinMgr::ListChange()
 {
     if (Panels.size() < 3)
         return;
-    Panels[0]->setText(selectedCaption());
+    Panels[0]->setText(SelectedCaption());
     Panels[1]->setText(QStringLiteral("Files Open: ") + QString::number(openCount()));
     WMList->Resort();
     UpdateTB();
@@ -283,57 +240,22 @@ void TWinMgr::WMListDblClick()
     activateSelected();
 }
 
-bool TWinMgr::WMListKeyDown(QKeyEvent *event)
-{
-    bool handled = true;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (WMList->SelectedRow() >= 0)
-            activateSelected();
-        break;
-    case Qt::Key_Delete:
-        if (WMList->SelectedRow() >= 0)
-            s_CloseBtnClick();
-        break;
-    case Qt::Key_Insert:
-        OpenBtnClick();
-        break;
-    default:
-        handled = false;
-        break;
-    }
-    UpdateTB();
-    return handled;
-}
-
-void TWinMgr::WMListAfterSort()
-{
-    ShowSortText(Panels.value(2), *WMList, SortTexts, int(std::size(SortTexts)));
-}
-
 // ---- form ---------------------------------------------------------------------------------------
-
-void TWinMgr::selectFirstRow()
-{
-    if (WMList->Items().Count() > 0 && WMList->SelectedRow() < 0 && !WMList->currentIndex().isValid())
-        WMList->SelectRow(0);
-}
 
 void TWinMgr::FormShow()
 {
     TToolWindow::FormShow();
     FHost.PlaySystemSound(ShowSound);
     LoadList();
-    selectFirstRow();
+    SelectFirstRow();
     UpdateTB();
 }
 
 void TWinMgr::FormActivate()
 {
-    selectFirstRow();
+    SelectFirstRow();
     UpdateTB();
-    WMListAfterSort();
+    ShowSortText();
 }
 
 void TWinMgr::FormResize()
@@ -344,11 +266,4 @@ void TWinMgr::FormResize()
     const double width = this->width(); // the status bar spans the window
     StatusBar->SetPanelWidth(0, int(std::nearbyint(width / 2)));
     StatusBar->SetPanelWidth(1, int(std::nearbyint(width / 4)));
-}
-
-void TWinMgr::showhints(const QString &hint)
-{
-    if (Panels.isEmpty())
-        return;
-    Panels[0]->setText(!hint.isEmpty() ? hint : selectedCaption());
 }

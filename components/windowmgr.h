@@ -78,26 +78,20 @@ public:
     TMDIChild *SelectedDocument() const;
 
     // --- buttons and list ---
-    void UpdateTB();
     void WMTBResize() { TBResize(); }
-    QString GlyphKey(const QString &hint) const override;
     void OpenBtnClick();
     void SaveBtnClick();
     void s_SaveAllBtnClick();
     void s_CloseBtnClick();
     void s_CloseAllBtnClick();
     void ExitBtnClick();
-    void WMListKeyPress(QChar typed);
-    void WMListChange();
+    void ListChange() override;
     void WMListDblClick();
-    bool WMListKeyDown(QKeyEvent *event);
-    void WMListAfterSort();
 
     // --- form ---
     void FormShow() override;
     void FormActivate() override;
     void FormResize() override;
-    void showhints(const QString &hint) override;
 
     // --- listener ---
     void DocumentOpened(TMDIChild &child) override { AddItem(child); }
@@ -111,8 +105,6 @@ private:
     TMDIChild *documentOfRow(int row) const;
     bool isOpen(const TMDIChild *child) const;
     void activateSelected();
-    void selectFirstRow();
-    QString selectedCaption() const;
     int openCount() const;
 
     TWinMgrHost &FHost;

@@ -5,10 +5,6 @@
 #include "engine/paranode.h"
 #include "platform/prompts.h"
 
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -204,30 +200,11 @@ std::optional<int> WrapColumnFrom(const QString &answer)
     return n;
 }
 
-// The input box for a whole number: on screen its box takes digits only, as a spin box does, so a
-// letter never reaches it; a scripted prompts service answers it as any input box.
-static bool askNumber(const QString &caption, const QString &prompt, QString &value, QWidget *parent)
-{
-    if (!dynamic_cast<TQtPrompts *>(&Prompts()))
-        return Prompts().inputQuery(caption, prompt, value, parent);
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(caption);
-    dialog.setLabelText(prompt);
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setTextValue(value);
-    if (auto *box = dialog.findChild<QLineEdit *>())
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
-    if (Prompts().execModal(dialog) != QDialog::Accepted)
-        return false;
-    value = dialog.textValue();
-    return true;
-}
-
 bool GotoLine(TCustomEditor &pane, QWidget *parent)
 {
     const int lines = pane.LineCount();
     QString answer = QStringLiteral("1");
-    if (!askNumber(QStringLiteral("Go to Line Number"), QStringLiteral("Enter Line Number (1 to %1)").arg(lines), answer,
+    if (!Prompts().inputNumber(QStringLiteral("Go to Line Number"), QStringLiteral("Enter Line Number (1 to %1)").arg(lines), answer,
                    parent))
         return false;
     const auto guard = pane.LockText();
@@ -241,7 +218,7 @@ bool GotoLine(TCustomEditor &pane, QWidget *parent)
 std::optional<int> AskTabSize(int current, QWidget *parent)
 {
     QString answer = QString::number(current);
-    if (!askNumber(QStringLiteral("Tab Size"), QStringLiteral("Enter Tab Size"), answer, parent))
+    if (!Prompts().inputNumber(QStringLiteral("Tab Size"), QStringLiteral("Enter Tab Size"), answer, parent))
         return std::nullopt;
     return TabSizeFrom(answer);
 }
@@ -249,7 +226,7 @@ std::optional<int> AskTabSize(int current, QWidget *parent)
 std::optional<int> AskWrapColumn(int current, QWidget *parent)
 {
     QString answer = QString::number(current);
-    if (!askNumber(QStringLiteral("Word Wrap Column"), QStringLiteral("Word Wrap at Column:"), answer, parent))
+    if (!Prompts().inputNumber(QStringLiteral("Word Wrap Column"), QStringLiteral("Word Wrap at Column:"), answer, parent))
         return std::nullopt;
     return WrapColumnFrom(answer);
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -227,6 +228,22 @@ bool TQtPrompts::inputQuery(const QString &caption, const QString &prompt, QStri
     if (ok)
         value = text;
     return ok;
+}
+
+bool TQtPrompts::inputNumber(const QString &caption, const QString &prompt, QString &value,
+                             QWidget *parent)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(value);
+    if (auto *box = dialog.findChild<QLineEdit *>())
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+    if (execModal(dialog) != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }
 
 TFileDialogResult TQtPrompts::getOpenFileNames(const TFileDialogParams &params)

@@ -100,6 +100,13 @@ public:
     // An input box: true and the new text in value when confirmed; value untouched otherwise.
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value,
                             QWidget *parent = nullptr) = 0;
+    // An input box for a whole number. On screen its box takes digits only, so a letter never
+    // reaches it; a service without a screen answers it as any input box.
+    virtual bool inputNumber(const QString &caption, const QString &prompt, QString &value,
+                             QWidget *parent = nullptr)
+    {
+        return inputQuery(caption, prompt, value, parent);
+    }
     virtual TFileDialogResult getOpenFileNames(const TFileDialogParams &params) = 0;
     virtual TFileDialogResult getSaveFileName(const TFileDialogParams &params) = 0;
     // The chosen folder, or empty when cancelled.
@@ -132,6 +139,8 @@ public:
                           QWidget *parent) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value,
                     QWidget *parent) override;
+    bool inputNumber(const QString &caption, const QString &prompt, QString &value,
+                     QWidget *parent) override;
     TFileDialogResult getOpenFileNames(const TFileDialogParams &params) override;
     TFileDialogResult getSaveFileName(const TFileDialogParams &params) override;
     QString getExistingDirectory(const QString &caption, const QString &initialDir,

@@ -39,47 +39,60 @@ bool SearchPane(TCustomEditor &pane, const QString &typedText, TSearchOptions op
     return found;
 }
 
-TBasicFindDlg::TBasicFindDlg(QWidget *parent) : QDialog(parent)
+QComboBox *NewFindBox(QWidget *parent, const char *name)
 {
-    BasicFindDlg = this;
-    setObjectName(QStringLiteral("BasicFindDlg"));
-    setWindowTitle(QStringLiteral("Find Text"));
-    setModal(false);
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->setMaxLength(255);
+    box->setMinimumContentsLength(30);
+    return box;
+}
 
-    FindBox = new QComboBox(this);
-    FindBox->setObjectName(QStringLiteral("FindBox"));
-    FindBox->setEditable(true);
-    FindBox->setInsertPolicy(QComboBox::NoInsert);
-    FindBox->lineEdit()->setMaxLength(255);
-    FindBox->setMinimumContentsLength(30);
-    auto *label = new QLabel(QStringLiteral("Find &what:"), this);
-    label->setBuddy(FindBox);
+void RefillFindBox(QComboBox *box, const QStringList &items)
+{
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(items);
+    box->setEditText(text);
+}
 
-    MatchCase = new QCheckBox(QStringLiteral("&Match case"), this);
-    MatchCase->setObjectName(QStringLiteral("MatchCase"));
-    MatchWholeWord = new QCheckBox(QStringLiteral("Match w&hole word"), this);
-    MatchWholeWord->setObjectName(QStringLiteral("MatchWholeWord"));
-    SpecCharBtn = new QPushButton(QStringLiteral("&Insert special character"), this);
-    SpecCharBtn->setObjectName(QStringLiteral("SpecCharBtn"));
-    SpecCharBtn->setAutoDefault(false);
+QPushButton *NewFindButton(QWidget *parent, const char *name, const char *caption)
+{
+    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
 
-    Position = new TRadioGroup(QStringLiteral("Position"),
-                               {QStringLiteral("Start at c&ursor"), QStringLiteral("Start at first &line")}, this);
-    Direction = new TRadioGroup(QStringLiteral("Direction"),
-                                {QStringLiteral("Search &forward"), QStringLiteral("Search &backward")}, this);
-    Scope = new TRadioGroup(QStringLiteral("Scope"),
-                            {QStringLiteral("Search all &text"), QStringLiteral("Search s&elected text")}, this);
+bool FindDialogHelpKey(QDialog &dialog, QKeyEvent *event, int helpContext)
+{
+    if (event->key() != Qt::Key_F1)
+        return false;
+    ShowDialogHelp(dialog.parentWidget(), helpContext);
+    return true;
+}
 
-    FindBtn = new QPushButton(QStringLiteral("Search"), this);
-    FindBtn->setObjectName(QStringLiteral("FindBtn"));
-    FindBtn->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
+TFindOptionControls TFindOptionControls::Build(QDialog &dialog)
+{
+    TFindOptionControls c;
+    c.MatchCase = new QCheckBox(QStringLiteral("&Match case"), &dialog);
+    c.MatchCase->setObjectName(QStringLiteral("MatchCase"));
+    c.MatchWholeWord = new QCheckBox(QStringLiteral("Match w&hole word"), &dialog);
+    c.MatchWholeWord->setObjectName(QStringLiteral("MatchWholeWord"));
+    c.SpecCharBtn = NewFindButton(&dialog, "SpecCharBtn", "&Insert special character");
+    c.Position = new TRadioGroup(QStringLiteral("Position"),
+                                 {QStringLiteral("Start at c&ursor"), QStringLiteral("Start at first &line")}, &dialog);
+    c.Direction = new TRadioGroup(QStringLiteral("Direction"),
+                                  {QStringLiteral("Search &forward"), QStringLiteral("Search &backward")}, &dialog);
+    c.Scope = new TRadioGroup(QStringLiteral("Scope"),
+                              {QStringLiteral("Search all &text"), QStringLiteral("Search s&elected text")}, &dialog);
+    return c;
+}
 
-    auto *boxRow = new QHBoxLayout;
-    boxRow->addWidget(label);
-    boxRow->addWidget(FindBox, 1);
+void TFindOptionControls::Arrange(QDialog &dialog, QLayout *boxes, const QList<QPushButton *> &buttons) const
+{
     auto *checks = new QHBoxLayout;
     checks->addWidget(MatchCase);
     checks->addWidget(MatchWholeWord);
@@ -89,17 +102,69 @@ TBasicFindDlg::TBasicFindDlg(QWidget *parent) : QDialog(parent)
     groups->addWidget(Position);
     groups->addWidget(Direction);
     groups->addWidget(Scope);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(FindBtn);
-    buttons->addWidget(Button2);
-    buttons->addStretch(1);
+    auto *column = new QVBoxLayout;
+    for (QPushButton *b : buttons)
+        column->addWidget(b);
+    column->addStretch(1);
     auto *left = new QVBoxLayout;
-    left->addLayout(boxRow);
+    left->addLayout(boxes);
     left->addLayout(checks);
     left->addLayout(groups);
-    auto *layout = new QHBoxLayout(this);
+    auto *layout = new QHBoxLayout(&dialog);
     layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(column);
+}
+
+void TFindOptionControls::Show(const TFindChoices &choices) const
+{
+    Direction->SetItemIndex(choices.Backward ? 1 : 0);
+    Scope->SetItemIndex(choices.SelectedOnly ? 1 : 0);
+    MatchCase->setChecked(choices.MatchCase);
+    MatchWholeWord->setChecked(choices.WholeWord);
+    Position->SetItemIndex(choices.FromFirstLine ? 1 : 0);
+}
+
+TFindChoices TFindOptionControls::Choices() const
+{
+    TFindChoices c;
+    c.Backward = Direction->ItemIndex() == 1;
+    c.MatchCase = MatchCase->isChecked();
+    c.WholeWord = MatchWholeWord->isChecked();
+    c.SelectedOnly = Scope->ItemIndex() == 1;
+    c.FromFirstLine = Position->ItemIndex() == 1;
+    return c;
+}
+
+void TFindOptionControls::Keep() const
+{
+    FindForward = Direction->ItemIndex() != 1;
+    FindSelected = Scope->ItemIndex() == 1;
+    FindFromCursor = Position->ItemIndex() != 1;
+    FindMatchCase = MatchCase->isChecked();
+    FindWholeWord = MatchWholeWord->isChecked();
+}
+
+TBasicFindDlg::TBasicFindDlg(QWidget *parent) : QDialog(parent)
+{
+    BasicFindDlg = this;
+    setObjectName(QStringLiteral("BasicFindDlg"));
+    setWindowTitle(QStringLiteral("Find Text"));
+    setModal(false);
+
+    FindBox = NewFindBox(this, "FindBox");
+    auto *label = new QLabel(QStringLiteral("Find &what:"), this);
+    label->setBuddy(FindBox);
+    static_cast<TFindOptionControls &>(*this) = TFindOptionControls::Build(*this);
+
+    FindBtn = new QPushButton(QStringLiteral("Search"), this);
+    FindBtn->setObjectName(QStringLiteral("FindBtn"));
+    FindBtn->setDefault(true);
+    Button2 = NewFindButton(this, "Button2", "&Cancel");
+
+    auto *boxRow = new QHBoxLayout;
+    boxRow->addWidget(label);
+    boxRow->addWidget(FindBox, 1);
+    Arrange(*this, boxRow, {FindBtn, Button2});
 
     connect(FindBtn, &QPushButton::clicked, this, [this] { FindBtnClick(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -127,10 +192,7 @@ void TBasicFindDlg::SetFindText(const QString &text)
 void TBasicFindDlg::UpdateLists()
 {
     UpdateHistory(LastFind, FindText());
-    const QString text = FindText();
-    FindBox->clear();
-    FindBox->addItems(LastFind);
-    FindBox->setEditText(text);
+    RefillFindBox(FindBox, LastFind);
 }
 
 void TBasicFindDlg::showEvent(QShowEvent *event)
@@ -142,16 +204,8 @@ void TBasicFindDlg::showEvent(QShowEvent *event)
 
 void TBasicFindDlg::FormShow()
 {
-    const QString text = FindText();
-    FindBox->clear();
-    FindBox->addItems(LastFind);
-    FindBox->setEditText(text);
-    const TFindChoices c = ChoicesOf(FindOptions);
-    Direction->SetItemIndex(c.Backward ? 1 : 0);
-    Scope->SetItemIndex(c.SelectedOnly ? 1 : 0);
-    MatchCase->setChecked(c.MatchCase);
-    MatchWholeWord->setChecked(c.WholeWord);
-    Position->SetItemIndex(c.FromFirstLine ? 1 : 0);
+    RefillFindBox(FindBox, LastFind);
+    Show(ChoicesOf(FindOptions));
     if (FirstShow) {
         FirstShow = false;
         if (FindText().isEmpty())
@@ -162,11 +216,7 @@ void TBasicFindDlg::FormShow()
 
 void TBasicFindDlg::FormClose()
 {
-    FindForward = Direction->ItemIndex() != 1;
-    FindSelected = Scope->ItemIndex() == 1;
-    FindFromCursor = Position->ItemIndex() != 1;
-    FindMatchCase = MatchCase->isChecked();
-    FindWholeWord = MatchWholeWord->isChecked();
+    Keep();
     FindString = FindText();
 }
 
@@ -179,11 +229,8 @@ void TBasicFindDlg::done(int result)
 
 void TBasicFindDlg::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F1) {
-        ShowDialogHelp(parentWidget(), HelpContext);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!FindDialogHelpKey(*this, event, HelpContext))
+        QDialog::keyPressEvent(event);
 }
 
 void TBasicFindDlg::FindBtnClick()
@@ -193,12 +240,7 @@ void TBasicFindDlg::FindBtnClick()
         return;
     FindOptions = soFind;
     UpdateLists();
-    TFindChoices c;
-    c.Backward = Direction->ItemIndex() == 1;
-    c.MatchCase = MatchCase->isChecked();
-    c.WholeWord = MatchWholeWord->isChecked();
-    c.SelectedOnly = Scope->ItemIndex() == 1;
-    c.FromFirstLine = Position->ItemIndex() == 1;
+    const TFindChoices c = Choices();
     FindOptions = SearchOptionsFor(c);
     // Past the current hit, so that a repeated search finds the next one.
     if (!c.SelectedOnly)

@@ -7,12 +7,15 @@
 #include "tools/findtext.h"
 
 #include <QDialog>
+#include <QList>
 
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QFont;
+class QKeyEvent;
+class QLayout;
 class QPushButton;
 class TCustomEditor;
 class TRadioGroup;
@@ -27,7 +30,38 @@ struct TFindDocument
 };
 extern TFindDocument FindDocument;
 
-class TBasicFindDlg : public QDialog
+// What the Find and Replace dialogs share: the option check boxes, the special-character button
+// and the three option groups, laid out under the dialog's text boxes and beside its buttons.
+struct TFindOptionControls
+{
+    QCheckBox *MatchCase = nullptr;
+    QCheckBox *MatchWholeWord = nullptr;
+    QPushButton *SpecCharBtn = nullptr;
+    TRadioGroup *Position = nullptr;  // 0 "Start at c&ursor", 1 "Start at first &line"
+    TRadioGroup *Direction = nullptr; // 0 forward, 1 backward
+    TRadioGroup *Scope = nullptr;     // 0 all text, 1 selected text
+
+    // The controls, made in dialog.
+    static TFindOptionControls Build(QDialog &dialog);
+    // The dialog's layout: boxes above the options, buttons in a column to the right.
+    void Arrange(QDialog &dialog, QLayout *boxes, const QList<QPushButton *> &buttons) const;
+    // The choices shown (Position from FromFirstLine).
+    void Show(const TFindChoices &choices) const;
+    TFindChoices Choices() const;
+    // The choices into the settings that outlast the dialog.
+    void Keep() const;
+};
+
+// A text box of the Find and Replace dialogs: editable, its history in its list, 255 characters.
+QComboBox *NewFindBox(QWidget *parent, const char *name);
+// The box's list anew, keeping the text typed in it.
+void RefillFindBox(QComboBox *box, const QStringList &items);
+// A dialog button that Enter does not press unless it is the default.
+QPushButton *NewFindButton(QWidget *parent, const char *name, const char *caption);
+// F1 in the Find and Replace dialogs: their help; true when the key was F1.
+bool FindDialogHelpKey(QDialog &dialog, QKeyEvent *event, int helpContext);
+
+class TBasicFindDlg : public QDialog, public TFindOptionControls
 {
     Q_OBJECT
 public:
@@ -39,12 +73,6 @@ public:
     static QString ConvertSpecChars(const QString &text) { return ::ConvertSpecChars(text); }
 
     QComboBox *FindBox = nullptr;
-    QCheckBox *MatchCase = nullptr;
-    QCheckBox *MatchWholeWord = nullptr;
-    QPushButton *SpecCharBtn = nullptr;
-    TRadioGroup *Position = nullptr;  // 0 "Start at c&ursor", 1 "Start at first &line"
-    TRadioGroup *Direction = nullptr; // 0 forward, 1 backward
-    TRadioGroup *Scope = nullptr;     // 0 all text, 1 selected text
     QPushButton *FindBtn = nullptr;
     QPushButton *Button2 = nullptr;
 

@@ -23,37 +23,6 @@
 
 TBasicReplaceDlg *BasicReplaceDlg = nullptr;
 
-namespace {
-
-QComboBox *newBox(QWidget *parent, const char *name)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->setMaxLength(255);
-    box->setMinimumContentsLength(30);
-    return box;
-}
-
-void refill(QComboBox *box, const QStringList &items)
-{
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(items);
-    box->setEditText(text);
-}
-
-QPushButton *newButton(QWidget *parent, const char *name, const char *caption)
-{
-    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TBasicReplaceDlg::TBasicReplaceDlg(QWidget *parent) : QDialog(parent)
 {
     BasicReplaceDlg = this;
@@ -61,32 +30,21 @@ TBasicReplaceDlg::TBasicReplaceDlg(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Replace Text"));
     setModal(false);
 
-    FindBox = newBox(this, "FindBox");
-    ReplaceBox = newBox(this, "ReplaceBox");
+    FindBox = NewFindBox(this, "FindBox");
+    ReplaceBox = NewFindBox(this, "ReplaceBox");
     auto *findLabel = new QLabel(QStringLiteral("Find &what:"), this);
     findLabel->setBuddy(FindBox);
     auto *replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
     replaceLabel->setBuddy(ReplaceBox);
 
-    MatchCase = new QCheckBox(QStringLiteral("&Match case"), this);
-    MatchCase->setObjectName(QStringLiteral("MatchCase"));
-    MatchWholeWord = new QCheckBox(QStringLiteral("Match w&hole word"), this);
-    MatchWholeWord->setObjectName(QStringLiteral("MatchWholeWord"));
-    SpecCharBtn = newButton(this, "SpecCharBtn", "&Insert special character");
+    static_cast<TFindOptionControls &>(*this) = TFindOptionControls::Build(*this);
     SpecCharBtn->setEnabled(false);
 
-    Position = new TRadioGroup(QStringLiteral("Position"),
-                               {QStringLiteral("Start at c&ursor"), QStringLiteral("Start at first &line")}, this);
-    Direction = new TRadioGroup(QStringLiteral("Direction"),
-                                {QStringLiteral("Search &forward"), QStringLiteral("Search &backward")}, this);
-    Scope = new TRadioGroup(QStringLiteral("Scope"),
-                            {QStringLiteral("Search all &text"), QStringLiteral("Search s&elected text")}, this);
-
-    Search = newButton(this, "Search", "Search");
+    Search = NewFindButton(this, "Search", "Search");
     Search->setDefault(true);
-    Replace = newButton(this, "Replace", "Replace");
-    Replaceall = newButton(this, "Replaceall", "Replace all");
-    Button2 = newButton(this, "Button2", "&Cancel");
+    Replace = NewFindButton(this, "Replace", "Replace");
+    Replaceall = NewFindButton(this, "Replaceall", "Replace all");
+    Button2 = NewFindButton(this, "Button2", "&Cancel");
 
     auto *boxes = new QGridLayout;
     boxes->addWidget(findLabel, 0, 0);
@@ -94,26 +52,7 @@ TBasicReplaceDlg::TBasicReplaceDlg(QWidget *parent) : QDialog(parent)
     boxes->addWidget(replaceLabel, 1, 0);
     boxes->addWidget(ReplaceBox, 1, 1);
     boxes->setColumnStretch(1, 1);
-    auto *checks = new QHBoxLayout;
-    checks->addWidget(MatchCase);
-    checks->addWidget(MatchWholeWord);
-    checks->addStretch(1);
-    checks->addWidget(SpecCharBtn);
-    auto *groups = new QHBoxLayout;
-    groups->addWidget(Position);
-    groups->addWidget(Direction);
-    groups->addWidget(Scope);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {Search, Replace, Replaceall, Button2})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    auto *left = new QVBoxLayout;
-    left->addLayout(boxes);
-    left->addLayout(checks);
-    left->addLayout(groups);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    Arrange(*this, boxes, {Search, Replace, Replaceall, Button2});
 
     connect(Search, &QPushButton::clicked, this, [this] { SearchClick(); });
     connect(Replace, &QPushButton::clicked, this, [this] { ReplaceClick(); });
@@ -142,9 +81,9 @@ void TBasicReplaceDlg::SetReplaceText(const QString &text) { ReplaceBox->setEdit
 void TBasicReplaceDlg::UpDateLists()
 {
     UpdateHistory(LastFind, FindText());
-    refill(FindBox, LastFind);
+    RefillFindBox(FindBox, LastFind);
     UpdateHistory(LastReplace, ReplaceText());
-    refill(ReplaceBox, LastReplace);
+    RefillFindBox(ReplaceBox, LastReplace);
 }
 
 bool TBasicReplaceDlg::eventFilter(QObject *watched, QEvent *event)
@@ -188,14 +127,11 @@ void TBasicReplaceDlg::showEvent(QShowEvent *event)
 
 void TBasicReplaceDlg::FormShow()
 {
-    refill(FindBox, LastFind);
-    refill(ReplaceBox, LastReplace);
-    const TFindChoices c = ChoicesOf(FindOptions);
-    Direction->SetItemIndex(c.Backward ? 1 : 0);
-    Scope->SetItemIndex(c.SelectedOnly ? 1 : 0);
-    MatchCase->setChecked(c.MatchCase);
-    MatchWholeWord->setChecked(c.WholeWord);
-    Position->SetItemIndex(0);
+    RefillFindBox(FindBox, LastFind);
+    RefillFindBox(ReplaceBox, LastReplace);
+    TFindChoices c = ChoicesOf(FindOptions);
+    c.FromFirstLine = false; // the Replace dialog always starts at the cursor
+    Show(c);
     if (FirstShow) {
         FirstShow = false;
         if (FindText().isEmpty())
@@ -208,11 +144,7 @@ void TBasicReplaceDlg::FormShow()
 
 void TBasicReplaceDlg::FormClose()
 {
-    FindForward = Direction->ItemIndex() != 1;
-    FindSelected = Scope->ItemIndex() == 1;
-    FindFromCursor = Position->ItemIndex() != 1;
-    FindMatchCase = MatchCase->isChecked();
-    FindWholeWord = MatchWholeWord->isChecked();
+    Keep();
     FindString = FindText();
     ReplaceString = ReplaceText();
 }
@@ -226,22 +158,8 @@ void TBasicReplaceDlg::done(int result)
 
 void TBasicReplaceDlg::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F1) {
-        ShowDialogHelp(parentWidget(), HelpContext);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-TFindChoices TBasicReplaceDlg::choices() const
-{
-    TFindChoices c;
-    c.Backward = Direction->ItemIndex() == 1;
-    c.MatchCase = MatchCase->isChecked();
-    c.WholeWord = MatchWholeWord->isChecked();
-    c.SelectedOnly = Scope->ItemIndex() == 1;
-    c.FromFirstLine = Position->ItemIndex() == 1;
-    return c;
+    if (!FindDialogHelpKey(*this, event, HelpContext))
+        QDialog::keyPressEvent(event);
 }
 
 void TBasicReplaceDlg::SearchClick()
@@ -251,7 +169,7 @@ void TBasicReplaceDlg::SearchClick()
         return;
     FindOptions = soFind;
     UpDateLists();
-    const TFindChoices c = choices();
+    const TFindChoices c = Choices();
     FindOptions = SearchOptionsFor(c);
     if (!c.SelectedOnly)
         pane->CollapseSelection(!c.Backward);
@@ -267,7 +185,7 @@ void TBasicReplaceDlg::ReplaceClick()
     if (!pane)
         return;
     UpDateLists();
-    FindOptions = ReplaceOptionsFor(FindOptions, choices());
+    FindOptions = ReplaceOptionsFor(FindOptions, Choices());
     int result = -1;
     try {
         result = pane->Replace(QStringToAnsi(ConvertSpecChars(FindText())),

@@ -4,7 +4,7 @@
 // special-character button fills the box the user left last. User-interface thread only.
 #pragma once
 
-#include "tools/findtext.h"
+#include "tools/basicfind.h"
 
 #include <QDialog>
 
@@ -14,7 +14,7 @@ class QPushButton;
 class TCustomEditor;
 class TRadioGroup;
 
-class TBasicReplaceDlg : public QDialog
+class TBasicReplaceDlg : public QDialog, public TFindOptionControls
 {
     Q_OBJECT
 public:
@@ -25,12 +25,6 @@ public:
 
     QComboBox *FindBox = nullptr;
     QComboBox *ReplaceBox = nullptr;
-    QCheckBox *MatchCase = nullptr;
-    QCheckBox *MatchWholeWord = nullptr;
-    QPushButton *SpecCharBtn = nullptr;
-    TRadioGroup *Position = nullptr;
-    TRadioGroup *Direction = nullptr;
-    TRadioGroup *Scope = nullptr;
     QPushButton *Search = nullptr;
     QPushButton *Replace = nullptr;
     QPushButton *Replaceall = nullptr;
@@ -62,7 +56,6 @@ protected:
 private:
     void FormShow();
     void FormClose();
-    TFindChoices choices() const;
     bool FirstShow = true;
 };
 

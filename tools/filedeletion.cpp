@@ -110,3 +110,13 @@ TDeletionOutcome DeleteSelectedFiles(const QStringList &paths, TFileDeletionHost
     }
     return outcome;
 }
+
+void OpenListedFiles(const QStringList &paths, TFileListHost &host)
+{
+    QStringList notFound;
+    for (const QString &path : paths)
+        if (!host.LoadAFile(path))
+            notFound << path;
+    if (!notFound.isEmpty())
+        host.ShowFilesNotFound(notFound);
+}

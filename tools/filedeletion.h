@@ -29,6 +29,19 @@ public:
     virtual void PlaySystemSound(int event) = 0;
 };
 
+// A tool window's list of files, as the main window serves it: opening them and deleting them.
+class TFileListHost : public TFileDeletionHost
+{
+public:
+    // Opens a file; false when it does not exist or cannot be opened.
+    virtual bool LoadAFile(const QString &fileName) = 0;
+    // The main window's list of files that could not be opened.
+    virtual void ShowFilesNotFound(const QStringList &fileNames) = 0;
+};
+
+// Opens each of the paths; those that did not open are shown together.
+void OpenListedFiles(const QStringList &paths, TFileListHost &host);
+
 // The files that went, and those whose deletion failed (reported to the user).
 struct TDeletionOutcome
 {

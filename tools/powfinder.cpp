@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSaveFile>
@@ -27,23 +26,6 @@
 TFinderResults *FinderResults = nullptr;
 
 namespace {
-
-struct ButtonDef
-{
-    const char *Name;
-    const char *Hint;
-    const char *GlyphKey;
-};
-
-const ButtonDef Buttons[] = {
-    {"OpenBtn", "Open selected|Open selected files", "FILEOPEN"},
-    {"DeleteBtn", "Delete selected|Delete selected files", "DELETECURRENTFILE"},
-    {"ClearBtn", "Clear list|Clear Didoz Azizid Results list", "CLEARTRACKER"},
-    {"OpenListBtn", "Load|Load saved results list", "OPENLIST"},
-    {"SaveListBtn", "Save|Save results list to *.SER file", "SAVE"},
-    {"StopGoBtn", "Stop|Stop current search", "STOP"},
-    {"ExitBtn", "Close|Close Didoz Azizid Results", "EXIT"},
-};
 
 const char *const SortTexts[][2] = {
     {"Sort: Name - (A-Z)", "Sort: Name - (Z-A)"},
@@ -113,14 +95,22 @@ TFinderResults::TFinderResults(TFinderResultsHost &host, const TToolWindowState 
     resize(472, 276);
     ToolBar->setObjectName(QStringLiteral("PFTBSmall"));
 
-    QToolButton **fields[] = {&OpenBtn, &DeleteBtn, &ClearBtn, &OpenListBtn, &SaveListBtn, &StopGoBtn, &ExitBtn};
-    void (TFinderResults::*clicks[])() = {&TFinderResults::OpenBtnClick,     &TFinderResults::DeleteBtnClick,
-                                          &TFinderResults::ClearBtnClick,    &TFinderResults::OpenListBtnClick,
-                                          &TFinderResults::SaveListBtnClick, &TFinderResults::StopGoBtnClick,
-                                          &TFinderResults::ExitBtnClick};
-    for (int i = 0; i < 7; ++i)
-        *fields[i] = AddButton(QString::fromLatin1(Buttons[i].Name), QString::fromLatin1(Buttons[i].Hint),
-                               [this, click = clicks[i]] { (this->*click)(); });
+    const auto selected = [this] { return PFList->SelectedRow() >= 0; };
+    const auto rows = [this] { return PFList->Items().Count() > 0; };
+    AddButtons({
+        {&OpenBtn, "OpenBtn", "Open selected|Open selected files", "FILEOPEN", [this] { OpenBtnClick(); }, selected},
+        {&DeleteBtn, "DeleteBtn", "Delete selected|Delete selected files", "DELETECURRENTFILE",
+         [this] { DeleteBtnClick(); }, selected},
+        {&ClearBtn, "ClearBtn", "Clear list|Clear Didoz Azizid Results list", "CLEARTRACKER",
+         [this] { ClearBtnClick(); }, [this, rows] { return rows() && !PFSearching; }},
+        {&OpenListBtn, "OpenListBtn", "Load|Load saved results list", "OPENLIST", [this] { OpenListBtnClick(); },
+         [] { return !PFSearching; }},
+        {&SaveListBtn, "SaveListBtn", "Save|Save results list to *.SER file", "SAVE", [this] { SaveListBtnClick(); },
+         [rows] { return !PFSearching && rows(); }},
+        {&StopGoBtn, "StopGoBtn", "Stop|Stop current search", "STOP", [this] { StopGoBtnClick(); },
+         [] { return PFSearching; }},
+        {&ExitBtn, "ExitBtn", "Close|Close Didoz Azizid Results", "EXIT", [this] { ExitBtnClick(); }, {}},
+    });
     StopGoBtn->installEventFilter(this);
 
     PFList = new TCoolListView(this);
@@ -132,15 +122,14 @@ TFinderResults::TFinderResults(TFinderResultsHost &host, const TToolWindowState 
     SetList(PFList, 2);
     for (int column : {2, 3, 4})
         PFList->Items().SetHeaderAlignment(column, Qt::AlignCenter);
-    PFList->OnChange = [this] { PFListChange(); };
-    PFList->OnAfterSort = [this] { PFListAfterSort(); };
     PFList->OnSpeedSearch = [this](QChar c) { PFListKeyPress(c); };
     PFList->OnDblClick = [this] { PFListDblClick(); };
-    PFList->OnKeyDown = [this](QKeyEvent *e) { return PFListKeyDown(e); };
+    ListKeys = {{Qt::Key_Return, [this] { OpenBtnClick(); }}, {Qt::Key_Delete, [this] { DeleteBtnClick(); }}};
     EnableListDrag(*PFList);
 
     StatusBar->setObjectName(QStringLiteral("PFinderstatus"));
     AddPanels({236, 118, 118});
+    SetSortTexts(2, SortTexts, int(std::size(SortTexts)));
     ProgressLine = new TStatusPanels(StatusBar->parentWidget());
     ProgressLine->setObjectName(QStringLiteral("Progress"));
     ProgressLine->AddPanel(236);
@@ -266,26 +255,10 @@ QStringList TFinderResults::RowPaths() const
 
 QStringList TFinderResults::SelectedPaths() const
 {
-    QList<int> rows;
-    for (const QModelIndex &index : PFList->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
     QStringList paths;
-    for (int r : rows)
+    for (int r : SelectedRows())
         paths << FinderResultRow(PFList->Items().Row(r)).Path();
     return paths;
-}
-
-QString TFinderResults::selectedCaption() const
-{
-    const int row = PFList->SelectedRow();
-    return row < 0 ? QString() : PFList->Items().Row(row).Caption;
-}
-
-void TFinderResults::selectFirstRow()
-{
-    if (PFList->Items().Count() > 0 && PFList->SelectedRow() < 0 && !PFList->currentIndex().isValid())
-        PFList->SelectRow(0);
 }
 
 void TFinderResults::setProgressText(const QString &text)
@@ -348,7 +321,7 @@ void TFinderResults::LoadList(const QString &fileName)
     // The rows read before a bad number stay.
     if (content.Status == TResultsFileContent::BadNumber)
         reportNotANumber(content.BadText, this);
-    selectFirstRow();
+    SelectFirstRow();
     UpdateTB();
 }
 
@@ -360,7 +333,7 @@ bool TFinderResults::SaveResults(const QString &fileName, bool tellLeftOut)
     PFList->SortColumn(0, true);
     PFList->LastSortColumn = 0;
     PFList->SortAscending = true;
-    PFListAfterSort();
+    ShowSortText();
 
     // A row written anyway would read back as another file. The others are written all the same,
     // even none of them at exit: the file of an earlier search must not come back as the last.
@@ -438,23 +411,12 @@ QString TFinderResults::GlyphKey(const QString &hint) const
 {
     if (hint == ResumeHint)
         return QStringLiteral("STOP");
-    for (const ButtonDef &b : Buttons)
-        if (hint == QLatin1String(b.Hint))
-            return QString::fromLatin1(b.GlyphKey);
-    return {};
+    return TToolWindow::GlyphKey(hint);
 }
 
 void TFinderResults::UpdateTB()
 {
-    const bool selected = PFList->SelectedRow() >= 0;
-    const bool rows = PFList->Items().Count() > 0;
-    OpenBtn->setEnabled(selected);
-    DeleteBtn->setEnabled(selected);
-    ClearBtn->setEnabled(rows && !PFSearching);
-    OpenListBtn->setEnabled(!PFSearching);
-    SaveListBtn->setEnabled(!PFSearching && rows);
-    StopGoBtn->setEnabled(PFSearching);
-    ExitBtn->setEnabled(true);
+    TToolWindow::UpdateTB();
     if (Panels.size() > 1)
         Panels[1]->setText(QStringLiteral("Files With Hits: ") + QString::number(PFList->Items().Count()));
     fitCountPanel();
@@ -462,18 +424,7 @@ void TFinderResults::UpdateTB()
 
 void TFinderResults::SetStopHint(const QString &hint)
 {
-    StopGoBtn->setProperty("Hint", hint);
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    StopGoBtn->setToolTip(bar < 0 ? hint : hint.left(bar));
-    StopGoBtn->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-void TFinderResults::bringForward()
-{
-    if (!isVisible())
-        return;
-    raise();
-    activateWindow();
+    SetButtonHint(StopGoBtn, hint);
 }
 
 void TFinderResults::OpenBtnClick()
@@ -481,13 +432,8 @@ void TFinderResults::OpenBtnClick()
     const QStringList paths = SelectedPaths();
     if (paths.isEmpty())
         return;
-    QStringList notFound;
-    for (const QString &path : paths)
-        if (!FHost.LoadAFile(path))
-            notFound << path;
-    if (!notFound.isEmpty())
-        FHost.ShowFilesNotFound(notFound);
-    bringForward();
+    OpenListedFiles(paths, FHost);
+    BringForward();
 }
 
 void TFinderResults::DeleteBtnClick()
@@ -497,7 +443,7 @@ void TFinderResults::DeleteBtnClick()
         return;
     DeleteSelectedFiles(paths, FHost, this);
     UpdateTB();
-    bringForward();
+    BringForward();
 }
 
 void TFinderResults::ClearBtnClick()
@@ -604,13 +550,13 @@ void TFinderResults::PFListKeyPress(QChar typed)
     SpeedSearch->Open(typed);
 }
 
-void TFinderResults::PFListChange()
+void TFinderResults::ListChange()
 {
     if (Panels.size() < 3)
         return;
     const int selected = int(PFList->selectionModel()->selectedRows().size());
     Panels[0]->setText(selected == 0   ? QString()
-                       : selected == 1 ? selectedCaption()
+                       : selected == 1 ? SelectedCaption()
                                        : QString::number(selected) + QStringLiteral(" Files Selected"));
     PFList->Resort();
     UpdateTB();
@@ -622,28 +568,6 @@ void TFinderResults::PFListDblClick()
         OpenBtnClick();
 }
 
-bool TFinderResults::PFListKeyDown(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (PFList->SelectedRow() >= 0)
-            OpenBtnClick();
-        return true;
-    case Qt::Key_Delete:
-        if (PFList->SelectedRow() >= 0)
-            DeleteBtnClick();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TFinderResults::PFListAfterSort()
-{
-    ShowSortText(Panels.value(2), *PFList, SortTexts, int(std::size(SortTexts)));
-}
-
 // ---- form ---------------------------------------------------------------------------------------
 
 void TFinderResults::FormShow()
@@ -653,16 +577,16 @@ void TFinderResults::FormShow()
         LoadList(QString::fromLatin1(LastResultsName));
     FirstShow = false;
     FHost.PlaySystemSound(ShowSound);
-    selectFirstRow();
+    SelectFirstRow();
     UpdateTB();
-    PFListAfterSort();
+    ShowSortText();
 }
 
 void TFinderResults::FormActivate()
 {
-    selectFirstRow();
+    SelectFirstRow();
     UpdateTB();
-    PFListAfterSort();
+    ShowSortText();
 }
 
 bool TFinderResults::FormCloseQuery()
@@ -702,13 +626,6 @@ void TFinderResults::FormResize()
     StatusBar->SetPanelWidth(1, int(std::nearbyint(w / 4.0)));
 }
 
-void TFinderResults::showhints(const QString &hint)
-{
-    if (Panels.isEmpty())
-        return;
-    Panels[0]->setText(!hint.isEmpty() ? hint : selectedCaption());
-}
-
 // ---- the search's results list ------------------------------------------------------------------
 
 void TFinderResults::BeginSearch()
@@ -733,6 +650,6 @@ void TFinderResults::ShowResults()
         SetRolledUp(false);
     raise();
     activateWindow();
-    selectFirstRow();
+    SelectFirstRow();
     UpdateTB();
 }

@@ -28,12 +28,9 @@
 class QToolButton;
 
 // The main window's side.
-class TFinderResultsHost : public TFileDeletionHost
+class TFinderResultsHost : public TFileListHost
 {
 public:
-    // Opens a file; false when it cannot be opened.
-    virtual bool LoadAFile(const QString &fileName) = 0;
-    virtual void ShowFilesNotFound(const QStringList &fileNames) = 0;
     // The running search: paused, resumed (the main window's Resume command), asked to stop
     // (a stop also ends a pause), stopped by closing this window.
     virtual bool SearchPaused() const = 0;
@@ -106,17 +103,14 @@ public:
     void StopGoBtnMouseDown(Qt::MouseButton button);
     void ExitBtnClick() { close(); }
     void PFListKeyPress(QChar typed);
-    void PFListChange();
+    void ListChange() override;
     void PFListDblClick();
-    bool PFListKeyDown(QKeyEvent *event);
-    void PFListAfterSort();
 
     // --- form ---
     void FormShow() override;
     void FormActivate() override;
     bool FormCloseQuery() override;
     void FormResize() override;
-    void showhints(const QString &hint) override;
 
     // --- the search's results list ---
     void BeginSearch() override;
@@ -143,9 +137,6 @@ private:
     void fitColumns(int first, int last);
     // The count panel as wide as its text.
     void fitCountPanel();
-    void selectFirstRow();
-    QString selectedCaption() const;
-    void bringForward();
     void setProgressText(const QString &text);
     bool searchRuns() const;
 

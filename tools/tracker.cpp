@@ -7,7 +7,6 @@
 #include "tools/trackerfile.h"
 
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -17,20 +16,6 @@
 TFiletracker *Filetracker = nullptr;
 
 namespace {
-
-struct ButtonDef
-{
-    const char *Name;
-    const char *Hint;
-    const char *GlyphKey;
-};
-
-const ButtonDef Buttons[] = {
-    {"OpenBtn", "Open selected|Open selected file", "FILEOPEN"},
-    {"DeleteBtn", "Delete selected|Delete selected file", "DELETECURRENTFILE"},
-    {"ClearBtn", "Clear list|Clear Tracker database", "CLEARTRACKER"},
-    {"ExitBtn", "Close|Close File Tracker", "EXIT"},
-};
 
 // The sort texts of panel 1 by column: ascending, descending.
 const char *const SortTexts[][2] = {
@@ -95,12 +80,15 @@ TFiletracker::TFiletracker(TFiletrackerHost &host, const TToolWindowState &state
     resize(522, 276);
     ToolBar->setObjectName(QStringLiteral("FTTBSmall"));
 
-    QToolButton **fields[] = {&OpenBtn, &DeleteBtn, &ClearBtn, &ExitBtn};
-    void (TFiletracker::*clicks[])() = {&TFiletracker::OpenBtnClick, &TFiletracker::DeleteBtnClick,
-                                        &TFiletracker::ClearBtnClick, &TFiletracker::ExitBtnClick};
-    for (int i = 0; i < 4; ++i)
-        *fields[i] = AddButton(QString::fromLatin1(Buttons[i].Name), QString::fromLatin1(Buttons[i].Hint),
-                               [this, click = clicks[i]] { (this->*click)(); });
+    const auto selected = [this] { return FTList->SelectedRow() >= 0; };
+    AddButtons({
+        {&OpenBtn, "OpenBtn", "Open selected|Open selected file", "FILEOPEN", [this] { OpenBtnClick(); }, selected},
+        {&DeleteBtn, "DeleteBtn", "Delete selected|Delete selected file", "DELETECURRENTFILE",
+         [this] { DeleteBtnClick(); }, selected},
+        {&ClearBtn, "ClearBtn", "Clear list|Clear Tracker database", "CLEARTRACKER", [this] { ClearBtnClick(); },
+         [this] { return FTList->Items().Count() > 0; }},
+        {&ExitBtn, "ExitBtn", "Close|Close File Tracker", "EXIT", [this] { ExitBtnClick(); }, {}},
+    });
 
     FTList = new TCoolListView(this);
     FTList->setObjectName(QStringLiteral("FTList"));
@@ -111,15 +99,13 @@ TFiletracker::TFiletracker(TFiletrackerHost &host, const TToolWindowState &state
     SetList(FTList, 2);
     for (int column : {2, 3, 4})
         FTList->Items().SetHeaderAlignment(column, Qt::AlignCenter);
-    FTList->OnChange = [this] { FTListChange(); };
-    FTList->OnAfterSort = [this] { FTListAfterSort(); };
-    FTList->OnSpeedSearch = [this](QChar c) { FTListKeyPress(c); };
     FTList->OnDblClick = [this] { FTListDblClick(); };
-    FTList->OnKeyDown = [this](QKeyEvent *e) { return FTListKeyDown(e); };
+    ListKeys = {{Qt::Key_Return, [this] { OpenBtnClick(); }}, {Qt::Key_Delete, [this] { DeleteBtnClick(); }}};
     EnableListDrag(*FTList);
 
     StatusBar->setObjectName(QStringLiteral("TrackerStatus"));
     AddPanels({214, 200});
+    SetSortTexts(1, SortTexts, int(std::size(SortTexts)));
 
     // FormCreate: every later re-sort sorts by name until the user clicks another header.
     LoadList();
@@ -151,28 +137,12 @@ int TFiletracker::rowOf(const QString &path) const
     return -1;
 }
 
-QString TFiletracker::selectedCaption() const
-{
-    const int row = FTList->SelectedRow();
-    return row < 0 ? QString() : FTList->Items().Row(row).Caption;
-}
-
 QStringList TFiletracker::SelectedPaths() const
 {
-    QList<int> rows;
-    for (const QModelIndex &index : FTList->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
     QStringList paths;
-    for (int r : rows)
+    for (int r : SelectedRows())
         paths << TrackerRowPath(FTList->Items().Row(r));
     return paths;
-}
-
-void TFiletracker::selectFirstRow()
-{
-    if (FTList->Items().Count() > 0 && FTList->SelectedRow() < 0 && !FTList->currentIndex().isValid())
-        FTList->SelectRow(0);
 }
 
 void TFiletracker::LoadList()
@@ -194,7 +164,7 @@ void TFiletracker::LoadList()
         items.AddRow(TrackerRow(line));
     FTList->Resort();
     FTList->setUpdatesEnabled(true);
-    selectFirstRow();
+    SelectFirstRow();
     UpdateTB();
 }
 
@@ -234,43 +204,13 @@ void TFiletracker::HistoryWritten(const QString &fileName, const QString &droppe
 
 // ---- buttons ------------------------------------------------------------------------------------
 
-QString TFiletracker::GlyphKey(const QString &hint) const
-{
-    for (const ButtonDef &b : Buttons)
-        if (hint == QLatin1String(b.Hint))
-            return QString::fromLatin1(b.GlyphKey);
-    return {};
-}
-
-void TFiletracker::UpdateTB()
-{
-    const bool selected = FTList->SelectedRow() >= 0;
-    OpenBtn->setEnabled(selected);
-    DeleteBtn->setEnabled(selected);
-    ClearBtn->setEnabled(FTList->Items().Count() > 0);
-    ExitBtn->setEnabled(true);
-}
-
-void TFiletracker::bringForward()
-{
-    if (!isVisible())
-        return;
-    raise();
-    activateWindow();
-}
-
 void TFiletracker::OpenBtnClick()
 {
     const QStringList paths = SelectedPaths();
     if (paths.isEmpty())
         return;
-    QStringList notFound;
-    for (const QString &path : paths)
-        if (!FHost.LoadAFile(path))
-            notFound << path;
-    if (!notFound.isEmpty())
-        FHost.ShowFilesNotFound(notFound);
-    bringForward();
+    OpenListedFiles(paths, FHost);
+    BringForward();
 }
 
 void TFiletracker::DeleteBtnClick()
@@ -280,7 +220,7 @@ void TFiletracker::DeleteBtnClick()
         return;
     DeleteSelectedFiles(paths, FHost, this);
     UpdateTB();
-    bringForward();
+    BringForward();
 }
 
 void TFiletracker::ClearBtnClick()
@@ -302,46 +242,10 @@ void TFiletracker::ExitBtnClick()
 
 // ---- list ---------------------------------------------------------------------------------------
 
-void TFiletracker::FTListKeyPress(QChar typed)
-{
-    SpeedSearch->Open(typed);
-}
-
-void TFiletracker::FTListChange()
-{
-    if (Panels.size() < 2)
-        return;
-    Panels[0]->setText(selectedCaption());
-    FTList->Resort();
-    UpdateTB();
-}
-
 void TFiletracker::FTListDblClick()
 {
     if (FTList->SelectedRow() >= 0)
         OpenBtnClick();
-}
-
-bool TFiletracker::FTListKeyDown(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (FTList->SelectedRow() >= 0)
-            OpenBtnClick();
-        return true;
-    case Qt::Key_Delete:
-        if (FTList->SelectedRow() >= 0)
-            DeleteBtnClick();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TFiletracker::FTListAfterSort()
-{
-    ShowSortText(Panels.value(1), *FTList, SortTexts, int(std::size(SortTexts)));
 }
 
 // ---- form ---------------------------------------------------------------------------------------
@@ -349,17 +253,17 @@ void TFiletracker::FTListAfterSort()
 void TFiletracker::FormShow()
 {
     TToolWindow::FormShow();
-    selectFirstRow();
+    SelectFirstRow();
     FHost.PlaySystemSound(ShowSound);
     UpdateTB();
-    FTListAfterSort();
+    ShowSortText();
 }
 
 void TFiletracker::FormActivate()
 {
-    selectFirstRow();
+    SelectFirstRow();
     UpdateTB();
-    FTListAfterSort();
+    ShowSortText();
 }
 
 void TFiletracker::FormResize()
@@ -370,11 +274,4 @@ void TFiletracker::FormResize()
     const int half = int(std::nearbyint(this->width() / 2.0));
     StatusBar->SetPanelWidth(0, half);
     StatusBar->SetPanelWidth(1, half);
-}
-
-void TFiletracker::showhints(const QString &hint)
-{
-    if (Panels.isEmpty())
-        return;
-    Panels[0]->setText(!hint.isEmpty() ? hint : selectedCaption());
 }

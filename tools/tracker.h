@@ -21,13 +21,8 @@
 class QToolButton;
 
 // The main window's side.
-class TFiletrackerHost : public TFileDeletionHost
+class TFiletrackerHost : public TFileListHost
 {
-public:
-    // Opens a file; false when it does not exist.
-    virtual bool LoadAFile(const QString &fileName) = 0;
-    // The main window's list of files that could not be opened.
-    virtual void ShowFilesNotFound(const QStringList &fileNames) = 0;
 };
 
 // The folder of a path as a row keeps it: without a trailing separator, except the root.
@@ -66,24 +61,17 @@ public:
     QStringList SelectedPaths() const;
 
     // --- buttons and list ---
-    void UpdateTB();
     void FTTBResize() { TBResize(); }
-    QString GlyphKey(const QString &hint) const override;
     void OpenBtnClick();
     void DeleteBtnClick();
     void ClearBtnClick();
     void ExitBtnClick();
-    void FTListKeyPress(QChar typed);
-    void FTListChange();
     void FTListDblClick();
-    bool FTListKeyDown(QKeyEvent *event);
-    void FTListAfterSort();
 
     // --- form ---
     void FormShow() override;
     void FormActivate() override;
     void FormResize() override;
-    void showhints(const QString &hint) override;
 
     // --- listener ---
     void FileMissing(const QString &fileName) override { DeleteRow(fileName); }
@@ -94,9 +82,6 @@ public:
 
 private:
     int rowOf(const QString &path) const;
-    void selectFirstRow();
-    QString selectedCaption() const;
-    void bringForward();
 
     TFiletrackerHost &FHost;
 };

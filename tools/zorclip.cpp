@@ -19,7 +19,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -31,26 +30,6 @@
 TPrivateClip *PrivateClip = nullptr;
 
 namespace {
-
-struct ButtonDef
-{
-    const char *Name;
-    const char *Hint;
-    const char *GlyphKey;
-};
-
-const ButtonDef Buttons[] = {
-    {"EditBtn", "Edit selected|Edit selected clip", "FILEOPEN"},
-    {"NewClipBtn", "New Clip|Create a new clip file", "NEWCLIP"},
-    {"RenameBtn", "Rename|Rename selected clip", "RENAMECLIP"},
-    {"DeleteBtn", "Delete|Delete selected clip", "DELETECURRENTFILE"},
-    {"CopyBtn", "Copy|Copy selected text to new clip", "COPY"},
-    {"CutBtn", "Cut|Cut selected text to new clip", "CUT"},
-    {"AppendBtn", "Append|Append selected text to selected clip", "COPYAPPEND"},
-    {"PasteBtn", "Paste|Paste clip into active editor", "PASTE"},
-    {"PasteNewbtn", "Paste New|Paste clip into new window", "PASTETONEWWINDOW"},
-    {"ExitBtn", "Close|Close Private Clipboard", "EXIT"},
-};
 
 const char *const SortTexts[][2] = {
     {"Sort: Clip Name - (A-Z)", "Sort: Clip Name - (Z-A)"},
@@ -149,19 +128,42 @@ TPrivateClip::TPrivateClip(TPrivateClipHost &host, const TToolWindowState &state
     resize(427, 276);
     ToolBar->setObjectName(QStringLiteral("PCTBSmall"));
 
-    QToolButton **fields[] = {&EditBtn, &NewClipBtn, &RenameBtn, &DeleteBtn, &CopyBtn,
-                              &CutBtn,  &AppendBtn,  &PasteBtn,  &PasteNewbtn, &ExitBtn};
-    void (TPrivateClip::*clicks[])() = {
-        &TPrivateClip::EditBtnClick,   &TPrivateClip::NewClipBtnClick, &TPrivateClip::RenameBtnClick,
-        &TPrivateClip::DeleteBtnClick, &TPrivateClip::CopyBtnClick,    &TPrivateClip::CutBtnClick,
-        &TPrivateClip::AppendBtnClick, &TPrivateClip::PasteBtnClick,   &TPrivateClip::PasteNewbtnClick,
-        &TPrivateClip::ExitBtnClick};
-    for (int i = 0; i < 10; ++i)
-        *fields[i] = AddButton(QString::fromLatin1(Buttons[i].Name), QString::fromLatin1(Buttons[i].Hint),
-                               [this, click = clicks[i]] { guarded([&] { (this->*click)(); }); });
+    const auto selected = [this] { return PCList->SelectedRow() >= 0; };
+    const auto selectedClosed = [this, selected] { return selected() && !selectedClipOpen(); };
+    const auto document = [this] { return FHost.ActiveDocument(); };
+    const auto writable = [document] {
+        const TTextFileEditor *doc = document();
+        return doc && !doc->ReadOnlyFile && !doc->ReadOnly();
+    };
+    const auto run = [this](void (TPrivateClip::*click)()) { return [this, click] { guarded([&] { (this->*click)(); }); }; };
+    AddButtons({
+        {&EditBtn, "EditBtn", "Edit selected|Edit selected clip", "FILEOPEN", run(&TPrivateClip::EditBtnClick),
+         selected},
+        {&NewClipBtn, "NewClipBtn", "New Clip|Create a new clip file", "NEWCLIP", run(&TPrivateClip::NewClipBtnClick),
+         {}},
+        {&RenameBtn, "RenameBtn", "Rename|Rename selected clip", "RENAMECLIP", run(&TPrivateClip::RenameBtnClick),
+         selectedClosed},
+        {&DeleteBtn, "DeleteBtn", "Delete|Delete selected clip", "DELETECURRENTFILE",
+         run(&TPrivateClip::DeleteBtnClick), selectedClosed},
+        {&CopyBtn, "CopyBtn", "Copy|Copy selected text to new clip", "COPY", run(&TPrivateClip::CopyBtnClick),
+         [document] { return document() != nullptr; }},
+        {&CutBtn, "CutBtn", "Cut|Cut selected text to new clip", "CUT", run(&TPrivateClip::CutBtnClick),
+         [this, writable] {
+             const TTextFileEditor *pane = FHost.ActivePane();
+             return pane && pane->HasSelection() && writable();
+         }},
+        // A binary clip reads back as its printable runs only: appending would lose the rest.
+        {&AppendBtn, "AppendBtn", "Append|Append selected text to selected clip", "COPYAPPEND",
+         run(&TPrivateClip::AppendBtnClick),
+         [this, selectedClosed, document] { return selectedClosed() && document() && !selectedClipBinary(); }},
+        {&PasteBtn, "PasteBtn", "Paste|Paste clip into active editor", "PASTE", run(&TPrivateClip::PasteBtnClick),
+         [selected, writable] { return selected() && writable(); }},
+        {&PasteNewbtn, "PasteNewbtn", "Paste New|Paste clip into new window", "PASTETONEWWINDOW",
+         run(&TPrivateClip::PasteNewbtnClick), selected},
+        {&ExitBtn, "ExitBtn", "Close|Close Private Clipboard", "EXIT", run(&TPrivateClip::ExitBtnClick), {}},
+    });
 
-    // The drop option: a pair of radio choices. Until the drawn caption bar carries its slider
-    // button, the button that opens them stands at the end of the toolbar.
+    // The drop option: a pair of radio choices, behind the button at the end of the toolbar.
     PCPopup = new QMenu(this);
     PCPopup->setObjectName(QStringLiteral("PCPopup"));
     droplast = PCPopup->addAction(QStringLiteral("Drop at &last cursor position"));
@@ -184,11 +186,17 @@ TPrivateClip::TPrivateClip(TPrivateClipHost &host, const TToolWindowState &state
     SetList(PCList, 1);
     for (int column : {1, 2, 3})
         PCList->Items().SetHeaderAlignment(column, Qt::AlignCenter);
-    PCList->OnChange = [this] { PCListChange(); };
-    PCList->OnAfterSort = [this] { PCListAfterSort(); };
-    PCList->OnSpeedSearch = [this](QChar c) { PCListKeyPress(c); };
     PCList->OnDblClick = [this] { PCListDblClick(); };
-    PCList->OnKeyDown = [this](QKeyEvent *e) { return PCListKeyDown(e); };
+    ListKeys = {{Qt::Key_Return,
+                 [this] {
+                     if (PasteBtn->isEnabled())
+                         guarded([this] { PasteBtnClick(); });
+                 }},
+                {Qt::Key_Delete, [this] { guarded([this] { DeleteBtnClick(); }); }},
+                {Qt::Key_Insert, [this] {
+                     if (CopyBtn->isEnabled())
+                         guarded([this] { CopyBtnClick(); });
+                 }}};
     // A clip is dragged only while a document is open, with the clip cursor.
     const TResourceLib lib;
     EnableListDrag(
@@ -196,6 +204,7 @@ TPrivateClip::TPrivateClip(TPrivateClipHost &host, const TToolWindowState &state
 
     StatusBar->setObjectName(QStringLiteral("ClipStatus"));
     AddPanels({200, 200});
+    SetSortTexts(1, SortTexts, int(std::size(SortTexts)));
 
     // FormCreate.
     ApplyColumnWidths();
@@ -233,12 +242,6 @@ QString TPrivateClip::ClipsFolder()
     return ConfigDir.isEmpty() ? QString() : QDir(ConfigDir).filePath(QStringLiteral("clips"));
 }
 
-QString TPrivateClip::selectedCaption() const
-{
-    const int row = PCList->SelectedRow();
-    return row < 0 ? QString() : PCList->Items().Row(row).Caption;
-}
-
 QString TPrivateClip::SelectedClipPath() const
 {
     const int row = PCList->SelectedRow();
@@ -265,12 +268,6 @@ void TPrivateClip::selectByName(const QString &name)
         }
 }
 
-void TPrivateClip::selectFirstRow()
-{
-    if (PCList->Items().Count() > 0 && PCList->SelectedRow() < 0 && !PCList->currentIndex().isValid())
-        PCList->SelectRow(0);
-}
-
 void TPrivateClip::LoadList()
 {
     const int selected = PCList->SelectedRow();
@@ -288,9 +285,9 @@ void TPrivateClip::LoadList()
     PCList->setUpdatesEnabled(true);
     if (!remembered.isEmpty())
         selectByName(remembered);
-    selectFirstRow();
+    SelectFirstRow();
     UpdateTB();
-    PCListAfterSort();
+    ShowSortText();
 }
 
 bool TPrivateClip::selectedClipOpen() const
@@ -311,34 +308,6 @@ bool TPrivateClip::selectedClipBinary() const
 }
 
 // ---- buttons ------------------------------------------------------------------------------------
-
-QString TPrivateClip::GlyphKey(const QString &hint) const
-{
-    for (const ButtonDef &b : Buttons)
-        if (hint == QLatin1String(b.Hint))
-            return QString::fromLatin1(b.GlyphKey);
-    return {};
-}
-
-void TPrivateClip::UpdateTB()
-{
-    const bool selected = PCList->SelectedRow() >= 0;
-    const bool open = selectedClipOpen();
-    TTextFileEditor *doc = FHost.ActiveDocument();
-    TTextFileEditor *pane = FHost.ActivePane();
-    const bool writable = doc && !doc->ReadOnlyFile && !doc->ReadOnly();
-    EditBtn->setEnabled(selected);
-    PasteNewbtn->setEnabled(selected);
-    RenameBtn->setEnabled(selected && !open);
-    DeleteBtn->setEnabled(selected && !open);
-    CopyBtn->setEnabled(doc != nullptr);
-    CutBtn->setEnabled(pane && pane->HasSelection() && writable);
-    // A binary clip reads back as its printable runs only: appending would lose the rest.
-    AppendBtn->setEnabled(selected && !open && doc && !selectedClipBinary());
-    PasteBtn->setEnabled(selected && writable);
-    NewClipBtn->setEnabled(true);
-    ExitBtn->setEnabled(true);
-}
 
 std::optional<QString> TPrivateClip::askName(const QString &caption, const QString &prompt, const QString &initial,
                                              const std::optional<QString> &retry)
@@ -605,50 +574,9 @@ void TPrivateClip::ClipDropped(TCustomEditor &pane, const QPoint &pos, const std
 
 // ---- list ---------------------------------------------------------------------------------------
 
-void TPrivateClip::PCListKeyPress(QChar typed)
-{
-    SpeedSearch->Open(typed);
-}
-
-void TPrivateClip::PCListChange()
-{
-    if (Panels.size() < 2)
-        return;
-    Panels[0]->setText(selectedCaption());
-    PCList->Resort();
-    UpdateTB();
-}
-
 void TPrivateClip::PCListDblClick()
 {
     guarded([this] { EditBtnClick(); });
-}
-
-bool TPrivateClip::PCListKeyDown(QKeyEvent *event)
-{
-    if (PCList->SelectedRow() < 0)
-        return false;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (PasteBtn->isEnabled())
-            guarded([this] { PasteBtnClick(); });
-        return true;
-    case Qt::Key_Delete:
-        guarded([this] { DeleteBtnClick(); });
-        return true;
-    case Qt::Key_Insert:
-        if (CopyBtn->isEnabled())
-            guarded([this] { CopyBtnClick(); });
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TPrivateClip::PCListAfterSort()
-{
-    ShowSortText(Panels.value(1), *PCList, SortTexts, int(std::size(SortTexts)));
 }
 
 // ---- form ---------------------------------------------------------------------------------------
@@ -658,9 +586,9 @@ void TPrivateClip::FormShow()
     TToolWindow::FormShow();
     FHost.PlaySystemSound(ShowSound);
     LoadList();
-    selectFirstRow();
+    SelectFirstRow();
     UpdateTB();
-    PCListAfterSort();
+    ShowSortText();
 }
 
 void TPrivateClip::FormActivate()
@@ -671,8 +599,8 @@ void TPrivateClip::FormActivate()
         QTimer::singleShot(0, this, [this] { ShowDragOptions(); });
     }
     LoadList();
-    selectFirstRow();
-    PCListAfterSort();
+    SelectFirstRow();
+    ShowSortText();
 }
 
 void TPrivateClip::ShowDragOptions()
@@ -698,13 +626,6 @@ void TPrivateClip::FormResize()
     const int half = int(std::nearbyint(this->width() / 2.0));
     StatusBar->SetPanelWidth(0, half);
     StatusBar->SetPanelWidth(1, half);
-}
-
-void TPrivateClip::showhints(const QString &hint)
-{
-    if (Panels.isEmpty())
-        return;
-    Panels[0]->setText(!hint.isEmpty() ? hint : selectedCaption());
 }
 
 // ---- listener -----------------------------------------------------------------------------------

@@ -94,8 +94,6 @@ public:
     QString SelectedClipPath() const;
 
     void LoadList();
-    void UpdateTB();
-    QString GlyphKey(const QString &hint) const override;
     void PCTBResize() { TBResize(); }
 
     // --- commands ---
@@ -117,17 +115,12 @@ public:
     void ClipDropped(TCustomEditor &pane, const QPoint &pos, const std::function<void()> &paste);
 
     // --- list ---
-    void PCListKeyPress(QChar typed);
-    void PCListChange();
     void PCListDblClick();
-    bool PCListKeyDown(QKeyEvent *event);
-    void PCListAfterSort();
 
     // --- form ---
     void FormShow() override;
     void FormActivate() override;
     void FormResize() override;
-    void showhints(const QString &hint) override;
     // The drag-options notice, once per configuration.
     void ShowDragOptions();
 
@@ -148,8 +141,6 @@ private:
     bool selectedClipOpen() const;
     bool selectedClipBinary() const;
     void selectByName(const QString &name);
-    void selectFirstRow();
-    QString selectedCaption() const;
     // The text on the clipboard into a new clip (copy and cut).
     void saveNewClip();
     // Loads the selected clip into the scratch editor and puts it on the clipboard.

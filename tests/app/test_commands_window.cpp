@@ -1,7 +1,7 @@
 // The main window's Edit, Text, Search and Window commands with real document windows: menu
 // state that follows the active document without any menu being opened, shortcut keys pressed in
 // the editor, the status panels, the pane that last had the focus, and the window arrangements.
-#include "../platform/scopedenv.h"
+#include "mainwindow_fixture.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "mainwin/childwin.h"
@@ -29,57 +29,15 @@
 
 namespace {
 
-class CommandsWindowTest : public ::testing::Test
+class CommandsWindowTest : public MainWindowTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-    QList<int> sounds;
+    CommandsWindowTest() { ExpectAllAnswered = false; }
 
-    void SetUp() override
+    void BeforeStart() override
     {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
-        UseSounds = false;
-        Maximize = false;
         SyncScrollOn = false;
         QGuiApplication::clipboard()->clear();
-        form = std::make_unique<TMainForm>();
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->Hooks.PlaySystemSound = [this](int n) { sounds << n; };
-        form->Documents->Services.PlaySystemSound = [this](int n) { sounds << n; };
-        form->resize(800, 600);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    void TearDown() override
-    {
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->Documents->Closeall1Click();
-        settle();
-        form.reset();
-        settle();
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
     }
 
     TMDIChild *newDocument(const std::string &marked = {})

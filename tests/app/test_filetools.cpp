@@ -2,7 +2,7 @@
 // commands, their buttons and scripted answers: rows that follow closed, missing and deleted
 // files, opening and deleting from the tracker, clearing the history; clips made by copy and cut,
 // pasted, appended, renamed and dropped, and the drag-options notice.
-#include "../platform/scopedenv.h"
+#include "mainwindow_fixture.h"
 #include "components/coollist1.h"
 #include "config/settings.h"
 #include "engine/clipboard.h"
@@ -37,41 +37,27 @@
 
 namespace {
 
-class FileToolsTest : public ::testing::Test
+class FileToolsTest : public MainWindowTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
     ScopedEnv data{"XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-    QList<int> sounds;
     QStringList notFound;
+
+    FileToolsTest() { ExpectAllAnswered = false; }
+
+    void BeforeStart() override
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("data")));
+        SyncScrollOn = false;
+        BackgroundOpen = false;
+    }
 
     void SetUp() override
     {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        QDir().mkpath(dir.filePath(QStringLiteral("data")));
-        ResetSettings();
-        UseSounds = false;
-        Maximize = false;
-        SyncScrollOn = false;
-        BackgroundOpen = false;
-        form = std::make_unique<TMainForm>();
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->Hooks.PlaySystemSound = [this](int n) { sounds << n; };
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         form->Hooks.ShowFilesNotFound = [this](const QStringList &names) { notFound << names; };
-        form->Documents->Services.PlaySystemSound = [this](int n) { sounds << n; };
-        form->resize(800, 600);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         settle(); // the first paint makes the tool windows
         ASSERT_NE(Filetracker, nullptr);
         ASSERT_NE(PrivateClip, nullptr);
@@ -80,25 +66,9 @@ protected:
 
     void TearDown() override
     {
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->Documents->Closeall1Click();
-        settle();
-        form.reset();
-        settle();
+        MainWindowTest::TearDown();
         EXPECT_EQ(Filetracker, nullptr);
         EXPECT_EQ(PrivateClip, nullptr);
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QString write(const QString &name, const QByteArray &bytes)

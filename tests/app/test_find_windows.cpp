@@ -1,6 +1,6 @@
 // Find, Replace, Find next, the special-character picker, the marker, statistics and date
 // dialogs, driven through the main window with real document windows and scripted prompts.
-#include "../platform/scopedenv.h"
+#include "mainwindow_fixture.h"
 #include "components/toolwindow.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
@@ -38,74 +38,15 @@
 
 namespace {
 
-class FindWindowsTest : public ::testing::Test
+class FindWindowsTest : public MainWindowTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-    QList<int> sounds;
-
-    void SetUp() override
-    {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
-        UseSounds = false;
-        Maximize = false;
-        form = std::make_unique<TMainForm>();
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->Hooks.PlaySystemSound = [this](int n) { sounds << n; };
-        form->Documents->Services.PlaySystemSound = [this](int n) { sounds << n; };
-        form->resize(800, 600);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-
     void TearDown() override
     {
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->Documents->Closeall1Click();
-        settle();
-        form.reset();
-        settle();
-        ResetSettings();
+        MainWindowTest::TearDown();
         ClearCharMapTargets();
-        ProgramDir.clear();
-        ConfigDir.clear();
-        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
-        EXPECT_EQ(prompts.pending(), 0);
     }
 
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
-    TMDIChild *newDocument(const std::string &marked)
-    {
-        form->RunHandler(QStringLiteral("New1Click"));
-        TMDIChild *child = form->ActiveChild();
-        EXPECT_NE(child, nullptr);
-        if (child) {
-            edtest::Load(child->Editor(), marked);
-            child->Editor1->setFocus();
-        }
-        settle();
-        form->UpdateButtons();
-        return child;
-    }
-
-    std::string shown() { return edtest::Show(form->ActiveChild()->Editor()); }
 
     bool enabled(const char *name) const
     {

@@ -1,7 +1,7 @@
 // Editing in a real document window of the main window: keys typed over a selection that reaches
 // the end of the text, Delete line as its own undo step, and the hourglass of a long re-wrap
 // started from the Text menu.
-#include "../platform/scopedenv.h"
+#include "mainwindow_fixture.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "mainwin/childwin.h"
@@ -23,55 +23,10 @@
 
 namespace {
 
-class MDIChildEditingTest : public ::testing::Test
+class MDIChildEditingTest : public MainWindowTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-
-    void SetUp() override
-    {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
-        UseSounds = false;
-        Maximize = false;
-        form = std::make_unique<TMainForm>();
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->Hooks.PlaySystemSound = [](int) {};
-        form->Documents->Services.PlaySystemSound = [](int) {};
-        form->resize(800, 600);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    void TearDown() override
-    {
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->Documents->Closeall1Click();
-        settle();
-        form.reset();
-        settle();
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    MDIChildEditingTest() { ExpectAllAnswered = false; }
 
     TMDIChild *newDocument(const std::string &marked)
     {

@@ -1,7 +1,7 @@
 // The window manager in a real main window: its rows follow open, change, save, rename and close
 // of two files of one name in different folders; its buttons, the save that leaves the mark to the
 // document, the speed search, the menu command and the placement kept in the settings.
-#include "../platform/scopedenv.h"
+#include "mainwindow_fixture.h"
 #include "components/coollist1.h"
 #include "components/speedsearch.h"
 #include "components/windowmgr.h"
@@ -32,61 +32,30 @@
 
 namespace {
 
-class WinMgrTest : public ::testing::Test
+class WinMgrTest : public MainWindowTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-    QList<int> sounds;
+    WinMgrTest() { ExpectAllAnswered = false; }
+
+    void BeforeStart() override
+    {
+        SyncScrollOn = false;
+        BackgroundOpen = false;
+    }
 
     void SetUp() override
     {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
-        UseSounds = false;
-        Maximize = false;
-        SyncScrollOn = false;
-        BackgroundOpen = false;
-        form = std::make_unique<TMainForm>();
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->Hooks.PlaySystemSound = [this](int n) { sounds << n; };
-        form->Documents->Services.PlaySystemSound = [this](int n) { sounds << n; };
-        form->resize(800, 600);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         settle(); // the first paint makes the tool windows
         ASSERT_NE(WinMgr, nullptr);
     }
 
     void TearDown() override
     {
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->Documents->Closeall1Click();
-        settle();
-        form.reset();
-        settle();
+        MainWindowTest::TearDown();
         EXPECT_EQ(WinMgr, nullptr);
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QString write(const QString &name, const QByteArray &bytes)

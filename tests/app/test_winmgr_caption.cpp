@@ -1,6 +1,6 @@
 // The window manager's caption bar in a real main window: its title and buttons, the toolbar size,
 // on-top above the main window, roll-up kept across a close, maximize, and moving by the title.
-#include "../platform/scopedenv.h"
+#include "mainwindow_fixture.h"
 #include "components/coollist1.h"
 #include "components/windowmgr.h"
 #include "config/settings.h"
@@ -22,32 +22,16 @@
 
 namespace {
 
-class WinMgrCaptionTest : public ::testing::Test
+class WinMgrCaptionTest : public MainWindowTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
+    WinMgrCaptionTest() { ExpectAllAnswered = false; }
 
     void SetUp() override
     {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
-        UseSounds = false;
-        Maximize = false;
-        form = std::make_unique<TMainForm>();
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->resize(800, 600);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         settle();
         WMLastX = 30, WMLastY = 40, WMLastCX = 430, WMLastCY = 340;
         form->RunHandler(QStringLiteral("New1Click"));
@@ -55,26 +39,6 @@ protected:
         settle();
         ASSERT_NE(WinMgr, nullptr);
         ASSERT_TRUE(WinMgr->isVisible());
-    }
-
-    void TearDown() override
-    {
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->Documents->Closeall1Click();
-        settle();
-        form.reset();
-        settle();
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
     }
 
     // A press and release on a caption item, through the bar's widget.

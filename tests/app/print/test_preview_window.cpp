@@ -1,7 +1,7 @@
 // The print preview through the real main window: the File menu's command, paging, go to page,
 // zoom, one and two pages, the font and the page setup from the preview, and its print to a PDF
 // file with the range dialog.
-#include "../../platform/scopedenv.h"
+#include "print_fixture.h"
 #include "components/toolwindow.h"
 #include "config/settings.h"
 #include "mainwin/childwin.h"
@@ -75,59 +75,9 @@ void click(QAbstractButton *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-class PreviewWindow : public testing::Test
+class PreviewWindow : public PrintWindowTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-    QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
-
-    void SetUp() override
-    {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
-        UseSounds = false;
-        Maximize = false;
-        form = std::make_unique<TMainForm>();
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->resize(800, 600);
-        form->show();
-        ASSERT_NE(PrinterService, nullptr);
-        PrinterService->Printer().setOutputFormat(QPrinter::PdfFormat);
-        PrinterService->Printer().setOutputFileName(QString());
-    }
-
-    void TearDown() override
-    {
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->Documents->Closeall1Click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetSettings();
-        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
-    }
-
-    TMDIChild *newDocument(const std::string &marked)
-    {
-        form->RunHandler(QStringLiteral("New1Click"));
-        TMDIChild *child = form->ActiveChild();
-        if (child) {
-            edtest::Load(child->Editor(), marked);
-            child->Editor().SetModified(false);
-        }
-        return child;
-    }
-
     // Runs the preview command with script driving the preview window.
     void preview(std::function<void(TPreviewForm &)> script)
     {

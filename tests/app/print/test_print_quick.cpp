@@ -1,5 +1,6 @@
 // Quick print to a PDF file: the printed pages and copies counted in the file, a cancel that
 // removes the partial file, and the command through the real main window with its dialogs.
+#include "print_fixture.h"
 #include "../../platform/scopedenv.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
@@ -136,61 +137,9 @@ TEST_F(QuickPrintPdf, CancelStopsAtOnceAndRemovesThePartialFile)
 
 // ---- through the main window ------------------------------------------------------------------
 
-class QuickPrintWindow : public testing::Test
+class QuickPrintWindow : public PrintWindowTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-    QList<int> sounds;
-    QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
-
-    void SetUp() override
-    {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
-        UseSounds = false;
-        Maximize = false;
-        form = std::make_unique<TMainForm>();
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->Documents->Services.PlaySystemSound = [this](int n) { sounds << n; };
-        form->resize(800, 600);
-        form->show();
-        ASSERT_NE(PrinterService, nullptr);
-        PrinterService->Printer().setOutputFormat(QPrinter::PdfFormat);
-        PrinterService->Printer().setOutputFileName(QString());
-    }
-
-    void TearDown() override
-    {
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->Documents->Closeall1Click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetSettings();
-        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
-    }
-
-    TMDIChild *newDocument(const std::string &marked)
-    {
-        form->RunHandler(QStringLiteral("New1Click"));
-        TMDIChild *child = form->ActiveChild();
-        if (child) {
-            edtest::Load(child->Editor(), marked);
-            child->Editor().SetModified(false);
-        }
-        return child;
-    }
-
     int linesPerPage(TMDIChild &child)
     {
         const TFont font = UseEditFont ? child.DocumentFont : PrintFont;

@@ -1,0 +1,102 @@
+// A real main window with its documents and commands over a temporary home and store, shown and
+// active, with scripted prompts and the system sounds it asked for; every prompt must have found
+// its answer when the test ends.
+#pragma once
+
+#include "../platform/scopedenv.h"
+
+#include "config/settings.h"
+#include "engine/editorwidget.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/zoreditm.h"
+#include "platform/prompts.h"
+#include "tests/engine/editor_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
+    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
+    TScriptedPrompts prompts;
+    TPromptsScope scope{prompts};
+    std::unique_ptr<TMainForm> form;
+    QList<int> sounds;
+    // Whether an answer still queued at the end fails the test.
+    bool ExpectAllAnswered = true;
+
+    // The test's own settings and state, before the main window is made.
+    virtual void BeforeStart() {}
+
+    void SetUp() override
+    {
+        ProgramDir = dir.filePath(QStringLiteral("home"));
+        ConfigName = QStringLiteral("ZORVEK");
+        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
+        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
+        ResetSettings();
+        UseSounds = false;
+        Maximize = false;
+        BeforeStart();
+        form = std::make_unique<TMainForm>();
+        form->InstallDocuments();
+        form->InstallCommands();
+        form->Hooks.PlaySystemSound = [this](int n) { sounds << n; };
+        form->Documents->Services.PlaySystemSound = [this](int n) { sounds << n; };
+        form->resize(800, 600);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void TearDown() override
+    {
+        for (TMDIChild *child : form->Documents->Children())
+            child->Editor().SetModified(false);
+        form->Documents->Closeall1Click();
+        settle();
+        form.reset();
+        settle();
+        ResetSettings();
+        ProgramDir.clear();
+        ConfigDir.clear();
+        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
+        if (ExpectAllAnswered)
+            EXPECT_EQ(prompts.pending(), 0);
+    }
+
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A new document holding the marked text, its pane focused, the buttons brought up to date.
+    TMDIChild *newDocument(const std::string &marked)
+    {
+        form->RunHandler(QStringLiteral("New1Click"));
+        TMDIChild *child = form->ActiveChild();
+        EXPECT_NE(child, nullptr);
+        if (child) {
+            edtest::Load(child->Editor(), marked);
+            child->Editor1->setFocus();
+        }
+        settle();
+        form->UpdateButtons();
+        return child;
+    }
+
+    std::string shown() { return edtest::Show(form->ActiveChild()->Editor()); }
+};
