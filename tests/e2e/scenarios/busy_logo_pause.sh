@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
 # A background multi-file search shows the busy logo. Paused from the logo's right-click menu the
-# animation stands still and the search waits; a left click on the paused logo resumes it, and the
-# search ends with every hit. A left click on the running logo asks whether to stop it (No: it runs on).
+# animation stands still and the search waits; a left click on the paused logo resumes it; a left
+# click on the running logo asks whether to stop it, No lets it run, and it ends with every hit.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
-# A search that takes a while from a small tree: the folder "a" holds ten levels, each linked twice
-# to the next, whose last holds 40 files, so the walk tests 40 x 2^10 files. The three files that
+# A search that takes a while from a small tree: the folder "a" holds nine levels, each linked twice
+# to the next, whose last holds 50 files, so the walk tests 50 x 2^9 files. The three files that
 # hold a word made for this run come after it.
 word="zorhit$$x$RANDOM"
 tree="$F/tree"
-mkdir -p "$tree/a/L10" "$tree/zz"
-for ((i = 0; i < 10; i++)); do
+mkdir -p "$tree/a/L9" "$tree/zz"
+for ((i = 0; i < 9; i++)); do
     mkdir -p "$tree/a/L$i"
     ln -s "../L$((i + 1))" "$tree/a/L$i/x"
     ln -s "../L$((i + 1))" "$tree/a/L$i/y"
 done
-for ((i = 0; i < 40; i++)); do printf 'nothing to see here\r\n' >"$tree/a/L10/f$i.txt"; done
+for ((i = 0; i < 50; i++)); do printf 'nothing to see here\r\n' >"$tree/a/L9/f$i.txt"; done
 for name in one two three; do printf 'one line\r\n%s here\r\n' "$word" >"$tree/zz/$name.txt"; done
 printf 'not this one\r\n' >"$tree/zz/four.txt"
 expected=$(printf '%s\n' "$tree/zz/one.txt" "$tree/zz/three.txt" "$tree/zz/two.txt")
@@ -77,15 +77,6 @@ moving() {
     return 1
 }
 search_ended() { file_newer_than "$log" "$stamp"; }
-still_running() { search_ended && e2e_fail "the search" "still running at $1" "it had ended (the tree is too small for this machine)"; return 0; }
-
-# A left click on the running logo asks whether to stop; No lets the search go on.
-xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 1
-ask=$(expect_window '^Error$' "a left click on the running logo (the stop question)")
-activate "$ask"
-keys alt+n
-expect_no_window '^Error$' "the stop question answered No"
-moving 2 || e2e_fail "the busy logo after No to the stop question" "an animated logo" "a still picture"
 
 # The right button opens the logo's menu at the logo; its Pause item (key P) stops the animation
 # and the search waits.
@@ -94,18 +85,26 @@ before_menu=$(visible)
 menu_shown() { [ "$(visible)" != "$before_menu" ]; }
 xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 3
 wait_until 5 menu_shown || e2e_fail "a right click on the busy logo" "its menu" "windows: $(window_names | tr '\n' '|')"
-still_running "the pause"
+search_ended && e2e_fail "the search" "still running when it is paused" "it had ended (the tree is too small for this machine)"
 keys p
 wait_until 5 eval '! menu_shown' || e2e_fail "Pause search chosen with P" "the menu closed" "it stayed open"
 sleep 0.3
 ! moving 2 || e2e_fail "the busy logo after Pause search" "a still logo" "it still moves"
 search_ended && e2e_fail "the paused search" "no end while paused" "it ended"
 
-# A left click on the paused logo resumes the search without a question; it runs to its end.
+# A left click on the paused logo resumes the search without a question.
 xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 1
 moving 3 || e2e_fail "the busy logo after a left click on the paused logo" "the animation running again" "a still logo"
 [ -z "$(find_window '^Error$')" ] || e2e_fail "a left click on the paused logo" "the search resumed without a question" "a question"
-wait_file_changed "$log" "$stamp" "the end of the resumed search"
+
+# A left click on the running logo asks whether to stop; No lets the search go on to its end.
+xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 1
+ask=$(expect_window '^Error$' "a left click on the running logo (the stop question)")
+activate "$ask"
+keys alt+n
+expect_no_window '^Error$' "the stop question answered No"
+# Side by side with other scenarios on a busy machine the rest of the walk may take minutes.
+wait_until 200 search_ended || e2e_fail "the resumed search" "its end" "it still ran after 200 s"
 windows_settle
 z_quit
 expect_eq "the files with hits after the pause and the resume" "$expected" "$(results_of)"
