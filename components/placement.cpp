@@ -50,3 +50,21 @@ QRect CentredOn(QSize size, const QRect &owner, const QList<QRect> &areas)
     r.moveCenter(owner.center());
     return FitInside(r, AreaOf(owner, areas));
 }
+
+namespace {
+
+// n / 2 with a half going to the even neighbour (-3 / 2 is -2, 3 / 2 is 2, 1 / 2 is 0).
+int halfRounded(int n)
+{
+    const int down = n >= 0 ? n / 2 : -((-n + 1) / 2); // floor(n / 2)
+    return n % 2 != 0 && down % 2 != 0 ? down + 1 : down;
+}
+
+} // namespace
+
+QRect BuilderFrame(QSize frame, const QRect &owner, int controlHeight, int lrSpace, const QList<QRect> &areas)
+{
+    const int left = owner.left() + halfRounded(owner.width() - frame.width());
+    const int top = owner.top() + halfRounded(owner.height() - frame.height()) + controlHeight + 2 * lrSpace + 5;
+    return FitInside(QRect(QPoint(left, top), frame), AreaOf(owner, areas));
+}

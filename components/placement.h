@@ -27,6 +27,19 @@ QRect PlaceFrame(const QRect *stored, const QList<QRect> &areas, QSize defaultSi
 // owner's menu bar when it is larger than the window), fitted inside the area the owner is on.
 QRect CentredOn(QSize size, const QRect &owner, const QList<QRect> &areas);
 
+// The toolbar builder's frame: centred across the owner's frame, and down from its top by half the
+// difference of the two heights plus the fixed toolbar's band (controlHeight with lrSpace above and
+// below) and 5 pixels, so that the owner's first toolbar row shows above it. Halves go to the even
+// neighbour. The result is fitted inside the area the owner is on.
+QRect BuilderFrame(QSize frame, const QRect &owner, int controlHeight, int lrSpace, const QList<QRect> &areas);
+
+// The window system's decoration around a client rectangle (none before a window is framed).
+inline QMargins MarginsOf(const QRect &frame, const QRect &client)
+{
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
 // The client rectangle for a frame rectangle and the window system's frame margins.
 inline QRect ClientOfFrame(const QRect &frame, const QMargins &margins)
 {

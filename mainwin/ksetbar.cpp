@@ -1,6 +1,7 @@
 #include "mainwin/ksetbar.h"
 
 #include "components/dialoghelp.h"
+#include "components/placement.h"
 #include "components/zorres.h"
 #include "config/settings.h"
 #include "mainwin/tbbinder.h"
@@ -13,12 +14,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -429,12 +432,27 @@ void TSetupDlg::showEvent(QShowEvent *event)
         FNoticeDue = true;
         FHost.BuilderShown();
         FillTBListBox();
-        if (QWidget *owner = parentWidget()) {
-            const QRect o = owner->frameGeometry();
-            move(o.left() + (o.width() - width()) / 2, o.top() + (o.height() - height()) / 2);
-        }
+        PlaceOverOwner();
     }
     QDialog::showEvent(event);
+}
+
+void TSetupDlg::PlaceOverOwner()
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner)
+        return;
+    // Until the window system has framed the builder (its first showing), it gets the frame its
+    // owner has.
+    const QWidget &framed = frameGeometry() != geometry() ? static_cast<const QWidget &>(*this) : *owner;
+    const QMargins margins = MarginsOf(framed.frameGeometry(), framed.geometry());
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    const TToolbarMetrics bar = FHost.DefaultToolbarMetrics();
+    const QRect frame = BuilderFrame(size().grownBy(margins), owner->frameGeometry(), bar.ControlHeight, bar.LRSpace, areas);
+    // The client rectangle is what the window system is told: it puts the frame around it.
+    setGeometry(ClientOfFrame(frame, margins));
 }
 
 void TSetupDlg::hideEvent(QHideEvent *event)

@@ -9,6 +9,8 @@
 // TTBMessage. User-interface thread only.
 #pragma once
 
+#include "components/toolbargeometry.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -51,6 +53,8 @@ public:
     // (ToolbarBuilderMode cleared, toolbar buttons refreshed).
     virtual void BuilderShown() = 0;
     virtual void BuilderClosed() = 0;
+    // The fixed "Default" toolbar's spacing: the builder opens below its row.
+    virtual TToolbarMetrics DefaultToolbarMetrics() const = 0;
 };
 
 // "Tool Bar Name Dialog": asks a toolbar's name.
@@ -115,6 +119,8 @@ public:
     void ToggleSizeClick(); // LargeRadioBtnClick / SmallRadioBtnClick
     void CloseBtnClick();
     void FormActivate();
+    // FormShow's placement: over the owner (the main window), below its first toolbar row.
+    void PlaceOverOwner();
     // The palette's group boxes take back a dragged toolbar control: hidden, off its toolbar.
     bool ButtonsDragOver(QGroupBox *box, QWidget *control) const;
     void ButtonsDragDrop(QGroupBox *box, QWidget *control);

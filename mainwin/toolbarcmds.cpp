@@ -635,6 +635,11 @@ void TMainToolbars::BuilderClosed()
     Form.UpdateButtons();
 }
 
+TToolbarMetrics TMainToolbars::DefaultToolbarMetrics() const
+{
+    return Default ? Default->Metrics() : TToolbarMetrics{};
+}
+
 TMainToolbars *MainToolbars(const TMainForm &form)
 {
     return form.findChild<TMainToolbars *>(QStringLiteral("MainToolbars"), Qt::FindDirectChildrenOnly);

@@ -89,6 +89,7 @@ public:
     void SwitchToolbarMode(const QString &mode) override;
     void BuilderShown() override;
     void BuilderClosed() override;
+    TToolbarMetrics DefaultToolbarMetrics() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -450,9 +450,7 @@ QList<QRect> availableAreas()
 // The decoration the window system puts around the client (none until the window is mapped).
 QMargins frameMargins(const QWidget &w)
 {
-    const QRect frame = w.frameGeometry(), client = w.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
+    return MarginsOf(w.frameGeometry(), w.geometry());
 }
 
 } // namespace

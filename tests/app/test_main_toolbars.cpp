@@ -4,6 +4,7 @@
 #include "../platform/scopedenv.h"
 
 #include "components/DToolBar.h"
+#include "components/placement.h"
 #include "components/zorvekvar.h"
 #include "config/settings.h"
 #include "components/windowmgr.h"
@@ -31,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -638,6 +640,52 @@ TEST_F(MainToolbarsInUse, ARightClickOpensThePopUpOfEveryToolbar)
     rightClick(WinMgr->ToolBar, QPoint(WinMgr->ToolBar->width() - 2, 3));
     bars.Bottom1->trigger();
     EXPECT_EQ(WinMgr->ToolBar->DockStatus(), dsBottom);
+}
+
+// Customize... from the fixed toolbar's pop-up opens the builder over the main window, centred
+// across it and below its first toolbar row: in a main window with room enough, the row where
+// buttons are dropped stays uncovered.
+TEST_F(MainToolbarsInUse, TheBuilderOpensBelowTheFixedToolbarRow)
+{
+    TMainToolbars &bars = start();
+    const QRect screen = form->screen()->availableGeometry();
+    form->setGeometry(screen.adjusted(10, 10, -10, -10));
+    (void)QTest::qWaitFor([&] { return screen.contains(form->frameGeometry()) && form->height() > screen.height() / 2; },
+                          2000);
+    settle();
+    rightClick(bars.Default, QPoint(bars.Default->width() - 3, 3));
+    ASSERT_TRUE(bars.PMFilebar->isVisible());
+    QTest::mouseClick(bars.PMFilebar, Qt::LeftButton, {}, bars.PMFilebar->actionGeometry(bars.Customize1).center());
+    settle();
+    TSetupDlg *dlg = bars.SetupDlg.data();
+    ASSERT_TRUE(dlg && dlg->isVisible());
+    ASSERT_TRUE(form->ToolbarBuilderMode);
+
+    const TToolbarMetrics metrics = bars.Default->Metrics();
+    const auto expected = [&] {
+        return BuilderFrame(dlg->frameGeometry().size(), form->frameGeometry(), metrics.ControlHeight, metrics.LRSpace,
+                            {screen});
+    };
+    // A window manager frames and places the window in its own time.
+    (void)QTest::qWaitFor([&] { return dlg->frameGeometry() == expected(); }, 2000);
+    EXPECT_EQ(dlg->frameGeometry(), expected());
+    const int centre = form->frameGeometry().center().x();
+    EXPECT_LE(std::abs(dlg->frameGeometry().center().x() - centre), 1);
+    const QRect row(bars.Default->mapToGlobal(QPoint(0, 0)), bars.Default->size());
+    EXPECT_GT(dlg->frameGeometry().top(), row.bottom()) << "the builder covers the toolbar row";
+
+    // Opened again after the main window has moved, it follows it.
+    QTest::keyClick(dlg->ToolbarTitleListBox, Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(dlg->isVisible());
+    form->move(form->pos() + QPoint(-5, 0));
+    settle();
+    rightClick(bars.Default, QPoint(bars.Default->width() - 3, 3));
+    QTest::mouseClick(bars.PMFilebar, Qt::LeftButton, {}, bars.PMFilebar->actionGeometry(bars.Customize1).center());
+    settle();
+    ASSERT_TRUE(dlg->isVisible());
+    (void)QTest::qWaitFor([&] { return dlg->frameGeometry() == expected(); }, 2000);
+    EXPECT_EQ(dlg->frameGeometry(), expected());
 }
 
 TEST_F(MainToolbarsInUse, ALayoutThatCannotBeWrittenIsReportedAndRenameKeepsTheToolbars)

@@ -69,6 +69,7 @@ public:
     void SwitchToolbarMode(const QString &mode) override { Calls << QStringLiteral("mode ") + mode; }
     void BuilderShown() override { Calls << QStringLiteral("shown"); }
     void BuilderClosed() override { Calls << QStringLiteral("closed"); }
+    TToolbarMetrics DefaultToolbarMetrics() const override { return {}; }
 };
 
 class BuilderTest : public ::testing::Test

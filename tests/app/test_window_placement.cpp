@@ -114,6 +114,39 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnerCase{"OwnerOnTheSecondScreen", {1500, 100, 800, 600}, {1720, 262, 360, 276}}),
     [](const ::testing::TestParamInfo<OwnerCase> &info) { return std::string(info.param.name); });
 
+struct BuilderCase
+{
+    const char *name;
+    QRect owner;
+    QSize frame;
+    int controlHeight, lrSpace;
+    QRect expected;
+};
+
+class BuilderFrameTest : public ::testing::TestWithParam<BuilderCase> {};
+
+TEST_P(BuilderFrameTest, OpensCentredAcrossAndBelowTheFirstToolbarRow)
+{
+    const BuilderCase &c = GetParam();
+    EXPECT_EQ(BuilderFrame(c.frame, c.owner, c.controlHeight, c.lrSpace, {LeftScreen, RightScreen}), c.expected);
+}
+
+// Down by half the height difference + ControlHeight + 2 x LRSpace + 5; halves go to the even
+// neighbour.
+INSTANTIATE_TEST_SUITE_P(
+    Owners, BuilderFrameTest,
+    ::testing::Values(
+        BuilderCase{"SmallButtons", {340, 287, 600, 450}, {520, 400}, 24, 4, {380, 349, 520, 400}},
+        BuilderCase{"LargeButtons", {340, 287, 600, 450}, {520, 400}, 38, 4, {380, 363, 520, 400}},
+        BuilderCase{"OddDifferencesRoundToEven", {0, 0, 601, 451}, {500, 400}, 24, 4, {50, 63, 500, 400}},
+        BuilderCase{"LargerThanTheOwner", {340, 287, 600, 450}, {700, 500}, 24, 4, {290, 299, 700, 500}},
+        BuilderCase{"LargerByOddAmounts", {100, 100, 600, 450}, {601, 453}, 24, 4, {100, 135, 601, 453}},
+        BuilderCase{"MaximizedOwner", {0, 0, 1280, 1024}, {700, 500}, 24, 4, {290, 299, 700, 500}},
+        BuilderCase{"OwnerLowOnTheScreenKeepsItOnScreen", {300, 700, 600, 300}, {520, 400}, 24, 4,
+                    {340, 624, 520, 400}},
+        BuilderCase{"OwnerOnTheSecondScreen", {1500, 100, 800, 600}, {520, 400}, 24, 4, {1640, 237, 520, 400}}),
+    [](const ::testing::TestParamInfo<BuilderCase> &info) { return std::string(info.param.name); });
+
 // ---- a real main window across restarts -----------------------------------------------------------
 
 using WindowPlacementTest = MainFormRunTest;

@@ -291,9 +291,13 @@ wait_caption() {
 }
 caption_matches() { [[ "$(caption_of "$1")" =~ $2 ]]; }
 
-# geometry ID: sets WX WY WW WH (position of the client area on the screen, and size).
+# geometry ID: sets WX WY WW WH (position of the client area on the screen, and size). xdotool's
+# own geometry adds the window manager's frame offset to the position once more; xwininfo's
+# absolute corner is where the client is.
 geometry() {
-    eval "$(xdotool getwindowgeometry --shell "$1" | sed -e 's/^X=/WX=/' -e 's/^Y=/WY=/' -e 's/^WIDTH=/WW=/' -e 's/^HEIGHT=/WH=/' | grep -E '^W[XYWH]=')"
+    eval "$(xwininfo -id "$1" | sed -n -e 's/^ *Absolute upper-left X: *\(-\{0,1\}[0-9]*\)$/WX=\1/p' \
+        -e 's/^ *Absolute upper-left Y: *\(-\{0,1\}[0-9]*\)$/WY=\1/p' -e 's/^ *Width: *\([0-9]*\)$/WW=\1/p' \
+        -e 's/^ *Height: *\([0-9]*\)$/WH=\1/p')"
 }
 
 # ---- input ---------------------------------------------------------------------------------------

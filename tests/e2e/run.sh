@@ -17,7 +17,7 @@ jobs=${E2E_JOBS:-$(nproc)}
 ((jobs > 6)) && jobs=6
 limit=${E2E_LIMIT:-300}
 
-for tool in Xvfb openbox xdotool xprop import; do
+for tool in Xvfb openbox xdotool xprop xwininfo import; do
     command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/deps.sh installs it)" >&2; exit 2; }
 done
 [ -x "$E2E_BIN" ] || { echo "e2e: no editor at $E2E_BIN" >&2; exit 2; }

@@ -1,36 +1,69 @@
 #!/usr/bin/env bash
-# A background multi-file search shows the busy logo; paused from the logo's menu its animation
-# stands still, a click on the logo resumes it, and a second click asks whether to stop it.
+# A background multi-file search shows the busy logo. Paused from the logo's right-click menu the
+# animation stands still and the search waits; a left click on the paused logo resumes it; a left
+# click on the running logo asks whether to stop it, No lets it run, and it ends with every hit.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
+# A search that takes a while from a small tree: the folder "a" holds nine levels, each linked twice
+# to the next, whose last holds 50 files, so the walk tests 50 x 2^9 files. The three files that
+# hold a word made for this run come after it.
+word="zorhit$$x$RANDOM"
+tree="$F/tree"
+mkdir -p "$tree/a/L9" "$tree/zz"
+for ((i = 0; i < 9; i++)); do
+    mkdir -p "$tree/a/L$i"
+    ln -s "../L$((i + 1))" "$tree/a/L$i/x"
+    ln -s "../L$((i + 1))" "$tree/a/L$i/y"
+done
+for ((i = 0; i < 50; i++)); do printf 'nothing to see here\r\n' >"$tree/a/L9/f$i.txt"; done
+for name in one two three; do printf 'one line\r\n%s here\r\n' "$word" >"$tree/zz/$name.txt"; done
+printf 'not this one\r\n' >"$tree/zz/four.txt"
+expected=$(printf '%s\n' "$tree/zz/one.txt" "$tree/zz/three.txt" "$tree/zz/two.txt")
+
 z_start
+# The main window's right edge before the search, for finding the logo.
+geometry "$MAINWIN"
+qx=$((WX + WW - 60)) qy=$((WY + WH / 3)) qw=70 qh=$((WH - WH / 3 + 20))
+strip() { import -display "$DISPLAY" -window root -crop "${qw}x${qh}+$qx+$qy" +repage "$1" 2>/dev/null; }
+strip "$W/before.png"
 activate "$MAINWIN"
 keys ctrl+shift+w
 dlg=$(expect_window '^Didoz Azizid$' "File > File Finders > Didoz azizid")
 activate "$dlg"
 sleep 0.3
 keys ctrl+a
-typetext "zqxjzqxj-not-anywhere"
+typetext "$word"
 keys Tab Tab Tab Tab Tab ctrl+a
-typetext "*"
+typetext "*.txt"
+# Look Where: the tree with its subfolders; How to Search: in the background.
 keys alt+l
 sleep 0.2
 keys alt+v ctrl+a
-typetext "/usr"
+typetext "$tree"
 keys alt+s alt+h
 sleep 0.2
 keys alt+g
 sleep 0.2
-keys Return
-expect_no_window '^Didoz Azizid$' "the background search started" 10
 log="$CFG/searchresults/search errors.err"
 stamp=$(file_stamp "$log")
+keys Return
+expect_no_window '^Didoz Azizid$' "the background search started" 10
 
-# The logo sits at the main window's bottom right corner, above the status bar (38 by 38).
-geometry "$MAINWIN"
-logo_x=$((WX + 581))
-logo_y=$((WY + 406))
+# The logo is what has come at the main window's right edge since the start (screen coordinates),
+# once the main window has been redrawn after the dialog.
+windows_settle
+strip "$W/after.png"
+box=$(convert "$W/before.png" "$W/after.png" -compose difference -composite -colorspace gray -threshold 0 \
+    -format '%@' info: 2>/dev/null)
+[[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] >= 24 && BASH_REMATCH[1] <= 40 &&
+    BASH_REMATCH[2] >= 24 && BASH_REMATCH[2] <= 40)) ||
+    e2e_fail "the busy logo while the search runs" "a picture of 32 by 32 at the main window's lower right" \
+        "changes over ${box:-nothing}"
+logo_x=$((qx + BASH_REMATCH[3] + BASH_REMATCH[1] / 2))
+logo_y=$((qy + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
+e2e_step "the logo at $logo_x,$logo_y"
+
 logo_sum() { import -display "$DISPLAY" -window root -crop 30x30+$((logo_x - 15))+$((logo_y - 15)) rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 # moving SECONDS: the logo's picture changes within the time.
 moving() {
@@ -43,27 +76,35 @@ moving() {
     done
     return 1
 }
-moving 3 || e2e_fail "the busy logo while the search runs" "an animated logo" "a still picture"
+search_ended() { file_newer_than "$log" "$stamp"; }
 
-# Pause from the logo's menu (right button): the animation stands still, the search waits.
+# The right button opens the logo's menu at the logo; its Pause item (key P) stops the animation
+# and the search waits.
+visible() { xdotool search --onlyvisible --classname zorvek32 2>/dev/null | sort; }
+before_menu=$(visible)
+menu_shown() { [ "$(visible)" != "$before_menu" ]; }
 xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 3
-sleep 0.5
+wait_until 5 menu_shown || e2e_fail "a right click on the busy logo" "its menu" "windows: $(window_names | tr '\n' '|')"
+search_ended && e2e_fail "the search" "still running when it is paused" "it had ended (the tree is too small for this machine)"
 keys p
-sleep 0.5
+wait_until 5 eval '! menu_shown' || e2e_fail "Pause search chosen with P" "the menu closed" "it stayed open"
+sleep 0.3
 ! moving 2 || e2e_fail "the busy logo after Pause search" "a still logo" "it still moves"
-file_newer_than "$log" "$stamp" && e2e_fail "the paused search" "no end while paused" "it ended"
+search_ended && e2e_fail "the paused search" "no end while paused" "it ended"
 
-# A left click on the paused logo resumes the search.
+# A left click on the paused logo resumes the search without a question.
 xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 1
-moving 3 || e2e_fail "the busy logo after a click on the paused logo" "the animation running again" "a still logo"
-windows_settle
-[ -z "$(find_window '^Error$')" ] || e2e_fail "a click on the paused logo" "the search resumed without a question" "a question"
+moving 3 || e2e_fail "the busy logo after a left click on the paused logo" "the animation running again" "a still logo"
+[ -z "$(find_window '^Error$')" ] || e2e_fail "a left click on the paused logo" "the search resumed without a question" "a question"
 
-# A second click asks whether to stop; Yes ends the search.
+# A left click on the running logo asks whether to stop; No lets the search go on to its end.
 xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 1
-ask=$(expect_window '^Error$' "a click on the running logo (the stop question)")
+ask=$(expect_window '^Error$' "a left click on the running logo (the stop question)")
 activate "$ask"
-keys alt+y
-wait_file_changed "$log" "$stamp" "the end of the stopped search"
+keys alt+n
+expect_no_window '^Error$' "the stop question answered No"
+# Side by side with other scenarios on a busy machine the rest of the walk may take minutes.
+wait_until 200 search_ended || e2e_fail "the resumed search" "its end" "it still ran after 200 s"
 windows_settle
 z_quit
+expect_eq "the files with hits after the pause and the resume" "$expected" "$(results_of)"

@@ -15,6 +15,11 @@ hint_of() { dd if="$layout" bs=1 skip=$(($1 * 8000 + 108 + $2 * 51)) count=51 2>
 
 z_start
 builder=$(z_builder)
+# The builder opens below the main window's toolbar row (client rows 22 to 48), where buttons go.
+geometry "$MAINWIN"
+row_bottom=$((WY + 48))
+geometry "$builder"
+((WY > row_bottom)) || e2e_fail "the builder's place" "below the main window's toolbar row (screen y $row_bottom)" "its client at y $WY"
 # The builder's notice is not this scenario's subject (builder_notice checks it): a click into the
 # builder brings it up if it did not come by itself; "Do not show this dialog again", then OK.
 notice=$(wait_window '^Toolbar Builder Information$' 3) || {
@@ -34,12 +39,12 @@ typetext "MyBar"
 keys Return
 expect_no_window '^Tool Bar Name Dialog$' "the name dialog closed"
 sleep 0.5
-e2e_shot created
 
-# Drag the palette's "Create a new file" button onto the new toolbar, docked at the top of the
-# main window after the fixed toolbar.
+# Drag the palette's "Create a new file" button (the first of the File buttons) onto the new
+# toolbar, docked at the top of the main window after the fixed toolbar (its placeholder button at
+# client x 224 to 248). Each step of the drag is longer than the system's drag distance.
 geometry "$MAINWIN"
-tx=$((WX + 260)) ty=$((WY + 36))
+tx=$((WX + 246)) ty=$((WY + 35))
 geometry "$builder"
 bx=$((WX + 147)) by=$((WY + 42))
 xdotool mousemove "$bx" "$by" sleep 0.1 mousedown 1
@@ -48,18 +53,29 @@ for i in 1 2 3 4 5 6 7 8 9 10; do
 done
 xdotool sleep 0.1 mouseup 1
 sleep 0.5
-e2e_shot dropped
 activate "$builder"
 keys alt+c
 expect_no_window "^Customize Zorvek's Toolbars$" "the builder closed"
 
-# Float it with a double click on its free end, then dock it with a double click on the float.
+# Float it from its pop-up menu (a right click on its placeholder button; Float is the fifth item),
+# then dock it with a double click on the floating window's caption strip. A floating toolbar is a
+# frameless window of the editor's own, without a title for the window system.
 geometry "$MAINWIN"
-xdotool mousemove $((WX + 300)) $((WY + 36)) sleep 0.1 click --repeat 2 --delay 80 1
-float=$(expect_window '^MyBar$' "MyBar floating after a double click")
+editor_windows() { xdotool search --onlyvisible --classname zorvek32 2>/dev/null | sort; }
+docked=$(editor_windows)
+floating() { comm -13 <(echo "$docked") <(editor_windows) | tail -1; }
+is_floating() { [ -n "$(floating)" ]; }
+# The menu is a window of its own while it is open.
+xdotool mousemove $((WX + 235)) $((WY + 35)) sleep 0.1 click 3
+wait_until 5 is_floating || e2e_fail "a right click on MyBar" "its pop-up menu" "none"
+docked=$(editor_windows)
+keys Down Down Down Down Down Return
+wait_until 10 is_floating
+float=$(floating)
+[ -n "$float" ] || e2e_fail "Float from MyBar's menu" "a floating toolbar window" "windows: $(window_names | tr '\n' '|')"
 geometry "$float"
-xdotool mousemove $((WX + WW - 6)) $((WY + WH / 2)) sleep 0.1 click --repeat 2 --delay 80 1
-expect_no_window '^MyBar$' "MyBar docked again after a double click on its floating window"
+xdotool mousemove $((WX + WW / 2)) $((WY + 8)) sleep 0.1 click --repeat 2 --delay 80 1
+wait_until 10 eval '! is_floating' || e2e_fail "a double click on MyBar's floating window" "MyBar docked again" "it still floats"
 z_quit
 
 [ -f "$layout" ] || e2e_fail "the layout file" "$layout" "no such file"
@@ -71,6 +87,7 @@ hints="$(hint_of 0 0)|$(hint_of 0 1)"
 cp "$layout" "$F/layout.first"
 grep -A8 'TMainForm.MyBar' "$ZORVEK_REGISTRY" >"$F/position.first"
 [ -s "$F/position.first" ] || e2e_fail "MyBar's position" "a section TMainForm.MyBar in the settings store" "none"
+expect_eq "MyBar's saved status" '"Status"="0"' "$(grep '^"Status"=' "$F/position.first")"
 
 # The next run builds MyBar from the file and writes the same toolbar back at exit.
 z_start
