@@ -41,7 +41,13 @@ function(zor_static_library name)
   endif()
 endfunction()
 
-# One GoogleTest program per source folder, its cases registered with CTest one by one.
+# Register the test programs' cases with CTest one by one instead of one test per suite: slower
+# (a sanitized process start per case), for `ctest -R Suite.Case`. The suite-wise default runs a
+# single case with `ctest -R Suite` and `--gtest_filter`, or the program itself.
+option(ZOR_CTEST_PER_CASE "Register every GoogleTest case as its own CTest test" OFF)
+set(ZOR_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZorSuiteTests.cmake)
+
+# One GoogleTest program per source folder, registered with CTest one test per suite.
 function(zor_test_program name)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB_RECURSE tsrc CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -55,9 +61,35 @@ function(zor_test_program name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
   zor_warnings(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/common/lsan.supp:print_suppressions=0"
-    TIMEOUT 300)
+  set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/common/lsan.supp:print_suppressions=0")
+  if(ZOR_CTEST_PER_CASE)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${env}"
+      TIMEOUT 300)
+    return()
+  endif()
+  # Listed when ctest starts (as gtest_discover_tests' PRE_TEST mode does), again only after the
+  # program or this registration changed.
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  file(GENERATE OUTPUT ${base}_suites_include.cmake CONTENT
+"set(TEST_EXECUTABLE [==[$<TARGET_FILE:${name}>]==])
+set(TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(TEST_ENVIRONMENT [==[${env}]==])
+set(TEST_TIMEOUT 300)
+set(CTEST_FILE [==[${base}_suites.cmake]==])
+if(EXISTS \"\${TEST_EXECUTABLE}\")
+  if(NOT EXISTS \"\${CTEST_FILE}\" OR
+     NOT \"\${CTEST_FILE}\" IS_NEWER_THAN \"\${TEST_EXECUTABLE}\" OR
+     NOT \"\${CTEST_FILE}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR
+     NOT \"\${CTEST_FILE}\" IS_NEWER_THAN [==[${ZOR_SUITE_TESTS_SCRIPT}]==])
+    include([==[${ZOR_SUITE_TESTS_SCRIPT}]==])
+  endif()
+  include(\"\${CTEST_FILE}\")
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_suites_include.cmake)
 endfunction()

@@ -9,10 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
-#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -277,12 +278,17 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
-// Said once per process: every store handle reads the same file again.
+// Said once per file and process: every store handle reads the same file again.
 void reportRefusedKeys(const QString &file, const QStringList &refused)
 {
-    static std::atomic<bool> said{false};
-    if (said.exchange(true))
-        return;
+    static QMutex lock;
+    static QSet<QString> said;
+    {
+        QMutexLocker locked(&lock);
+        if (said.contains(file))
+            return;
+        said.insert(file);
+    }
     const QString text = QStringLiteral("The settings file %1 holds %2 key(s) nested deeper than %3 levels. "
                                         "They were skipped; the rest of the settings was read.")
                              .arg(QDir::toNativeSeparators(file))
