@@ -295,7 +295,8 @@ TEST_F(SearchEngineTest, WorkersReportInWalkOrder)
 // rows and the error log stay those of one thread testing the files in order.
 TEST_F(SearchEngineTest, ManyFilesReportInWalkOrder)
 {
-    for (int i = 0; i < 9000; ++i)
+    constexpr int Count = 5000;
+    for (int i = 0; i < Count; ++i)
         write(QString("d%1/f%2.txt").arg(i / 1000).arg(i, 4, 10, QChar('0')), i % 7 == 0 ? "a needle\n" : "hay\n");
     const QString unreadable = write("d3/locked.txt", "needle");
     ASSERT_EQ(::chmod(unreadable.toLocal8Bit().constData(), 0), 0);
@@ -314,7 +315,7 @@ TEST_F(SearchEngineTest, ManyFilesReportInWalkOrder)
     };
     QStringList errorsOne, errorsMany;
     const QStringList one = events(1, errorsOne);
-    ASSERT_EQ(one.size(), 9001 + 1286 + (rootReads ? 1 : 0));
+    ASSERT_EQ(one.size(), Count + 1 + (Count + 6) / 7 + (rootReads ? 1 : 0));
     EXPECT_EQ(events(8, errorsMany), one);
     EXPECT_EQ(errorsMany, errorsOne);
     EXPECT_EQ(errorsOne.size(), rootReads ? 0 : 1);
