@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSaveFile>
 
 TBGSearch *BGSearch = nullptr;
@@ -17,6 +18,7 @@ TSearchHost *SearchHost = nullptr;
 
 namespace {
 const QString StopHint = QStringLiteral("Stop|Stop current search");
+constexpr qint64 StatusInterval = 50; // ms
 }
 
 QString SearchErrorLogName()
@@ -57,9 +59,14 @@ TBGSearch::~TBGSearch()
 
 void TBGSearch::run()
 {
-    Engine.OnStatus = [this](const QString &status) {
-        if (!Detached)
-            QMetaObject::invokeMethod(this, [this, status] { ShowStatus(status); }, Qt::BlockingQueuedConnection);
+    // The first file's progress is always shown, then at most one every StatusInterval: a wait
+    // for the user-interface thread per file would bound the search by that thread's speed, and
+    // no one reads thousands of file names a second.
+    Engine.OnStatus = [this, sinceStatus = QElapsedTimer()](const QString &status) mutable {
+        if (Detached || (sinceStatus.isValid() && sinceStatus.elapsed() < StatusInterval))
+            return;
+        sinceStatus.start();
+        QMetaObject::invokeMethod(this, [this, status] { ShowStatus(status); }, Qt::BlockingQueuedConnection);
     };
     Engine.OnHit = [this](const TSearchHit &hit) {
         if (!Detached)

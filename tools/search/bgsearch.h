@@ -1,5 +1,6 @@
-// The thread of a multi-file search: runs a TSearchEngine and hands its progress, its hits and its
-// end to the user-interface thread by blocking queued calls, so it never touches a window itself.
+// The thread of a multi-file search: runs a TSearchEngine and hands its progress (the first file's,
+// then a few a second), its hits and its end to the user-interface thread by blocking queued
+// calls, so it never touches a window itself.
 // Started by the search dialog and kept in BGSearch until its end step has run there; at most one
 // exists. The main window stops and joins it (StopAndJoin) before its windows go.
 #pragma once

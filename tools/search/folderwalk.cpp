@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 
@@ -43,17 +44,30 @@ bool TFolderWalk::walk(const QByteArray &folder, const QByteArray &mask,
         return true;
     std::vector<QByteArray> files, folders;
     while (const dirent *e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        if (name.startsWith('.'))
+        if (e->d_name[0] == '.')
             continue;
-        struct stat st;
-        if (::stat((folder + name).constData(), &st) != 0)
-            continue; // a dangling link
-        if (S_ISREG(st.st_mode)) {
+        // The entry's type as the folder lists it spares a lookup per entry; a link (followed to
+        // what it names) or a file system that does not tell the type is asked about by name,
+        // relative to the open folder.
+        mode_t mode;
+        if (e->d_type == DT_REG) {
+            mode = S_IFREG;
+        } else if (e->d_type == DT_DIR) {
+            mode = S_IFDIR;
+        } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            if (::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0)
+                continue; // a dangling link
+            mode = st.st_mode;
+        } else {
+            continue; // a FIFO, device or socket
+        }
+        if (S_ISREG(mode)) {
+            const QByteArray name(e->d_name);
             if (MatchFileMask(name, mask))
                 files.push_back(name);
-        } else if (S_ISDIR(st.st_mode) && Subfolders) {
-            folders.push_back(name);
+        } else if (S_ISDIR(mode) && Subfolders) {
+            folders.push_back(QByteArray(e->d_name));
         }
     }
     ::closedir(dir);

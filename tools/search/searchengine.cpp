@@ -11,10 +11,10 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <thread>
 #include <vector>
 
@@ -114,7 +114,9 @@ public:
     // No status and no test at all: AND or OR without a term, nothing can match.
     bool Silent() const { return AnyPattern && Patterns.empty(); }
     // Tests one file; error is set when the file could not be read (and the search logs errors).
-    bool Test(const QString &path, TSearchHit &hit, QString &error);
+    // walked: the walk found a regular file there, so the file's kind need not be asked again
+    // before reading (only a hit's size and times are).
+    bool Test(const QString &path, TSearchHit &hit, QString &error, bool walked = false);
 
 private:
     bool testText(const char *text, qsizetype n);
@@ -176,13 +178,13 @@ void TFileTester::sample(const char *text, qsizetype n)
         p.Tune(Counts);
 }
 
-bool TFileTester::Test(const QString &path, TSearchHit &hit, QString &error)
+bool TFileTester::Test(const QString &path, TSearchHit &hit, QString &error, bool walked)
 {
     if (Silent())
         return false;
     const TFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st;
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    struct stat st{};
+    if (fd.get() < 0 || (!walked && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))) {
         failed(path, error);
         return false;
     }
@@ -211,10 +213,13 @@ bool TFileTester::Test(const QString &path, TSearchHit &hit, QString &error)
         return false;
 
     hit.Path = QDir::toNativeSeparators(path);
-    hit.Size = qint64(st.st_size);
     hit.Kind = kind;
     struct statx times;
-    const bool known = ::statx(fd.get(), "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME, &times) == 0;
+    const bool known = ::statx(fd.get(), "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME | STATX_SIZE, &times) == 0;
+    if (walked && (!known || !(times.stx_mask & STATX_SIZE) || !(times.stx_mask & STATX_MTIME))
+        && ::fstat(fd.get(), &st) != 0)
+        st = {};
+    hit.Size = known && (times.stx_mask & STATX_SIZE) ? qint64(times.stx_size) : qint64(st.st_size);
     hit.Created = known && (times.stx_mask & STATX_BTIME) ? timeText(time_t(times.stx_btime.tv_sec)) : QStringLiteral("(unknown)");
     hit.Written = timeText(known && (times.stx_mask & STATX_MTIME) ? time_t(times.stx_mtime.tv_sec) : st.st_mtime);
     return true;
@@ -359,10 +364,18 @@ bool TFileTester::testLines(int fd, qsizetype first)
 // The workers of one Run: the searching thread adds the walk's files in order; workers take them
 // in that order, test them, and mark them done; the searching thread reports the finished files
 // at the front in order. At most Window files are in hand at once.
+//
+// The hand-off takes no lock while there is work: files go into a ring of slots, a worker claims
+// the next one by a ticket, and a slot's done mark tells the searching thread that its answer is
+// there. The lock and the condition variables are only for a thread that has to sleep: a worker
+// whose file has not been added yet, or the searching thread waiting for the front file.
 class TSearchPool
 {
 public:
-    TSearchPool(TSearchEngine &engine, int workers) : Engine(engine), MaxWorkers(workers) {}
+    TSearchPool(TSearchEngine &engine, int workers)
+        : Engine(engine), MaxWorkers(workers), Slots(std::make_unique<TJob[]>(Window))
+    {
+    }
     ~TSearchPool() { close(); }
 
     // Hands a file to the workers; reports what has finished meanwhile. False once the search is
@@ -375,12 +388,13 @@ private:
     struct TJob
     {
         QString Path;
-        bool Done = false;
         bool Hit = false;
         TSearchHit Found;
         QString Error;
+        std::atomic<bool> Done{false};
     };
-    static constexpr size_t Window = 512;
+    static constexpr size_t Window = 4096;
+    static constexpr size_t Batch = Window / 4;
 
     bool deliver(bool wait); // false once the search is to end
     void work();
@@ -389,12 +403,16 @@ private:
     TSearchEngine &Engine;
     const int MaxWorkers;
     std::vector<std::thread> Threads;
+    const std::unique_ptr<TJob[]> Slots; // file n in slot n % Window
+    std::atomic<size_t> Added{0};        // files added: slots below are filled
+    std::atomic<size_t> Claimed{0};      // files taken by workers
+    size_t Delivered = 0;                // files reported (searching thread only)
+    std::atomic<bool> Closing{false};
+    std::atomic<int> Sleepers{0};           // workers waiting for a file to be added
+    std::atomic<bool> WaitingForFront{false}; // the searching thread waits for these two files:
+    std::atomic<size_t> FrontWanted{0}, LastWanted{0};
     std::mutex Mutex;
     std::condition_variable WorkReady, JobDone;
-    std::deque<TJob> Jobs; // in walk order; the front is reported next
-    size_t Taken = 0;      // jobs of Jobs taken by workers
-    int Idle = 0;          // workers waiting for a job
-    bool Closing = false;
     bool Ended = false; // the search is to end (stop)
 };
 
@@ -402,17 +420,17 @@ bool TSearchPool::Add(const QString &path)
 {
     if (Ended || !deliver(false))
         return false;
-    std::unique_lock lock(Mutex);
-    while (Jobs.size() >= Window) {
-        lock.unlock();
+    const size_t n = Added.load(std::memory_order_relaxed);
+    while (n - Delivered >= Window)
         if (!deliver(true))
             return false;
-        lock.lock();
-    }
-    Jobs.emplace_back().Path = path;
-    if (Idle > 0)
+    Slots[n % Window].Path = path;
+    Added.store(n + 1); // publishes the slot
+    if (Sleepers.load() > 0) {
+        { std::lock_guard lock(Mutex); }
         WorkReady.notify_one();
-    else if (int(Threads.size()) < MaxWorkers)
+    }
+    if (int(Threads.size()) < MaxWorkers && Threads.size() <= n)
         Threads.emplace_back([this] { work(); });
     return true;
 }
@@ -420,16 +438,25 @@ bool TSearchPool::Add(const QString &path)
 // Reports the finished files at the front; with wait, waits for the front one first.
 bool TSearchPool::deliver(bool wait)
 {
-    for (;;) {
-        std::unique_lock lock(Mutex);
-        if (wait)
-            JobDone.wait(lock, [this] { return Jobs.empty() || Jobs.front().Done; });
-        if (Jobs.empty() || !Jobs.front().Done)
-            return true;
-        TJob job = std::move(Jobs.front());
-        Jobs.pop_front();
-        --Taken;
-        lock.unlock();
+    while (Delivered < Added.load(std::memory_order_relaxed)) {
+        TJob &job = Slots[Delivered % Window];
+        if (!job.Done.load(std::memory_order_acquire)) {
+            if (!wait)
+                return true;
+            // Waits for a run of files, not for each one: the front and the last of the next
+            // Batch (the workers take them in order, so the ones between are mostly done too),
+            // or for a while when the front is done, so that its hit is not held back long.
+            const size_t last = std::min(Delivered + Batch, Added.load(std::memory_order_relaxed)) - 1;
+            TJob &lastJob = Slots[last % Window];
+            std::unique_lock lock(Mutex);
+            FrontWanted.store(Delivered);
+            LastWanted.store(last);
+            WaitingForFront.store(true);
+            JobDone.wait_for(lock, std::chrono::milliseconds(20), [&] { return job.Done.load() && lastJob.Done.load(); });
+            WaitingForFront.store(false);
+            if (!job.Done.load(std::memory_order_acquire))
+                continue;
+        }
         wait = false;
         // A stop (or a pause) between two files is honoured here as by one thread.
         if (Engine.poll()) {
@@ -437,41 +464,54 @@ bool TSearchPool::deliver(bool wait)
             return false;
         }
         Engine.report(job.Path, job.Hit, job.Found, job.Error);
+        // Emptied for the file that will take the slot; a worker reads it only once that file is
+        // added.
+        job.Path.clear();
+        job.Hit = false;
+        job.Found = TSearchHit();
+        job.Error.clear();
+        job.Done.store(false, std::memory_order_relaxed);
+        ++Delivered;
     }
+    return true;
 }
 
 void TSearchPool::work()
 {
     TFileTester tester(Engine);
-    std::unique_lock lock(Mutex);
     for (;;) {
-        ++Idle;
-        WorkReady.wait(lock, [this] { return Closing || Taken < Jobs.size(); });
-        --Idle;
-        if (Taken >= Jobs.size())
-            return; // closing and nothing left
-        TJob &job = Jobs[Taken++]; // stays in place until reported, and only done jobs are
-        lock.unlock();
+        // Claims the next added file, or sleeps until one is added.
+        size_t ticket = Claimed.load();
+        for (;;) {
+            if (ticket < Added.load(std::memory_order_acquire)) {
+                if (Claimed.compare_exchange_weak(ticket, ticket + 1))
+                    break;
+                continue;
+            }
+            std::unique_lock lock(Mutex);
+            Sleepers.fetch_add(1);
+            WorkReady.wait(lock, [&] { return Claimed.load() < Added.load() || Closing.load(); });
+            Sleepers.fetch_sub(1);
+            ticket = Claimed.load();
+            if (ticket >= Added.load())
+                return; // closing and nothing left
+        }
+        TJob &job = Slots[ticket % Window];
         // A stopped search tests nothing more; the file is not reported.
         if (!Engine.poll())
-            job.Hit = tester.Test(job.Path, job.Found, job.Error);
-        lock.lock();
-        job.Done = true;
-        if (&job == &Jobs.front())
+            job.Hit = tester.Test(job.Path, job.Found, job.Error, true);
+        job.Done.store(true); // ordered before the look at WaitingForFront: no wake-up is lost
+        if (WaitingForFront.load() && (ticket == FrontWanted.load() || ticket == LastWanted.load())) {
+            { std::lock_guard lock(Mutex); }
             JobDone.notify_one();
+        }
     }
 }
 
 void TSearchPool::Finish()
 {
-    while (!Ended) {
-        {
-            std::lock_guard lock(Mutex);
-            if (Jobs.empty())
-                break;
-        }
+    while (!Ended && Delivered < Added.load(std::memory_order_relaxed))
         deliver(true);
-    }
     close();
 }
 
@@ -479,7 +519,7 @@ void TSearchPool::close()
 {
     {
         std::lock_guard lock(Mutex);
-        Closing = true;
+        Closing.store(true);
     }
     WorkReady.notify_all();
     for (std::thread &t : Threads)

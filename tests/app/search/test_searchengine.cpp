@@ -291,6 +291,43 @@ TEST_F(SearchEngineTest, WorkersReportInWalkOrder)
     EXPECT_EQ(events(8), one);
 }
 
+// More files than the workers hold at once: the slots are used over again, and the hits, their
+// rows and the error log stay those of one thread testing the files in order.
+TEST_F(SearchEngineTest, ManyFilesReportInWalkOrder)
+{
+    constexpr int Count = 5000;
+    for (int i = 0; i < Count; ++i)
+        write(QString("d%1/f%2.txt").arg(i / 1000).arg(i, 4, 10, QChar('0')), i % 7 == 0 ? "a needle\n" : "hay\n");
+    const QString unreadable = write("d3/locked.txt", "needle");
+    ASSERT_EQ(::chmod(unreadable.toLocal8Bit().constData(), 0), 0);
+    const bool rootReads = ::access(unreadable.toLocal8Bit().constData(), R_OK) == 0;
+    auto events = [&](int workers, QStringList &errors) {
+        TSearchEngine engine(request("needle"));
+        engine.SetWorkers(workers);
+        QStringList seen;
+        engine.OnStatus = [&](const QString &status) { seen << status; };
+        engine.OnHit = [&](const TSearchHit &hit) {
+            seen << QString("hit %1 %2 %3 %4 %5").arg(hit.Path).arg(hit.Size).arg(int(hit.Kind)).arg(hit.Created, hit.Written);
+        };
+        engine.Run();
+        errors = engine.Errors();
+        return seen;
+    };
+    QStringList errorsOne, errorsMany;
+    const QStringList one = events(1, errorsOne);
+    ASSERT_EQ(one.size(), Count + 1 + (Count + 6) / 7 + (rootReads ? 1 : 0));
+    EXPECT_EQ(events(8, errorsMany), one);
+    EXPECT_EQ(errorsMany, errorsOne);
+    EXPECT_EQ(errorsOne.size(), rootReads ? 0 : 1);
+
+    // A hit found by the walk has the row that the test of that one file gives.
+    TSearchEngine engine(request("needle"));
+    TSearchHit alone;
+    ASSERT_TRUE(engine.SearchFile(Dir.filePath("d0/f0007.txt"), alone));
+    const QString row = QString("hit %1 %2 %3 %4 %5").arg(alone.Path).arg(alone.Size).arg(int(alone.Kind)).arg(alone.Created, alone.Written);
+    EXPECT_TRUE(one.contains(row)) << row.toStdString();
+}
+
 // ---- what is walked ----------------------------------------------------------------------------
 
 TEST_F(SearchEngineTest, EmptyTextListsFilesByMask)
@@ -347,6 +384,18 @@ TEST_F(SearchEngineTest, LinkLoopEnds)
     ASSERT_EQ(::symlink(Dir.filePath("a").toLocal8Bit().constData(), Dir.filePath("a/loop").toLocal8Bit().constData()), 0);
     ASSERT_EQ(::symlink("../a", Dir.filePath("a/up").toLocal8Bit().constData()), 0);
     EXPECT_EQ(run(request("needle")), QStringList({"a/file.txt"}));
+}
+
+// Links to files are followed like the files; a link to nothing is left out without an error.
+TEST_F(SearchEngineTest, LinksToFilesFollowedDanglingOnesLeftOut)
+{
+    write("a.txt", "needle");
+    write("sub/b.txt", "needle");
+    ASSERT_EQ(::symlink("sub/b.txt", Dir.filePath("link.txt").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::symlink("nowhere.txt", Dir.filePath("dangling.txt").toLocal8Bit().constData()), 0);
+    TSearchEngine engine(request("needle"));
+    EXPECT_EQ(run(engine), QStringList({"a.txt", "link.txt", "sub/b.txt"}));
+    EXPECT_TRUE(engine.Errors().isEmpty());
 }
 
 TEST_F(SearchEngineTest, FifoIsNeverOpened)
