@@ -1,4 +1,5 @@
-#include "../platform/scopedenv.h"
+#include "testhome.h"
+
 #include "components/MRUList.h"
 #include "config/settings.h"
 #include "mainwin/zoreditm.h"
@@ -16,7 +17,6 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -28,9 +28,8 @@ namespace {
 class MainFormTest : public ::testing::Test
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
+    TTestHome testHome;
+    const QTemporaryDir &dir = testHome.Dir;
     TScriptedPrompts prompts;
     TPromptsScope scope{prompts};
     QStringList log;
@@ -38,21 +37,10 @@ protected:
 
     void SetUp() override
     {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir);
         ConfigHooks = {};
-        ResetSettings();
         configKey().WriteBool({}, QStringLiteral("ReloadLastOpenFiles"), true);
     }
-    void TearDown() override
-    {
-        ConfigHooks = {};
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-    }
+    void TearDown() override { ConfigHooks = {}; }
 
     QString path(const QString &name) const { return dir.filePath(name); }
     void touch(const QString &file) const
