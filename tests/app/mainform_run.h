@@ -87,15 +87,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     TRegIniStore configKey() const { return TRegIniStore(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName)); }
-    QString write(const QString &name, const QByteArray &bytes) const
-    {
-        const QString p = dir.filePath(name);
-        QDir().mkpath(QFileInfo(p).absolutePath());
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        return p;
-    }
+    QString write(const QString &name, const QByteArray &bytes) const { return testHome.write(name, bytes); }
     TMDIChild *open(const QString &name)
     {
         EXPECT_TRUE(form->LoadAFile(name)) << name.toStdString();

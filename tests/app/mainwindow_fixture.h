@@ -91,6 +91,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    QString write(const QString &name, const QByteArray &bytes) const { return testHome.write(name, bytes); }
+
     // A new document holding the marked text, its pane focused, the buttons brought up to date.
     TMDIChild *newDocument(const std::string &marked)
     {

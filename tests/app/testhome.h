@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 class TTestHome
 {
@@ -31,6 +34,17 @@ public:
     }
     TTestHome(const TTestHome &) = delete;
     TTestHome &operator=(const TTestHome &) = delete;
+
+    // A file of these bytes below the temporary folder, its folders made; its full name.
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = Dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        f.write(bytes);
+        return path;
+    }
 
     QTemporaryDir Dir;
 
