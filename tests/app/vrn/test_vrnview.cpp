@@ -3,6 +3,7 @@
 // the folder commands, the message editor, printing, the warning, and the pack at close; each
 // change checked again by a fresh read of the files.
 #include "../mainwindow_fixture.h"
+#include "../print/print_fixture.h"
 
 #include "components/coollist1.h"
 #include "components/coollistmodel.h"
@@ -603,9 +604,7 @@ TEST_F(VrnViewTest, WarningShowsAtEachActivationUntilTicked)
 
 TEST_F(VrnViewTest, PrintsTheMessageWithItsHeaderLines)
 {
-    ASSERT_NE(PrinterService, nullptr);
-    PrinterService->Printer().setOutputFormat(QPrinter::PdfFormat);
-    PrinterService->Printer().setOutputFileName(QString());
+    ASSERT_NO_FATAL_FAILURE(PrintToPdf());
     const QString pdf = dir.filePath(QStringLiteral("msg.pdf"));
     TViewVRN &v = open();
     selectRows(v, {0});
