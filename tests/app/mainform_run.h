@@ -25,13 +25,9 @@
 
 #include <memory>
 
-class MainFormRunTest : public ::testing::Test
+class MainFormRunTest : public HomeTestOf<>
 {
 protected:
-    TTestHome testHome;
-    const QTemporaryDir &dir = testHome.Dir;
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
     std::unique_ptr<TMainForm> form;
     // The read-me the program's entry hands the window, where a test wants one.
     QString readme;
@@ -87,7 +83,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     TRegIniStore configKey() const { return TRegIniStore(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName)); }
-    QString write(const QString &name, const QByteArray &bytes) const { return testHome.write(name, bytes); }
     TMDIChild *open(const QString &name)
     {
         EXPECT_TRUE(form->LoadAFile(name)) << name.toStdString();

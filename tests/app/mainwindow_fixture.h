@@ -23,13 +23,10 @@
 #include <type_traits>
 
 template <class Prompts>
-class MainWindowTestOf : public ::testing::Test
+class MainWindowTestOf : public HomeTestOf<Prompts>
 {
 protected:
-    TTestHome testHome;
-    const QTemporaryDir &dir = testHome.Dir;
-    Prompts prompts;
-    TPromptsScope scope{prompts};
+    using HomeTestOf<Prompts>::prompts;
     std::unique_ptr<TMainForm> form;
     QList<int> sounds;
     // Whether an answer still queued at the end fails the test.
@@ -90,8 +87,6 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    QString write(const QString &name, const QByteArray &bytes) const { return testHome.write(name, bytes); }
 
     // A new document holding the marked text, its pane focused, the buttons brought up to date.
     TMDIChild *newDocument(const std::string &marked)

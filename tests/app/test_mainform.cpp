@@ -25,13 +25,9 @@ namespace {
 
 // A run of the main window in temporary folders: every hook records what it was asked to do,
 // in one sequence, so that the order of the steps shows.
-class MainFormTest : public ::testing::Test
+class MainFormTest : public HomeTestOf<>
 {
 protected:
-    TTestHome testHome;
-    const QTemporaryDir &dir = testHome.Dir;
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
     QStringList log;
     QStringList missingOnPurpose; // names LoadAFile fails for
 

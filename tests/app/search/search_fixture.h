@@ -52,13 +52,6 @@ public:
 };
 
 // Searches without a main window.
-class SearchFixture : public ::testing::Test, protected TSearchRun
+class SearchFixture : public HomeTestOf<>, protected TSearchRun
 {
-protected:
-    TTestHome testHome;
-    const QTemporaryDir &dir = testHome.Dir;
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-
-    QString write(const QString &name, const QByteArray &bytes) const { return testHome.write(name, bytes); }
 };
