@@ -411,6 +411,16 @@ z_builder() {
     expect_window "^Customize Zorvek's Toolbars$" "Tools > Toolbar builder"
 }
 
+# z_builder_notice_ok WHAT: the builder's notice "Toolbar Builder Information" shows and closes
+# with OK (Return).
+z_builder_notice_ok() {
+    local notice
+    notice=$(expect_window '^Toolbar Builder Information$' "$1")
+    activate "$notice"
+    keys Return
+    expect_no_window '^Toolbar Builder Information$' "the notice closed with OK" 5
+}
+
 # z_maximize: maximizes the document window (a double click on its title bar at its default place),
 # so that the main window's caption shows the active document's caption: "Zorvek Edit... - [doc]".
 # Windows opened later show maximized as well.
