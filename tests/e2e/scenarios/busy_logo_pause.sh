@@ -5,20 +5,8 @@
 e2e_begin
 
 z_start
-activate "$MAINWIN"
-keys ctrl+shift+w
-dlg=$(expect_window '^Didoz Azizid$' "File > File Finders > Didoz azizid")
-activate "$dlg"
-sleep 0.3
-keys ctrl+a
-typetext "zqxjzqxj-not-anywhere"
-keys Tab Tab Tab Tab Tab ctrl+a
-typetext "*"
-keys alt+l
-sleep 0.2
-keys alt+v ctrl+a
-typetext "/usr"
-keys alt+s alt+h
+z_search_fill "zqxjzqxj-not-anywhere" "*" /usr 1 plain
+keys alt+h
 sleep 0.2
 keys alt+g
 sleep 0.2
