@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::uint32_t PlaceholderConstant = 0x9E3779B9u;
-
 std::uint32_t textDigit(char c)
 {
     // Wraps for characters outside '?'..'~', as plain unsigned arithmetic does.
@@ -56,26 +54,6 @@ void TCrypt::SetKey(const QByteArray &key)
             running = w;
         }
     }
-}
-
-TCryptBlock TCrypt::EncipherBlock(TCryptBlock b) const
-{
-    for (int i = 0; i < 4; ++i) {
-        const std::uint32_t t = b.L ^ ((b.R + FKey[i] + PlaceholderConstant) ^ (b.R >> 5));
-        b.L = b.R;
-        b.R = t;
-    }
-    return b;
-}
-
-TCryptBlock TCrypt::DecipherBlock(TCryptBlock b) const
-{
-    for (int i = 3; i >= 0; --i) {
-        const std::uint32_t t = b.R ^ ((b.L + FKey[i] + PlaceholderConstant) ^ (b.L >> 5));
-        b.R = b.L;
-        b.L = t;
-    }
-    return b;
 }
 
 TCryptBlock TCrypt::CharsToBlock(const char *p, int n) const

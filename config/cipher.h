@@ -33,8 +33,8 @@ struct TCryptBlock
     bool operator==(const TCryptBlock &) const = default;
 };
 
-// Base engine: key handling, chaining modes and the two external block forms. Its own block
-// transformation is a weak placeholder; TSpectreCrypt supplies the real one.
+// Base engine: key handling, chaining modes and the two external block forms; the block
+// transformation itself is the derived engine's (TSpectreCrypt).
 class TCrypt
 {
 public:
@@ -49,8 +49,8 @@ public:
     virtual void SetInputString(const QByteArray &s) { FInputString = s; }
     // Stores the key text and runs the key schedule.
     virtual void SetKey(const QByteArray &key);
-    virtual TCryptBlock EncipherBlock(TCryptBlock b) const;
-    virtual TCryptBlock DecipherBlock(TCryptBlock b) const;
+    virtual TCryptBlock EncipherBlock(TCryptBlock b) const = 0;
+    virtual TCryptBlock DecipherBlock(TCryptBlock b) const = 0;
     // Bytes form: 8 bytes, big-endian halves, left first. Missing bytes read as 0.
     virtual TCryptBlock CharsToBlock(const char *p, int n) const;
     virtual void AppendBlockChars(QByteArray &out, TCryptBlock b) const;

@@ -113,6 +113,17 @@ bool IsWordDelimiter(char c)
     return set.is[static_cast<unsigned char>(c)];
 }
 
+TWordBounds WordAround(std::string_view text, int pos)
+{
+    int from = pos;
+    while (from > 1 && !IsWordDelimiter(text[from - 2]))
+        --from;
+    int to = pos;
+    while (to <= int(text.size()) && !IsWordDelimiter(text[to - 1]))
+        ++to;
+    return {from, to};
+}
+
 int DisplayWidth(const char *s, int n, int tabSize)
 {
     int col = 0;

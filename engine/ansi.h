@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <string>
+#include <string_view>
 
 // --- Windows-1252 <-> Unicode -------------------------------------------------------------------
 // The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1
@@ -33,6 +34,14 @@ inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // The editor's word delimiters: TAB, LF, CR, space and ' , . / ? ; : ` < > [ ] { } - = \ + | ( ) % & ^ $ # ! ~ * @ "
 extern const char WordDelimiters[];
 bool IsWordDelimiter(char c);
+// The word holding the character at 1-based position `pos` of `text`, which is no delimiter: its
+// first position and the position just after it, 1-based.
+struct TWordBounds
+{
+    int From;
+    int To;
+};
+TWordBounds WordAround(std::string_view text, int pos);
 
 // --- widths and columns (tab size T; T <= 0 counts a TAB as one column) -------------------------
 // Screen columns taken by at most n characters from a line start; stops at a zero byte.

@@ -969,13 +969,8 @@ std::string TCustomEditor::GetWordAtCaret() const
     const int pos = FCaretOffset + FCaretCol;
     if (pos > int(s.size()) || IsWordDelimiter(s[pos - 1]))
         return {};
-    int from = pos;
-    while (from > 1 && !IsWordDelimiter(s[from - 2]))
-        --from;
-    int to = pos;
-    while (to < int(s.size()) && !IsWordDelimiter(s[to]))
-        ++to;
-    return std::string(s.substr(from - 1, to - from + 1));
+    const TWordBounds word = WordAround(s, pos);
+    return std::string(s.substr(word.From - 1, word.To - word.From));
 }
 
 void TCustomEditor::GetMousePosition(int &line, int &column, bool insideOnly) const

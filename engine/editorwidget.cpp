@@ -728,10 +728,9 @@ void TEditorWidget::selectWordAt(int line, int column, bool extend)
     if (at.Pos <= len) {
         const char c = s[at.Pos - 1];
         if (!IsWordDelimiter(c)) {
-            while (from > 1 && !IsWordDelimiter(s[from - 2]))
-                --from;
-            while (to <= len && !IsWordDelimiter(s[to - 1]))
-                ++to;
+            const TWordBounds word = WordAround(std::string_view(s, size_t(len)), at.Pos);
+            from = word.From;
+            to = word.To;
             while (to <= len && IsBlank(s[to - 1]))
                 ++to;
         } else if (IsBlank(c)) {

@@ -10,7 +10,8 @@
 #include <functional>
 #include <memory>
 
-// The settings the file editor reads, injected until the process-wide settings table exists.
+// The settings the file editor reads. The engine stands below the configuration, so the document
+// manager copies them in from the settings; tests give an editor its own.
 struct TTextFileSettings
 {
     bool BackgroundOpen = false; // large files load on a loader thread

@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "engine/ansi.h"
+#include "components/dialoghelp.h"
 #include "components/dlgbuttons.h"
 #include "tools/kcharmap.h"
 
@@ -123,8 +124,7 @@ void TBlockDlg::SpecCharBtnClick()
 
 void TBlockDlg::HlpBtnClick()
 {
-    if (ShowHelp)
-        ShowHelp(HelpContext);
+    ShowDialogHelp(this, HelpContext);
 }
 
 bool TBlockDlg::FormKeyDown(QKeyEvent *event)
@@ -138,7 +138,6 @@ bool TBlockDlg::FormKeyDown(QKeyEvent *event)
 void TBlockDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    HlpBtn->setEnabled(bool(ShowHelp));
     FillStrg->setFocus();
     FillStrg->selectAll();
 }

@@ -11,7 +11,6 @@
 #include <QFont>
 #include <QString>
 
-#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -35,9 +34,6 @@ public:
     QPushButton *CancelBtn = nullptr;
     QPushButton *HlpBtn = nullptr;
     QPushButton *SpecCharBtn = nullptr;
-
-    // The help window at a context, when there is one; without it Help and F1 do nothing.
-    std::function<void(int context)> ShowHelp;
 
     // The document's font: the pattern shows in it at 8 points, the picker gets it.
     void SetDocumentFont(const QFont &font);

@@ -5,9 +5,9 @@
 //
 // The tool windows hear of every document opened, changed, saved, renamed, closed or deleted
 // through one listener (the main window's registry of tool-window listeners); a file that is gone
-// (missing, deleted, renamed) also leaves the history file here. Windows built later (the
-// file-not-found dialog, ...) reach in through TDocumentServices. An unset
-// service is a step left out, never one that pretends to have run.
+// (missing, deleted, renamed) also leaves the history file here. The main window and the windows
+// above the documents (the file-not-found dialog, ...) reach in through TDocumentServices. An
+// unset service is a step left out, never one that pretends to have run.
 #pragma once
 
 #include "components/docfiles.h"

@@ -2,14 +2,11 @@
 
 #include "components/toolwindow.h"
 #include "mainwin/Spsplshu.h"
-#include "mainwin/blockdlg.h"
 #include "mainwin/bark.h"
-#include "mainwin/print/pagesetup.h"
 #include "mainwin/zoranimation.h"
 #include "mainwin/zoredita.h"
 #include "mainwin/zoreditm.h"
 #include "platform/help.h"
-#include "tools/filefinddlg.h"
 #include "platform/prompts.h"
 
 #include <QApplication>
@@ -65,12 +62,6 @@ void InstallHelpCommands(TMainForm &form)
         if (guard)
             ShowHelpContext(*guard, context);
     };
-    if (PageSetup)
-        PageSetup->ShowHelp = [f](int context) { ShowHelpContext(*f, context); };
-    if (BlockDlg)
-        BlockDlg->ShowHelp = [f](int context) { ShowHelpContext(*f, context); };
-    if (PowerFinder)
-        PowerFinder->ShowHelp = [f](int context) { ShowHelpContext(*f, context); };
 
     // F1 that no window below took (a dialog's own F1 stays its own).
     f->installEventFilter(new TMainHelpKey(*f));

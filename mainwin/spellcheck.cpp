@@ -201,15 +201,10 @@ TThesaurusTarget ThesaurusTargetOf(const TCustomEditor &editor)
         --pos;
     if (!inWord(pos))
         return t;
-    int from = pos;
-    while (from > 1 && !IsWordDelimiter(text[from - 2]))
-        --from;
-    int to = pos;
-    while (to < int(text.size()) && !IsWordDelimiter(text[to]))
-        ++to;
-    t.Word = text.mid(from - 1, to - from + 1);
-    t.From = {editor.CaretPara(), from};
-    t.To = {editor.CaretPara(), to + 1};
+    const TWordBounds word = WordAround(std::string_view(text.constData(), size_t(text.size())), pos);
+    t.Word = text.mid(word.From - 1, word.To - word.From);
+    t.From = {editor.CaretPara(), word.From};
+    t.To = {editor.CaretPara(), word.To};
     return t;
 }
 

@@ -2,8 +2,9 @@
 // table, loads the configuration's settings when first shown, opens the first files at its first
 // paint, and saves everything in a fixed order when it closes.
 //
-// Parts of the program that are built later plug into the steps through TMainFormHooks: an empty
-// hook means the step is left out (its menu items stay disabled), never that it pretends to work.
+// The command modules installed after the window is made plug into the steps through
+// TMainFormHooks: an empty hook means the step is left out (its menu items stay disabled), never
+// that it pretends to work.
 // Document windows are QMdiSubWindows whose windowFilePath is the file's name and whose title
 // begins with "noname" while untitled.
 #pragma once
@@ -238,7 +239,7 @@ public:
     void BringForward();
     void HandOver(const QString &fileName);
 
-    // Opens a file through the documents' opener; false when it did not open or cannot yet.
+    // Opens a file through the documents' opener; false when it did not open or no opener is installed.
     bool LoadAFile(const QString &fileName);
     void MRUFileList1MRUItemClick(QObject *sender, const QString &fileName);
 

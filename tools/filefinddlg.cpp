@@ -1,5 +1,6 @@
 #include "tools/filefinddlg.h"
 
+#include "components/dialoghelp.h"
 #include "config/settings.h"
 #include "engine/ansi.h"
 #include "platform/grep.h"
@@ -220,7 +221,6 @@ void TPowerFinder::FormShow()
         DirectoryListBox1->setRootIndex(Folders->setRootPath(QDir::rootPath()));
         DirectoryListBox1->setCurrentIndex(Folders->index(QDir::currentPath()));
     }
-    HelpBtn->setEnabled(bool(ShowHelp));
     if (FirstShow) {
         FirstShow = false;
         refill(FindBox, PFindList);
@@ -324,16 +324,15 @@ void TPowerFinder::SpecCharBtnClick()
 
 void TPowerFinder::HelpBtnClick()
 {
-    if (ShowHelp)
-        ShowHelp(HelpContext);
+    ShowDialogHelp(this, HelpContext);
 }
 
 // F1 opens the help of the page shown.
 void TPowerFinder::FormKeyDown(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_F1 || !ShowHelp)
+    if (event->key() != Qt::Key_F1)
         return;
-    ShowHelp(PageHelpContext + std::max(0, Notebook1->currentIndex()));
+    ShowDialogHelp(this, PageHelpContext + std::max(0, Notebook1->currentIndex()));
     event->accept();
 }
 

@@ -9,7 +9,6 @@
 #include <QDialog>
 
 #include <atomic>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -70,8 +69,7 @@ public:
     bool CancelledByClose = false;
     bool PresetByCaller = false;
 
-    // The help window at a context (the main window sets it); Help is disabled while none is set.
-    std::function<void(int context)> ShowHelp;
+    // The help contexts its Help button and F1 ask the dialogs' help for.
     static constexpr int HelpContext = 1014;     // the Help button
     static constexpr int PageHelpContext = 1302; // F1 on page 0; the pages follow in order
 

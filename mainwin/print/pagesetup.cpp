@@ -1,5 +1,6 @@
 #include "mainwin/print/pagesetup.h"
 
+#include "components/dialoghelp.h"
 #include "components/zorvekvar.h"
 #include "config/settings.h"
 #include "mainwin/print/printerservice.h"
@@ -212,7 +213,6 @@ TPrintMetrics TPageSetup::metrics() const
 
 void TPageSetup::FormCreate()
 {
-    HelpBtn->setEnabled(bool(ShowHelp));
     SetMarginLimits(metrics());
 }
 
@@ -307,14 +307,7 @@ void TPageSetup::FontbtnClick()
 
 void TPageSetup::HelpBtnClick()
 {
-    if (ShowHelp)
-        ShowHelp(PageSetupHelpContext);
-}
-
-void TPageSetup::showEvent(QShowEvent *event)
-{
-    HelpBtn->setEnabled(bool(ShowHelp));
-    QDialog::showEvent(event);
+    ShowDialogHelp(this, PageSetupHelpContext);
 }
 
 void TPageSetup::keyPressEvent(QKeyEvent *event)

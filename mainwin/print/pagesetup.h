@@ -44,9 +44,6 @@ public:
 
     // The printer's page, for the margin limits and the room check; unset: the default printer's.
     std::function<TPrintMetrics()> PrinterMetrics;
-    // Opens the help at the dialog's context; the Help button is disabled while unset.
-    std::function<void(int context)> ShowHelp;
-
     // Sets the margin limits from the printer's page (at creation and after a printer change).
     void FormCreate();
     void SetMarginLimits(const TPrintMetrics &metrics);
@@ -58,8 +55,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    // The Help button follows ShowHelp, which the help commands set after this dialog is made.
-    void showEvent(QShowEvent *event) override;
 
 private:
     void toSettings();

@@ -124,18 +124,18 @@ TEST(Spectre, ShortOrStrangeCipherTextDecodesWithoutFault)
     EXPECT_EQ(decrypt("QW460719", full.left(7)).size(), 8);
     EXPECT_EQ(decrypt("QW460719", full + "?").size(), 16);
     EXPECT_EQ(decrypt("QW460719", "\x01\xff !\"#$%&'()").size(), 8);
-    TCrypt base;
+    TSpectreCrypt engine;
     for (std::uint32_t w : {0u, 0xFFFFFFFFu, 0x80000001u, 0x12345678u}) {
         QByteArray text;
-        base.AppendBlockText(text, {w, ~w});
-        EXPECT_EQ(base.TextToBlock(text.constData(), 12), (TCryptBlock{w, ~w}));
+        engine.AppendBlockText(text, {w, ~w});
+        EXPECT_EQ(engine.TextToBlock(text.constData(), 12), (TCryptBlock{w, ~w}));
         QByteArray bytes;
-        base.AppendBlockChars(bytes, {w, ~w});
-        EXPECT_EQ(base.CharsToBlock(bytes.constData(), 8), (TCryptBlock{w, ~w}));
+        engine.AppendBlockChars(bytes, {w, ~w});
+        EXPECT_EQ(engine.CharsToBlock(bytes.constData(), 8), (TCryptBlock{w, ~w}));
     }
-    // The base engine's own transformation is a reversible placeholder.
-    base.SetKey("QW460719");
-    EXPECT_EQ(base.DecipherBlock(base.EncipherBlock({1, 2})), (TCryptBlock{1, 2}));
+    // A block enciphered and deciphered again is the block.
+    engine.SetKey("QW460719");
+    EXPECT_EQ(engine.DecipherBlock(engine.EncipherBlock({1, 2})), (TCryptBlock{1, 2}));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // and every question is answered by a script.
 #pragma once
 
-#include "platform/scopedenv.h"
+#include "testhome.h"
 
 #include "components/toolevents.h"
 #include "components/zorvekvar.h"
@@ -49,18 +49,9 @@ class DocumentsTest : public ::testing::Test
 {
 protected:
     DocumentsTest()
-        : EnvHome("ZORVEK_HOME", QFile::encodeName(Dir.filePath("home"))),
-          EnvRegistry("ZORVEK_REGISTRY", QFile::encodeName(Dir.filePath("user.reg"))),
-          EnvData("XDG_DATA_HOME", QFile::encodeName(Dir.filePath("data"))),
-          Scope(Script)
+        : Scope(Script)
     {
-        ResetSettings();
         UseSounds = false;
-        ProgramDir = Dir.filePath("home");
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = Dir.filePath("home/ZORVEK");
-        QDir().mkpath(ConfigDir + "/clips");
-        QDir().mkpath(Dir.filePath("data"));
         LastPath = Dir.path();
         SyncScrollOn = false;
 
@@ -88,20 +79,11 @@ protected:
         Docs->Closeall1Click();
         flush();
         Docs.reset();
-        ResetSettings();
     }
 
     QString path(const QString &name) const { return QDir::toNativeSeparators(Dir.filePath(name)); }
 
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString p = path(name);
-        QDir().mkpath(QFileInfo(p).absolutePath());
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        return p;
-    }
+    QString write(const QString &name, const QByteArray &bytes) const { return Home.write(name, bytes); }
 
     static QByteArray read(const QString &p)
     {
@@ -142,8 +124,8 @@ protected:
             child->Editor().ProcessCommand(ccChar, c);
     }
 
-    QTemporaryDir Dir;
-    ScopedEnv EnvHome, EnvRegistry, EnvData;
+    TTestHome Home;
+    const QTemporaryDir &Dir = Home.Dir;
     TScriptedPrompts Script;
     TPromptsScope Scope;
     QMainWindow Frame;

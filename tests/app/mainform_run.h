@@ -2,7 +2,7 @@
 // and stopped as the program does it, so that tests can restart it and see what a user sees.
 #pragma once
 
-#include "../platform/scopedenv.h"
+#include "testhome.h"
 
 #include "components/toolwindow.h"
 #include "config/settings.h"
@@ -16,51 +16,37 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class MainFormRunTest : public ::testing::Test
+class MainFormRunTest : public HomeTestOf<>
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", QFile::encodeName(dir.filePath(QStringLiteral("user.reg")))};
-    ScopedEnv home{"ZORVEK_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home")))};
-    ScopedEnv data{"XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data")))};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
     std::unique_ptr<TMainForm> form;
+    // The read-me the program's entry hands the window, where a test wants one.
+    QString readme;
 
-    void SetUp() override
-    {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        QDir().mkpath(dir.filePath(QStringLiteral("data")));
-        ResetSettings();
-    }
     void TearDown() override
     {
         stop();
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
         EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
     }
 
-    // The program's start as the entry runs it: settings loaded at the first show, tool windows
-    // made at the first paint.
-    TMainForm &start()
+    // The program's start as the entry runs it, with these command-line words: settings loaded at
+    // the first show, tool windows made at the first paint.
+    TMainForm &start(const QStringList &commandLine = {})
     {
         stop();
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(commandLine);
         form->Hooks.PlaySystemSound = [](int) {};
+        if (!readme.isEmpty())
+            form->ReadmeFile = readme;
         form->InstallDocuments();
         form->InstallCommands();
         form->show();
@@ -97,14 +83,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     TRegIniStore configKey() const { return TRegIniStore(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName)); }
-    QString write(const QString &name, const QByteArray &bytes) const
-    {
-        const QString p = dir.filePath(name);
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        return p;
-    }
     TMDIChild *open(const QString &name)
     {
         EXPECT_TRUE(form->LoadAFile(name)) << name.toStdString();

@@ -1,9 +1,9 @@
 // A real main window with its documents and commands over a temporary home and store, shown and
-// active, with scripted prompts and the system sounds it asked for; every prompt must have found
-// its answer when the test ends.
+// active, with the prompts service the test gives it and the system sounds it asked for. Scripted
+// prompts must have found every answer when the test ends.
 #pragma once
 
-#include "../platform/scopedenv.h"
+#include "testhome.h"
 
 #include "config/settings.h"
 #include "engine/editorwidget.h"
@@ -14,23 +14,19 @@
 #include "tests/engine/editor_fixture.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
-class MainWindowTest : public ::testing::Test
+template <class Prompts>
+class MainWindowTestOf : public HomeTestOf<Prompts>
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
+    using HomeTestOf<Prompts>::prompts;
     std::unique_ptr<TMainForm> form;
     QList<int> sounds;
     // Whether an answer still queued at the end fails the test.
@@ -41,14 +37,26 @@ protected:
 
     void SetUp() override
     {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
         UseSounds = false;
         Maximize = false;
         BeforeStart();
+        openWindow();
+    }
+
+    void TearDown() override
+    {
+        closeWindow();
+        if constexpr (std::is_base_of_v<TScriptedPrompts, Prompts>) {
+            EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
+            if (ExpectAllAnswered) {
+                EXPECT_EQ(prompts.pending(), 0);
+            }
+        }
+    }
+
+    // The main window made, shown and active.
+    void openWindow()
+    {
         form = std::make_unique<TMainForm>();
         form->InstallDocuments();
         form->InstallCommands();
@@ -60,20 +68,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
-    void TearDown() override
+    // The main window gone, its documents closed unsaved.
+    void closeWindow()
     {
+        if (!form)
+            return;
         for (TMDIChild *child : form->Documents->Children())
             child->Editor().SetModified(false);
         form->Documents->Closeall1Click();
         settle();
         form.reset();
         settle();
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
-        if (ExpectAllAnswered)
-            EXPECT_EQ(prompts.pending(), 0);
     }
 
     static void settle()
@@ -100,3 +105,5 @@ protected:
 
     std::string shown() { return edtest::Show(form->ActiveChild()->Editor()); }
 };
+
+using MainWindowTest = MainWindowTestOf<TScriptedPrompts>;

@@ -4,31 +4,22 @@
 // loader keeps appending meanwhile. Nothing may crash or read a half-made text (the sanitizers
 // watch), and nothing may change the text: what is saved after the load is the file plus exactly
 // the edits made after it.
-#include "../platform/scopedenv.h"
-#include "config/settings.h"
-#include "engine/editorwidget.h"
+#include "mainwindow_fixture.h"
+
 #include "engine/loaderthread.h"
-#include "mainwin/childwin.h"
-#include "mainwin/documents.h"
-#include "mainwin/zoreditm.h"
-#include "platform/prompts.h"
 #include "tools/basicfind.h"
 #include "tools/basicreplace.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -98,37 +89,22 @@ private:
     int marker = 0;
 };
 
-class LoadingCommandsTest : public ::testing::Test
+class LoadingCommandsTest : public MainWindowTestOf<TAnsweringPrompts>
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    TAnsweringPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
     QByteArray original;
     QString fileName;
 
+    void BeforeStart() override
+    {
+        BackgroundOpen = true; // word wrap stays on, as it is by default
+    }
+
     void SetUp() override
     {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
-        UseSounds = false;
-        Maximize = false;
-        BackgroundOpen = true; // word wrap stays on, as it is by default
-        form = std::make_unique<TMainForm>();
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->Hooks.PlaySystemSound = [](int) {};
-        form->Documents->Services.PlaySystemSound = [](int) {};
-        form->resize(800, 600);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        MainWindowTestOf::SetUp();
+        if (HasFatalFailure())
+            return;
 
         // Short lines, many of them: the loader reports to the window every few thousand lines
         // and waits for each report, so the load lasts as long as the commands below.
@@ -148,23 +124,10 @@ protected:
             BasicFindDlg->close();
         if (BasicReplaceDlg)
             BasicReplaceDlg->close();
-        for (TMDIChild *child : form->Documents->Children()) {
-            child->Editor().StopLoading();
-            child->Editor().SetModified(false);
-        }
-        form->Documents->Closeall1Click();
-        settle();
-        form.reset();
-        settle();
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        if (form)
+            for (TMDIChild *child : form->Documents->Children())
+                child->Editor().StopLoading();
+        MainWindowTestOf::TearDown();
     }
 
     static bool waitForLoad(TMDIChild *child)

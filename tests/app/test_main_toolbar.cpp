@@ -1,22 +1,16 @@
 // The main window's toolbar in the running window: dock areas on all four sides of the MDI area,
 // "Default" docked at the top, dragged to a side and into the open, double-clicked back, its
 // buttons running the menu handlers, and its place kept across runs of the configuration.
-#include "../platform/scopedenv.h"
+#include "mainwindow_fixture.h"
+
 #include "components/DToolBar.h"
-#include "config/settings.h"
-#include "mainwin/childwin.h"
-#include "mainwin/documents.h"
 #include "mainwin/maintoolbar.h"
-#include "mainwin/zoreditm.h"
-#include "platform/prompts.h"
 #include "platform/registry.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,54 +19,9 @@
 
 namespace {
 
-class MainToolbarTest : public ::testing::Test
+class MainToolbarTest : public MainWindowTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-
-    void SetUp() override
-    {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
-        UseSounds = false;
-        Open();
-    }
-    void Open()
-    {
-        form = std::make_unique<TMainForm>();
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->Hooks.PlaySystemSound = [](int) {};
-        form->Documents->Services.PlaySystemSound = [](int) {};
-        form->resize(800, 600);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void Close()
-    {
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->Documents->Closeall1Click();
-        form.reset();
-    }
-    void TearDown() override
-    {
-        if (form)
-            Close();
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
-    }
-
     static void Send(QWidget *w, QEvent::Type type, QPoint global)
     {
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
@@ -129,12 +78,12 @@ TEST_F(MainToolbarTest, PlaceIsKeptForTheNextRun)
     QWidget *site = form->MDIArea->parentWidget();
     Drag(bar, QPoint(2, 12), site->mapToGlobal(QPoint(site->width() / 2, site->height() - 1)));
     ASSERT_EQ(bar->DockStatus(), dsBottom);
-    Close();
+    closeWindow();
     const TRegIniStore store;
     EXPECT_EQ(store.ReadString(TDToolBar::PositionsKey(QStringLiteral("ZORVEK")) + QStringLiteral("\\TMainForm.Default"),
                                QStringLiteral("Status"), QString()),
               QStringLiteral("2"));
-    Open();
+    openWindow();
     EXPECT_EQ(MainToolbar(*form)->DockStatus(), dsBottom);
     EXPECT_TRUE(MainToolbar(*form)->BottomDockArea()->Rows().Contains(MainToolbar(*form)));
 }

@@ -1,7 +1,7 @@
 // The main window's user toolbars through whole runs: the first run's empty layout file, toolbars
 // made, filled, hidden, resized, renamed and deleted with the builder, and what comes back after a
 // restart; the fixed toolbar's buttons and the user toolbars' rules against real documents.
-#include "../platform/scopedenv.h"
+#include "mainform_run.h"
 
 #include "components/DToolBar.h"
 #include "components/placement.h"
@@ -45,57 +45,13 @@
 
 namespace {
 
-class MainToolbarsTest : public ::testing::Test
+class MainToolbarsTest : public MainFormRunTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", QFile::encodeName(dir.filePath(QStringLiteral("user.reg")))};
-    ScopedEnv home{"ZORVEK_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home")))};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-    QString layout;
+    QString layout = ConfigDir + QStringLiteral("/ZorBar.dat");
 
-    void SetUp() override
-    {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        layout = ConfigDir + QStringLiteral("/ZorBar.dat");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        ResetSettings();
-        TBMsg = true;
-    }
-    void TearDown() override
-    {
-        stop();
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-    }
-    TMainToolbars &start()
-    {
-        stop();
-        form = std::make_unique<TMainForm>();
-        form->Hooks.PlaySystemSound = [](int) {};
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->show();
-        form->FormActivate();
-        form->FormPaint();
-        QApplication::processEvents();
-        return *MainToolbars(*form);
-    }
-    void stop()
-    {
-        if (!form)
-            return;
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->close();
-        QApplication::processEvents();
-        form.reset();
-    }
+    void SetUp() override { TBMsg = true; }
+    TMainToolbars &start() { return *MainToolbars(MainFormRunTest::start()); }
     // The builder shown by Customize..., with a toolbar made by typing its name.
     TSetupDlg &builder(TMainToolbars &bars)
     {

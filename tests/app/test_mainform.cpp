@@ -1,4 +1,5 @@
-#include "../platform/scopedenv.h"
+#include "testhome.h"
+
 #include "components/MRUList.h"
 #include "config/settings.h"
 #include "mainwin/zoreditm.h"
@@ -16,7 +17,6 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -25,34 +25,18 @@ namespace {
 
 // A run of the main window in temporary folders: every hook records what it was asked to do,
 // in one sequence, so that the order of the steps shows.
-class MainFormTest : public ::testing::Test
+class MainFormTest : public HomeTestOf<>
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
     QStringList log;
     QStringList missingOnPurpose; // names LoadAFile fails for
 
     void SetUp() override
     {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir);
         ConfigHooks = {};
-        ResetSettings();
         configKey().WriteBool({}, QStringLiteral("ReloadLastOpenFiles"), true);
     }
-    void TearDown() override
-    {
-        ConfigHooks = {};
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
-    }
+    void TearDown() override { ConfigHooks = {}; }
 
     QString path(const QString &name) const { return dir.filePath(name); }
     void touch(const QString &file) const

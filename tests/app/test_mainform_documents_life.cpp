@@ -1,6 +1,7 @@
 // The main window with its real document windows, through a whole run: closing and reopening the
 // files, the document font, the pop-ups, copies, the history file, the menu state and recent files.
 #include "../platform/scopedenv.h"
+#include "mainform_run.h"
 
 #include "components/MRUList.h"
 #include "config/settings.h"
@@ -37,86 +38,25 @@
 
 namespace {
 
-class RealMainFormTest : public ::testing::Test
+class RealMainFormTest : public MainFormRunTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", QFile::encodeName(dir.filePath(QStringLiteral("user.reg")))};
-    ScopedEnv home{"ZORVEK_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home")))};
-    ScopedEnv data{"XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data")))};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-    bool withReadme = false;
-
     void SetUp() override
     {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        QDir().mkpath(dir.filePath(QStringLiteral("data")));
         ConfigHooks = {};
-        ResetSettings();
-        TRegIniStore(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName))
-            .WriteBool({}, QStringLiteral("ReloadLastOpenFiles"), true);
+        configKey().WriteBool({}, QStringLiteral("ReloadLastOpenFiles"), true);
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override
     {
-        closeQuietly();
+        MainFormRunTest::TearDown();
         ConfigHooks = {};
-        ResetSettings();
-        ProgramDir.clear();
-        ConfigDir.clear();
     }
 
-    // A started main window with its documents and commands, as the program entry makes it.
-    TMainForm &start()
-    {
-        closeQuietly();
-        form = std::make_unique<TMainForm>();
-        if (withReadme)
-            form->ReadmeFile = ShippedReadme();
-        form->Hooks.PlaySystemSound = [](int) {};
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->show();
-        form->FormActivate();
-        form->FormPaint();
-        flush();
-        return *form;
-    }
-    void closeQuietly()
-    {
-        if (!form)
-            return;
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->close();
-        flush();
-        form.reset();
-    }
     QList<TMDIChild *> children() const { return form->Documents->Children(); }
-    TMDIChild *open(const QString &name)
-    {
-        EXPECT_TRUE(form->LoadAFile(name)) << name.toStdString();
-        flush();
-        return form->Documents->ActiveChild();
-    }
-    QString write(const QString &name, const QByteArray &bytes) const
-    {
-        const QString p = QDir::toNativeSeparators(dir.filePath(name));
-        QDir().mkpath(QFileInfo(p).absolutePath());
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        return p;
-    }
     QStringList storedLastfiles() const
     {
-        QStringList names = TRegIniStore(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName))
-                                .ReadSectionValues(QStringLiteral("Lastfiles"));
+        QStringList names = configKey().ReadSectionValues(QStringLiteral("Lastfiles"));
         for (QString &n : names)
             n = n.mid(n.indexOf(QLatin1Char('=')) + 1);
         return names;
@@ -323,7 +263,7 @@ TEST_P(GoneFileHistoryTest, LinesLeaveTheHistorySoANewFileStartsClean)
     EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
 
     // Another file of the same name and size takes nothing of the old one.
-    closeQuietly();
+    stop();
     write(QStringLiteral("a.txt"), "gamma\r\ndelta\r\n");
     start();
     TMDIChild *fresh = open(a);
@@ -431,7 +371,7 @@ TEST_F(RealMainFormTest, OnlyTheFirstStartOfAConfigurationIsItsFirstRunAndOpensT
     const QString readme = ShippedReadme();
     ASSERT_EQ(QFileInfo(readme).dir(), QDir(QFileInfo(HelpDir()).dir()));
     ASSERT_TRUE(QFileInfo::exists(readme)) << readme.toStdString();
-    withReadme = true; // as the program's entry sets it
+    this->readme = readme; // as the program's entry sets it
     start();
     EXPECT_TRUE(form->FirstRun);
     EXPECT_TRUE(QFileInfo::exists(ConfigDir + QStringLiteral("/ZorBar.dat")));

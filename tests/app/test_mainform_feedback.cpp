@@ -241,15 +241,7 @@ TEST_F(FeedbackTest, FolderOnTheCommandLineIsReported)
     const QString folder = dir.filePath(QStringLiteral("a folder"));
     QDir().mkpath(folder);
     prompts.pushButton(mbOK);
-    form = std::make_unique<TMainForm>();
-    form->Hooks.PlaySystemSound = [](int) {};
-    form->CommandLine = QStringList{folder};
-    form->InstallDocuments();
-    form->InstallCommands();
-    form->show();
-    form->FormActivate();
-    form->FormPaint();
-    settle();
+    start(QStringList{folder});
     ASSERT_EQ(prompts.asked().size(), 1);
     EXPECT_EQ(prompts.asked().first().Text, QDir::toNativeSeparators(folder) + QStringLiteral(" is a folder, not a file!"));
     EXPECT_EQ(prompts.asked().first().Type, mtWarning);

@@ -1,4 +1,5 @@
 #include "documents_fixture.h"
+#include "longload.h"
 
 #include <QSplitter>
 
@@ -131,12 +132,7 @@ TEST_F(MDIChildTest, StatusReportsReachTheMainWindow)
 TEST_F(MDIChildTest, ClosingWhileLoadingAsksToCancel)
 {
     BackgroundOpen = true;
-    // Big enough that the load is still running when the close comes.
-    QByteArray big;
-    big.reserve(40'000'000);
-    while (big.size() < 40'000'000)
-        big += "a line of text that repeats and repeats\r\n";
-    Docs->LoadAFile(write("big.txt", big));
+    Docs->LoadAFile(write("big.txt", LongLoadingText()));
     QPointer<TMDIChild> child = Docs->Children().first();
     if (!child->LoadingInBackground())
         GTEST_SKIP() << "the load ended before the close";

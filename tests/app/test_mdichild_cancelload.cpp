@@ -1,6 +1,7 @@
 // The question "cancel loading and close" answered Yes after the background load has ended while
 // it was up: the window closes all the same.
 #include "documents_fixture.h"
+#include "longload.h"
 
 namespace {
 
@@ -9,11 +10,7 @@ using CancelLoadTest = DocumentsTest;
 TEST_F(CancelLoadTest, YesAfterTheLoadEndedStillCloses)
 {
     BackgroundOpen = true;
-    QByteArray big;
-    big.reserve(20'000'000);
-    while (big.size() < 20'000'000)
-        big += "a line of text that repeats and repeats\r\n";
-    Docs->LoadAFile(write("big.txt", big));
+    Docs->LoadAFile(write("big.txt", LongLoadingText(20'000'000)));
     QPointer<TMDIChild> child = Docs->Children().first();
     if (!child->LoadingInBackground())
         GTEST_SKIP() << "the load ended before the close";

@@ -1,10 +1,10 @@
-#include "../platform/scopedenv.h"
+#include "testhome.h"
+
 #include "components/MRUList.h"
 #include "platform/registry.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,7 @@ const QString Key = QStringLiteral("\\Software\\Quillon Works\\ZorvekEdit32\\Con
 class MRUListTest : public ::testing::Test
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
+    TTestHome testHome;
     QMenu file;
     QAction *open = file.addAction(QStringLiteral("&Open..."));
     QAction *save = file.addAction(QStringLiteral("&Save"));

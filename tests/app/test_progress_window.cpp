@@ -1,4 +1,5 @@
-#include "../platform/scopedenv.h"
+#include "testhome.h"
+
 #include "components/mProgressForm.h"
 #include "config/settings.h"
 #include "mainwin/zoreditm.h"
@@ -6,9 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QProgressBar>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -89,16 +88,9 @@ TEST(ProgressWindow, CentredOverItsOwnerUnlessTheHandlerMovesIt)
 // the error and the main window is usable again.
 TEST(ProgressWindow, MainWindowIsEnabledAgainAfterAFailedCommand)
 {
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
+    TTestHome home;
     TScriptedPrompts prompts;
     TPromptsScope scope{prompts};
-    ProgramDir = dir.filePath(QStringLiteral("home"));
-    ConfigName = QStringLiteral("ZORVEK");
-    ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-    QDir().mkpath(ConfigDir);
-    ResetSettings();
     {
         TMainForm form(QStringList{});
         form.show();
@@ -119,9 +111,6 @@ TEST(ProgressWindow, MainWindowIsEnabledAgainAfterAFailedCommand)
         EXPECT_FALSE(progress.Shown());
         EXPECT_EQ(progressWindows(), 0);
     }
-    ResetSettings();
-    ProgramDir.clear();
-    ConfigDir.clear();
 }
 
 TEST(ProgressWindow, DestroyingTheComponentEnablesTheOwner)

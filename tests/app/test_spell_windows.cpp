@@ -334,9 +334,10 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     EXPECT_EQ(THelpWindow::Existing()->Context, 1302);
     PowerFinder->hide();
     ASSERT_NE(BlockDlg, nullptr);
-    ASSERT_TRUE(BlockDlg->ShowHelp);
-    BlockDlg->ShowHelp(TBlockDlg::HelpContext);
+    BlockDlg->show();
+    QTest::mouseClick(BlockDlg->HlpBtn, Qt::LeftButton);
     EXPECT_EQ(THelpWindow::Existing()->Context, TBlockDlg::HelpContext);
+    BlockDlg->hide();
 
     choose("Help1", "Search2");
     EXPECT_EQ(THelpWindow::Existing()->Context, HelpContentsContext);

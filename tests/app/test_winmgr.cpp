@@ -310,19 +310,13 @@ TEST_F(WinMgrTest, MinimizeClosesOnlyAnOnTopWindow)
 // A window manager that was open at the last exit opens again at the first paint.
 TEST_F(WinMgrTest, OpenAtTheLastExitOpensAgain)
 {
-    form.reset();
-    settle();
+    closeWindow();
     {
         TRegIniStore store(QStringLiteral("C_USERS"), ConfigKeyPath(ConfigName));
         store.WriteBool({}, QStringLiteral("WMVisible"), true);
         store.WriteString(QStringLiteral("Toolbars"), QStringLiteral("WMTBMode"), QStringLiteral("M"));
     }
-    form = std::make_unique<TMainForm>();
-    form->InstallDocuments();
-    form->InstallCommands();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    openWindow();
     settle();
     ASSERT_NE(WinMgr, nullptr);
     EXPECT_TRUE(WinMgr->isVisible());

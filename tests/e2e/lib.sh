@@ -415,6 +415,16 @@ z_builder() {
     expect_window "^Customize Zorvek's Toolbars$" "Tools > Toolbar builder"
 }
 
+# z_builder_notice_ok WHAT: the builder's notice "Toolbar Builder Information" shows and closes
+# with OK (Return).
+z_builder_notice_ok() {
+    local notice
+    notice=$(expect_window '^Toolbar Builder Information$' "$1")
+    activate "$notice"
+    keys Return
+    expect_no_window '^Toolbar Builder Information$' "the notice closed with OK" 5
+}
+
 # z_maximize: maximizes the document window (a double click on its title bar at its default place),
 # so that the main window's caption shows the active document's caption: "Zorvek Edit... - [doc]".
 # Windows opened later show maximized as well.
@@ -437,10 +447,23 @@ z_doc() {
 # z_search TEXT MASKS FOLDER SUBFOLDERS(0|1) MODE(plain|and|or): a foreground Didoz Azizid search
 # (File > File Finders > Didoz azizid, Ctrl+Shift+W), one per run; waits for its end. The dialog
 # comes up as the last run left it, which PF_SUB and PF_MODE follow (a new configuration: no
-# subfolders, neither AND nor OR).
+# subfolders, neither AND nor OR). z_search_fill, with the same words, opens the dialog and fills
+# it in without starting the search.
 PF_SUB=0
 PF_MODE=plain
 z_search() {
+    z_search_fill "$@"
+    sleep 0.2
+    local log="$CFG/searchresults/search errors.err" stamp
+    stamp=$(file_stamp "$log")
+    keys Return
+    expect_no_window '^Didoz Azizid$' "the search started with Begin Search" 10
+    expect_window '^Didoz Azizid Results$' "the results window" >/dev/null
+    # The end of every search rewrites its error log.
+    wait_file_changed "$log" "$stamp" "the end of the search"
+    windows_settle
+}
+z_search_fill() {
     activate "$MAINWIN"
     keys ctrl+shift+w
     local dlg
@@ -464,15 +487,6 @@ z_search() {
     typetext "$3"
     [ "$4" != "$PF_SUB" ] && keys alt+s
     PF_SUB=$4
-    sleep 0.2
-    local log="$CFG/searchresults/search errors.err" stamp
-    stamp=$(file_stamp "$log")
-    keys Return
-    expect_no_window '^Didoz Azizid$' "the search started with Begin Search" 10
-    expect_window '^Didoz Azizid Results$' "the results window" >/dev/null
-    # The end of every search rewrites its error log.
-    wait_file_changed "$log" "$stamp" "the end of the search"
-    windows_settle
 }
 
 # results_of: the files named by the results list saved at exit, full paths, sorted.

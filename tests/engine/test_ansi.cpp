@@ -38,6 +38,20 @@ TEST(Ansi, BlanksAndDelimiters)
         EXPECT_FALSE(IsWordDelimiter(c)) << int(c);
 }
 
+TEST(Ansi, WordAroundAPosition)
+{
+    // 1-based: the word's first position and the one just after it.
+    struct { const char *text; int pos, from, to; } cases[] = {
+        {"alpha", 1, 1, 6},       {"alpha", 5, 1, 6},      {"one two", 6, 5, 8},
+        {"(x)", 2, 2, 3},         {"a-b\xE9" "c d", 3, 3, 6}, {"tab\tend", 5, 5, 8},
+    };
+    for (auto c : cases) {
+        const TWordBounds w = WordAround(c.text, c.pos);
+        EXPECT_EQ(w.From, c.from) << c.text << " at " << c.pos;
+        EXPECT_EQ(w.To, c.to) << c.text << " at " << c.pos;
+    }
+}
+
 TEST(Ansi, WidthsAndColumns)
 {
     const char *s = "ab\tc";

@@ -8,6 +8,14 @@
 
 #include <QPrinter>
 
+// The running main window's printer writing PDF, no file named yet: the file is asked for.
+inline void PrintToPdf()
+{
+    ASSERT_NE(PrinterService, nullptr);
+    PrinterService->Printer().setOutputFormat(QPrinter::PdfFormat);
+    PrinterService->Printer().setOutputFileName(QString());
+}
+
 class PrintWindowTest : public MainWindowTest
 {
 protected:
@@ -20,9 +28,7 @@ protected:
         MainWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NE(PrinterService, nullptr);
-        PrinterService->Printer().setOutputFormat(QPrinter::PdfFormat);
-        PrinterService->Printer().setOutputFileName(QString());
+        PrintToPdf();
     }
 
     // A new document holding the marked text, unmodified.

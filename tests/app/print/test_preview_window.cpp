@@ -2,6 +2,7 @@
 // zoom, one and two pages, the font and the page setup from the preview, and its print to a PDF
 // file with the range dialog.
 #include "print_fixture.h"
+#include "../longload.h"
 #include "components/toolwindow.h"
 #include "config/settings.h"
 #include "mainwin/childwin.h"
@@ -337,16 +338,7 @@ TEST_F(PreviewWindow, HeaderAndFooterWithoutRoomForTextAreReported)
 TEST_F(PreviewWindow, RefusedWhileTheDocumentLoadsInTheBackground)
 {
     BackgroundOpen = true;
-    QByteArray big;
-    big.reserve(40'000'000);
-    while (big.size() < 40'000'000)
-        big += "a line of text that repeats and repeats\r\n";
-    const QString name = dir.filePath(QStringLiteral("big.txt"));
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(big);
-    f.close();
-    form->LoadAFile(name);
+    form->LoadAFile(write(QStringLiteral("big.txt"), LongLoadingText()));
     TMDIChild *child = form->ActiveChild();
     ASSERT_NE(child, nullptr);
     if (!child->LoadingInBackground())

@@ -1,6 +1,9 @@
-// Helpers of the search tests: a temporary tree, scripted prompts, settings from their defaults,
-// and waiting for a search thread to end its run on this thread.
+// Helpers of the search tests: the search's state and waiting for a search thread to end its run
+// on this thread; a fixture with a temporary tree, scripted prompts and settings from their
+// defaults for the searches run without a main window.
 #pragma once
+
+#include "../testhome.h"
 
 #include "config/settings.h"
 #include "platform/prompts.h"
@@ -8,47 +11,26 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-class SearchFixture : public ::testing::Test
+// The search's own state, clear before and after the test, and waiting for its steps.
+class TSearchRun
 {
-protected:
-    QTemporaryDir Dir;
-    TScriptedPrompts Script;
-    TPromptsScope Scope{Script};
-
-    SearchFixture()
+public:
+    TSearchRun()
     {
-        ResetSettings();
-        ConfigDir = Dir.filePath("config");
-        QDir().mkpath(ConfigDir);
         PFSearching = false;
         PFErrorsLogged = false;
     }
-
-    ~SearchFixture() override
+    ~TSearchRun()
     {
         EXPECT_EQ(BGSearch, nullptr);
         PFSearching = false;
-        ResetSettings();
-        ConfigDir.clear();
     }
-
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString p = Dir.filePath(name);
-        QDir().mkpath(QFileInfo(p).absolutePath());
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return p;
-    }
+    TSearchRun(const TSearchRun &) = delete;
+    TSearchRun &operator=(const TSearchRun &) = delete;
 
     // Lets the running search deliver its steps until its end step has run.
     static bool waitForSearchEnd(int ms = 30000)
@@ -67,4 +49,9 @@ protected:
         while (!deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+};
+
+// Searches without a main window.
+class SearchFixture : public HomeTestOf<>, protected TSearchRun
+{
 };

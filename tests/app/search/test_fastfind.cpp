@@ -3,7 +3,7 @@
 // files, a stop, texts too long for their settings, opening the chosen files), opened centred with
 // the expression box focused, searching the editor's 8-bit characters, and a double click on a
 // result opening it.
-#include "../../platform/scopedenv.h"
+#include "../mainwindow_fixture.h"
 #include "search_fixture.h"
 
 #include "mainwin/childwin.h"
@@ -60,34 +60,18 @@ TEST_F(FastFindFileTest, LinesTested)
     }
     TGrepPattern pattern;
     pattern.SCompileRGrep("x", 0);
-    EXPECT_EQ(FastFindTestFile(Dir.filePath("missing"), &pattern, running), TFastFindTest::Unreadable);
+    EXPECT_EQ(FastFindTestFile(dir.filePath("missing"), &pattern, running), TFastFindTest::Unreadable);
 }
 
-class FastFinderTest : public SearchFixture
+class FastFinderTest : public MainWindowTest, protected TSearchRun
 {
 protected:
-    ScopedEnv Reg{"ZORVEK_REGISTRY", Dir.filePath("user.reg").toUtf8()};
-    ScopedEnv Home{"ZORVEK_HOME", Dir.filePath("home").toUtf8()};
-    std::unique_ptr<TMainForm> Form;
-    QList<int> Sounds;
+    void BeforeStart() override { BackgroundOpen = false; }
 
     void SetUp() override
     {
-        ProgramDir = Dir.filePath("home");
-        ConfigName = "ZORVEK";
-        ConfigDir = ProgramDir + "/ZORVEK";
-        QDir().mkpath(ConfigDir + "/clips");
-        UseSounds = false;
-        Maximize = false;
-        BackgroundOpen = false;
-        Form = std::make_unique<TMainForm>();
-        Form->InstallDocuments();
-        Form->InstallCommands();
-        Form->Hooks.PlaySystemSound = [this](int n) { Sounds << n; };
-        Form->resize(800, 600);
-        Form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        QCoreApplication::processEvents();
+        MainWindowTest::SetUp();
+        settle();
         write("tree/a.txt", "needle\n");
         write("tree/b.txt", "nothing\n");
         write("tree/c.pas", "needle\n");
@@ -98,21 +82,15 @@ protected:
 
     void TearDown() override
     {
-        for (TMDIChild *child : Form->Documents->Children())
-            child->Editor().SetModified(false);
-        Form->Documents->Closeall1Click();
-        Form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MainWindowTest::TearDown();
         EXPECT_EQ(FileFinder, nullptr);
         EXPECT_FALSE(FFSearching);
-        ProgramDir.clear();
-        EXPECT_TRUE(Script.errors().isEmpty()) << Script.errors().join('\n').toStdString();
     }
 
     TFileFinder &finder()
     {
         if (!FileFinder)
-            Form->RunHandler("NewFind1Click");
+            form->RunHandler("NewFind1Click");
         return *FileFinder;
     }
 
@@ -136,7 +114,7 @@ protected:
     {
         QStringList names;
         for (int i = 0; i < FileFinder->GrepList->count(); ++i)
-            names << QDir(Dir.filePath("tree")).relativeFilePath(FileFinder->GrepList->item(i)->text());
+            names << QDir(dir.filePath("tree")).relativeFilePath(FileFinder->GrepList->item(i)->text());
         return names;
     }
 };
@@ -145,12 +123,12 @@ TEST_F(FastFinderTest, WalksListOpenAndRefuse)
 {
     // The command takes the document's selected text as the expression.
     const QString doc = write("doc.txt", "needle   \n");
-    ASSERT_TRUE(Form->LoadAFile(doc));
-    Form->ActiveChild()->Editor().SelectAll(true);
-    Form->RunHandler("NewFind1Click");
+    ASSERT_TRUE(form->LoadAFile(doc));
+    form->ActiveChild()->Editor().SelectAll(true);
+    form->RunHandler("NewFind1Click");
     ASSERT_NE(FileFinder, nullptr);
     EXPECT_TRUE(FileFinder->isVisible());
-    EXPECT_TRUE(Sounds.contains(70));
+    EXPECT_TRUE(sounds.contains(70));
     EXPECT_EQ(FileFinder->Expression->text(), "needle");
 
     struct Case
@@ -167,7 +145,7 @@ TEST_F(FastFinderTest, WalksListOpenAndRefuse)
         {"*.txt", "NEEDLE", true, {"a.txt", "sub/Deep.txt"}},
     };
     for (const Case &c : cases) {
-        fill(Dir.filePath("tree"), c.Mask, c.Expression, c.Subdirs);
+        fill(dir.filePath("tree"), c.Mask, c.Expression, c.Subdirs);
         FileFinder->Beginsearch->click();
         EXPECT_TRUE(FFSearching);
         // Begin Search is off while walking, so a second click cannot clear the list under it.
@@ -178,10 +156,10 @@ TEST_F(FastFinderTest, WalksListOpenAndRefuse)
         EXPECT_EQ(FileFinder->StatusText->text(), QStringLiteral("Number found: %1").arg(c.Listed.size()));
         EXPECT_TRUE(FileFinder->Beginsearch->isEnabled());
         EXPECT_FALSE(FileFinder->StopBtn->isEnabled());
-        EXPECT_TRUE(Sounds.contains(TFileFinder::DoneSound));
+        EXPECT_TRUE(sounds.contains(TFileFinder::DoneSound));
     }
     // What was searched is what is stored.
-    EXPECT_EQ(StartDir, Dir.filePath("tree"));
+    EXPECT_EQ(StartDir, dir.filePath("tree"));
     EXPECT_EQ(::Expression, "NEEDLE");
 
     // A click toggles a row without clearing the others; Open Selected opens them.
@@ -191,8 +169,8 @@ TEST_F(FastFinderTest, WalksListOpenAndRefuse)
     EXPECT_EQ(list->selectedItems().size(), 2);
     FileFinder->OpenSelected->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form->Documents->FindChildren(Dir.filePath("tree/a.txt")).size(), 1);
-    EXPECT_EQ(Form->Documents->FindChildren(Dir.filePath("tree/sub/Deep.txt")).size(), 1);
+    EXPECT_EQ(form->Documents->FindChildren(dir.filePath("tree/a.txt")).size(), 1);
+    EXPECT_EQ(form->Documents->FindChildren(dir.filePath("tree/sub/Deep.txt")).size(), 1);
 
     // Texts longer than their settings hold are refused, not cut.
     struct Refusal
@@ -200,22 +178,22 @@ TEST_F(FastFinderTest, WalksListOpenAndRefuse)
         QString Folder, Mask, Expression;
     };
     const Refusal refusals[] = {
-        {Dir.filePath("tree"), "*.txt", QString(TFileFinder::ExpressionLimit + 1, QLatin1Char('x'))},
-        {Dir.filePath("tree"), QString(TFileFinder::FileMaskLimit + 1, QLatin1Char('x')), ""},
-        {Dir.filePath("tree") + "/" + QString(TFileFinder::StartDirLimit, QLatin1Char('x')), "*.txt", ""},
-        {Dir.filePath("missing"), "*.txt", ""},
-        {Dir.filePath("tree"), "", ""},
-        {Dir.filePath("tree"), "*.txt", "(unclosed"},
+        {dir.filePath("tree"), "*.txt", QString(TFileFinder::ExpressionLimit + 1, QLatin1Char('x'))},
+        {dir.filePath("tree"), QString(TFileFinder::FileMaskLimit + 1, QLatin1Char('x')), ""},
+        {dir.filePath("tree") + "/" + QString(TFileFinder::StartDirLimit, QLatin1Char('x')), "*.txt", ""},
+        {dir.filePath("missing"), "*.txt", ""},
+        {dir.filePath("tree"), "", ""},
+        {dir.filePath("tree"), "*.txt", "(unclosed"},
     };
     for (const Refusal &r : refusals) {
         fill(r.Folder, r.Mask, r.Expression, true);
-        Script.pushButton(mbOK);
+        prompts.pushButton(mbOK);
         FileFinder->Beginsearch->click();
         EXPECT_FALSE(FileFinder->Walking());
-        EXPECT_EQ(Script.asked().last().Caption, "Notice") << r.Mask.toStdString();
+        EXPECT_EQ(prompts.asked().last().Caption, "Notice") << r.Mask.toStdString();
         // A text too long is refused before anything is stored.
         if (&r - refusals < 3) {
-            EXPECT_EQ(StartDir, Dir.filePath("tree"));
+            EXPECT_EQ(StartDir, dir.filePath("tree"));
             EXPECT_EQ(FileMask, "*.txt");
             EXPECT_EQ(::Expression, "NEEDLE");
         }
@@ -225,18 +203,18 @@ TEST_F(FastFinderTest, WalksListOpenAndRefuse)
 TEST_F(FastFinderTest, OpensCentredForTypingSearchesWindowsCharactersAndOpensOnADoubleClick)
 {
     // Shown again after being closed elsewhere: centred on the main window each time.
-    Form->move(20, 10);
+    form->move(20, 10);
     for (int showing = 0; showing < 2; ++showing) {
-        Form->RunHandler("NewFind1Click");
+        form->RunHandler("NewFind1Click");
         ASSERT_NE(FileFinder, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(FileFinder));
-        const QPoint offset = FileFinder->frameGeometry().center() - Form->frameGeometry().center();
+        const QPoint offset = FileFinder->frameGeometry().center() - form->frameGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 2) << showing;
         EXPECT_EQ(QApplication::focusWidget(), FileFinder->Expression) << showing;
         FileFinder->close();
         FileFinder->move(0, 0);
     }
-    Form->RunHandler("NewFind1Click");
+    form->RunHandler("NewFind1Click");
     ASSERT_TRUE(QTest::qWaitForWindowActive(FileFinder));
 
     write("tree/w/quote.txt", "I don\x92t know\n");
@@ -252,7 +230,7 @@ TEST_F(FastFinderTest, OpensCentredForTypingSearchesWindowsCharactersAndOpensOnA
         {QStringLiteral("\u20ac"), {"w/euro.txt"}},      // a plain character, not a broken expression
     };
     for (const Case &c : cases) {
-        fill(Dir.filePath("tree/w"), "*.txt", QString(), false);
+        fill(dir.filePath("tree/w"), "*.txt", QString(), false);
         FileFinder->Expression->setFocus();
         // Key by key, each with its text (the typing helper takes Latin-1 only).
         for (QChar ch : c.Typed)
@@ -270,7 +248,7 @@ TEST_F(FastFinderTest, OpensCentredForTypingSearchesWindowsCharactersAndOpensOnA
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form->Documents->FindChildren(Dir.filePath("tree/w/euro.txt")).size(), 1);
+    EXPECT_EQ(form->Documents->FindChildren(dir.filePath("tree/w/euro.txt")).size(), 1);
     EXPECT_TRUE(list->item(0)->isSelected());
 
     // The right button toggles a row too; a double click on no row opens nothing more.
@@ -278,25 +256,25 @@ TEST_F(FastFinderTest, OpensCentredForTypingSearchesWindowsCharactersAndOpensOnA
     EXPECT_FALSE(list->item(0)->isSelected());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.x(), list->viewport()->height() - 2));
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form->Documents->Children().size(), 1);
+    EXPECT_EQ(form->Documents->Children().size(), 1);
 }
 
 TEST_F(FastFinderTest, StopShowsTheCountSoFarAndClosingAsksDuringAWalk)
 {
     for (int i = 0; i < 40; ++i)
         write(QStringLiteral("tree/many/f%1.txt").arg(i, 2, 10, QLatin1Char('0')), "x\n");
-    fill(Dir.filePath("tree"), "*.txt", "", true);
+    fill(dir.filePath("tree"), "*.txt", "", true);
     FileFinder->Beginsearch->click();
     ASSERT_TRUE(FileFinder->Walking());
 
     // Closing during a walk asks; No keeps it walking.
-    Script.pushButton(mbNo);
+    prompts.pushButton(mbNo);
     EXPECT_FALSE(FileFinder->close());
     EXPECT_TRUE(FileFinder->Walking());
     // The main window stays open during a walk.
-    Script.pushButton(mbNo);
-    EXPECT_FALSE(Form->close());
-    EXPECT_EQ(Script.asked().last().Text, "Fast File Finder is doing a search!\rDo you want to cancel searching and close?");
+    prompts.pushButton(mbNo);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(prompts.asked().last().Text, "Fast File Finder is doing a search!\rDo you want to cancel searching and close?");
 
     FileFinder->StopBtn->click();
     ASSERT_TRUE(waitForWalk());

@@ -32,7 +32,7 @@ protected:
 
     void fill(const QString &folders, const QString &masks, const QString &text)
     {
-        Finder->Directory->setEditText(QString(folders).replace("{tmp}", Dir.path()));
+        Finder->Directory->setEditText(QString(folders).replace("{tmp}", dir.path()));
         Finder->Filemask->setEditText(masks);
         Finder->FindBox->setEditText(text);
     }
@@ -52,29 +52,29 @@ class PowerFinderChecks : public PowerFinderTest, public ::testing::WithParamInt
 TEST_P(PowerFinderChecks, MessagePageAndFocus)
 {
     const CheckCase &c = GetParam();
-    QDir().mkpath(Dir.filePath("exists"));
+    QDir().mkpath(dir.filePath("exists"));
     write("exists/a.txt", "alpha beta\n");
     const QString before = QDir::currentPath();
     Finder->show();
     Finder->Notebook1->setCurrentIndex(2);
     fill(c.Folders, c.Masks, c.Text);
     if (c.Message)
-        Script.pushButton(mbOK);
+        prompts.pushButton(mbOK);
     Finder->BeginsearchClick();
     EXPECT_EQ(QDir::currentPath(), before);
     // The histories take the texts even when a check refuses them.
     EXPECT_EQ(PFindList.value(0), QString(c.Text));
     if (!c.Message) {
-        ASSERT_TRUE(Script.asked().isEmpty());
+        ASSERT_TRUE(prompts.asked().isEmpty());
         EXPECT_FALSE(Finder->isVisible());
         ASSERT_NE(BGSearch, nullptr);
         EXPECT_TRUE(PFSearching);
         EXPECT_TRUE(waitForSearchEnd());
         return;
     }
-    ASSERT_EQ(Script.asked().size(), 1);
-    EXPECT_EQ(Script.asked()[0].Caption, "Notice");
-    EXPECT_EQ(Script.asked()[0].Text, QString(c.Message).replace("{tmp}", Dir.path()));
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(prompts.asked()[0].Caption, "Notice");
+    EXPECT_EQ(prompts.asked()[0].Text, QString(c.Message).replace("{tmp}", dir.path()));
     EXPECT_EQ(Finder->Notebook1->currentIndex(), c.Page);
     const QWidget *focus = Finder->focusWidget();
     const QWidget *expected = Finder->findChild<QWidget *>(c.Focus);
@@ -110,10 +110,10 @@ TEST_F(PowerFinderTest, SecondSearchRefusedWhileOneRuns)
     // Stopped, but its thread has not ended yet: no second thread may start.
     Finder->RequestStop();
     PFSearching = false;
-    Script.pushButton(mbOK);
+    prompts.pushButton(mbOK);
     Finder->BeginsearchClick();
-    ASSERT_EQ(Script.asked().size(), 1);
-    EXPECT_EQ(Script.asked()[0].Caption, "Notice");
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(prompts.asked()[0].Caption, "Notice");
     EXPECT_EQ(BGSearch, first);
     EXPECT_TRUE(waitForSearchEnd());
 }
@@ -178,9 +178,9 @@ TEST_F(PowerFinderTest, OptionRules)
     // The folder list always ends with a comma.
     Finder->Directory->setEditText("/a");
     Finder->DirectoryListBox1->setCurrentIndex(
-        static_cast<QFileSystemModel *>(Finder->DirectoryListBox1->model())->index(Dir.path()));
+        static_cast<QFileSystemModel *>(Finder->DirectoryListBox1->model())->index(dir.path()));
     Finder->Button1Click();
-    EXPECT_EQ(Finder->Directory->currentText(), "/a," + Dir.path() + ",");
+    EXPECT_EQ(Finder->Directory->currentText(), "/a," + dir.path() + ",");
     Finder->Button2Click();
     EXPECT_EQ(Finder->Directory->currentText(), "");
 }
@@ -190,7 +190,7 @@ TEST_F(PowerFinderTest, NotFoundDialogPresetsTheSearch)
     TFNFDlg dialog;
     const QStringList names{"/x/one/a.txt", "/x/two/b.txt", "/x/one/c.txt"};
     // Closing with the search chosen but nothing selected is refused.
-    Script.pushModal([](QDialog &d) {
+    prompts.pushModal([](QDialog &d) {
         auto &f = static_cast<TFNFDlg &>(d);
         EXPECT_TRUE(f.PFOKGrp->isVisible());
         EXPECT_FALSE(f.NoPFGrp->isVisible());
@@ -200,10 +200,10 @@ TEST_F(PowerFinderTest, NotFoundDialogPresetsTheSearch)
         f.FList->item(2)->setSelected(true);
         f.accept();
     });
-    Script.pushButton(mbOK);
+    prompts.pushButton(mbOK);
     EXPECT_TRUE(dialog.ShowFilesNotFound(names, false, *Finder));
-    ASSERT_EQ(Script.asked().size(), 2);
-    EXPECT_EQ(Script.asked()[1].Text, "You don't have any files selected to search for!");
+    ASSERT_EQ(prompts.asked().size(), 2);
+    EXPECT_EQ(prompts.asked()[1].Text, "You don't have any files selected to search for!");
     EXPECT_EQ(Finder->Filemask->currentText(), "a.txt,c.txt,");
     EXPECT_EQ(Finder->Directory->currentText(), "/x/one/,");
     EXPECT_TRUE(Finder->SubDirCheck->isChecked());
@@ -212,7 +212,7 @@ TEST_F(PowerFinderTest, NotFoundDialogPresetsTheSearch)
 
     // While a search runs, the next search is only set up; skipping changes nothing.
     Finder->PresetByCaller = false;
-    Script.pushModal([](QDialog &d) {
+    prompts.pushModal([](QDialog &d) {
         auto &f = static_cast<TFNFDlg &>(d);
         EXPECT_TRUE(f.NoPFGrp->isVisible());
         EXPECT_EQ(f.Question->text(), "Didoz Azizid is busy .... what would you like to do?");

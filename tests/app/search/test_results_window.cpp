@@ -2,7 +2,7 @@
 // from the list, saving and loading results files with their refusals and the rows left out,
 // what a running search refuses, closing during a search, and the last results carried over a
 // restart (never those of an older search).
-#include "../../platform/scopedenv.h"
+#include "../mainwindow_fixture.h"
 #include "search_fixture.h"
 
 #include "components/coollist1.h"
@@ -31,42 +31,32 @@
 
 namespace {
 
-class ResultsWindowTest : public SearchFixture
+class ResultsWindowTest : public MainWindowTest, protected TSearchRun
 {
 protected:
-    ScopedEnv Reg{"ZORVEK_REGISTRY", Dir.filePath("user.reg").toUtf8()};
-    ScopedEnv Home{"ZORVEK_HOME", Dir.filePath("home").toUtf8()};
-    ScopedEnv Data{"XDG_DATA_HOME", Dir.filePath("data").toUtf8()};
-    std::unique_ptr<TMainForm> Form;
-    QList<int> Sounds;
+    void BeforeStart() override { BackgroundOpen = false; }
 
     void SetUp() override
     {
-        ProgramDir = Dir.filePath("home");
-        ConfigName = "ZORVEK";
-        ConfigDir = ProgramDir + "/ZORVEK";
-        QDir().mkpath(ConfigDir + "/clips");
-        QDir().mkpath(Dir.filePath("data"));
-        UseSounds = false;
-        Maximize = false;
-        BackgroundOpen = false;
-        makeForm();
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        afterOpen();
         write("tree/Mixed.txt", "a needle here\n");
         write("tree/b.txt", "needle\r\n");
         write("tree/c.txt", "nothing\n");
         write("tree/sub/d.txt", "needle\n");
     }
 
+    // The main window of the next run.
     void makeForm()
     {
-        Form = std::make_unique<TMainForm>();
-        Form->InstallDocuments();
-        Form->InstallCommands();
-        Form->Hooks.PlaySystemSound = [this](int n) { Sounds << n; };
-        Form->resize(800, 600);
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        openWindow();
+        afterOpen();
+    }
+
+    void afterOpen()
+    {
         settle(); // the first paint makes the results window
         ASSERT_NE(FinderResults, nullptr);
         ASSERT_NE(SearchIndicator, nullptr);
@@ -75,32 +65,17 @@ protected:
 
     void TearDown() override
     {
-        if (Form) {
-            for (TMDIChild *child : Form->Documents->Children())
-                child->Editor().SetModified(false);
-            Form->Documents->Closeall1Click();
-        }
-        Form.reset();
-        settle();
+        MainWindowTest::TearDown();
         EXPECT_EQ(FinderResults, nullptr);
-        ProgramDir.clear();
-        EXPECT_TRUE(Script.errors().isEmpty()) << Script.errors().join('\n').toStdString();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void startSearch(bool background)
     {
-        Script.pushModal([=, this](QDialog &d) {
+        prompts.pushModal([=, this](QDialog &d) {
             auto &f = static_cast<TPowerFinder &>(d);
             f.FindBox->setEditText("needle");
             f.Filemask->setEditText("*.txt");
-            f.Directory->setEditText(Dir.filePath("tree"));
+            f.Directory->setEditText(dir.filePath("tree"));
             f.SubDirCheck->setChecked(true);
             f.SearchBG->setChecked(background);
             f.SearchBGClick();
@@ -108,7 +83,7 @@ protected:
             f.Bark->setChecked(false);
             f.Beginsearch->click();
         });
-        Form->RunHandler("Powerfinder1Click");
+        form->RunHandler("Powerfinder1Click");
     }
 
     static TCoolListModel &rows() { return FinderResults->PFList->Items(); }
@@ -124,8 +99,8 @@ protected:
 
 TEST_F(ResultsWindowTest, SearchRowsOpenDeleteAndReturnAfterARestart)
 {
-    const QString mixed = Dir.filePath("tree/Mixed.txt");
-    const QString b = Dir.filePath("tree/b.txt");
+    const QString mixed = dir.filePath("tree/Mixed.txt");
+    const QString b = dir.filePath("tree/b.txt");
     startSearch(false);
     ASSERT_TRUE(waitForSearchEnd());
     ASSERT_EQ(FinderResults->RowCount(), 3);
@@ -133,7 +108,7 @@ TEST_F(ResultsWindowTest, SearchRowsOpenDeleteAndReturnAfterARestart)
     // Shown lower-cased, kept as the file system has it.
     const TListRow row = rows().Row(rowOf(mixed));
     EXPECT_EQ(row.Caption, "mixed.txt");
-    EXPECT_EQ(row.SubItems.value(0), Dir.filePath("tree").toLower());
+    EXPECT_EQ(row.SubItems.value(0), dir.filePath("tree").toLower());
     EXPECT_EQ(row.SubItems.value(1), "14");
     EXPECT_EQ(row.ImageIndex, 2);
     EXPECT_EQ(rows().Row(rowOf(b)).ImageIndex, 0);
@@ -147,16 +122,16 @@ TEST_F(ResultsWindowTest, SearchRowsOpenDeleteAndReturnAfterARestart)
     FinderResults->PFList->SelectRow(rowOf(mixed));
     FinderResults->OpenBtn->click();
     settle();
-    EXPECT_EQ(Form->Documents->FindChildren(mixed).size(), 1);
+    EXPECT_EQ(form->Documents->FindChildren(mixed).size(), 1);
 
     // Delete the selected row's file from disk: it leaves the disk and the list.
     FinderResults->PFList->SelectRow(rowOf(b));
-    Script.pushModal([](QDialog &d) {
+    prompts.pushModal([](QDialog &d) {
         auto &dialog = static_cast<TPFDelDlg &>(d);
         dialog.DeleteAll->setChecked(true);
         dialog.accept();
     });
-    Script.pushButton(mbOK);
+    prompts.pushButton(mbOK);
     FinderResults->DeleteBtn->click();
     settle();
     EXPECT_FALSE(QFileInfo::exists(b));
@@ -165,9 +140,9 @@ TEST_F(ResultsWindowTest, SearchRowsOpenDeleteAndReturnAfterARestart)
 
     // Exit writes the last results; the next run shows them again.
     const QString description = FinderResults->Description;
-    for (TMDIChild *child : Form->Documents->Children())
+    for (TMDIChild *child : form->Documents->Children())
         child->Editor().SetModified(false);
-    ASSERT_TRUE(Form->close());
+    ASSERT_TRUE(form->close());
     settle();
     const TResultsFileContent saved = ParseResultsFile([&] {
         QFile f(lastResults());
@@ -176,18 +151,18 @@ TEST_F(ResultsWindowTest, SearchRowsOpenDeleteAndReturnAfterARestart)
     ASSERT_EQ(saved.Status, TResultsFileContent::Ok);
     ASSERT_EQ(saved.Rows.size(), 2);
     EXPECT_EQ(saved.Rows[1].Path(), mixed); // by name: d.txt, then mixed.txt
-    Form.reset();
+    form.reset();
     settle();
 
-    Sounds.clear();
+    sounds.clear();
     makeForm();
     // Open at the last exit, it is shown again and reads the last results at that first showing.
     EXPECT_TRUE(FinderResults->isVisible());
     FinderResults->close();
-    Form->RunHandler("Findresults1Click");
+    form->RunHandler("Findresults1Click");
     settle();
     EXPECT_TRUE(FinderResults->isVisible());
-    EXPECT_TRUE(Sounds.contains(TFinderResults::ShowSound));
+    EXPECT_TRUE(sounds.contains(TFinderResults::ShowSound));
     ASSERT_EQ(FinderResults->RowCount(), 2);
     EXPECT_EQ(FinderResults->Description, description);
     EXPECT_NE(rowOf(mixed), -1);
@@ -199,9 +174,9 @@ TEST_F(ResultsWindowTest, SaveRefusalsLoadAndTheLastResultsAfterAUserSave)
     FinderResults->show();
     settle();
     const QList<TResultRow> three = {
-        {"b.txt", Dir.filePath("tree"), 0, 8, "(unknown)", "(unknown)"},
-        {"Mixed.txt", Dir.filePath("tree"), 2, 14, "(unknown)", "(unknown)"},
-        {"d.txt", Dir.filePath("tree/sub"), 1, 7, "(unknown)", "(unknown)"},
+        {"b.txt", dir.filePath("tree"), 0, 8, "(unknown)", "(unknown)"},
+        {"Mixed.txt", dir.filePath("tree"), 2, 14, "(unknown)", "(unknown)"},
+        {"d.txt", dir.filePath("tree/sub"), 1, 7, "(unknown)", "(unknown)"},
     };
     for (const TResultRow &r : three)
         FinderResults->AddItem(r);
@@ -217,18 +192,18 @@ TEST_F(ResultsWindowTest, SaveRefusalsLoadAndTheLastResultsAfterAUserSave)
         {serFile("last search results.ser"), "You cannot overwrite the last search results.ser file!"},
     };
     for (const Refusal &r : refusals) {
-        Script.pushFiles({r.Chosen});
-        Script.pushButton(mbOK);
+        prompts.pushFiles({r.Chosen});
+        prompts.pushButton(mbOK);
         FinderResults->SaveListBtn->click();
-        EXPECT_EQ(Script.asked().last().Caption, "Results File Save Error!");
-        EXPECT_EQ(Script.asked().last().Text, r.Message);
+        EXPECT_EQ(prompts.asked().last().Caption, "Results File Save Error!");
+        EXPECT_EQ(prompts.asked().last().Text, r.Message);
         EXPECT_FALSE(QFileInfo::exists(r.Chosen));
     }
-    EXPECT_EQ(Script.asked()[0].File.Title, "Save Search Results List As");
-    EXPECT_EQ(Script.asked()[0].File.InitialDir, ConfigDir + "/searchresults");
+    EXPECT_EQ(prompts.asked()[0].File.Title, "Save Search Results List As");
+    EXPECT_EQ(prompts.asked()[0].File.InitialDir, ConfigDir + "/searchresults");
 
     // A user's save keeps the list.
-    Script.pushFiles({serFile("mine.ser")});
+    prompts.pushFiles({serFile("mine.ser")});
     FinderResults->SaveListBtn->click();
     ASSERT_TRUE(QFileInfo::exists(serFile("mine.ser")));
     EXPECT_TRUE(FinderResults->SavedByUser);
@@ -236,44 +211,44 @@ TEST_F(ResultsWindowTest, SaveRefusalsLoadAndTheLastResultsAfterAUserSave)
     EXPECT_EQ(FinderResults->PFList->Items().Row(0).Caption, "b.txt"); // sorted by name
 
     // Clear, then load it back.
-    Script.pushButton(mbYes);
+    prompts.pushButton(mbYes);
     FinderResults->ClearBtn->click();
     EXPECT_EQ(FinderResults->RowCount(), 0);
     EXPECT_TRUE(FinderResults->Description.isEmpty());
-    Script.pushFiles({serFile("mine.ser")});
+    prompts.pushFiles({serFile("mine.ser")});
     FinderResults->OpenListBtn->click();
     ASSERT_EQ(FinderResults->RowCount(), 3);
     EXPECT_EQ(FinderResults->Description, "mine");
-    EXPECT_NE(rowOf(Dir.filePath("tree/Mixed.txt")), -1);
+    EXPECT_NE(rowOf(dir.filePath("tree/Mixed.txt")), -1);
 
     // A row whose name would not read back is left out of the file, and the user is told which;
     // the list keeps it.
-    const QString tabbed = Dir.filePath("tree") + "/tab\tname";
-    FinderResults->AddItem(TResultRow{"tab\tname", Dir.filePath("tree"), 0, 1, "(unknown)", "(unknown)"});
-    Script.pushFiles({serFile("tab.ser")});
-    Script.pushButton(mbOK);
+    const QString tabbed = dir.filePath("tree") + "/tab\tname";
+    FinderResults->AddItem(TResultRow{"tab\tname", dir.filePath("tree"), 0, 1, "(unknown)", "(unknown)"});
+    prompts.pushFiles({serFile("tab.ser")});
+    prompts.pushButton(mbOK);
     QTest::mouseClick(FinderResults->SaveListBtn, Qt::LeftButton);
-    EXPECT_EQ(Script.asked().last().Caption, "Results File Save Error!");
-    EXPECT_EQ(Script.asked().last().Text, "These files were left out of the results file, because their name or folder "
+    EXPECT_EQ(prompts.asked().last().Caption, "Results File Save Error!");
+    EXPECT_EQ(prompts.asked().last().Text, "These files were left out of the results file, because their name or folder "
                                           "holds a TAB, a line break or blanks at its ends:\n\n" + tabbed);
     EXPECT_EQ(readResults(serFile("tab.ser")).Rows.size(), 3);
     EXPECT_EQ(FinderResults->RowCount(), 4);
     // With no row that can be written, nothing is.
-    Script.pushButton(mbYes);
+    prompts.pushButton(mbYes);
     QTest::mouseClick(FinderResults->ClearBtn, Qt::LeftButton);
-    FinderResults->AddItem(TResultRow{"tab\tname", Dir.filePath("tree"), 0, 1, "(unknown)", "(unknown)"});
-    Script.pushFiles({serFile("none.ser")});
-    Script.pushButton(mbOK);
+    FinderResults->AddItem(TResultRow{"tab\tname", dir.filePath("tree"), 0, 1, "(unknown)", "(unknown)"});
+    prompts.pushFiles({serFile("none.ser")});
+    prompts.pushButton(mbOK);
     QTest::mouseClick(FinderResults->SaveListBtn, Qt::LeftButton);
-    EXPECT_TRUE(Script.asked().last().Text.startsWith("The results list can not be saved"));
+    EXPECT_TRUE(prompts.asked().last().Text.startsWith("The results list can not be saved"));
     EXPECT_FALSE(QFileInfo::exists(serFile("none.ser")));
     FinderResults->DeleteItem(tabbed);
-    Script.pushFiles({serFile("mine.ser")});
+    prompts.pushFiles({serFile("mine.ser")});
     FinderResults->OpenListBtn->click();
     EXPECT_EQ(FinderResults->RowCount(), 3);
 
     // After the user's save the exit still writes the last results.
-    ASSERT_TRUE(Form->close());
+    ASSERT_TRUE(form->close());
     settle();
     EXPECT_TRUE(QFileInfo::exists(lastResults()));
 }
@@ -282,9 +257,9 @@ TEST_F(ResultsWindowTest, SaveRefusalsLoadAndTheLastResultsAfterAUserSave)
 // comes back as the last one.
 TEST_F(ResultsWindowTest, TheLastResultsAreAlwaysThoseOfTheLastList)
 {
-    const TResultRow good{"good.txt", Dir.filePath("tree"), 0, 5, "(unknown)", "(unknown)"};
-    const TResultRow bad{" lead.txt", Dir.filePath("tree"), 0, 5, "(unknown)", "(unknown)"};
-    const TResultRow old{"old.txt", Dir.filePath("elsewhere"), 0, 5, "(unknown)", "(unknown)"};
+    const TResultRow good{"good.txt", dir.filePath("tree"), 0, 5, "(unknown)", "(unknown)"};
+    const TResultRow bad{" lead.txt", dir.filePath("tree"), 0, 5, "(unknown)", "(unknown)"};
+    const TResultRow old{"old.txt", dir.filePath("elsewhere"), 0, 5, "(unknown)", "(unknown)"};
     struct Case
     {
         const char *Name;
@@ -297,12 +272,12 @@ TEST_F(ResultsWindowTest, TheLastResultsAreAlwaysThoseOfTheLastList)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        if (!Form)
+        if (!form)
             makeForm();
         FinderResults->show();
         settle();
         if (FinderResults->RowCount() > 0) { // the rows loaded at this start
-            Script.pushButton(mbYes);
+            prompts.pushButton(mbYes);
             QTest::mouseClick(FinderResults->ClearBtn, Qt::LeftButton);
         }
         // The file an earlier run left.
@@ -310,25 +285,25 @@ TEST_F(ResultsWindowTest, TheLastResultsAreAlwaysThoseOfTheLastList)
         for (const TResultRow &r : c.List)
             FinderResults->AddItem(r);
         FinderResults->Description = "this search";
-        const qsizetype asked = Script.asked().size();
-        ASSERT_TRUE(Form->close());
+        const qsizetype asked = prompts.asked().size();
+        ASSERT_TRUE(form->close());
         settle();
-        EXPECT_EQ(Script.asked().size(), asked); // nothing asked at exit
+        EXPECT_EQ(prompts.asked().size(), asked); // nothing asked at exit
         const TResultsFileContent saved = readResults(lastResults());
         ASSERT_EQ(saved.Status, TResultsFileContent::Ok);
         EXPECT_EQ(saved.Rows, c.Written);
         EXPECT_EQ(saved.Description, "this search");
-        Form.reset();
+        form.reset();
         settle();
 
         // The next run shows this search's rows, not the older ones.
         makeForm();
-        Form->RunHandler("Findresults1Click");
+        form->RunHandler("Findresults1Click");
         settle();
         EXPECT_EQ(FinderResults->Rows(), c.Written);
         EXPECT_EQ(FinderResults->Description, "this search");
-        ASSERT_TRUE(Form->close());
-        Form.reset();
+        ASSERT_TRUE(form->close());
+        form.reset();
         settle();
     }
 }
@@ -339,15 +314,15 @@ TEST_F(ResultsWindowTest, ALongListGoesThereAndBack)
     FinderResults->show();
     settle();
     for (int i = 0; i < 301; ++i)
-        FinderResults->AddItem(TResultRow{QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')), Dir.path(), i % 4,
+        FinderResults->AddItem(TResultRow{QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')), dir.path(), i % 4,
                                           i, "(unknown)", "01/02/2003 04:05:06 AM"});
-    Script.pushFiles({serFile("long.ser")});
+    prompts.pushFiles({serFile("long.ser")});
     FinderResults->SaveListBtn->click();
     EXPECT_FALSE(PFMsg && PFMsg->isVisible());
-    Script.pushButton(mbYes);
+    prompts.pushButton(mbYes);
     FinderResults->ClearBtn->click();
     ASSERT_EQ(FinderResults->RowCount(), 0);
-    Script.pushFiles({serFile("long.ser")});
+    prompts.pushFiles({serFile("long.ser")});
     FinderResults->OpenListBtn->click();
     ASSERT_EQ(FinderResults->RowCount(), 301);
     EXPECT_EQ(FinderResults->PFList->Items().Row(300).Caption, "f300.txt");
@@ -367,26 +342,26 @@ TEST_F(ResultsWindowTest, ARunningSearchRefusesChangesAndClosingStopsItFirst)
     EXPECT_FALSE(FinderResults->SaveListBtn->isEnabled());
     EXPECT_TRUE(FinderResults->StopGoBtn->isEnabled());
     EXPECT_EQ(FinderResults->StopGoBtn->toolTip(), "Resume");
-    const int asked = int(Script.asked().size());
+    const int asked = int(prompts.asked().size());
     FinderResults->ClearBtnClick();
     FinderResults->OpenListBtnClick();
     FinderResults->PFListKeyPress(QLatin1Char('m'));
-    EXPECT_EQ(Script.asked().size(), asked);
+    EXPECT_EQ(prompts.asked().size(), asked);
     EXPECT_FALSE(FinderResults->SpeedSearch->isVisible());
 
     // No keeps the window and the search; Yes stops the search and waits for its end.
-    Script.pushButton(mbNo);
+    prompts.pushButton(mbNo);
     EXPECT_FALSE(FinderResults->close());
     EXPECT_NE(BGSearch, nullptr);
     EXPECT_TRUE(FinderResults->isVisible());
-    Script.pushButton(mbYes);
+    prompts.pushButton(mbYes);
     EXPECT_TRUE(FinderResults->close());
     EXPECT_EQ(BGSearch, nullptr);
     EXPECT_FALSE(PFSearching);
     EXPECT_TRUE(PowerFinder->CancelledByClose);
     EXPECT_FALSE(FinderResults->isVisible());
-    EXPECT_FALSE(Form->Panel9->isVisible());
-    EXPECT_TRUE(Form->Menus.action("Powerfinder1")->isEnabled());
+    EXPECT_FALSE(form->Panel9->isVisible());
+    EXPECT_TRUE(form->Menus.action("Powerfinder1")->isEnabled());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // from the busy logo, its pop-up and its panel, the results picture opening the files with hits,
 // the offer for files not found, the refusal to close while a search runs, and a running search
 // joined when the window goes.
-#include "../../platform/scopedenv.h"
+#include "../mainwindow_fixture.h"
 #include "search_fixture.h"
 
 #include "components/Animate.h"
@@ -37,31 +37,15 @@
 
 namespace {
 
-class SearchMainFormTest : public SearchFixture
+class SearchMainFormTest : public MainWindowTest, protected TSearchRun
 {
 protected:
-    ScopedEnv Reg{"ZORVEK_REGISTRY", Dir.filePath("user.reg").toUtf8()};
-    ScopedEnv Home{"ZORVEK_HOME", Dir.filePath("home").toUtf8()};
-    std::unique_ptr<TMainForm> Form;
-    QList<int> Sounds;
     int Barks = 0;
 
     void SetUp() override
     {
-        ProgramDir = Dir.filePath("home");
-        ConfigName = "ZORVEK";
-        ConfigDir = ProgramDir + "/ZORVEK";
-        QDir().mkpath(ConfigDir + "/clips");
-        UseSounds = false;
-        Maximize = false;
-        Form = std::make_unique<TMainForm>();
-        Form->InstallDocuments();
-        Form->InstallCommands();
-        Form->Hooks.PlaySystemSound = [this](int n) { Sounds << n; };
-        Form->resize(800, 600);
-        Form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        QCoreApplication::processEvents(); // the first paint makes the results window
+        MainWindowTest::SetUp();
+        settle(); // the first paint makes the results window
         ASSERT_NE(FinderResults, nullptr);
         ASSERT_EQ(SearchResults, FinderResults);
         ASSERT_NE(SearchIndicator, nullptr);
@@ -72,27 +56,16 @@ protected:
         write("tree/other.pas", "needle\n");
     }
 
-    void TearDown() override
-    {
-        for (TMDIChild *child : Form->Documents->Children())
-            child->Editor().SetModified(false);
-        Form->Documents->Closeall1Click();
-        Form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ProgramDir.clear();
-        EXPECT_TRUE(Script.errors().isEmpty()) << Script.errors().join('\n').toStdString();
-    }
-
-    bool enabled(const char *item) const { return Form->Menus.action(item)->isEnabled(); }
+    bool enabled(const char *item) const { return form->Menus.action(item)->isEnabled(); }
 
     // Fills the dialog shown by the Search command and begins the search.
     void startSearch(bool background, bool subfolders = true)
     {
-        Script.pushModal([=, this](QDialog &d) {
+        prompts.pushModal([=, this](QDialog &d) {
             auto &f = static_cast<TPowerFinder &>(d);
             f.FindBox->setEditText("needle");
             f.Filemask->setEditText("*.txt");
-            f.Directory->setEditText(Dir.filePath("tree"));
+            f.Directory->setEditText(dir.filePath("tree"));
             f.SubDirCheck->setChecked(subfolders);
             f.SearchBG->setChecked(background);
             f.SearchBGClick();
@@ -102,7 +75,7 @@ protected:
             f.OpenFirst->setText("5");
             f.Beginsearch->click();
         });
-        Form->RunHandler("Powerfinder1Click");
+        form->RunHandler("Powerfinder1Click");
     }
 
     int hits() const { return FinderResults->RowCount(); }
@@ -112,7 +85,7 @@ TEST_F(SearchMainFormTest, ForegroundSearchDeliversHits)
 {
     ASSERT_TRUE(enabled("Powerfinder1"));
     startSearch(false);
-    EXPECT_TRUE(Sounds.contains(280));
+    EXPECT_TRUE(sounds.contains(280));
     ASSERT_NE(BGSearch, nullptr);
     EXPECT_FALSE(enabled("Powerfinder1"));
     EXPECT_FALSE(enabled("Findresults1"));
@@ -127,15 +100,15 @@ TEST_F(SearchMainFormTest, ForegroundSearchDeliversHits)
     EXPECT_TRUE(FinderResults->isVisible());
     EXPECT_TRUE(FinderResults->ProgressLine->Panel(0)->text().startsWith("Filemask:  *.txt    Expression:  needle"));
     EXPECT_TRUE(QFileInfo::exists(ConfigDir + "/searchresults/search errors.err"));
-    EXPECT_FALSE(Form->Panel8->isVisible());
-    EXPECT_FALSE(Form->Panel9->isVisible());
+    EXPECT_FALSE(form->Panel8->isVisible());
+    EXPECT_FALSE(form->Panel9->isVisible());
 }
 
 TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
 {
     startSearch(true);
     ASSERT_NE(BGSearch, nullptr);
-    EXPECT_TRUE(Form->Panel8->isVisible());
+    EXPECT_TRUE(form->Panel8->isVisible());
     EXPECT_TRUE(SearchIndicator->zorvekanim->TimerActive());
 
     // The thread waits for its first step to be answered: pause before it goes on.
@@ -145,7 +118,7 @@ TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
     SearchIndicator->Pause1->trigger();
     EXPECT_TRUE(BGSearch->Paused());
     EXPECT_FALSE(SearchIndicator->zorvekanim->TimerActive());
-    EXPECT_EQ(Form->Panel8->toolTip(), "Paused ... left-click once to resume search");
+    EXPECT_EQ(form->Panel8->toolTip(), "Paused ... left-click once to resume search");
     pump(150);
     ASSERT_NE(BGSearch, nullptr);
     const int whilePaused = hits();
@@ -155,9 +128,9 @@ TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
     EXPECT_TRUE(SearchIndicator->Resume1->isEnabled());
 
     // The window stays open while the search runs; its results window asks whether to cancel.
-    Script.pushButton(mbNo);
-    EXPECT_FALSE(Form->close());
-    EXPECT_EQ(Script.asked().last().Text, "Power File Finder is doing a search!\rDo you want to cancel this search?");
+    prompts.pushButton(mbNo);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(prompts.asked().last().Text, "Power File Finder is doing a search!\rDo you want to cancel this search?");
     ASSERT_NE(BGSearch, nullptr);
 
     // A left click (press and release) on the paused logo resumes it, and does nothing more: its
@@ -171,13 +144,13 @@ TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
     SearchIndicator->PFPopupPopup(); // as the pop-up opens
     SearchIndicator->Pause1->trigger();
     pump(50);
-    Script.pushButton(mbYes);
+    prompts.pushButton(mbYes);
     SearchIndicator->Stop1->trigger();
     ASSERT_TRUE(waitForSearchEnd());
     EXPECT_LT(hits(), 4);
-    EXPECT_FALSE(Form->Panel8->isVisible());
-    EXPECT_TRUE(Form->Panel9->isVisible());
-    EXPECT_EQ(Form->Panel9->toolTip(), QString("%1 hits found!\n\rClick to process....").arg(hits()));
+    EXPECT_FALSE(form->Panel8->isVisible());
+    EXPECT_TRUE(form->Panel9->isVisible());
+    EXPECT_EQ(form->Panel9->toolTip(), QString("%1 hits found!\n\rClick to process....").arg(hits()));
     // A finished background search still waits for its picture to be clicked.
     EXPECT_TRUE(PFSearching);
     EXPECT_FALSE(enabled("Powerfinder1"));
@@ -188,15 +161,15 @@ TEST_F(SearchMainFormTest, ResultsPictureOpensTheFilesWithHits)
     startSearch(true, false);
     ASSERT_TRUE(waitForSearchEnd());
     ASSERT_EQ(hits(), 3);
-    ASSERT_TRUE(Form->Panel9->isVisible());
-    Script.pushButton(mbOK);
+    ASSERT_TRUE(form->Panel9->isVisible());
+    prompts.pushButton(mbOK);
     QTest::mouseClick(SearchIndicator->Image1, Qt::LeftButton);
-    ASSERT_EQ(Script.asked().size(), 2); // the dialog, then the question
-    EXPECT_EQ(Script.asked()[1].Text, "Open 3 files with hits?");
+    ASSERT_EQ(prompts.asked().size(), 2); // the dialog, then the question
+    EXPECT_EQ(prompts.asked()[1].Text, "Open 3 files with hits?");
     EXPECT_FALSE(PFSearching);
-    EXPECT_FALSE(Form->Panel9->isVisible());
+    EXPECT_FALSE(form->Panel9->isVisible());
     EXPECT_TRUE(enabled("Powerfinder1"));
-    EXPECT_EQ(Form->Documents->Children().size(), 3);
+    EXPECT_EQ(form->Documents->Children().size(), 3);
 }
 
 TEST_F(SearchMainFormTest, MoreHitsThanTheLimitShowTheList)
@@ -204,11 +177,11 @@ TEST_F(SearchMainFormTest, MoreHitsThanTheLimitShowTheList)
     startSearch(true);
     ASSERT_TRUE(waitForSearchEnd());
     PowerFinder->OpenFirst->setText("3");
-    Script.pushButton(mbOK);
+    prompts.pushButton(mbOK);
     QTest::mouseClick(SearchIndicator->Image1, Qt::LeftButton);
-    ASSERT_EQ(Script.asked().size(), 2);
-    EXPECT_EQ(Script.asked()[1].Text, "More than 3 files with hits were found!\n\rZorvek will show you the results list");
-    EXPECT_TRUE(Form->Documents->Children().isEmpty());
+    ASSERT_EQ(prompts.asked().size(), 2);
+    EXPECT_EQ(prompts.asked()[1].Text, "More than 3 files with hits were found!\n\rZorvek will show you the results list");
+    EXPECT_TRUE(form->Documents->Children().isEmpty());
     EXPECT_TRUE(FinderResults->isVisible());
     EXPECT_EQ(hits(), 4);
 }
@@ -221,15 +194,15 @@ TEST_F(SearchMainFormTest, ThePanelAroundTheLogoStopsTheSearch)
     SearchIndicator->PFPopupPopup();
     SearchIndicator->Pause1->trigger();
     ASSERT_TRUE(SearchIndicator->Paused());
-    ASSERT_TRUE(Form->Panel8->isVisible());
+    ASSERT_TRUE(form->Panel8->isVisible());
     // Clicked while it runs, the logo asks whether to stop; No goes on.
     QTest::mouseClick(SearchIndicator->zorvekanim, Qt::LeftButton);
     ASSERT_FALSE(SearchIndicator->Paused());
-    const int asked = int(Script.asked().size());
-    Script.pushButton(mbNo);
+    const int asked = int(prompts.asked().size());
+    prompts.pushButton(mbNo);
     QTest::mouseClick(SearchIndicator->zorvekanim, Qt::LeftButton);
-    ASSERT_EQ(Script.asked().size(), asked + 1);
-    EXPECT_EQ(Script.asked().last().Text, "Power File Finder is doing a search!\rDo you want to stop this search?");
+    ASSERT_EQ(prompts.asked().size(), asked + 1);
+    EXPECT_EQ(prompts.asked().last().Text, "Power File Finder is doing a search!\rDo you want to stop this search?");
     EXPECT_FALSE(PowerFinder->StopSearch);
     EXPECT_TRUE(PFSearching);
     EXPECT_FALSE(FinderResults->isVisible());
@@ -237,12 +210,12 @@ TEST_F(SearchMainFormTest, ThePanelAroundTheLogoStopsTheSearch)
     SearchIndicator->Pause1->trigger();
 
     const QPoint border(1, 1); // outside the logo, which sits 3 pixels in
-    ASSERT_EQ(Form->Panel8->childAt(border), nullptr);
+    ASSERT_EQ(form->Panel8->childAt(border), nullptr);
     // A press that ends outside the panel is no click.
-    QTest::mousePress(Form->Panel8, Qt::LeftButton, {}, border);
-    QTest::mouseRelease(Form->Panel8, Qt::LeftButton, {}, QPoint(-20, -20));
+    QTest::mousePress(form->Panel8, Qt::LeftButton, {}, border);
+    QTest::mouseRelease(form->Panel8, Qt::LeftButton, {}, QPoint(-20, -20));
     EXPECT_FALSE(PowerFinder->StopSearch);
-    QTest::mouseClick(Form->Panel8, Qt::LeftButton, {}, border);
+    QTest::mouseClick(form->Panel8, Qt::LeftButton, {}, border);
     EXPECT_TRUE(PowerFinder->StopSearch);
     EXPECT_FALSE(PFSearching);
     EXPECT_TRUE(FinderResults->isVisible());
@@ -254,9 +227,9 @@ TEST_F(SearchMainFormTest, ThePanelAroundTheLogoStopsTheSearch)
 TEST_F(SearchMainFormTest, DialogOpensForTypingWithItsPickerAndHelp)
 {
     const QString doc = write("doc.txt", "text\n");
-    ASSERT_TRUE(Form->LoadAFile(doc));
+    ASSERT_TRUE(form->LoadAFile(doc));
     bool ran = false;
-    Script.pushModal([&](QDialog &d) {
+    prompts.pushModal([&](QDialog &d) {
         auto &f = static_cast<TPowerFinder &>(d);
         ran = true;
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -270,7 +243,7 @@ TEST_F(SearchMainFormTest, DialogOpensForTypingWithItsPickerAndHelp)
 
         // The picker takes the box's text and gives the built text back to the box.
         ASSERT_TRUE(f.SpecCharBtn->isEnabled());
-        Script.pushModal([](QDialog &m) {
+        prompts.pushModal([](QDialog &m) {
             auto &map = static_cast<TCharMap &>(m);
             EXPECT_EQ(map.SearchStr->text(), "ab");
             QTest::mouseClick(map.SpaceBtn, Qt::LeftButton);
@@ -291,40 +264,40 @@ TEST_F(SearchMainFormTest, DialogOpensForTypingWithItsPickerAndHelp)
         EXPECT_EQ(THelpWindow::Existing()->Context, TPowerFinder::PageHelpContext + 2);
         f.reject();
     });
-    Form->RunHandler("Powerfinder1Click");
+    form->RunHandler("Powerfinder1Click");
     EXPECT_TRUE(ran);
 
     // Shown again after closing on another page, it opens on the search box once more.
-    Script.pushModal([](QDialog &d) {
+    prompts.pushModal([](QDialog &d) {
         auto &f = static_cast<TPowerFinder &>(d);
         EXPECT_EQ(f.Notebook1->currentIndex(), 0);
         EXPECT_EQ(f.FindBox->currentText(), "ab</sp>");
         EXPECT_TRUE(f.focusWidget() == f.FindBox || f.focusWidget() == f.FindBox->lineEdit());
         f.reject();
     });
-    Form->RunHandler("Powerfinder1Click");
+    form->RunHandler("Powerfinder1Click");
     if (THelpWindow *help = THelpWindow::Existing())
         help->close();
 }
 
 TEST_F(SearchMainFormTest, FilesNotFoundPresetTheSearch)
 {
-    const QString lost = Dir.filePath("tree/lost.txt");
-    Script.pushModal([](QDialog &d) {
+    const QString lost = dir.filePath("tree/lost.txt");
+    prompts.pushModal([](QDialog &d) {
         auto &f = static_cast<TFNFDlg &>(d);
         f.FList->item(0)->setSelected(true);
         f.accept();
     });
     QString masks, folders;
-    Script.pushModal([&](QDialog &d) {
+    prompts.pushModal([&](QDialog &d) {
         auto &f = static_cast<TPowerFinder &>(d);
         masks = f.Filemask->currentText();
         folders = f.Directory->currentText();
         f.reject();
     });
-    Form->Hooks.ShowFilesNotFound({lost});
+    form->Hooks.ShowFilesNotFound({lost});
     EXPECT_EQ(masks, "lost.txt,");
-    EXPECT_EQ(folders, Dir.filePath("tree") + "/,");
+    EXPECT_EQ(folders, dir.filePath("tree") + "/,");
 }
 
 // The window goes while a paused search runs: the search is stopped and joined first.
@@ -334,11 +307,9 @@ TEST_F(SearchMainFormTest, RunningSearchJoinedWhenTheWindowGoes)
     ASSERT_NE(BGSearch, nullptr);
     SearchIndicator->Pause1Click();
     pump(50);
-    Form.reset();
+    form.reset();
     EXPECT_EQ(BGSearch, nullptr);
     EXPECT_EQ(SearchResults, nullptr);
-    Form = std::make_unique<TMainForm>();
-    Form->InstallDocuments();
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // Tools menu, browsing, viewing as documents, moving (also by a drop on the folders), deleting,
 // the folder commands, the message editor, printing, the warning, and the pack at close; each
 // change checked again by a fresh read of the files.
-#include "../../platform/scopedenv.h"
+#include "../mainwindow_fixture.h"
+#include "../print/print_fixture.h"
+
 #include "components/coollist1.h"
 #include "components/coollistmodel.h"
 #include "components/toolwindow.h"
@@ -53,7 +55,7 @@ QByteArray stored(const QByteArray &text)
     return Vrn::BodyToText(Vrn::TextToBody(text));
 }
 
-QString shown(const QByteArray &text)
+QString onScreen(const QByteArray &text)
 {
     return Cp437ToQString(stored(text).replace("\r\n", "\n"));
 }
@@ -109,67 +111,32 @@ QMap<QByteArray, QByteArray> everything(const QString &folder)
     return out;
 }
 
-class VrnViewTest : public ::testing::Test
+class VrnViewTest : public MainWindowTest
 {
 protected:
-    QTemporaryDir dir;
-    ScopedEnv reg{"ZORVEK_REGISTRY", dir.filePath(QStringLiteral("user.reg")).toUtf8()};
-    ScopedEnv home{"ZORVEK_HOME", dir.filePath(QStringLiteral("home")).toUtf8()};
-    ScopedEnv data{"XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8()};
-    TScriptedPrompts prompts;
-    TPromptsScope scope{prompts};
-    std::unique_ptr<TMainForm> form;
-    QList<int> sounds;
     QString folder = dir.filePath(QStringLiteral("VRN"));
 
-    void SetUp() override
+    void BeforeStart() override
     {
-        ProgramDir = dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        QDir().mkpath(dir.filePath(QStringLiteral("data")));
-        ResetSettings();
-        UseSounds = false;
-        Maximize = false;
         BackgroundOpen = false;
         WriteFixture(folder, viewerSet());
         VRNDir = folder;
         AutoSaveFolder.clear();
         DaysToKeepAutoSavedMessages = QStringLiteral("0");
-        form = std::make_unique<TMainForm>();
-        form->InstallDocuments();
-        form->InstallCommands();
-        form->Hooks.PlaySystemSound = [this](int n) { sounds << n; };
-        form->resize(800, 600);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
         settle();
         VRNMsg = true; // as loaded by the first show; the warning has its own test
     }
 
     void TearDown() override
     {
-        for (TMDIChild *child : form->Documents->Children())
-            child->Editor().SetModified(false);
-        form->Documents->Closeall1Click();
-        settle();
-        form.reset();
-        settle();
+        MainWindowTest::TearDown();
         EXPECT_EQ(ViewVRN, nullptr);
-        ResetSettings();
         VRNDir.clear();
-        ProgramDir.clear();
-        ConfigDir.clear();
-        EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join('\n').toStdString();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     TViewVRN &open()
@@ -231,14 +198,14 @@ TEST_F(VrnViewTest, OpensFromTheToolsMenuWithFoldersMessagesAndPreview)
     EXPECT_EQ(v.MessageLB->Items().CellText(0, 0), QStringLiteral("01/02/98 "));
     EXPECT_EQ(v.MessageLB->Items().CellText(0, 4).trimmed(), QStringLiteral("SOMEBBS"));
     EXPECT_EQ(v.SelectedRows(), QList<int>({0}));
-    EXPECT_EQ(v.MessageText->toPlainText(), shown("alpha \x82 line\r\nbox \xC4\xB3 end"));
+    EXPECT_EQ(v.MessageText->toPlainText(), onScreen("alpha \x82 line\r\nbox \xC4\xB3 end"));
     EXPECT_TRUE(v.MessageText->toPlainText().startsWith(QString::fromUtf8("alpha \u00e9 line\nbox \u2500\u2502 end")));
     EXPECT_EQ(v.VRNStatus->Panel(0)->text(), QStringLiteral("Folders:  2     Messages In Selected Folder:  3"));
     EXPECT_EQ(v.VRNStatus->Panel(1)->text(), QStringLiteral("Sort: Date - (0-9)"));
 
     selectFolder(v, QStringLiteral("Saved"));
     EXPECT_EQ(subjects(v), QStringList({"Kept"}));
-    EXPECT_EQ(v.MessageText->toPlainText(), shown("kept text"));
+    EXPECT_EQ(v.MessageText->toPlainText(), onScreen("kept text"));
 
     // Closed, it is only hidden; the next showing reads the files again.
     v.Button1->click();
@@ -491,7 +458,7 @@ TEST_F(VrnViewTest, EditedMessageIsSavedByteForByteAndTheOthersStay)
         EXPECT_TRUE(ed.SaveMsg->isEnabled());
         ed.NextMsg->click(); // asks, saves, then shows the next message
         EXPECT_FALSE(ed.Changed);
-        EXPECT_EQ(ed.MsgEditor->toPlainText(), shown(QByteArray(300, 'b')));
+        EXPECT_EQ(ed.MsgEditor->toPlainText(), onScreen(QByteArray(300, 'b')));
         // Cancel with a change still asks; No keeps the stored text.
         ed.MsgEditor->appendPlainText(QStringLiteral("lost"));
         ed.Cancel->click();
@@ -637,9 +604,7 @@ TEST_F(VrnViewTest, WarningShowsAtEachActivationUntilTicked)
 
 TEST_F(VrnViewTest, PrintsTheMessageWithItsHeaderLines)
 {
-    ASSERT_NE(PrinterService, nullptr);
-    PrinterService->Printer().setOutputFormat(QPrinter::PdfFormat);
-    PrinterService->Printer().setOutputFileName(QString());
+    ASSERT_NO_FATAL_FAILURE(PrintToPdf());
     const QString pdf = dir.filePath(QStringLiteral("msg.pdf"));
     TViewVRN &v = open();
     selectRows(v, {0});

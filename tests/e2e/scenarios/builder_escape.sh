@@ -6,10 +6,7 @@ e2e_begin
 
 z_start
 builder=$(z_builder)
-notice=$(expect_window '^Toolbar Builder Information$' "the builder's notice")
-activate "$notice"
-keys Return
-expect_no_window '^Toolbar Builder Information$' "the notice closed with OK"
+z_builder_notice_ok "the builder's notice"
 activate "$builder"
 keys Escape
 expect_no_window "^Customize Zorvek's Toolbars$" "the builder closed with Escape" 5

@@ -6,10 +6,7 @@ e2e_begin
 
 z_start
 builder=$(z_builder)
-notice=$(expect_window '^Toolbar Builder Information$' "the builder's notice")
-activate "$notice"
-keys Return
-expect_no_window '^Toolbar Builder Information$' "the notice closed with OK" 5
+z_builder_notice_ok "the builder's notice"
 activate "$builder"
 stays_away '^Toolbar Builder Information$' 3 "the notice after OK, the builder in front"
 # Use the builder a little: a click on its category list keeps it active.

@@ -27,21 +27,9 @@ geometry "$MAINWIN"
 qx=$((WX + WW - 60)) qy=$((WY + WH / 3)) qw=70 qh=$((WH - WH / 3 + 20))
 strip() { import -display "$DISPLAY" -window root -crop "${qw}x${qh}+$qx+$qy" +repage "$1" 2>/dev/null; }
 strip "$W/before.png"
-activate "$MAINWIN"
-keys ctrl+shift+w
-dlg=$(expect_window '^Didoz Azizid$' "File > File Finders > Didoz azizid")
-activate "$dlg"
-sleep 0.3
-keys ctrl+a
-typetext "$word"
-keys Tab Tab Tab Tab Tab ctrl+a
-typetext "*.txt"
 # Look Where: the tree with its subfolders; How to Search: in the background.
-keys alt+l
-sleep 0.2
-keys alt+v ctrl+a
-typetext "$tree"
-keys alt+s alt+h
+z_search_fill "$word" "*.txt" "$tree" 1 plain
+keys alt+h
 sleep 0.2
 keys alt+g
 sleep 0.2
