@@ -92,7 +92,7 @@ TEST_F(SearchMainFormTest, ForegroundSearchDeliversHits)
     ASSERT_TRUE(waitForSearchEnd());
     EXPECT_EQ(hits(), 4); // f0, f3, f6 and sub/deep
     // The first file's progress was shown on the logo (later ones only a few times a second).
-    EXPECT_TRUE(SearchIndicator->zorvekanim->toolTip().startsWith("Searching: " + QDir::toNativeSeparators(Dir.filePath("tree/"))))
+    EXPECT_TRUE(SearchIndicator->zorvekanim->toolTip().startsWith("Searching: " + QDir::toNativeSeparators(dir.filePath("tree/"))))
         << SearchIndicator->zorvekanim->toolTip().toStdString();
     EXPECT_FALSE(PFSearching);
     EXPECT_TRUE(enabled("Powerfinder1"));
