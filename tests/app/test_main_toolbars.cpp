@@ -604,6 +604,7 @@ TEST_F(MainToolbarsInUse, ARightClickOpensThePopUpOfEveryToolbar)
 TEST_F(MainToolbarsInUse, TheBuilderOpensBelowTheFixedToolbarRow)
 {
     TMainToolbars &bars = start();
+    TBMsg = true; // the notice is not what this test is about
     const QRect screen = form->screen()->availableGeometry();
     form->setGeometry(screen.adjusted(10, 10, -10, -10));
     (void)QTest::qWaitFor([&] { return screen.contains(form->frameGeometry()) && form->height() > screen.height() / 2; },
