@@ -2,8 +2,31 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <utility>
+
+namespace {
+
+// Lets a step through the first time and then once the interval has passed since the last.
+class TStepPacer
+{
+public:
+    explicit TStepPacer(int intervalMs) : intervalMs_(intervalMs) {}
+    bool Due()
+    {
+        if (clock_.isValid() && clock_.elapsed() < intervalMs_)
+            return false;
+        clock_.start();
+        return true;
+    }
+
+private:
+    const qint64 intervalMs_;
+    QElapsedTimer clock_;
+};
+
+} // namespace
 
 TFileLoader::TFileLoader(TFileKind kind, const QString &fileName, TLoaderClient &client,
                          std::shared_ptr<std::atomic<bool>> keepLoading, int maxLine, int paraLengthLimit)
@@ -67,8 +90,12 @@ void TFileLoader::readFile(QIODevice &in, TLineSink &sink, TLoaderResult &result
     options.ParaLengthLimit = paraLengthLimit_;
     options.KeepLoading = keepLoading_.get();
     TLoadReport &report = result.Report;
+    TStepPacer pacer(stepIntervalMs_);
     if (kind_ == TFileKind::Binary) {
-        options.OnBlock = [&](qint64) { sync([&] { client_->LoaderRefresh(report.BytesRead); }); };
+        options.OnBlock = [&](qint64) {
+            if (pacer.Due())
+                sync([&] { client_->LoaderRefresh(report.BytesRead); });
+        };
         ReadBinaryRuns(in, sink, options, report);
         return;
     }
@@ -77,7 +104,7 @@ void TFileLoader::readFile(QIODevice &in, TLineSink &sink, TLoaderResult &result
     options.OnLine = [&](qint64 paragraphs) {
         if (paragraphs == firstRefresh)
             sync([&] { client_->LoaderRefresh(report.BytesRead); });
-        if (paragraphs % progressEvery == 0)
+        if (paragraphs % progressEvery == 0 && pacer.Due())
             sync([&] { client_->LoaderProgress(report.BytesRead); });
     };
     if (kind_ == TFileKind::Unix)
