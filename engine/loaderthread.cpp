@@ -101,10 +101,14 @@ void TFileLoader::readFile(QIODevice &in, TLineSink &sink, TLoaderResult &result
     }
     const qint64 firstRefresh = FirstRefreshAt(kind_);
     const qint64 progressEvery = ProgressEvery(kind_);
+    qint64 nextProgress = progressEvery; // counted up, not divided: this runs for every line
     options.OnLine = [&](qint64 paragraphs) {
         if (paragraphs == firstRefresh)
             sync([&] { client_->LoaderRefresh(report.BytesRead); });
-        if (paragraphs % progressEvery == 0 && pacer.Due())
+        if (paragraphs != nextProgress)
+            return;
+        nextProgress += progressEvery;
+        if (pacer.Due())
             sync([&] { client_->LoaderProgress(report.BytesRead); });
     };
     if (kind_ == TFileKind::Unix)
