@@ -12,17 +12,17 @@ namespace {
 class TStepPacer
 {
 public:
-    explicit TStepPacer(int intervalMs) : intervalMs_(intervalMs) {}
+    explicit TStepPacer(const std::atomic<int> &intervalMs) : intervalMs_(intervalMs) {}
     bool Due()
     {
-        if (clock_.isValid() && clock_.elapsed() < intervalMs_)
+        if (clock_.isValid() && clock_.elapsed() < intervalMs_.load(std::memory_order_relaxed))
             return false;
         clock_.start();
         return true;
     }
 
 private:
-    const qint64 intervalMs_;
+    const std::atomic<int> &intervalMs_;
     QElapsedTimer clock_;
 };
 

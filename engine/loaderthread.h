@@ -90,8 +90,8 @@ public:
     static qint64 FirstRefreshAt(TFileKind kind) { return kind == TFileKind::Dos ? 500 : 50; }
     static qint64 ProgressEvery(TFileKind kind) { return kind == TFileKind::Unix ? 500 : 2000; }
     static constexpr int DefaultStepIntervalMs = 100;
-    // Before start(): another pace (0: a step at every count or block).
-    void SetStepInterval(int ms) { stepIntervalMs_ = ms; }
+    // Another pace, from the next step on (0: a step at every count or block).
+    void SetStepInterval(int ms) { stepIntervalMs_.store(ms, std::memory_order_relaxed); }
 
 protected:
     void run() override;
@@ -106,7 +106,7 @@ private:
     std::shared_ptr<std::atomic<bool>> keepLoading_;
     const int maxLine_;
     const int paraLengthLimit_;
-    int stepIntervalMs_ = DefaultStepIntervalMs;
+    std::atomic<int> stepIntervalMs_{DefaultStepIntervalMs};
     bool inStep_ = false;   // user-interface thread only
     bool finished_ = false; // user-interface thread only
 };
