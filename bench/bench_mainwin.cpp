@@ -1,8 +1,9 @@
 // The generated 100 MB file opened through a document window of the main window, as a user opens
 // it (a background load): the time to the first painted screen (goal: under 100 ms) and to the end
 // of the load (goal: at most 1.2 times the engine's own load of the same file, the median of five
-// loads, each measured beside an engine load in the same iteration), with the paints of the whole
-// main window during the load (a few a second, never one per block); then, with that file open,
+// loads, each measured beside an engine load in the same iteration), with the widget paints and the
+// paint passes of the whole main window during the open (window_paints, paint_passes: the passes a
+// few a second, never one per block nor several per status refresh); then, with that file open,
 // one typed character from the key event to the painted screen, status panels and menu state
 // included (goal: under 2 ms).
 #include "bench/benchapp.h"
@@ -43,17 +44,21 @@ protected:
     }
 };
 
-// Counts the paints of every widget of one window.
+// Counts the paints of every widget of one window, and its paint passes: each synchronous repaint
+// and each batched update of the window is one pass, however many widgets it paints.
 class WindowPaintCounter : public QObject
 {
 public:
     explicit WindowPaintCounter(QWidget *window) : Window(window) { qApp->installEventFilter(this); }
     ~WindowPaintCounter() override { qApp->removeEventFilter(this); }
     int Paints = 0;
+    int Passes = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::UpdateRequest && watched == Window)
+            ++Passes;
         if (event->type() == QEvent::Paint && watched->isWidgetType()
             && static_cast<QWidget *>(watched)->window() == Window)
             ++Paints;
@@ -96,7 +101,7 @@ public:
 
     // Opens the file and runs the event loop until the load ends; the times are in ms.
     TMDIChild *Open(const QString &name, double *firstPaintMs = nullptr, double *loadMs = nullptr,
-                    int *windowPaints = nullptr)
+                    int *windowPaints = nullptr, int *windowPasses = nullptr)
     {
         WindowPaintCounter windowPaintCounter(Form.get());
         QElapsedTimer clock;
@@ -126,6 +131,8 @@ public:
             *loadMs = double(clock.nsecsElapsed()) / 1e6;
         if (windowPaints)
             *windowPaints = windowPaintCounter.Paints;
+        if (windowPasses)
+            *windowPasses = windowPaintCounter.Passes;
         child->Editor1->viewport()->removeEventFilter(&paints);
         return child;
     }
@@ -155,36 +162,49 @@ double engineLoadMs(const QString &name, bool wordWrap, int wrapColumn)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// Each iteration pairs a load in the window with an engine load, taking turns at going first (from
+// the second pair on, with the wrap of the window before), so that neither always meets the memory
+// and caches the other left; the ratio is taken per pair.
 void BM_MainWindowOpen100MB(benchmark::State &state)
 {
     bench::EnsureApplication();
     const QString &name = bench::GeneratedDosFile();
-    std::vector<double> firstPaints, loads, engines, ratios, paints;
+    bool wrap = true; // the wrap the document window gave the text, for the engine loads
+    int column = 0;
+    std::vector<double> firstPaints, loads, engines, ratios, paints, passes;
+    bool engineFirst = false;
     for (auto _ : state) {
         double firstPaint = 0, load = 0, engine = 0;
-        int windowPaints = 0;
-        MainWindowRun run;
-        TMDIChild *child = run.Open(name, &firstPaint, &load, &windowPaints);
-        if (!child) {
-            state.SkipWithError("the file did not open");
-            return;
+        int windowPaints = 0, windowPasses = 0;
+        if (engineFirst)
+            engine = engineLoadMs(name, wrap, column);
+        {
+            MainWindowRun run;
+            TMDIChild *child = run.Open(name, &firstPaint, &load, &windowPaints, &windowPasses);
+            if (!child) {
+                state.SkipWithError("the file did not open");
+                return;
+            }
+            wrap = child->Editor().WordWrap();
+            column = child->Editor().WrapColumn();
         }
-        const bool wrap = child->Editor().WordWrap();
-        const int column = child->Editor().WrapColumn();
-        run.Form.reset();
-        engine = engineLoadMs(name, wrap, column);
+        if (!engineFirst)
+            engine = engineLoadMs(name, wrap, column);
+        engineFirst = !engineFirst;
         state.SetIterationTime(load / 1000.0);
         firstPaints.push_back(firstPaint);
         loads.push_back(load);
         engines.push_back(engine);
         ratios.push_back(engine > 0 ? load / engine : 0);
         paints.push_back(windowPaints);
+        passes.push_back(windowPasses);
     }
     state.counters["first_paint_ms"] = median(firstPaints);
     state.counters["load_ms"] = median(loads);
     state.counters["engine_load_ms"] = median(engines);
     state.counters["load_to_engine"] = median(ratios);
     state.counters["window_paints"] = median(paints);
+    state.counters["paint_passes"] = median(passes);
 }
 BENCHMARK(BM_MainWindowOpen100MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

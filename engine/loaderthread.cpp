@@ -2,8 +2,31 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <utility>
+
+namespace {
+
+// Lets a step through the first time and then once the interval has passed since the last.
+class TStepPacer
+{
+public:
+    explicit TStepPacer(const std::atomic<int> &intervalMs) : intervalMs_(intervalMs) {}
+    bool Due()
+    {
+        if (clock_.isValid() && clock_.elapsed() < intervalMs_.load(std::memory_order_relaxed))
+            return false;
+        clock_.start();
+        return true;
+    }
+
+private:
+    const std::atomic<int> &intervalMs_;
+    QElapsedTimer clock_;
+};
+
+} // namespace
 
 TFileLoader::TFileLoader(TFileKind kind, const QString &fileName, TLoaderClient &client,
                          std::shared_ptr<std::atomic<bool>> keepLoading, int maxLine, int paraLengthLimit)
@@ -67,17 +90,25 @@ void TFileLoader::readFile(QIODevice &in, TLineSink &sink, TLoaderResult &result
     options.ParaLengthLimit = paraLengthLimit_;
     options.KeepLoading = keepLoading_.get();
     TLoadReport &report = result.Report;
+    TStepPacer pacer(stepIntervalMs_);
     if (kind_ == TFileKind::Binary) {
-        options.OnBlock = [&](qint64) { sync([&] { client_->LoaderRefresh(report.BytesRead); }); };
+        options.OnBlock = [&](qint64) {
+            if (pacer.Due())
+                sync([&] { client_->LoaderRefresh(report.BytesRead); });
+        };
         ReadBinaryRuns(in, sink, options, report);
         return;
     }
     const qint64 firstRefresh = FirstRefreshAt(kind_);
     const qint64 progressEvery = ProgressEvery(kind_);
+    qint64 nextProgress = progressEvery; // counted up, not divided: this runs for every line
     options.OnLine = [&](qint64 paragraphs) {
         if (paragraphs == firstRefresh)
             sync([&] { client_->LoaderRefresh(report.BytesRead); });
-        if (paragraphs % progressEvery == 0)
+        if (paragraphs != nextProgress)
+            return;
+        nextProgress += progressEvery;
+        if (pacer.Due())
             sync([&] { client_->LoaderProgress(report.BytesRead); });
     };
     if (kind_ == TFileKind::Unix)

@@ -81,9 +81,17 @@ public:
     // Lets a stopped loader that cannot be waited for now free itself once its thread ends.
     static void ReleaseWhenDone(std::unique_ptr<TFileLoader> loader);
 
-    // Paragraph counts that pace the refresh and progress steps of each kind.
+    // What paces the refresh and progress steps. The text kinds refresh once after the first
+    // FirstRefreshAt paragraphs; their first progress step comes after ProgressEvery paragraphs,
+    // each later one at a multiple of ProgressEvery once the step interval has passed since the
+    // last. A binary load refreshes after its first block, then after the first block to end once
+    // the interval has passed. Each step waits for the user-interface thread and makes it update
+    // the window, so the steps follow the clock, a few a second, never the blocks of the file.
     static qint64 FirstRefreshAt(TFileKind kind) { return kind == TFileKind::Dos ? 500 : 50; }
     static qint64 ProgressEvery(TFileKind kind) { return kind == TFileKind::Unix ? 500 : 2000; }
+    static constexpr int DefaultStepIntervalMs = 100;
+    // Another pace, from the next step on (0: a step at every count or block).
+    void SetStepInterval(int ms) { stepIntervalMs_.store(ms, std::memory_order_relaxed); }
 
 protected:
     void run() override;
@@ -98,6 +106,7 @@ private:
     std::shared_ptr<std::atomic<bool>> keepLoading_;
     const int maxLine_;
     const int paraLengthLimit_;
+    std::atomic<int> stepIntervalMs_{DefaultStepIntervalMs};
     bool inStep_ = false;   // user-interface thread only
     bool finished_ = false; // user-interface thread only
 };

@@ -184,9 +184,11 @@ void forEachLine(const char *buf, qsizetype n, char terminator, LineBuilder &bui
 int TParaListSink::AppendLine(const char *text, qsizetype length)
 {
     std::unique_lock<TParaList::TMutex> guard(list_->Lock(), std::defer_lock);
-    while (!guard.try_lock_for(std::chrono::milliseconds(20)))
-        if (keepLoading_ && !keepLoading_->load(std::memory_order_acquire))
-            return ecNoMemory; // cancelled while the window held the text: nothing more is kept
+    // The lock is nearly always free: a plain try first, since a timed one reads the clock.
+    if (!guard.try_lock())
+        while (!guard.try_lock_for(std::chrono::milliseconds(20)))
+            if (keepLoading_ && !keepLoading_->load(std::memory_order_acquire))
+                return ecNoMemory; // cancelled while the window held the text: nothing more is kept
     return list_->AppendPara(text, static_cast<int>(length), trim_);
 }
 

@@ -271,9 +271,9 @@ void TMDIChild::EditorShowStatus()
     TTextFileEditor &ed = Editor();
     const bool loading = ed.BackgroundLoading && ed.FileBytes > 0;
     if (loading) {
-        // A load reports every few thousand lines and waits for each report: the panels, the
-        // meter and the caption follow a few times a second, not at the loader's pace, so the
-        // repaints they cause neither hold up the loader nor take the text's lock per block.
+        // The loader waits for each of its reports: the panels, the meter and the caption follow
+        // a few times a second whoever asks (the loader, the user's keys), so the repaints they
+        // cause neither hold up the loader nor take the text's lock at every report.
         if (FLoadStatusClock.isValid() && FLoadStatusClock.elapsed() < LoadStatusIntervalMs)
             return;
         FLoadStatusClock.start();
@@ -284,7 +284,11 @@ void TMDIChild::EditorShowStatus()
         return;
     const double done = ed.IsBinary ? double(ed.LoadedBytes) : double(ed.TextLength());
     const int percent = int(std::lround(std::min(100.0, done / double(ed.FileBytes) * 100.0)));
+    // A progress bar paints a new value at once, and that paint takes everything else pending in
+    // the window with it; the meter joins the window's next paint with the panels and caption.
+    Meter->setUpdatesEnabled(false);
     Meter->setValue(percent);
+    Meter->setUpdatesEnabled(true); // schedules the meter's paint
     setWindowTitle(FileNamePart(ed.FileName()) + KindTag(ed.Kind()) + QStringLiteral("Loaded: ") +
                    QString::number(percent) + QStringLiteral("%"));
 }

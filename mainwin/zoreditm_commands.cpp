@@ -204,12 +204,18 @@ void TMainForm::UpdateStatusBar()
         return;
     TMDIChild *child = ActiveChild();
     const TStatusTexts t = StatusTextsOf(child ? &child->Active() : nullptr);
-    Panel2->setText(t.Panel2);
-    Panel2->repaint();
+    // The caret position and the top line show at once when they change; a panel whose text
+    // stays is not painted again (a background load refreshes the status while both stay).
+    const auto showNow = [](QLabel *panel, const QString &text) {
+        if (panel->text() == text)
+            return;
+        panel->setText(text);
+        panel->repaint();
+    };
+    showNow(Panel2, t.Panel2);
     Panel3->setText(t.Panel3);
     Panel4->setText(t.Panel4);
-    Panel5->setText(t.Panel5);
-    Panel5->repaint();
+    showNow(Panel5, t.Panel5);
     Panel6->setText(t.Panel6);
     Panel7->setText(t.Panel7);
     // The Edit menu follows every status refresh (its keys act at once); the state just applied

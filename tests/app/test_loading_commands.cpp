@@ -106,8 +106,9 @@ protected:
         if (HasFatalFailure())
             return;
 
-        // Short lines, many of them: the loader reports to the window every few thousand lines
-        // and waits for each report, so the load lasts as long as the commands below.
+        // Short lines, many of them: the loader is made to report to the window every few
+        // thousand lines (startLoad) and waits for each report, so the load lasts as long as the
+        // commands below.
         original.reserve(10'000'000);
         for (int n = 1; original.size() < 10'000'000; ++n)
             original += "line " + QByteArray::number(n).rightJustified(6, '0') + " of the text\r\n";
@@ -171,6 +172,8 @@ protected:
             return nullptr;
         EXPECT_TRUE(doc->Editor().WordWrap());
         EXPECT_TRUE(doc->LoadingInBackground());
+        if (TFileLoader *loader = doc->Editor().DosLoader())
+            loader->SetStepInterval(0); // a report at every count, as the pace of the commands
         QDeadlineTimer deadline(30000);
         while (doc->LoadingInBackground() && doc->Editor().ParaCount() < 3000 && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

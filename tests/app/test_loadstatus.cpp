@@ -34,6 +34,9 @@ TEST_F(DocumentsTest, LoadRefreshesTheWindowAFewTimesASecond)
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(child->LoadingInBackground());
+    // A report at every count, each waited for: the load lasts past the first status interval.
+    if (TFileLoader *loader = child->Editor().DosLoader())
+        loader->SetStepInterval(0);
     QObject::connect(child, &QWidget::windowTitleChanged, [&] { ++titles; });
     QObject::connect(child->Meter, &QProgressBar::valueChanged, [&](int v) { meter << v; });
 

@@ -155,6 +155,7 @@ TEST(LoaderThread, BackgroundLoadGivesTheParagraphsOfAForegroundLoad)
         const QString path = writeTextFile(dir, r.name, 3 * 1000 * 1000, r.end, r.finalEnd);
         FakeClient client;
         TFileLoader loader(r.kind, path, client, client.keep.Shared(), 32767, 32767);
+        loader.SetStepInterval(0); // a step at every count, whatever the speed
         loader.start();
         ASSERT_TRUE(waitFor([&] { return client.finishes == 1; })) << r.name;
         loader.wait();
@@ -173,6 +174,41 @@ TEST(LoaderThread, BackgroundLoadGivesTheParagraphsOfAForegroundLoad)
             EXPECT_EQ(client.progresses, n / TFileLoader::ProgressEvery(r.kind)) << r.name;
             // The user-interface thread saw the text grow while the loader ran.
             ASSERT_FALSE(client.parasAtProgress.empty());
+            EXPECT_EQ(client.parasAtProgress.front(), static_cast<size_t>(TFileLoader::ProgressEvery(r.kind)));
+        }
+    }
+}
+
+// Steps follow the clock, not the file: within one interval a load of any size shows its first
+// lines and its progress once, and a binary view refreshes after its first block only, besides
+// the steps of the end.
+TEST(LoaderThread, StepsComeOncePerIntervalNotPerBlock)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *name;
+        QByteArray end;
+        TFileKind kind;
+    } rows[] = {
+        {"dos.txt", "\r\n", TFileKind::Dos},
+        {"unix.txt", "\n", TFileKind::Unix},
+        {"binary-view.bin", QByteArray("\0\x01", 2), TFileKind::Binary},
+    };
+    for (const auto &r : rows) {
+        const QString path = writeTextFile(dir, r.name, 3 * 1000 * 1000, r.end, true);
+        FakeClient client;
+        TFileLoader loader(r.kind, path, client, client.keep.Shared(), 32767, 32767);
+        loader.SetStepInterval(3600 * 1000);
+        loader.start();
+        ASSERT_TRUE(waitFor([&] { return client.finishes == 1; })) << r.name;
+        loader.wait();
+        EXPECT_EQ(client.sink->paras, readSynchronously(path, r.kind)) << r.name;
+        EXPECT_EQ(client.lastBytes, QFileInfo(path).size()) << r.name;
+        EXPECT_EQ(client.refreshes, 2) << r.name; // the first lines (or block) and the end
+        if (r.kind != TFileKind::Binary) {
+            EXPECT_EQ(client.progresses, 1) << r.name;
+            ASSERT_EQ(client.parasAtProgress.size(), 1u) << r.name;
             EXPECT_EQ(client.parasAtProgress.front(), static_cast<size_t>(TFileLoader::ProgressEvery(r.kind)));
         }
     }
