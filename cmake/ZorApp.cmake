@@ -9,3 +9,10 @@ zor_static_library(zor_app SOURCES ${_app_sources}
   LINK zor_engine zor_platform Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Multimedia Qt6::Concurrent)
 # The program finds the resource bundle beside itself; tests run from the same folder.
 add_dependencies(zor_app zorres)
+# Units whose file-local helpers or global names clash with another unit's when batched.
+set_source_files_properties(
+  ${PROJECT_SOURCE_DIR}/tools/zorclip.cpp ${PROJECT_SOURCE_DIR}/tools/filestate.cpp
+  ${PROJECT_SOURCE_DIR}/mainwin/finderscmds.cpp ${PROJECT_SOURCE_DIR}/mainwin/textcmds.cpp
+  ${PROJECT_SOURCE_DIR}/mainwin/zorsort.cpp ${PROJECT_SOURCE_DIR}/mainwin/transformcmds.cpp
+  ${PROJECT_SOURCE_DIR}/tools/qwkview.cpp ${PROJECT_SOURCE_DIR}/tools/search/bgsearch.cpp
+  TARGET_DIRECTORY zor_app PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -7,6 +7,17 @@ set(ZOR_PCH_HEADERS <QByteArray> <QString> <QStringList> <QList> <QHash> <QObjec
     <QWidget> <QDialog> <QLabel> <QPushButton> <QBoxLayout> <QPainter> <QFile> <QDir>
     <QFileInfo> <QTimer> <functional> <memory> <vector> <string> <algorithm> <optional>)
 
+# Unity builds: a batch of units compiles as one, so the sanitized Debug build parses the
+# precompiled header and instantiates the shared Qt/gtest templates once per batch instead of
+# once per file (about a third of the compile time for the test programs).
+option(ZOR_UNITY_BUILD "Compile the libraries and test programs in batches of units" ON)
+set(ZOR_UNITY_BATCH 8 CACHE STRING "Units per unity batch")
+function(zor_unity target)
+  if(ZOR_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZOR_UNITY_BATCH})
+  endif()
+endfunction()
+
 # Warnings for our own code only.
 function(zor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -34,6 +45,7 @@ function(zor_static_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINK})
     zor_warnings(${name})
+    zor_unity(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -61,6 +73,7 @@ function(zor_test_program name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
   zor_warnings(${name})
+  zor_unity(${name})
   set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/common/lsan.supp:print_suppressions=0")
   if(ZOR_CTEST_PER_CASE)
     gtest_discover_tests(${name}

@@ -11,7 +11,7 @@ packages=(
   libhunspell-dev hunspell-en-us libmythes-dev mythes-en-us
   pxlib-dev tango-icon-theme
   fonts-dejavu-core xdg-utils ripgrep
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   xvfb openbox xdotool x11-utils imagemagick poppler-utils
 )
 
