@@ -89,4 +89,3 @@ BENCHMARK(BM_TypeInMiddleParagraph)->Unit(benchmark::kMicrosecond)->Iterations(1
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -53,11 +53,16 @@ struct View {
     }
 };
 
+// Made once for both benchmarks, and gone with the application's first steps of shutting down,
+// while the widgets can still be destroyed.
 View &view()
 {
     bench::EnsureApplication();
-    static View v;
-    return v;
+    static View *v = [] {
+        qAddPostRoutine([] { delete v; });
+        return new View;
+    }();
+    return *v;
 }
 
 void BM_PaintFullScreen(benchmark::State &state)

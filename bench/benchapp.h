@@ -1,20 +1,15 @@
 #pragma once
-// One application object for the whole benchmark program, made on first use: the editor core holds
+// One application object for the whole benchmark program, made by its main(): the editor core holds
 // fonts and the view benchmarks make widgets, so it is a QApplication, off-screen.
 #include <QApplication>
 
 namespace bench {
 
+// The application lives in main() for the whole run: one left to the exit handlers would outlive
+// the platform plug-in it needs and crash the program on its way out.
 inline void EnsureApplication()
 {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "zor_bench";
-    static char *argv[] = {arg0, nullptr};
-    static QApplication app(argc, argv);
+    Q_ASSERT(QCoreApplication::instance());
 }
 
 } // namespace bench
