@@ -1,9 +1,14 @@
-// A text big enough that opening it loads in the background and the load is still running when
-// the test's next step comes: one CR LF line repeated to at least `size` bytes.
+// Large files loading in the background, for the window tests.
 #pragma once
 
-#include <QByteArray>
+#include "mainwin/childwin.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QTest>
+
+// A text big enough that opening it loads in the background and the load is still running when
+// the test's next step comes: one CR LF line repeated to at least `size` bytes.
 inline QByteArray LongLoadingText(qsizetype size = 40'000'000)
 {
     QByteArray text;
@@ -11,4 +16,20 @@ inline QByteArray LongLoadingText(qsizetype size = 40'000'000)
     while (text.size() < size)
         text += "a line of text that repeats and repeats\r\n";
     return text;
+}
+
+// Runs the event loop until the document's background load ends, pressing Down once in its first
+// pane as soon as the text has grown past a screenful's start, as a user reading along would.
+// Returns whether the key was pressed before the load ended.
+inline bool PressDownWhileLoading(TMDIChild &child)
+{
+    bool moved = false;
+    while (child.LoadingInBackground()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!moved && child.Editor().LineCount() > 10) {
+            QTest::keyClick(child.Editor1, Qt::Key_Down);
+            moved = true;
+        }
+    }
+    return moved;
 }

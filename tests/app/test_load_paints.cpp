@@ -1,6 +1,7 @@
 // What the main window paints while a large file loads in the background: a few passes a second
 // that show the progress and the text arriving, never a pass per block of the file or several per
 // status refresh; and the status panels that are painted at once only when their text changes.
+#include "longload.h"
 #include "mainwindow_fixture.h"
 
 #include <QElapsedTimer>
@@ -77,14 +78,7 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     QObject::connect(child->Meter, &QProgressBar::valueChanged, [&](int v) { meter << v; });
 
     // The user moves the caret down a line while the text grows.
-    bool moved = false;
-    while (child->LoadingInBackground()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!moved && child->Editor().LineCount() > 10) {
-            QTest::keyClick(child->Editor1, Qt::Key_Down);
-            moved = true;
-        }
-    }
+    const bool moved = PressDownWhileLoading(*child);
     const qint64 elapsed = clock.elapsed();
     settle();
     ASSERT_TRUE(moved);

@@ -1,6 +1,7 @@
 // What the window shows while a large file loads in the background: the status refreshes, the
 // meter and the caption follow the load a few times a second, never at every report of the
 // loader, and the load's end shows the exact final state.
+#include "longload.h"
 #include "documents_fixture.h"
 
 #include <QElapsedTimer>
@@ -41,14 +42,7 @@ TEST_F(DocumentsTest, LoadRefreshesTheWindowAFewTimesASecond)
     QObject::connect(child->Meter, &QProgressBar::valueChanged, [&](int v) { meter << v; });
 
     // The user moves the caret while the text grows.
-    bool moved = false;
-    while (child->LoadingInBackground()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!moved && child->Editor().LineCount() > 10) {
-            QTest::keyClick(child->Editor1, Qt::Key_Down);
-            moved = true;
-        }
-    }
+    const bool moved = PressDownWhileLoading(*child);
     const qint64 elapsed = clock.elapsed();
     ASSERT_TRUE(moved);
 
