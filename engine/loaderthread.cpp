@@ -1,32 +1,10 @@
 #include "engine/loaderthread.h"
+#include "engine/pacer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <utility>
-
-namespace {
-
-// Lets a step through the first time and then once the interval has passed since the last.
-class TStepPacer
-{
-public:
-    explicit TStepPacer(const std::atomic<int> &intervalMs) : intervalMs_(intervalMs) {}
-    bool Due()
-    {
-        if (clock_.isValid() && clock_.elapsed() < intervalMs_.load(std::memory_order_relaxed))
-            return false;
-        clock_.start();
-        return true;
-    }
-
-private:
-    const std::atomic<int> &intervalMs_;
-    QElapsedTimer clock_;
-};
-
-} // namespace
 
 TFileLoader::TFileLoader(TFileKind kind, const QString &fileName, TLoaderClient &client,
                          std::shared_ptr<std::atomic<bool>> keepLoading, int maxLine, int paraLengthLimit)
@@ -90,10 +68,11 @@ void TFileLoader::readFile(QIODevice &in, TLineSink &sink, TLoaderResult &result
     options.ParaLengthLimit = paraLengthLimit_;
     options.KeepLoading = keepLoading_.get();
     TLoadReport &report = result.Report;
-    TStepPacer pacer(stepIntervalMs_);
+    TPacer pacer;
+    const auto due = [&] { return pacer.Due(stepIntervalMs_.load(std::memory_order_relaxed)); };
     if (kind_ == TFileKind::Binary) {
         options.OnBlock = [&](qint64) {
-            if (pacer.Due())
+            if (due())
                 sync([&] { client_->LoaderRefresh(report.BytesRead); });
         };
         ReadBinaryRuns(in, sink, options, report);
@@ -108,7 +87,7 @@ void TFileLoader::readFile(QIODevice &in, TLineSink &sink, TLoaderResult &result
         if (paragraphs != nextProgress)
             return;
         nextProgress += progressEvery;
-        if (pacer.Due())
+        if (due())
             sync([&] { client_->LoaderProgress(report.BytesRead); });
     };
     if (kind_ == TFileKind::Unix)

@@ -274,9 +274,8 @@ void TMDIChild::EditorShowStatus()
         // The loader waits for each of its reports: the panels, the meter and the caption follow
         // a few times a second whoever asks (the loader, the user's keys), so the repaints they
         // cause neither hold up the loader nor take the text's lock at every report.
-        if (FLoadStatusClock.isValid() && FLoadStatusClock.elapsed() < LoadStatusIntervalMs)
+        if (!FLoadStatusPacer.Due(LoadStatusIntervalMs))
             return;
-        FLoadStatusClock.start();
     }
     if (FManager)
         FManager->UpdateButtons();

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "components/zorvekvar.h"
+#include "engine/pacer.h"
 #include "engine/textfileeditor.h"
 
-#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
@@ -124,6 +124,6 @@ private:
     QPointer<TDocumentManager> FManager;
     bool FUnasked = false;
     bool FAgreed = false;
-    QElapsedTimer FLoadStatusClock; // the last status shown during a background load
+    TPacer FLoadStatusPacer; // the status shown during a background load, a few times a second
     bool FClosed = false;
 };

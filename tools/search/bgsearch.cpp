@@ -1,13 +1,13 @@
 #include "tools/search/bgsearch.h"
 
 #include "config/settings.h"
+#include "engine/pacer.h"
 #include "platform/prompts.h"
 #include "tools/filefinddlg.h"
 #include "tools/search/resultssink.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSaveFile>
 
 TBGSearch *BGSearch = nullptr;
@@ -62,10 +62,9 @@ void TBGSearch::run()
     // The first file's progress is always shown, then at most one every StatusInterval: a wait
     // for the user-interface thread per file would bound the search by that thread's speed, and
     // no one reads thousands of file names a second.
-    Engine.OnStatus = [this, sinceStatus = QElapsedTimer()](const QString &status) mutable {
-        if (Detached || (sinceStatus.isValid() && sinceStatus.elapsed() < StatusInterval))
+    Engine.OnStatus = [this, pacer = TPacer()](const QString &status) mutable {
+        if (Detached || !pacer.Due(StatusInterval))
             return;
-        sinceStatus.start();
         QMetaObject::invokeMethod(this, [this, status] { ShowStatus(status); }, Qt::BlockingQueuedConnection);
     };
     Engine.OnHit = [this](const TSearchHit &hit) {
