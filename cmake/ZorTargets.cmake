@@ -15,6 +15,11 @@ set(ZOR_UNITY_BATCH 8 CACHE STRING "Units per unity batch")
 function(zor_unity target)
   if(ZOR_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZOR_UNITY_BATCH})
+    # A batch includes its units, so GCC takes a unit's anonymous namespace for a header's and
+    # warns about every test fixture defined in one.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
