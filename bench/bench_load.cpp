@@ -2,13 +2,13 @@
 // and the memory the loaded text takes per byte of file (goals: 100 MB/s, 2.5 bytes per byte).
 #include "bench/benchapp.h"
 #include "bench/genfile.h"
+#include "bench/memory.h"
 #include "engine/textfileeditor.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 
 namespace {
@@ -18,11 +18,6 @@ const QString &generatedFile()
     return bench::GeneratedDosFile();
 }
 
-size_t heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 void BM_LoadDosFileWordWrap(benchmark::State &state)
 {
@@ -32,7 +27,7 @@ void BM_LoadDosFileWordWrap(benchmark::State &state)
     double bytesPerByte = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const size_t before = heapInUse();
+        const size_t before = bench::MemoryInUse();
         auto editor = std::make_unique<TTextFileEditor>();
         editor->SetTrimWhiteSpace(false);
         editor->SetWrapColumn(80);
@@ -40,7 +35,7 @@ void BM_LoadDosFileWordWrap(benchmark::State &state)
         state.ResumeTiming();
         editor->LoadFromFile(name);
         state.PauseTiming();
-        bytesPerByte = static_cast<double>(heapInUse() - before) / static_cast<double>(size);
+        bytesPerByte = static_cast<double>(bench::MemoryInUse() - before) / static_cast<double>(size);
         benchmark::DoNotOptimize(editor->ParaCount());
         editor.reset();
         state.ResumeTiming();

@@ -1,21 +1,14 @@
 // Text store: loading with word wrap, re-wrapping everything, typing in the middle of a big text.
+#include "bench/memory.h"
 #include "bench/textgen.h"
 #include "engine/paralist.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <memory>
 
 namespace {
 
-// Bytes the allocator has handed out and not got back (small and mapped blocks, with their
-// bookkeeping), so the figure includes the allocator's own overhead.
-size_t heapInUse()
-{
-    const struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
-}
 
 std::unique_ptr<TParaList> load(const std::vector<std::string_view> &lines, int wrapColumn)
 {
@@ -38,9 +31,9 @@ void BM_AppendWithWrap80(benchmark::State &state)
     const auto &ls = lines();
     double perByte = 0;
     for (auto _ : state) {
-        const size_t before = heapInUse();
+        const size_t before = bench::MemoryInUse();
         auto list = load(ls, 80);
-        perByte = double(heapInUse() - before) / double(text.size());
+        perByte = double(bench::MemoryInUse() - before) / double(text.size());
         benchmark::DoNotOptimize(list->LineCount());
         state.PauseTiming();
         list.reset();

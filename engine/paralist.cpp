@@ -74,7 +74,7 @@ TParaList::TParaList(TParaListListener *owner, bool wordWrap, int undoBufferSize
         FListeners.push_back(owner);
     int err = 0;
     auto node = makeNode("", 0, err);
-    FChunks.emplace_back();
+    FChunks.emplace_back(FPool);
     FChunks[0].Lines = node->LineCount();
     FFirst = FLast = node.get();
     FChunks[0].Nodes.push_back(std::move(node));
@@ -348,7 +348,7 @@ void TParaList::linkAt(int para, TParaNodePtr node)
     ch.Lines += raw->LineCount();
     ch.Nodes.insert(ch.Nodes.begin() + index, std::move(node));
     if (int(ch.Nodes.size()) > kChunkMax) {
-        Chunk tail;
+        Chunk tail(FPool);
         tail.Nodes.assign(std::make_move_iterator(ch.Nodes.begin() + kChunkTarget),
                           std::make_move_iterator(ch.Nodes.end()));
         ch.Nodes.resize(kChunkTarget);
@@ -538,7 +538,7 @@ void TParaList::doDeletePara(TParaListListener *editor, int para)
 bool TParaList::roomAtEnd()
 {
     try {
-        if (std::vector<TParaNodePtr> &nodes = FChunks.back().Nodes; int(nodes.size()) < kChunkMax) {
+        if (auto &nodes = FChunks.back().Nodes; int(nodes.size()) < kChunkMax) {
             if (nodes.size() == nodes.capacity())
                 nodes.reserve(std::min(std::max<size_t>(16, 2 * nodes.size()), size_t(kChunkMax)));
             return true;
@@ -548,7 +548,7 @@ bool TParaList::roomAtEnd()
         if (FChunks.size() == FChunks.capacity())
             FChunks.reserve(2 * FChunks.size());
         Chunk &ch = FChunks.back();
-        Chunk tail;
+        Chunk tail(FPool);
         tail.Nodes.reserve(kChunkMax);
         tail.Nodes.push_back(std::move(ch.Nodes.back()));
         ch.Nodes.pop_back();

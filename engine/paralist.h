@@ -174,8 +174,10 @@ public:
     bool AdjustMarkers() const { return FAdjustMarkers; }
 
 private:
+    // A run of consecutive nodes; its pointers live in the pool beside the nodes.
     struct Chunk {
-        std::vector<TParaNodePtr> Nodes;
+        explicit Chunk(TParaPool &pool) : Nodes(TPoolAllocator<TParaNodePtr>(pool)) {}
+        std::vector<TParaNodePtr, TPoolAllocator<TParaNodePtr>> Nodes;
         int Lines = 0;
     };
     struct Loc {

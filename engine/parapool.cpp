@@ -1,6 +1,7 @@
 #include "engine/parapool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -9,7 +10,6 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 // Under AddressSanitizer free and unused pool memory is poisoned and every piece is followed by a
@@ -24,6 +24,7 @@
 
 #ifdef ZOR_POOL_ASAN
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #define ZOR_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define ZOR_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
 #else
@@ -39,31 +40,60 @@ constexpr size_t RedZone = 16;
 constexpr size_t RedZone = 0;
 #endif
 
+constexpr size_t HugePage = size_t(2) << 20;
+
+std::atomic<size_t> mappedBytes{0};
+
 // Loading a large text fills hundreds of megabytes of fresh memory, and taking it one page fault
-// per 4 KB page dominated the load time. A large block is filled from start to end right after it
-// is obtained, so it asks for huge pages for its 2 MB-aligned part and has its pages made present
-// in one call. Both are hints: when the system refuses, the pages come on first use as before.
-void prepareLargeBlock(std::byte *block, size_t size)
+// per 4 KB page dominated the load time (more so on a thread beside the window's: each fault then
+// costs the other processors' page tables too). So a large block comes straight from the system,
+// aligned to huge pages, and asks for them: a 2 MB page per fault. Returns null where that is not
+// to be had (the heap then serves the block as any other).
+std::byte *mapLargeBlock(size_t size)
 {
 #if defined(__linux__)
-    const auto first = reinterpret_cast<uintptr_t>(block);
-    const auto alignedRange = [first, size](uintptr_t unit) {
-        const uintptr_t begin = (first + unit - 1) & ~(unit - 1);
-        const uintptr_t end = (first + size) & ~(unit - 1);
-        return std::pair<void *, size_t>(reinterpret_cast<void *>(begin), end > begin ? end - begin : 0);
-    };
+    // One huge page more than asked, to cut an aligned block out of it.
+    const size_t span = size + HugePage;
+    void *m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+        return nullptr;
+    auto *first = static_cast<std::byte *>(m);
+    auto *block = reinterpret_cast<std::byte *>((reinterpret_cast<uintptr_t>(first) + HugePage - 1) & ~(HugePage - 1));
+    if (const size_t head = size_t(block - first); head > 0)
+        munmap(first, head);
+    if (const size_t tail = size_t((first + span) - (block + size)); tail > 0)
+        munmap(block + size, tail);
+    // A hint: when the system refuses, the block has small pages.
 #if defined(MADV_HUGEPAGE)
-    if (const auto [p, n] = alignedRange(uintptr_t(2) << 20); n > 0)
-        madvise(p, n, MADV_HUGEPAGE);
+    madvise(block, size, MADV_HUGEPAGE);
 #endif
-#if defined(MADV_POPULATE_WRITE)
-    if (const auto [p, n] = alignedRange(uintptr_t(sysconf(_SC_PAGESIZE))); n > 0)
-        madvise(p, n, MADV_POPULATE_WRITE);
+#ifdef ZOR_POOL_ASAN
+    __lsan_register_root_region(block, size); // the leak check looks for heap pointers in the nodes
 #endif
+    mappedBytes += size;
+    return block;
 #else
-    (void)block;
     (void)size;
+    return nullptr;
 #endif
+}
+
+void freeBlock(std::byte *data, size_t size, bool mapped) noexcept
+{
+#if defined(__linux__)
+    if (mapped) {
+#ifdef ZOR_POOL_ASAN
+        __lsan_unregister_root_region(data, size);
+#endif
+        munmap(data, size);
+        mappedBytes -= size;
+        return;
+    }
+#else
+    (void)size;
+    (void)mapped;
+#endif
+    delete[] data;
 }
 
 void *popFree(void *&head)
@@ -79,24 +109,31 @@ void *popFree(void *&head)
 TParaPool::~TParaPool()
 {
     assert(FLive == 0 && "a paragraph node outlived its list");
-#ifdef ZOR_POOL_ASAN
-    // The heap's own checks must not trip over our poison when the blocks go back.
-    for (const Block &b : FBlocks)
-        ZOR_UNPOISON(b.Data.get(), b.Size);
-#endif
+    for (const Block &b : FBlocks) {
+        // The heap's own checks must not trip over our poison when the blocks go back.
+        ZOR_UNPOISON(b.Data, b.Size);
+        freeBlock(b.Data, b.Size, b.Mapped);
+    }
+}
+
+size_t TParaPool::MappedBytes()
+{
+    return mappedBytes.load(std::memory_order_relaxed);
 }
 
 void TParaPool::newBlock(size_t atLeast)
 {
     const size_t size = std::max(FNextBlockSize, atLeast);
-    // Not zeroed: a piece is written before use.
-    FBlocks.push_back({std::unique_ptr<std::byte[]>(new std::byte[size]), size});
-    FNext = FBlocks.back().Data.get();
+    FBlocks.reserve(FBlocks.size() + 1); // before the block is obtained: nothing is lost if it throws
+    std::byte *data = size >= LargeBlock ? mapLargeBlock(size) : nullptr;
+    const bool mapped = data != nullptr;
+    if (!data)
+        data = new std::byte[size]; // not zeroed: a piece is written before use
+    FBlocks.push_back({data, size, mapped});
+    FNext = data;
     FLeft = size;
     FBlockBytes += size;
     FNextBlockSize = std::min(FNextBlockSize * 2, MaxBlock);
-    if (size >= LargeBlock)
-        prepareLargeBlock(FNext, size);
     ZOR_POISON(FNext, FLeft);
 }
 

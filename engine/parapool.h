@@ -1,11 +1,11 @@
-// Memory for the paragraph nodes of one list. Nodes are carved from large blocks, so loading a
-// text costs no heap allocation per paragraph; a released node's memory is kept by size and
-// handed out again for a node of the same size. Blocks go back to the heap only with the pool.
-// Not thread-safe: the list's lock covers every use.
+// Memory for the paragraph nodes of one list, and for its index. Nodes are carved from large
+// blocks, so loading a text costs no heap allocation per paragraph; a released node's memory is
+// kept by size and handed out again for a node of the same size. Blocks go back to the system
+// only with the pool. Not thread-safe: the list's lock covers every use.
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <type_traits>
 #include <vector>
 
 class TParaPool {
@@ -25,6 +25,8 @@ public:
     size_t LiveCount() const { return FLive; }
     // Bytes of the blocks obtained from the heap (not counting large allocations).
     size_t BlockBytes() const { return FBlockBytes; }
+    // Bytes of the large blocks that all pools hold straight from the system, outside the heap.
+    static size_t MappedBytes();
 
     static constexpr size_t Grain = 8;
     // Larger requests go to the heap one by one: they are rare and would fragment the blocks.
@@ -38,8 +40,9 @@ private:
     void newBlock(size_t atLeast);
 
     struct Block {
-        std::unique_ptr<std::byte[]> Data;
+        std::byte *Data;
         size_t Size;
+        bool Mapped; // obtained from the system directly, not from the heap
     };
     std::vector<Block> FBlocks;
     std::byte *FNext = nullptr;
@@ -49,4 +52,42 @@ private:
     // Heads of the released-memory lists by size / Grain; each free piece holds the next's address.
     std::vector<void *> FFree;
     size_t FLive = 0;
+};
+
+// A standard allocator over a pool, for the containers that live and die with the pool's list
+// (the index of its nodes), so that filling a large text takes their memory from the pool's
+// prepared blocks as well. Containers using it must go before the pool.
+template <typename T>
+class TPoolAllocator
+{
+public:
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    explicit TPoolAllocator(TParaPool &pool) noexcept : FPool(&pool) {}
+    template <typename U>
+    TPoolAllocator(const TPoolAllocator<U> &other) noexcept : FPool(&other.Pool())
+    {
+    }
+
+    T *allocate(size_t n) { return static_cast<T *>(FPool->Allocate(bytesFor(n))); }
+    void deallocate(T *p, size_t n) noexcept { FPool->Release(p, bytesFor(n)); }
+    TParaPool &Pool() const noexcept { return *FPool; }
+
+    template <typename U>
+    bool operator==(const TPoolAllocator<U> &other) const noexcept
+    {
+        return FPool == &other.Pool();
+    }
+
+private:
+    static size_t bytesFor(size_t n)
+    {
+        const size_t bytes = n * sizeof(T);
+        return (bytes + TParaPool::Grain - 1) / TParaPool::Grain * TParaPool::Grain;
+    }
+
+    TParaPool *FPool;
 };

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -98,6 +99,34 @@ TEST(ParaPool, ListNodesSurviveUndoRedoAndHistoryDrops)
         ASSERT_EQ(list.UndoGroup(nullptr, para, pos), 0);
         ASSERT_EQ(list.InsertText(nullptr, 1, 1, "k", 1), 0);
         list.SetUndoBufferSize(undoSize + 1); // a new history frees what the old one held
+    }
+}
+
+// A text large enough (some 7 MB) that its nodes and index fill blocks obtained from the system, edited where
+// the index must split and drop its chunks, stays the text a plain list of strings says.
+TEST(ParaPool, LargeTextSurvivesEditsAcrossItsIndex)
+{
+    TParaList list(nullptr, true, 0);
+    std::vector<std::string> model;
+    for (int i = 0; i < 60000; ++i) {
+        model.push_back("line " + std::to_string(i) + std::string(size_t(40 + i % 100), char('a' + i % 26)));
+        ASSERT_EQ(list.AppendPara(model.back().data(), int(model.back().size()), false), 0);
+    }
+    // Inserts crowd one chunk until it splits; deletes empty another one entirely.
+    std::vector<std::string> inserted;
+    for (int i = 0; i < 1100; ++i) {
+        inserted.push_back("inserted " + std::to_string(i));
+        ASSERT_EQ(list.InsertParaAfter(nullptr, 30000, int(inserted.back().size()), inserted.back().data()), 0);
+    }
+    for (int i = 0; i < 1100; ++i)
+        ASSERT_EQ(list.DeletePara(nullptr, 100), 0);
+    model.insert(model.begin() + 30000, inserted.rbegin(), inserted.rend());
+    model.erase(model.begin() + 99, model.begin() + 99 + 1100);
+    ASSERT_EQ(list.ParaCount(), int(model.size()) + 1); // the list keeps an empty last paragraph
+    for (int n : {1, 99, 100, 101, 28899, 28900, 29999, 30000, 31000, int(model.size())}) {
+        const TParaNode *node = list.FindPara(n);
+        ASSERT_NE(node, nullptr) << n;
+        EXPECT_EQ(std::string(node->Text(), size_t(node->Length())), model[size_t(n - 1)]) << n;
     }
 }
 
