@@ -119,6 +119,7 @@ public:
 
     void FocusMainWindow() override { focusMainWindow(FForm); }
     void PlaySystemSound(int event) override { playSound(FForm, event); }
+    bool RefusedWhileLoading() override { return FForm.Documents && FForm.Documents->LoadingInBackground(); }
 
 private:
     TMainForm &FForm;

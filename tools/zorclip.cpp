@@ -47,13 +47,15 @@ QString realName(const TListRow &row)
 }
 
 // The active pane's whole text or its selection onto the clipboard; false when the user declined
-// the whole text.
-bool copyFromPane(TCustomEditor &pane, const QString &question, QWidget *parent)
+// the whole text or the whole text is still loading.
+bool copyFromPane(TCustomEditor &pane, const QString &question, QWidget *parent, TPrivateClipHost &host)
 {
     if (pane.HasSelection()) {
         pane.ProcessCommand(ccCopy);
         return true;
     }
+    if (host.RefusedWhileLoading())
+        return false;
     if (Prompts().messageDlg(question, mtConfirmation, mbYesNo, mbNone, parent) != mbYes)
         return false;
     pane.SelectAll(true);
@@ -361,7 +363,7 @@ void TPrivateClip::CopyBtnClick()
     if (!pane || ClipsFolder().isEmpty())
         return;
     FHost.PlaySystemSound(CopySound);
-    if (!copyFromPane(*pane, QStringLiteral("Do you want to copy the entire document to a new clip?"), this))
+    if (!copyFromPane(*pane, QStringLiteral("Do you want to copy the entire document to a new clip?"), this, FHost))
         return;
     saveNewClip();
 }
@@ -396,7 +398,8 @@ void TPrivateClip::AppendBtnClick()
     const QString path = readableClipPath();
     if (path.isEmpty())
         return;
-    if (!copyFromPane(*doc, QStringLiteral("Do you want to append the entire document to the selected clip?"), this))
+    if (!copyFromPane(*doc, QStringLiteral("Do you want to append the entire document to the selected clip?"), this,
+                      FHost))
         return;
     TTextFileEditor &work = FHost.WorkEditor();
     work.Clear();

@@ -50,6 +50,9 @@ public:
     virtual bool NewDocument() = 0;
     virtual void FocusMainWindow() = 0;
     virtual void PlaySystemSound(int event) = 0;
+    // True, after telling the user so, while the active document's text still loads in the
+    // background: its whole text is not there yet.
+    virtual bool RefusedWhileLoading() = 0;
 };
 
 // Why a typed name cannot be a clip's name, as the message that says so; empty when it can. A

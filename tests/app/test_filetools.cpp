@@ -3,11 +3,13 @@
 // files, opening and deleting from the tracker, clearing the history; clips made by copy and cut,
 // pasted, appended, renamed and dropped, and the drag-options notice.
 #include "mainwindow_fixture.h"
+#include "longload.h"
 #include "components/coollist1.h"
 #include "config/settings.h"
 #include "engine/clipboard.h"
 #include "engine/editcommands.h"
 #include "engine/editorwidget.h"
+#include "engine/loaderthread.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "components/pfdelete.h"
@@ -27,6 +29,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -501,6 +504,48 @@ TEST_F(FileToolsTest, DropOptionsDecideWhereAClipGoes)
     child->Editor1DragDrop(PCListName, QPoint(1, 1)); // the top left cell: line 1, column 1
     EXPECT_EQ(ed.GetLine(1), "DROP");
     EXPECT_EQ(ed.GetLine(2), "line one");
+}
+
+TEST_F(FileToolsTest, WholeDocumentIsNotTakenIntoAClipWhileItStillLoads)
+{
+    write("home/ZORVEK/clips/notes", "kept\r\n");
+    PrivateClip->LoadList();
+    selectClip(QStringLiteral("notes"));
+    BackgroundOpen = true;
+    const QString big = write("big.txt", LongLoadingText());
+    ASSERT_TRUE(form->LoadAFile(big));
+    TMDIChild *doc = form->ActiveChild();
+    ASSERT_TRUE(doc);
+    const auto stopLoading = qScopeGuard([doc] { doc->Editor().StopLoading(); });
+    if (TFileLoader *loader = doc->Editor().DosLoader())
+        loader->SetStepInterval(0);
+    while (doc->LoadingInBackground() && doc->Editor().ParaCount() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(doc->LoadingInBackground()) << "the load ended before the clicks";
+    form->UpdateButtons();
+    ASSERT_TRUE(PrivateClip->CopyBtn->isEnabled());
+    ASSERT_TRUE(PrivateClip->AppendBtn->isEnabled());
+
+    // No selection: the whole text would be taken, and only part of it is there yet.
+    prompts.pushButton(mbOK).pushButton(mbOK);
+    const QString refusal =
+        QStringLiteral("This function can not be performed while this file is loading in the background!");
+    QTest::mouseClick(PrivateClip->CopyBtn, Qt::LeftButton);
+    QTest::mouseClick(PrivateClip->AppendBtn, Qt::LeftButton);
+    ASSERT_TRUE(doc->LoadingInBackground()) << "the load ended during the clicks";
+    ASSERT_EQ(prompts.asked().size(), 2);
+    for (const TPromptRecord &r : prompts.asked())
+        EXPECT_EQ(r.Text, refusal);
+    EXPECT_EQ(clipCaptions(), QStringList{"notes"});
+    EXPECT_EQ(read(clip("notes")), "kept\r\n");
+
+    // A selection is there in full: it still goes into a clip.
+    doc->Editor1->setFocus();
+    QTest::keyClick(doc->Editor1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(doc->Editor1, Qt::Key_End, Qt::ShiftModifier);
+    prompts.pushInput(QStringLiteral("first line"));
+    QTest::mouseClick(PrivateClip->CopyBtn, Qt::LeftButton);
+    EXPECT_EQ(read(clip("first line")), "a line of text that repeats and repeats\r\n");
 }
 
 TEST_F(FileToolsTest, DragOptionsNoticeShownOnceAndItsChoiceKept)
