@@ -268,8 +268,9 @@ TViewVRN::TViewVRN(TViewVRNHost &host, QWidget *mainWindow) : TToolWindowFrame(m
     for (const auto &[b, click] : clicks)
         connect(b, &QPushButton::clicked, this, [this, click = click] { (this->*click)(); });
     connect(PackIt, &QCheckBox::clicked, this, [this] { PackItClick(); });
-    connect(FolderLB, &QListWidget::currentRowChanged, this, [this] {
-        // A click or a key in the list; the program's own moves list the messages themselves.
+    // A click or a key in the list; the program's own moves list the messages themselves. A click
+    // makes the row current before it selects it: the messages are listed once it is selected.
+    connect(FolderLB, &QListWidget::itemSelectionChanged, this, [this] {
         if (FolderLB->hasFocus())
             FolderLBClick();
     });

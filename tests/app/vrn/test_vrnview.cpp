@@ -217,6 +217,30 @@ TEST_F(VrnViewTest, OpensFromTheToolsMenuWithFoldersMessagesAndPreview)
     EXPECT_EQ(v.FolderLB->currentRow(), 0);
 }
 
+TEST_F(VrnViewTest, AFolderClickedOrReachedByKeyListsItsMessages)
+{
+    TViewVRN &v = open();
+    QApplication::setActiveWindow(&v);
+    v.FolderLB->setFocus();
+    settle();
+    const QList<QListWidgetItem *> saved = v.FolderLB->findItems(QStringLiteral("Saved"), Qt::MatchExactly);
+    ASSERT_EQ(saved.size(), 1);
+    QTest::mouseClick(v.FolderLB->viewport(), Qt::LeftButton, {}, v.FolderLB->visualItemRect(saved.first()).center());
+    settle();
+    EXPECT_EQ(v.SelectedFolderRecord(), saved.first()->data(Qt::UserRole).toInt());
+    EXPECT_EQ(subjects(v), QStringList({"Kept"}));
+    EXPECT_EQ(v.MessageText->toPlainText(), onScreen("kept text"));
+    EXPECT_TRUE(v.EditBtn->isEnabled());
+    EXPECT_TRUE(v.DelFldBtn->isEnabled());
+    EXPECT_EQ(v.VRNStatus->Panel(0)->text(), QStringLiteral("Folders:  2     Messages In Selected Folder:  1"));
+
+    QTest::keyClick(v.FolderLB, Qt::Key_Up);
+    settle();
+    EXPECT_EQ(v.FolderLB->currentItem()->text(), QStringLiteral("inbox"));
+    EXPECT_EQ(subjects(v), QStringList({"Alpha", "Beta", "Gamma"}));
+    v.Button1->click();
+}
+
 TEST_F(VrnViewTest, MissingOrLockedFilesKeepTheViewerClosed)
 {
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Folders.Ndx")));
