@@ -7,6 +7,7 @@
 #include "mainwin/waitcursor.h"
 #include "platform/prompts.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSplitter>
@@ -52,6 +54,16 @@ TMDIChild::TMDIChild(TDocumentManager &manager, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(LoadingCaption);
     setAcceptDrops(true);
+    // The window's own Close takes Ctrl+W on X11, which is the Text menu's Wrap to paragraph: a
+    // key that two actions claim runs neither of them, so the menu keeps it.
+    if (QMenu *menu = systemMenu()) {
+        const QKeySequence wrapKey(Qt::CTRL | Qt::Key_W);
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(wrapKey) > 0)
+                action->setShortcuts(keys);
+        }
+    }
 
     auto *client = new QWidget(this);
     auto *layout = new QHBoxLayout(client);

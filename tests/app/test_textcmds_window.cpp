@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -434,6 +435,23 @@ TEST_F(TextCommandsWindowTest, SortCancelLeavesTheText)
     click("Sortlines1");
     EXPECT_EQ(edtest::Text(doc->Editor()), "b\na");
     EXPECT_FALSE(doc->Editor().CanUndo());
+}
+
+// The Text menu's Ctrl+W reaches Wrap to paragraph from a document window's pane, although the
+// window's own Close claims that key on X11 (a key that two actions claim runs neither).
+TEST_F(TextCommandsWindowTest, CtrlWWrapsToParagraphInADocumentWindow)
+{
+    TMDIChild *doc = newDocument("[one\n\ntwo  three|");
+    ASSERT_TRUE(doc);
+    QApplication::setActiveWindow(form.get());
+    doc->Editor1->setFocus();
+    settle();
+    form->UpdateButtons();
+    const QPointer<TMDIChild> window(doc);
+    QTest::keyClick(doc->Editor1, Qt::Key_W, Qt::ControlModifier);
+    settle();
+    ASSERT_TRUE(window && window->isVisible()) << "the key does not close the window";
+    EXPECT_EQ(edtest::Text(doc->Editor()), "one two three");
 }
 
 } // namespace
