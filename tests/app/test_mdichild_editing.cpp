@@ -1,6 +1,7 @@
 // Editing in a real document window of the main window: keys typed over a selection that reaches
 // the end of the text, Delete line as its own undo step, the hourglass of a long re-wrap started
-// from the Text menu, and the other pane of a split window repainting the lines an Enter moved.
+// from the Text menu, the other pane of a split window repainting the lines an Enter moved, and
+// word wrap switched on bringing a view scrolled to the right back to the start of the lines.
 #include "mainwindow_fixture.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QCursor>
 #include <QDir>
 #include <QTemporaryDir>
@@ -149,6 +151,44 @@ TEST_F(MDIChildEditingTest, EnterInOnePaneRepaintsTheLinesThatMovedInTheOther)
     for (int row = 3; row <= rows; ++row) {
         const QPoint inRow(lower->Editor().LeftMargin() + 2, (row - 1) * lh + lh / 2);
         EXPECT_TRUE(seen.Painted.contains(inRow)) << "row " << row;
+    }
+}
+
+TEST_F(MDIChildEditingTest, WordWrapOnScrollsBothPanesBackToTheStartOfTheLines)
+{
+    std::string text = "short\n";
+    for (int n = 0; n < 60; ++n)
+        text += "word ";
+    text += "end\n";
+    TMDIChild *child = newDocument(text);
+    ASSERT_TRUE(child);
+    QAction *wrap = form->Menus.action(QStringLiteral("Wordwrap1"));
+    ASSERT_TRUE(wrap);
+    if (child->Editor().WordWrap())
+        wrap->trigger();
+    settle();
+    ASSERT_FALSE(child->Editor().WordWrap());
+    child->Editor().SetWrapColumn(20); // narrower than the window
+    key(child->Editor1, Qt::Key_Z, Qt::AltModifier); // Window > Split
+    ASSERT_TRUE(child->SplitEditor);
+
+    // Both panes scrolled to the end of the long line.
+    for (TEditorWidget *pane : {child->Editor1, child->SplitEditor}) {
+        pane->setFocus();
+        settle();
+        key(pane, Qt::Key_Down);
+        key(pane, Qt::Key_End);
+        ASSERT_GT(pane->Editor().LeftColumn(), 0);
+        ASSERT_LT(pane->Editor().WrapColumn(), pane->Editor().VisibleCols());
+    }
+
+    wrap->trigger();
+    settle();
+    ASSERT_TRUE(child->Editor().WordWrap());
+    // Every column fits now, so no bar is left to scroll back with: the view starts at column 1.
+    for (TEditorWidget *pane : {child->Editor1, child->SplitEditor}) {
+        EXPECT_EQ(pane->Editor().LeftColumn(), 0) << pane->objectName().toStdString();
+        EXPECT_EQ(pane->horizontalScrollBar()->maximum(), 0) << pane->objectName().toStdString();
     }
 }
 
