@@ -1357,7 +1357,11 @@ void TCustomEditor::resetFromParagraphs()
     posToLineCol({FCaretPara, FCaretOffset + FCaretCol}, line, col);
     setCaretLineCol(line, std::min(col, maxColumn(line)));
     topFromAnchor();
-    FLeftColumn = std::min(FLeftColumn, MaxLeftColumn());
+    // Within the new horizontal range: once every column fits there is no bar left to scroll
+    // back with, and the start of every line would stay out of sight.
+    int firstLeft = 0, lastLeft = 0;
+    HorzScrollRange(firstLeft, lastLeft);
+    FLeftColumn = std::min(FLeftColumn, lastLeft);
     View().ScrollBarsChanged();
     View().InvalidateAll();
     if (FTopLine != oldTop)

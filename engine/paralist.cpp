@@ -704,6 +704,10 @@ int TParaList::SplitPara(TParaListListener *editor, int para, bool trim, int &in
     indent = int(ind.size());
     RecordCaret(para + 1, indent + 1);
     FAdjustMarkers = true;
+    // The panes hear of the split only now, after the last step narrowed the changed lines to
+    // one paragraph: every line from the split one down has moved.
+    FChangedFirst = std::max(1, firstLineOf(para));
+    FChangedLast = INT_MAX;
     if (!err)
         changed(editor, {TParaChange::ParaSplit, para, c, indent});
     return err;

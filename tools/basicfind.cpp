@@ -45,6 +45,9 @@ QComboBox *NewFindBox(QWidget *parent, const char *name)
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What the user types is what is searched for: a completion from the list would turn "wo"
+    // into "word" as soon as Enter is pressed.
+    box->setCompleter(nullptr);
     box->lineEdit()->setMaxLength(255);
     box->setMinimumContentsLength(30);
     return box;

@@ -119,6 +119,26 @@ TEST_F(FindWindowsTest, FindSearchesOnFromEachHitAndSaysWhenNoneIsLeft)
     EXPECT_EQ(FindString, QStringLiteral("two"));
 }
 
+// Typed over a box whose list holds a longer text that begins the same, the search is for the
+// text typed, not for the one from the list.
+TEST_F(FindWindowsTest, TypedSearchTextIsNotCompletedFromTheList)
+{
+    LastFind = {QStringLiteral("word")};
+    newDocument("|wo word");
+    form->RunHandler(QStringLiteral("Find1Click"));
+    TBasicFindDlg &find = *BasicFindDlg;
+    ASSERT_TRUE(find.isVisible());
+    activate(find);
+    QLineEdit *edit = find.FindBox->lineEdit();
+    focus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("wo"));
+    QTest::mouseClick(find.FindBtn, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(find.FindText(), QStringLiteral("wo"));
+    EXPECT_EQ(shown(), "[wo| word");
+}
+
 TEST_F(FindWindowsTest, TokensAreSearchedAsTheirCharactersAndReportedAsTyped)
 {
     newDocument("|a\tb c");

@@ -1,6 +1,7 @@
 // Editing in a real document window of the main window: keys typed over a selection that reaches
-// the end of the text, Delete line as its own undo step, and the hourglass of a long re-wrap
-// started from the Text menu.
+// the end of the text, Delete line as its own undo step, the hourglass of a long re-wrap started
+// from the Text menu, the other pane of a split window repainting the lines an Enter moved, and
+// word wrap switched on bringing a view scrolled to the right back to the start of the lines.
 #include "mainwindow_fixture.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QCursor>
 #include <QDir>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -101,6 +105,91 @@ TEST_F(MDIChildEditingTest, WordWrapOfALongTextShowsTheHourglass)
     settle();
     EXPECT_NE(child->Editor().WordWrap(), before);
     EXPECT_EQ(shapes, (std::vector<int>{int(Qt::WaitCursor), -1}));
+}
+
+// The parts of a pane the window system is asked to paint again.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget *w) { w->installEventFilter(this); }
+    QRegion Painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+TEST_F(MDIChildEditingTest, EnterInOnePaneRepaintsTheLinesThatMovedInTheOther)
+{
+    std::string text;
+    for (int n = 1; n <= 40; ++n)
+        text += "line " + std::to_string(n) + "\n";
+    TMDIChild *child = newDocument(text);
+    ASSERT_TRUE(child);
+    key(child->Editor1, Qt::Key_Z, Qt::AltModifier); // Window > Split
+    ASSERT_TRUE(child->SplitEditor);
+    TEditorWidget *upper = child->SplitEditor;
+    TEditorWidget *lower = child->Editor1;
+    upper->setFocus();
+    settle();
+    child->Split()->SetCaretPosition(3, 5);
+    settle();
+    ASSERT_GE(lower->Editor().VisibleRows(), 5);
+    ASSERT_EQ(lower->Editor().TopLine(), 1);
+
+    PaintedRegion seen(lower->viewport());
+    key(upper, Qt::Key_Return);
+    ASSERT_EQ(edtest::Text(child->Editor()).substr(0, 28), "line 1\nline 2\nline\n 3\nline 4");
+
+    // Every row of the lower pane from line 3 down shows other text now.
+    const int lh = lower->Editor().LineHeight();
+    const int rows = lower->Editor().VisibleRows();
+    for (int row = 3; row <= rows; ++row) {
+        const QPoint inRow(lower->Editor().LeftMargin() + 2, (row - 1) * lh + lh / 2);
+        EXPECT_TRUE(seen.Painted.contains(inRow)) << "row " << row;
+    }
+}
+
+TEST_F(MDIChildEditingTest, WordWrapOnScrollsBothPanesBackToTheStartOfTheLines)
+{
+    std::string text = "short\n";
+    for (int n = 0; n < 60; ++n)
+        text += "word ";
+    text += "end\n";
+    TMDIChild *child = newDocument(text);
+    ASSERT_TRUE(child);
+    QAction *wrap = form->Menus.action(QStringLiteral("Wordwrap1"));
+    ASSERT_TRUE(wrap);
+    if (child->Editor().WordWrap())
+        wrap->trigger();
+    settle();
+    ASSERT_FALSE(child->Editor().WordWrap());
+    child->Editor().SetWrapColumn(20); // narrower than the window
+    key(child->Editor1, Qt::Key_Z, Qt::AltModifier); // Window > Split
+    ASSERT_TRUE(child->SplitEditor);
+
+    // Both panes scrolled to the end of the long line.
+    for (TEditorWidget *pane : {child->Editor1, child->SplitEditor}) {
+        pane->setFocus();
+        settle();
+        key(pane, Qt::Key_Down);
+        key(pane, Qt::Key_End);
+        ASSERT_GT(pane->Editor().LeftColumn(), 0);
+        ASSERT_LT(pane->Editor().WrapColumn(), pane->Editor().VisibleCols());
+    }
+
+    wrap->trigger();
+    settle();
+    ASSERT_TRUE(child->Editor().WordWrap());
+    // Every column fits now, so no bar is left to scroll back with: the view starts at column 1.
+    for (TEditorWidget *pane : {child->Editor1, child->SplitEditor}) {
+        EXPECT_EQ(pane->Editor().LeftColumn(), 0) << pane->objectName().toStdString();
+        EXPECT_EQ(pane->horizontalScrollBar()->maximum(), 0) << pane->objectName().toStdString();
+    }
 }
 
 } // namespace
