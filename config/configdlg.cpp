@@ -332,7 +332,7 @@ void TConfigDialog::buildSoundPage()
     v->addLayout(row);
     connect(SoundList, &QListWidget::currentRowChanged, this, &TConfigDialog::soundRowChanged);
     connect(SoundBrowseBtn, &QPushButton::clicked, this, [this] {
-        Sounds.Browse(SoundList->currentRow());
+        Sounds.Browse(SoundList->currentRow(), this);
         soundRowChanged();
     });
     connect(SoundPlayBtn, &QPushButton::clicked, this, [this] { Sounds.Play(SoundList->currentRow()); });
@@ -917,7 +917,7 @@ void TConfigDialog::CloneBtnClick()
 {
     if (ConfigList->currentIndex() < 0)
         return;
-    if (!CloneConfig(ConfigList->currentText()).isEmpty())
+    if (!CloneConfig(ConfigList->currentText(), this).isEmpty())
         UserListLoad(ConfigName);
 }
 
@@ -925,7 +925,7 @@ void TConfigDialog::DeleteBtnClick()
 {
     if (ConfigList->currentIndex() < 0)
         return;
-    if (DeleteConfig(ConfigList->currentText()))
+    if (DeleteConfig(ConfigList->currentText(), this))
         UserListLoad(ConfigName);
 }
 
@@ -934,7 +934,7 @@ void TConfigDialog::ShortcutBtnClick()
     if (ConfigList->currentIndex() < 0)
         return;
     const QString name = ConfigList->currentText();
-    OfferConfigShortcutFor(name, ConfigHasPassword(name), ShortcutQuestion(name));
+    OfferConfigShortcutFor(name, ConfigHasPassword(name), ShortcutQuestion(name), this);
 }
 
 // ---- Speller pages -----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "config/configlist.h"
 #include "components/maskdlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <ostream>
@@ -404,6 +407,61 @@ TEST_F(ConfigDialogTest, GeneralPageListsConfigurationsAndGuardsDelete)
     EXPECT_EQ(d.ConfigList->count(), 2);
     EXPECT_EQ(d.ConfigList->currentText(), QStringLiteral("WORK"));
     EXPECT_FALSE(QFileInfo::exists(shortcut));
+}
+
+// The dialog stays on top of every other window, so a question or file dialog that is not its own
+// is shown beneath it, out of sight, while it waits for an answer. Each button's first question
+// must be a window of the dialog.
+TEST_F(ConfigDialogTest, QuestionsOfItsButtonsAreItsOwnWindows)
+{
+    TRegIniStore(QStringLiteral("C_USERS"), ConfigKeyPath(QStringLiteral("OTHER"))).CreateKey(QStringLiteral("FindRep"));
+    TQtPrompts real;
+    TPromptsScope scope(real);
+    TConfigDialog d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const struct
+    {
+        const char *What;
+        QWidget *Page;
+        QPushButton *Button;
+    } cases[] = {
+        {"clone: the login", d.CloneBtn->parentWidget(), d.CloneBtn},
+        {"delete: the confirmation", d.DeleteBtn->parentWidget(), d.DeleteBtn},
+        {"make shortcut: the question", d.ShortcutBtn->parentWidget(), d.ShortcutBtn},
+        {"select a sound: the open dialog", d.SoundBrowseBtn->parentWidget(), d.SoundBrowseBtn},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        d.ConfigurationNotebook->setCurrentWidget(c.Page);
+        d.ConfigList->setCurrentText(QStringLiteral("OTHER"));
+        ASSERT_TRUE(c.Button->isEnabled());
+        bool asked = false;
+        QString title;
+        QWindow *owner = nullptr;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == &d || !modal->isVisible())
+                return;
+            poll.stop();
+            asked = true;
+            title = modal->windowTitle();
+            owner = modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        poll.start();
+        QTest::mouseClick(c.Button, Qt::LeftButton);
+        poll.stop();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(owner, d.windowHandle()) << title.toStdString();
+    }
+    EXPECT_EQ(d.ConfigList->count(), 2); // nothing was cloned or deleted
+    d.reject();
 }
 
 TEST_F(ConfigDialogTest, SystemFileBrowseFillsTheEditAndLastPath)
