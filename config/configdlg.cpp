@@ -322,9 +322,11 @@ void TConfigDialog::buildSoundPage()
     auto *row = new QHBoxLayout;
     SoundBrowseBtn = button(QStringLiteral("Select A Sound"), page);
     SoundPlayBtn = button(QStringLiteral("Play"), page);
+    SoundStopBtn = button(QStringLiteral("Stop"), page);
     SoundClearBtn = button(QStringLiteral("Clear Sound"), page);
     row->addWidget(SoundBrowseBtn);
     row->addWidget(SoundPlayBtn);
+    row->addWidget(SoundStopBtn);
     row->addWidget(SoundClearBtn);
     v->addWidget(EnableSoundChkBox);
     v->addWidget(SoundList);
@@ -336,6 +338,9 @@ void TConfigDialog::buildSoundPage()
         soundRowChanged();
     });
     connect(SoundPlayBtn, &QPushButton::clicked, this, [this] { Sounds.Play(SoundList->currentRow()); });
+    connect(SoundList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { Sounds.Play(SoundList->row(item)); });
+    connect(SoundStopBtn, &QPushButton::clicked, this, [] { TSoundPageModel::Stop(); });
     connect(SoundClearBtn, &QPushButton::clicked, this, [this] {
         Sounds.Clear(SoundList->currentRow());
         soundRowChanged();

@@ -5,6 +5,8 @@
 #include "config/configdlg.h"
 #include "config/configlist.h"
 #include "components/maskdlg.h"
+#include "config/sounds.h"
+#include "platform/sound.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -461,6 +463,38 @@ TEST_F(ConfigDialogTest, QuestionsOfItsButtonsAreItsOwnWindows)
         EXPECT_EQ(owner, d.windowHandle()) << title.toStdString();
     }
     EXPECT_EQ(d.ConfigList->count(), 2); // nothing was cloned or deleted
+    d.reject();
+}
+
+// A sound that plays can be stopped from the Sound page, and a double click on a row plays it.
+TEST_F(ConfigDialogTest, SoundPageStopsAndPlaysOnDoubleClick)
+{
+    const QString bell = folder(ConfigName) + QStringLiteral("/bell.wav");
+    write(bell, "RIFF");
+    WriteEventSound(140, bell); // "Arrange icons", the first row
+    TRecordingSoundOutput output;
+    TSoundOutputScope outputScope(output);
+    TConfigDialog d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.ConfigurationNotebook->setCurrentWidget(d.SoundList->parentWidget());
+    ASSERT_EQ(d.SoundList->currentRow(), 0);
+
+    const QRect row = d.SoundList->visualItemRect(d.SoundList->item(0));
+    // A double click as the window system delivers it: a click, then the second press.
+    QTest::mouseClick(d.SoundList->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(d.SoundList->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(output.Started, QStringList{bell});
+    ASSERT_TRUE(output.Playing);
+
+    QPushButton *stop = nullptr;
+    for (QPushButton *b : d.SoundList->parentWidget()->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Stop"))
+            stop = b;
+    ASSERT_NE(stop, nullptr) << "the Sound page has no Stop button";
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_EQ(output.Stops, 1);
+    EXPECT_FALSE(output.Playing);
     d.reject();
 }
 
