@@ -322,9 +322,11 @@ void TConfigDialog::buildSoundPage()
     auto *row = new QHBoxLayout;
     SoundBrowseBtn = button(QStringLiteral("Select A Sound"), page);
     SoundPlayBtn = button(QStringLiteral("Play"), page);
+    SoundStopBtn = button(QStringLiteral("Stop"), page);
     SoundClearBtn = button(QStringLiteral("Clear Sound"), page);
     row->addWidget(SoundBrowseBtn);
     row->addWidget(SoundPlayBtn);
+    row->addWidget(SoundStopBtn);
     row->addWidget(SoundClearBtn);
     v->addWidget(EnableSoundChkBox);
     v->addWidget(SoundList);
@@ -332,10 +334,13 @@ void TConfigDialog::buildSoundPage()
     v->addLayout(row);
     connect(SoundList, &QListWidget::currentRowChanged, this, &TConfigDialog::soundRowChanged);
     connect(SoundBrowseBtn, &QPushButton::clicked, this, [this] {
-        Sounds.Browse(SoundList->currentRow());
+        Sounds.Browse(SoundList->currentRow(), this);
         soundRowChanged();
     });
     connect(SoundPlayBtn, &QPushButton::clicked, this, [this] { Sounds.Play(SoundList->currentRow()); });
+    connect(SoundList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { Sounds.Play(SoundList->row(item)); });
+    connect(SoundStopBtn, &QPushButton::clicked, this, [] { TSoundPageModel::Stop(); });
     connect(SoundClearBtn, &QPushButton::clicked, this, [this] {
         Sounds.Clear(SoundList->currentRow());
         soundRowChanged();
@@ -917,7 +922,7 @@ void TConfigDialog::CloneBtnClick()
 {
     if (ConfigList->currentIndex() < 0)
         return;
-    if (!CloneConfig(ConfigList->currentText()).isEmpty())
+    if (!CloneConfig(ConfigList->currentText(), this).isEmpty())
         UserListLoad(ConfigName);
 }
 
@@ -925,7 +930,7 @@ void TConfigDialog::DeleteBtnClick()
 {
     if (ConfigList->currentIndex() < 0)
         return;
-    if (DeleteConfig(ConfigList->currentText()))
+    if (DeleteConfig(ConfigList->currentText(), this))
         UserListLoad(ConfigName);
 }
 
@@ -934,7 +939,7 @@ void TConfigDialog::ShortcutBtnClick()
     if (ConfigList->currentIndex() < 0)
         return;
     const QString name = ConfigList->currentText();
-    OfferConfigShortcutFor(name, ConfigHasPassword(name), ShortcutQuestion(name));
+    OfferConfigShortcutFor(name, ConfigHasPassword(name), ShortcutQuestion(name), this);
 }
 
 // ---- Speller pages -----------------------------------------------------------------------------------

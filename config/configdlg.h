@@ -117,7 +117,7 @@ public:
     QCheckBox *EnableSoundChkBox = nullptr;
     QListWidget *SoundList = nullptr;
     QLabel *CurrPath = nullptr;
-    QPushButton *SoundBrowseBtn = nullptr, *SoundPlayBtn = nullptr, *SoundClearBtn = nullptr;
+    QPushButton *SoundBrowseBtn = nullptr, *SoundPlayBtn = nullptr, *SoundStopBtn = nullptr, *SoundClearBtn = nullptr;
     // General
     QComboBox *ConfigList = nullptr;
     QPushButton *CloneBtn = nullptr, *DeleteBtn = nullptr, *ShortcutBtn = nullptr;

@@ -25,14 +25,14 @@ const QString ProductText = QString::fromUtf8("Zorvek Edit\u00B3\u00B2 1.9");
 const QString Manually = QStringLiteral("You will have to ");
 const QString LfCr = QStringLiteral("\n\r");
 
-void warn(const QString &text)
+void warn(const QString &text, QWidget *parent)
 {
-    Prompts().messageDlg(text, mtWarning, mbOK);
+    Prompts().messageDlg(text, mtWarning, mbOK, mbNone, parent);
 }
 
-bool yes(const QString &text)
+bool yes(const QString &text, QWidget *parent)
 {
-    return Prompts().messageDlg(text, mtConfirmation, mbYesNo) == mbYes;
+    return Prompts().messageDlg(text, mtConfirmation, mbYesNo, mbNone, parent) == mbYes;
 }
 
 // Stored values copied as text, in the source's order.
@@ -42,36 +42,39 @@ void copyValuesAsText(const TRegIniStore &src, TRegIniStore &dst, const QString 
         dst.WriteString(section, name, src.ReadString(section, name, QString()));
 }
 
-void copyFile(const QString &from, const QString &to, const QString &shownFolder, const QString &name)
+void copyFile(const QString &from, const QString &to, const QString &shownFolder, const QString &name, QWidget *parent)
 {
     QFile::remove(to);
     if (!QFile::copy(from, to))
         warn(QStringLiteral("Could not copy file ") + shownFolder + QLatin1Char('/') + name + QLatin1Char('!') + LfCr
-             + Manually + QStringLiteral("copy this file manually!"));
+             + Manually + QStringLiteral("copy this file manually!"),
+             parent);
 }
 
-void copySubfolder(const QString &srcDir, const QString &dstDir, const QString &sub)
+void copySubfolder(const QString &srcDir, const QString &dstDir, const QString &sub, QWidget *parent)
 {
     const QString from = srcDir + QLatin1Char('/') + sub;
     const QString to = dstDir + QLatin1Char('/') + sub;
     QDir().mkpath(to);
     for (const QString &f : QDir(from).entryList(QDir::Files | QDir::Hidden))
-        copyFile(from + QLatin1Char('/') + f, to + QLatin1Char('/') + f, from, f);
+        copyFile(from + QLatin1Char('/') + f, to + QLatin1Char('/') + f, from, f, parent);
 }
 
 // Removes the folder's files, then the folder; each failure reported, the delete goes on.
-void removeFolder(const QString &dir)
+void removeFolder(const QString &dir, QWidget *parent)
 {
     if (!QFileInfo(dir).isDir())
         return;
     for (const QString &f : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!QFile::remove(dir + QLatin1Char('/') + f))
             warn(QStringLiteral("Could not delete file ") + dir + QLatin1Char('/') + f + QLatin1Char('!') + LfCr
-                 + Manually + QStringLiteral("remove this file manually!"));
+                 + Manually + QStringLiteral("remove this file manually!"),
+                 parent);
     }
     if (!QDir().rmdir(dir))
         warn(QStringLiteral("Could not remove directory ") + dir + QLatin1Char('!') + LfCr + Manually
-             + QStringLiteral("remove this directory manually!"));
+             + QStringLiteral("remove this directory manually!"),
+             parent);
 }
 
 bool keyExists(const QString &name)
@@ -150,41 +153,42 @@ QString ShortcutQuestion(const QString &name)
     return QStringLiteral("Would you like to create a Desktop Icon to run the ") + name + QStringLiteral(" config?");
 }
 
-bool OfferConfigShortcutFor(const QString &name, bool hasPassword, const QString &question)
+bool OfferConfigShortcutFor(const QString &name, bool hasPassword, const QString &question, QWidget *parent)
 {
-    if (Prompts().messageBox(ShortcutCaption, question, mtConfirmation, mbYesNo) != mbYes)
+    if (Prompts().messageBox(ShortcutCaption, question, mtConfirmation, mbYesNo, mbNone, parent) != mbYes)
         return false;
     try {
         WriteConfigShortcut(name, hasPassword);
     } catch (const EZQShellLink &e) {
-        Prompts().messageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+        Prompts().messageDlg(QString::fromUtf8(e.what()), mtError, mbOK, mbNone, parent);
         return false;
     }
     return true;
 }
 
-QString CloneConfig(const QString &source)
+QString CloneConfig(const QString &source, QWidget *parent)
 {
     QString name = source;
     QString pass;
-    if (!ExecuteLogin(name, pass, QStringLiteral("Enter a name and password for the new config!")))
+    if (!ExecuteLogin(name, pass, QStringLiteral("Enter a name and password for the new config!"), parent))
         return {};
-    if (!CloneConfigAs(source, name, pass))
+    if (!CloneConfigAs(source, name, pass, parent))
         return {};
-    OfferConfigShortcutFor(name, !IsDefaultConfig(name) && !pass.isEmpty(), ShortcutQuestion(name));
+    OfferConfigShortcutFor(name, !IsDefaultConfig(name) && !pass.isEmpty(), ShortcutQuestion(name), parent);
     return name;
 }
 
-bool CloneConfigAs(const QString &source, const QString &newName, const QString &newPassword)
+bool CloneConfigAs(const QString &source, const QString &newName, const QString &newPassword, QWidget *parent)
 {
     if (!Paths::IsSafeConfigName(newName) || !Paths::IsSafeConfigName(source)) {
-        Prompts().messageDlg(QStringLiteral("Error!  Invalid Config Name!  Please try again!"), mtError, mbOK);
+        Prompts().messageDlg(QStringLiteral("Error!  Invalid Config Name!  Please try again!"), mtError, mbOK, mbNone, parent);
         return false;
     }
     const QString newDir = Paths::ConfigFolder(newName);
     // Keys compare without case: a clone onto an existing key would overwrite that configuration.
     if (QFileInfo::exists(newDir) || keyExists(newName)) {
-        Prompts().messageDlg(QStringLiteral("The config named ") + newName + QStringLiteral(" already exists!"), mtError, mbOK);
+        Prompts().messageDlg(QStringLiteral("The config named ") + newName + QStringLiteral(" already exists!"), mtError, mbOK,
+                             mbNone, parent);
         return false;
     }
 
@@ -244,27 +248,27 @@ bool CloneConfigAs(const QString &source, const QString &newName, const QString 
         const QString target = f.compare(QStringLiteral("ZorBar.dat"), Qt::CaseInsensitive) == 0
             ? f
             : newName.toLower() + QStringLiteral("filehistory.") + QFileInfo(f).suffix();
-        copyFile(srcDir + QLatin1Char('/') + f, newDir + QLatin1Char('/') + target, srcDir, f);
+        copyFile(srcDir + QLatin1Char('/') + f, newDir + QLatin1Char('/') + target, srcDir, f, parent);
     }
-    copySubfolder(srcDir, newDir, QStringLiteral("clips"));
-    copySubfolder(srcDir, newDir, QStringLiteral("searchresults"));
+    copySubfolder(srcDir, newDir, QStringLiteral("clips"), parent);
+    copySubfolder(srcDir, newDir, QStringLiteral("searchresults"), parent);
     return true;
 }
 
-bool DeleteConfig(const QString &name)
+bool DeleteConfig(const QString &name, QWidget *parent)
 {
     if (!CanDeleteConfig(name) || !Paths::IsSafeConfigName(name))
         return false;
-    if (!yes(QStringLiteral("Are you sure you want to delete the ") + name + QStringLiteral(" configuration?")))
+    if (!yes(QStringLiteral("Are you sure you want to delete the ") + name + QStringLiteral(" configuration?"), parent))
         return false;
     const QString stored = ReadStoredPassword(name);
     if (!stored.isEmpty()) {
         QString config = name;
         QString pass;
-        if (!ExecuteLogin(config, pass, QStringLiteral("You must enter a password to delete this config!")))
+        if (!ExecuteLogin(config, pass, QStringLiteral("You must enter a password to delete this config!"), parent))
             return false;
         if (!CheckPassword(stored, pass)) {
-            warn(QStringLiteral("Error!  Invalid Password!  Please try again!"));
+            warn(QStringLiteral("Error!  Invalid Password!  Please try again!"), parent);
             return false;
         }
     }
@@ -279,11 +283,13 @@ bool DeleteConfig(const QString &name)
     const QString dir = Paths::ConfigFolder(name);
     for (const QString &sub : {QStringLiteral("clips"), QStringLiteral("searchresults")})
         if (yes(QStringLiteral("Are you sure you want to delete the ") + sub + QStringLiteral(" directory for the ") + name
-                + QStringLiteral(" configuration?")))
-            removeFolder(dir + QLatin1Char('/') + sub);
-    removeFolder(dir);
+                + QStringLiteral(" configuration?"),
+                parent))
+            removeFolder(dir + QLatin1Char('/') + sub, parent);
+    removeFolder(dir, parent);
     SpellConfig::Erase(name);
     RemoveConfigShortcuts(name);
-    Prompts().messageDlg(QStringLiteral("The config named ") + name + QStringLiteral(" has been removed!"), mtInformation, mbOK);
+    Prompts().messageDlg(QStringLiteral("The config named ") + name + QStringLiteral(" has been removed!"), mtInformation, mbOK,
+                         mbNone, parent);
     return true;
 }

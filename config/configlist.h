@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // The configurations' names in the store's order, upper-cased.
 QStringList ConfigNames();
 // The Delete button's rule: neither the default configuration nor the running one.
@@ -31,18 +33,22 @@ void RemoveConfigShortcuts(const QString &name);
 void WriteConfigShortcut(const QString &name, bool hasPassword);
 // Asks question ("Create Zorvek Shortcut?", Yes/No) and on Yes writes the shortcut; a failure is
 // shown as an error message. True when a shortcut was written.
-bool OfferConfigShortcutFor(const QString &name, bool hasPassword, const QString &question);
+//
+// parent, here and below, owns the questions and messages: the configuration dialog stays on top
+// of other windows, so what it asks must be its own or it is shown beneath it.
+bool OfferConfigShortcutFor(const QString &name, bool hasPassword, const QString &question, QWidget *parent = nullptr);
 // The question naming the configuration.
 QString ShortcutQuestion(const QString &name);
 
 // Clone: asks for the new name and password (login dialog), then copies the source's key,
 // folder files, "clips" and "searchresults" and offers a shortcut. Returns the new name, empty
 // when nothing was made (cancelled, unsafe name, existing configuration).
-QString CloneConfig(const QString &source);
+QString CloneConfig(const QString &source, QWidget *parent = nullptr);
 // Clone without asking for the name (the login step done): false, with a message, for an unsafe
 // or existing name.
-bool CloneConfigAs(const QString &source, const QString &newName, const QString &newPassword);
+bool CloneConfigAs(const QString &source, const QString &newName, const QString &newPassword,
+                   QWidget *parent = nullptr);
 
 // Delete: asks first (and for the stored password), removes the key, the folder's files and
 // folders as answered, the speller section and the shortcut. True when the key was removed.
-bool DeleteConfig(const QString &name);
+bool DeleteConfig(const QString &name, QWidget *parent = nullptr);

@@ -159,9 +159,11 @@ TFileDialogParams TSoundPageModel::BrowseParams(int row) const
     return params;
 }
 
-bool TSoundPageModel::Browse(int row)
+bool TSoundPageModel::Browse(int row, QWidget *parent)
 {
-    const TFileDialogResult chosen = Prompts().getOpenFileNames(BrowseParams(row));
+    TFileDialogParams params = BrowseParams(row);
+    params.Parent = parent;
+    const TFileDialogResult chosen = Prompts().getOpenFileNames(params);
     if (!chosen.accepted())
         return false;
     Choose(row, QFileInfo(chosen.file()).absoluteFilePath());

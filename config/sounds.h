@@ -63,8 +63,9 @@ public:
     // LastPath for a row without sound.
     TFileDialogParams BrowseParams(int row) const;
     // Asks for a WAV file; a chosen file replaces the row's path and its folder becomes
-    // LastPath. The choice is stored only by SaveSounds. True when a file was chosen.
-    bool Browse(int row);
+    // LastPath. The choice is stored only by SaveSounds. True when a file was chosen. parent
+    // owns the open dialog (the configuration dialog, which stays on top).
+    bool Browse(int row, QWidget *parent = nullptr);
     // Binds path to the row (the chosen file of Browse).
     void Choose(int row, const QString &path);
     // "Clear Sound": unbinds the row and stores that at once.

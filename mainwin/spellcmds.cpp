@@ -52,8 +52,6 @@ TSpellDictionaries TSpellCommands::Dictionaries(const SpellConfig &config)
 {
     TSpellDictionaries d;
     d.MainFiles = config.EnabledMainFiles();
-    if (config.IsOption(soPrimaryOnly) && !d.MainFiles.isEmpty())
-        d.MainFiles = d.MainFiles.mid(0, 1);
     d.UserFiles = config.EnabledUserFiles();
     d.AddToFile = config.AddToFile();
     return d;
@@ -85,6 +83,7 @@ TSpellChecker *TSpellCommands::Speller()
     }
     FSpeller->IgnoreUpperCase = config.IsOption(soIgnoreUpCase);
     FSpeller->IgnoreNumbers = config.IsOption(soIgnoreNumbers);
+    FSpeller->SuggestPrimaryOnly = config.IsOption(soPrimaryOnly);
     AutoSuggest = config.IsOption(soAutoSuggest);
     TextOptions.SkipTags = config.IsOption(soIgnoreHTML);
     TextOptions.SkipInternet = config.IsOption(soIgnoreInternet);

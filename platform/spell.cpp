@@ -123,11 +123,10 @@ QStringList TSpellChecker::Suggest(const QString &word) const
 {
     QStringList out;
     for (const auto &d : FDicts) {
-        if (!d->Codec.encodable(word))
-            continue;
-        for (const std::string &s : d->Speller->suggest(d->Codec.encode(word)))
-            out << d->Codec.decode(s);
-        if (!out.isEmpty())
+        if (d->Codec.encodable(word))
+            for (const std::string &s : d->Speller->suggest(d->Codec.encode(word)))
+                out << d->Codec.decode(s);
+        if (!out.isEmpty() || SuggestPrimaryOnly)
             break;
     }
     return out;

@@ -44,11 +44,14 @@ public:
     // Words that count as known without a look-up.
     bool IgnoreUpperCase = false; // every letter a capital ("NASA")
     bool IgnoreNumbers = false;   // holding a digit ("mp3")
+    // Suggestions come from the first dictionary only; every dictionary still knows its words.
+    bool SuggestPrimaryOnly = false;
 
     // The word is known to a dictionary, a user dictionary or the ignore-all list, or is of a kind
     // ignored above.
     bool Check(const QString &word) const;
-    // Suggestions of the first dictionary that has any, best first.
+    // Suggestions of the first dictionary that has any (of the first dictionary alone with
+    // SuggestPrimaryOnly), best first.
     QStringList Suggest(const QString &word) const;
     // Adds to every dictionary for this run and appends the word to AddToFile; false when there
     // is no such file or it cannot be written (the word is still known for this run).

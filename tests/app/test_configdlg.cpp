@@ -5,7 +5,10 @@
 #include "config/configdlg.h"
 #include "config/configlist.h"
 #include "components/maskdlg.h"
+#include "config/sounds.h"
+#include "platform/sound.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -14,6 +17,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <ostream>
@@ -404,6 +409,93 @@ TEST_F(ConfigDialogTest, GeneralPageListsConfigurationsAndGuardsDelete)
     EXPECT_EQ(d.ConfigList->count(), 2);
     EXPECT_EQ(d.ConfigList->currentText(), QStringLiteral("WORK"));
     EXPECT_FALSE(QFileInfo::exists(shortcut));
+}
+
+// The dialog stays on top of every other window, so a question or file dialog that is not its own
+// is shown beneath it, out of sight, while it waits for an answer. Each button's first question
+// must be a window of the dialog.
+TEST_F(ConfigDialogTest, QuestionsOfItsButtonsAreItsOwnWindows)
+{
+    TRegIniStore(QStringLiteral("C_USERS"), ConfigKeyPath(QStringLiteral("OTHER"))).CreateKey(QStringLiteral("FindRep"));
+    TQtPrompts real;
+    TPromptsScope scope(real);
+    TConfigDialog d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const struct
+    {
+        const char *What;
+        QWidget *Page;
+        QPushButton *Button;
+    } cases[] = {
+        {"clone: the login", d.CloneBtn->parentWidget(), d.CloneBtn},
+        {"delete: the confirmation", d.DeleteBtn->parentWidget(), d.DeleteBtn},
+        {"make shortcut: the question", d.ShortcutBtn->parentWidget(), d.ShortcutBtn},
+        {"select a sound: the open dialog", d.SoundBrowseBtn->parentWidget(), d.SoundBrowseBtn},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        d.ConfigurationNotebook->setCurrentWidget(c.Page);
+        d.ConfigList->setCurrentText(QStringLiteral("OTHER"));
+        ASSERT_TRUE(c.Button->isEnabled());
+        bool asked = false;
+        QString title;
+        QWindow *owner = nullptr;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == &d || !modal->isVisible())
+                return;
+            poll.stop();
+            asked = true;
+            title = modal->windowTitle();
+            owner = modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        poll.start();
+        QTest::mouseClick(c.Button, Qt::LeftButton);
+        poll.stop();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(owner, d.windowHandle()) << title.toStdString();
+    }
+    EXPECT_EQ(d.ConfigList->count(), 2); // nothing was cloned or deleted
+    d.reject();
+}
+
+// A sound that plays can be stopped from the Sound page, and a double click on a row plays it.
+TEST_F(ConfigDialogTest, SoundPageStopsAndPlaysOnDoubleClick)
+{
+    const QString bell = folder(ConfigName) + QStringLiteral("/bell.wav");
+    write(bell, "RIFF");
+    WriteEventSound(140, bell); // "Arrange icons", the first row
+    TRecordingSoundOutput output;
+    TSoundOutputScope outputScope(output);
+    TConfigDialog d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.ConfigurationNotebook->setCurrentWidget(d.SoundList->parentWidget());
+    ASSERT_EQ(d.SoundList->currentRow(), 0);
+
+    const QRect row = d.SoundList->visualItemRect(d.SoundList->item(0));
+    // A double click as the window system delivers it: a click, then the second press.
+    QTest::mouseClick(d.SoundList->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(d.SoundList->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(output.Started, QStringList{bell});
+    ASSERT_TRUE(output.Playing);
+
+    QPushButton *stop = nullptr;
+    for (QPushButton *b : d.SoundList->parentWidget()->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Stop"))
+            stop = b;
+    ASSERT_NE(stop, nullptr) << "the Sound page has no Stop button";
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_EQ(output.Stops, 1);
+    EXPECT_FALSE(output.Playing);
+    d.reject();
 }
 
 TEST_F(ConfigDialogTest, SystemFileBrowseFillsTheEditAndLastPath)

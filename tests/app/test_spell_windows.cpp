@@ -177,6 +177,43 @@ TEST_F(SpellWindowsTest, TheSpellerFollowsItsConfigurationAndTheResetButtons)
     choose("Options1", "Spell");
 }
 
+// "From Primary Dictionary Only" is a suggestion option: the words of every main dictionary stay
+// known, only the first dictionary suggests.
+TEST_F(SpellWindowsTest, PrimaryOnlyLimitsTheSuggestionsNotTheDictionaries)
+{
+    const QString primary = dir.filePath(QStringLiteral("tiny.dic"));
+    const QString birds = dir.filePath(QStringLiteral("birds.dic"));
+    for (const auto &[name, bytes] : {std::pair<QString, QByteArray>{dir.filePath(QStringLiteral("tiny.aff")), "SET UTF-8\n"},
+                                      {primary, "2\nred\nfox\n"},
+                                      {dir.filePath(QStringLiteral("birds.aff")), "SET UTF-8\n"},
+                                      {birds, "2\nblue\njay\n"}}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    SpellConfig config;
+    config.Main.push_back(SpellConfig::MainEntry(primary));
+    config.Main.push_back(SpellConfig::MainEntry(birds));
+    const auto askedBleu = [](bool blueSuggested) {
+        return [blueSuggested](QDialog &d) {
+            auto &dlg = dynamic_cast<TSpellDialog &>(d);
+            EXPECT_EQ(dlg.NotFound->text(), QStringLiteral("bleu"));
+            EXPECT_EQ(!dlg.Suggestions->findItems(QStringLiteral("blue"), Qt::MatchExactly).isEmpty(), blueSuggested);
+            dlg.IgnoreBtn->click();
+        };
+    };
+    newDocument("red blue jay bleu fox|");
+    for (const bool primaryOnly : {true, false}) {
+        SCOPED_TRACE(primaryOnly ? "primary only" : "every dictionary");
+        config.Options = soAutoSuggest | (primaryOnly ? soPrimaryOnly : 0);
+        ASSERT_TRUE(config.Save(ConfigName));
+        prompts.pushModal(askedBleu(!primaryOnly)).pushButton(mbOK);
+        choose("Options1", "Spell");
+        EXPECT_EQ(prompts.pending(), 0);
+        EXPECT_EQ(lastMessage(), QStringLiteral("Information: Spell Check Complete!"));
+    }
+}
+
 TEST_F(SpellWindowsTest, TagsAddressesAndReplacementsFollowTheSpellerOptions)
 {
     const QString dic = dir.filePath(QStringLiteral("tiny.dic"));
