@@ -104,6 +104,28 @@ TEST_F(SearchMainFormTest, ForegroundSearchDeliversHits)
     EXPECT_FALSE(form->Panel9->isVisible());
 }
 
+// A mask typed as a file's own name finds that file even when the name holds brackets: only "*"
+// and "?" are wildcards.
+TEST_F(SearchMainFormTest, MaskWithBracketsFindsTheFileOfThatName)
+{
+    write("brackets/report[1].txt", "needle\n");
+    write("brackets/report1.txt", "needle\n");
+    prompts.pushModal([this](QDialog &d) {
+        auto &f = static_cast<TPowerFinder &>(d);
+        f.SearchBG->setChecked(false);
+        f.SearchBGClick();
+        for (QComboBox *box : {f.FindBox, f.Filemask, f.Directory})
+            box->clearEditText();
+        QTest::keyClicks(f.FindBox->lineEdit(), "needle");
+        QTest::keyClicks(f.Filemask->lineEdit(), "report[1].txt");
+        QTest::keyClicks(f.Directory->lineEdit(), dir.filePath("brackets"));
+        QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
+    });
+    form->RunHandler("Powerfinder1Click");
+    ASSERT_TRUE(waitForSearchEnd());
+    EXPECT_EQ(FinderResults->RowPaths(), QStringList{QDir::toNativeSeparators(dir.filePath("brackets/report[1].txt"))});
+}
+
 TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
 {
     startSearch(true);
