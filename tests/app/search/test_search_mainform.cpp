@@ -178,6 +178,31 @@ TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
     EXPECT_FALSE(enabled("Powerfinder1"));
 }
 
+// File > Exit during a background search asks, through the results window, whether to cancel it,
+// also when that window has been shown and closed before.
+TEST_F(SearchMainFormTest, ExitDuringABackgroundSearchAsksToCancelIt)
+{
+    FinderResults->ShowResults();
+    settle();
+    startSearch(true);
+    ASSERT_NE(BGSearch, nullptr);
+    EXPECT_FALSE(FinderResults->isVisible());
+    SearchIndicator->Pause1->trigger();
+
+    const qsizetype before = prompts.asked().size();
+    prompts.pushButton(mbNo);
+    form->Menus.action("Exit1")->trigger(); // File > Exit
+    settle();
+    ASSERT_EQ(prompts.asked().size(), before + 1);
+    EXPECT_EQ(prompts.asked().last().Text, "Power File Finder is doing a search!\rDo you want to cancel this search?");
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_NE(BGSearch, nullptr);
+
+    prompts.pushButton(mbYes);
+    SearchIndicator->Stop1->trigger();
+    ASSERT_TRUE(waitForSearchEnd());
+}
+
 TEST_F(SearchMainFormTest, ResultsPictureOpensTheFilesWithHits)
 {
     startSearch(true, false);
