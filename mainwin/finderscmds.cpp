@@ -3,6 +3,7 @@
 #include "components/MRUList.h"
 #include "components/toolwindow.h"
 #include "config/settings.h"
+#include "engine/ansi.h"
 #include "engine/editorwidget.h"
 #include "engine/textfileeditor.h"
 #include "mainwin/childwin.h"
@@ -152,7 +153,7 @@ QString selectedExpression(TMainForm &form)
     QByteArray text = child->Editor().GetSelText();
     while (!text.isEmpty() && quint8(text.back()) <= 32)
         text.chop(1);
-    return QString::fromLatin1(text);
+    return AnsiToQString(text);
 }
 
 } // namespace

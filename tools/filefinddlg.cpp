@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeView>
@@ -58,6 +59,14 @@ QCheckBox *check(const char *name, const char *caption)
 QRadioButton *radio(const char *name, const char *caption)
 {
     return named(new QRadioButton(QString::fromUtf8(caption)), name);
+}
+
+// The arrows' value follows the number box without writing the box back: a stored number out of
+// the arrows' range stays as it is.
+void setQuietly(QSpinBox *spin, int value)
+{
+    const QSignalBlocker block(spin);
+    spin->setValue(value);
 }
 
 void refill(QComboBox *box, const QStringList &list)
@@ -192,6 +201,13 @@ TPowerFinder::TPowerFinder(QWidget *parent) : QDialog(parent)
     connect(SpecCharBtn, &QPushButton::clicked, this, [this] { SpecCharBtnClick(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
     connect(UpDown4, &QSpinBox::valueChanged, this, [this](int v) { OpenFirst->setText(QString::number(v)); });
+    // The arrows step from the number typed into the box.
+    connect(OpenFirst, &QLineEdit::textEdited, this, [this](const QString &text) {
+        bool ok = false;
+        const int typed = text.toInt(&ok);
+        if (ok)
+            setQuietly(UpDown4, typed);
+    });
     connect(DirectoryListBox1, &QTreeView::doubleClicked, DirectoryListBox1, &QTreeView::setCurrentIndex);
 
     SetCharMapReceiver(TCharMapTarget::PowerFinder, [this](const QString &text) { FindBox->setEditText(text); });
@@ -244,7 +260,7 @@ void TPowerFinder::FormShow()
         ShowResults->setChecked(PFShowResults);
         Openfiles->setChecked(!PFShowResults);
         OpenFirst->setText(QString::number(PFOpenFirst));
-        UpDown4->setValue(PFOpenFirst);
+        setQuietly(UpDown4, PFOpenFirst);
     }
     PresetByCaller = false;
     SearchBGClick();

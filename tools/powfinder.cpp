@@ -641,6 +641,17 @@ void TFinderResults::Progress(const QString &text)
     setProgressText(text);
 }
 
+// A window once shown and then hidden hears of no close from the window system: while a search
+// runs it is asked here as its closing would ask it, so that the search is cancelled or kept.
+void TFinderResults::CloseResults()
+{
+    if (isVisible() || !searchRuns()) {
+        close();
+        return;
+    }
+    FormCloseQuery();
+}
+
 void TFinderResults::ShowResults()
 {
     if (FClosing)

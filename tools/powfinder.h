@@ -120,7 +120,7 @@ public:
     int RowCount() const override;
     QStringList RowPaths() const override;
     void ShowResults() override;
-    void CloseResults() override { close(); }
+    void CloseResults() override;
     void SetStopHint(const QString &hint) override;
 
     // --- listener ---

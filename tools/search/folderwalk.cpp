@@ -10,12 +10,30 @@
 #include <fnmatch.h>
 #include <sys/stat.h>
 
+namespace {
+
+// The pattern for fnmatch: only "*" and "?" are wildcards, so a bracket or a backslash in a mask is
+// the name's own character (a file named "report[1].txt" is found by its name).
+QByteArray globOf(QByteArrayView mask)
+{
+    QByteArray glob;
+    glob.reserve(mask.size() * 2);
+    for (char c : mask) {
+        if (c == '[' || c == '\\')
+            glob += '\\';
+        glob += c;
+    }
+    return glob;
+}
+
+} // namespace
+
 bool MatchFileMask(const QByteArray &name, const QByteArray &mask)
 {
-    if (fnmatch(mask.constData(), name.constData(), 0) == 0)
+    if (fnmatch(globOf(mask).constData(), name.constData(), 0) == 0)
         return true;
     if (mask.endsWith(".*") && !name.contains('.'))
-        return fnmatch(mask.left(mask.size() - 2).constData(), name.constData(), 0) == 0;
+        return fnmatch(globOf(QByteArrayView(mask).first(mask.size() - 2)).constData(), name.constData(), 0) == 0;
     return false;
 }
 

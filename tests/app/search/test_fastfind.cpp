@@ -200,6 +200,34 @@ TEST_F(FastFinderTest, WalksListOpenAndRefuse)
     }
 }
 
+// The selected text reaches the expression box as the document shows it: its Windows characters
+// (quotes, dashes, the euro sign) are neither control characters nor "?" there, so the search
+// finds the files that hold the selection.
+TEST_F(FastFinderTest, SelectedWindowsCharactersBecomeTheExpression)
+{
+    write("tree/w/said.txt", "say \x93hi\x94 \x96 \x80 5\r\n");
+    write("tree/w/plain.txt", "say hi - 5\r\n");
+    ASSERT_TRUE(form->LoadAFile(write("doc.txt", "say \x93hi\x94 \x96 \x80 5  \r\n")));
+    TMDIChild *child = form->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    QApplication::setActiveWindow(form.get());
+    child->Editor1->setFocus();
+    settle();
+    QTest::keyClick(child->Editor1->viewport(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(child->Editor1->viewport(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    ASSERT_NE(FileFinder, nullptr);
+    ASSERT_TRUE(FileFinder->isVisible());
+    EXPECT_EQ(FileFinder->Expression->text(), QStringLiteral("say \u201chi\u201d \u2013 \u20ac 5"));
+
+    FileFinder->Directory->setText(dir.filePath("tree/w"));
+    FileFinder->Filemask->setText(QStringLiteral("*.txt"));
+    FileFinder->SubDirCheck->setChecked(false);
+    QTest::mouseClick(FileFinder->Beginsearch, Qt::LeftButton);
+    ASSERT_TRUE(waitForWalk());
+    EXPECT_EQ(listed(), QStringList{"w/said.txt"});
+}
+
 TEST_F(FastFinderTest, OpensCentredForTypingSearchesWindowsCharactersAndOpensOnADoubleClick)
 {
     // Shown again after being closed elsewhere: centred on the main window each time.

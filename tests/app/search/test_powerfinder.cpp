@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -183,6 +184,35 @@ TEST_F(PowerFinderTest, OptionRules)
     EXPECT_EQ(Finder->Directory->currentText(), "/a," + dir.path() + ",");
     Finder->Button2Click();
     EXPECT_EQ(Finder->Directory->currentText(), "");
+}
+
+// The number of files to open and its arrows are one control: the arrows step from the number
+// typed into the box, and a stored number beyond the arrows' range is shown as stored.
+TEST_F(PowerFinderTest, OpenFirstArrowsStepFromTheNumberShown)
+{
+    PFBGSearch = true;
+    PFShowResults = false;
+    PFOpenFirst = 200;
+    Finder->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Finder.get()));
+    EXPECT_EQ(Finder->OpenFirst->text(), "200");
+
+    QTabBar *tabs = Finder->Notebook1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    ASSERT_EQ(Finder->Notebook1->currentIndex(), 3);
+    QTest::keyClick(Finder->UpDown4, Qt::Key_Down);
+    EXPECT_EQ(Finder->OpenFirst->text(), "95");
+
+    QTest::keyClick(Finder->OpenFirst, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Finder->OpenFirst, "30");
+    ASSERT_EQ(Finder->OpenFirst->text(), "30");
+    QTest::keyClick(Finder->UpDown4, Qt::Key_Up);
+    EXPECT_EQ(Finder->OpenFirst->text(), "35");
+    QTest::keyClick(Finder->UpDown4, Qt::Key_Down);
+    QTest::keyClick(Finder->UpDown4, Qt::Key_Down);
+    EXPECT_EQ(Finder->OpenFirst->text(), "25");
+    Finder->ToSettings();
+    EXPECT_EQ(PFOpenFirst, 25);
 }
 
 TEST_F(PowerFinderTest, NotFoundDialogPresetsTheSearch)

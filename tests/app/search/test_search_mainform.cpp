@@ -104,6 +104,28 @@ TEST_F(SearchMainFormTest, ForegroundSearchDeliversHits)
     EXPECT_FALSE(form->Panel9->isVisible());
 }
 
+// A mask typed as a file's own name finds that file even when the name holds brackets: only "*"
+// and "?" are wildcards.
+TEST_F(SearchMainFormTest, MaskWithBracketsFindsTheFileOfThatName)
+{
+    write("brackets/report[1].txt", "needle\n");
+    write("brackets/report1.txt", "needle\n");
+    prompts.pushModal([this](QDialog &d) {
+        auto &f = static_cast<TPowerFinder &>(d);
+        f.SearchBG->setChecked(false);
+        f.SearchBGClick();
+        for (QComboBox *box : {f.FindBox, f.Filemask, f.Directory})
+            box->clearEditText();
+        QTest::keyClicks(f.FindBox->lineEdit(), "needle");
+        QTest::keyClicks(f.Filemask->lineEdit(), "report[1].txt");
+        QTest::keyClicks(f.Directory->lineEdit(), dir.filePath("brackets"));
+        QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
+    });
+    form->RunHandler("Powerfinder1Click");
+    ASSERT_TRUE(waitForSearchEnd());
+    EXPECT_EQ(FinderResults->RowPaths(), QStringList{QDir::toNativeSeparators(dir.filePath("brackets/report[1].txt"))});
+}
+
 TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
 {
     startSearch(true);
@@ -154,6 +176,31 @@ TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
     // A finished background search still waits for its picture to be clicked.
     EXPECT_TRUE(PFSearching);
     EXPECT_FALSE(enabled("Powerfinder1"));
+}
+
+// File > Exit during a background search asks, through the results window, whether to cancel it,
+// also when that window has been shown and closed before.
+TEST_F(SearchMainFormTest, ExitDuringABackgroundSearchAsksToCancelIt)
+{
+    FinderResults->ShowResults();
+    settle();
+    startSearch(true);
+    ASSERT_NE(BGSearch, nullptr);
+    EXPECT_FALSE(FinderResults->isVisible());
+    SearchIndicator->Pause1->trigger();
+
+    const qsizetype before = prompts.asked().size();
+    prompts.pushButton(mbNo);
+    form->Menus.action("Exit1")->trigger(); // File > Exit
+    settle();
+    ASSERT_EQ(prompts.asked().size(), before + 1);
+    EXPECT_EQ(prompts.asked().last().Text, "Power File Finder is doing a search!\rDo you want to cancel this search?");
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_NE(BGSearch, nullptr);
+
+    prompts.pushButton(mbYes);
+    SearchIndicator->Stop1->trigger();
+    ASSERT_TRUE(waitForSearchEnd());
 }
 
 TEST_F(SearchMainFormTest, ResultsPictureOpensTheFilesWithHits)

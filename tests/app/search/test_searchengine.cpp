@@ -373,6 +373,10 @@ TEST(FileMask, Matching)
         {"a.txt", "*.txt", true},    {"a.TXT", "*.txt", false}, {"README", "*.*", true},
         {"a.b.c", "*.*", true},      {"abc", "a?c", true},      {"abcd", "a?c", false},
         {"notes", "notes.*", true},  {"notes.txt", "notes.*", true}, {"other", "notes.*", false},
+        // Brackets and backslashes are the name's own characters, not patterns or escapes.
+        {"report[1].txt", "report[1].txt", true}, {"report1.txt", "report[1].txt", false},
+        {"report[1]", "report[1].*", true},       {"a\\b.txt", "a\\b.txt", true},
+        {"ab.txt", "a\\b.txt", false},           {"x]y", "x]y", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MatchFileMask(c.Name, c.Mask), c.Expected) << c.Name << " " << c.Mask;
