@@ -415,4 +415,37 @@ TEST_F(FeedbackTest, OpenAsksToCreateATypedNewFile)
     EXPECT_EQ(child->Editor().FileName(), name);
 }
 
+// Delete current file, declined in each way it is asked: the file keeps its bytes and the window
+// its unsaved edit.
+TEST_F(FeedbackTest, DeclinedDeleteLeavesTheFileAsItWas)
+{
+    TMainForm &f = start();
+    const QByteArray bytes("keep\r\nme"); // no line end after the last line
+    const QString name = write(QStringLiteral("keep.txt"), bytes);
+    TMDIChild *child = open(name);
+    ASSERT_NE(child, nullptr);
+    QApplication::setActiveWindow(&f);
+    child->Editor1->setFocus();
+    settle();
+    QTest::keyClick(editorOf(child), Qt::Key_X);
+    ASSERT_TRUE(child->Editor().GetModified());
+
+    UseRecycle = true;
+    prompts.pushButton(mbNo);
+    QTest::keyClick(editorOf(child), Qt::Key_Delete, Qt::ControlModifier);
+    settle();
+    UseRecycle = false;
+    AskMe = true;
+    prompts.pushModal([](QDialog &dialog) { dialog.reject(); });
+    QTest::keyClick(editorOf(child), Qt::Key_Delete, Qt::ControlModifier);
+    settle();
+
+    EXPECT_EQ(prompts.pending(), 0);
+    ASSERT_EQ(f.Documents->Children().size(), 1);
+    EXPECT_TRUE(child->Editor().GetModified());
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
 } // namespace
