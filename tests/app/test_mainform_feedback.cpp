@@ -448,4 +448,35 @@ TEST_F(FeedbackTest, DeclinedDeleteLeavesTheFileAsItWas)
     EXPECT_EQ(file.readAll(), bytes);
 }
 
+// A file whose name ends in a dot is its own file here: opened and saved, it is the one changed,
+// not the file of the same name without the dot.
+TEST_F(FeedbackTest, NameEndingInADotIsItsOwnFile)
+{
+    TMainForm &f = start();
+    const QString dotted = write(QStringLiteral("notes."), "dotted\r\n");
+    const QString plain = write(QStringLiteral("notes"), "plain\r\n");
+    QApplication::setActiveWindow(&f);
+    prompts.pushFiles({dotted});
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    settle();
+    TMDIChild *child = f.Documents->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->Editor().FileName(), dotted);
+    QApplication::setActiveWindow(&f);
+    child->Editor1->setFocus();
+    settle();
+    QTest::keyClick(editorOf(child), Qt::Key_X);
+    ASSERT_TRUE(child->Editor().GetModified());
+    f.UpdateButtons();
+    settle();
+    QTest::keyClick(editorOf(child), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    const auto bytes = [](const QString &name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes(dotted), QByteArray("xdotted\r\n"));
+    EXPECT_EQ(bytes(plain), QByteArray("plain\r\n"));
+}
+
 } // namespace
