@@ -9,10 +9,15 @@
 
 namespace {
 
-// A name without one trailing '.' (names of at least two characters).
+// A name without one trailing '.' (names of at least two characters), which stands for the name
+// without it. A file that really ends in the dot keeps it: it is that file that is read and written,
+// not another one of the shorter name.
 QString withoutTrailingDot(const QString &name)
 {
-    return name.size() >= 2 && name.endsWith(QLatin1Char('.')) ? name.chopped(1) : name;
+    if (name.size() < 2 || !name.endsWith(QLatin1Char('.')))
+        return name;
+    const QFileInfo info(name);
+    return info.exists() || info.isSymLink() ? name : name.chopped(1);
 }
 
 // The folder of a path, native, without a trailing separator except for the root.

@@ -791,8 +791,6 @@ void TDocumentManager::Deletecurrentfile1Click()
         return;
     TTextFileEditor &ed = child->Editor();
     const QString name = ed.FileName();
-    if (!WriteChild(*child, name))
-        return;
     TDeleteChoice choice = TDeleteChoice::Cancel;
     if (UseRecycle) {
         const TMsgDlgBtn answer = Prompts().messageBox(
@@ -813,6 +811,10 @@ void TDocumentManager::Deletecurrentfile1Click()
         choice = TDeleteChoice::Delete;
     }
     if (choice == TDeleteChoice::Cancel)
+        return;
+    // The text goes to disk (and so to the trash with the file) only once the delete is agreed:
+    // a declined delete leaves the file as it was and the edits unsaved.
+    if (!WriteChild(*child, name))
         return;
     PlaySystemSound(60);
     bool done = false;

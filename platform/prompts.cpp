@@ -10,11 +10,13 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -137,6 +139,63 @@ void prepare(QFileDialog &dlg, const TFileDialogParams &params)
         dlg.setOption(QFileDialog::ReadOnly, false);
 }
 
+// An open dialog that can offer one missing name, typed into its box, for creation: Qt's own check
+// refuses every missing name once several files may be chosen (and greys its Open button for one).
+// Names of several files are still checked by the dialog itself.
+class TOpenDialog : public QFileDialog
+{
+public:
+    TOpenDialog(QWidget *parent, std::function<bool(const QString &)> askCreate)
+        : QFileDialog(parent), FAskCreate(std::move(askCreate))
+    {
+    }
+
+    void accept() override
+    {
+        if (creatable()) {
+            if (FAskCreate(selectedFiles().first()))
+                QDialog::accept();
+            return; // No: the dialog stays for another name
+        }
+        QFileDialog::accept();
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QFileDialog::showEvent(event);
+        if (!FAskCreate || FHooked)
+            return;
+        auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        if (!edit || !buttons)
+            return;
+        FHooked = true;
+        // After the dialog's own update, which greys the button for a missing name.
+        connect(edit, &QLineEdit::textChanged, this, [this, buttons] {
+            QPushButton *open = buttons->button(QDialogButtonBox::Open);
+            if (open && creatable())
+                open->setEnabled(true);
+        });
+    }
+
+private:
+    std::function<bool(const QString &)> FAskCreate;
+    bool FHooked = false;
+
+    // One name, missing, in a folder that exists.
+    bool creatable() const
+    {
+        if (!FAskCreate)
+            return false;
+        const QStringList files = selectedFiles();
+        if (files.size() != 1)
+            return false;
+        const QFileInfo info(files.first());
+        return !info.exists() && !info.fileName().isEmpty() && QFileInfo(info.absolutePath()).isDir();
+    }
+};
+
 int selectedFilterIndex(const QFileDialog &dlg)
 {
     return int(dlg.nameFilters().indexOf(dlg.selectedNameFilter())) + 1;
@@ -249,25 +308,22 @@ bool TQtPrompts::inputNumber(const QString &caption, const QString &prompt, QStr
 TFileDialogResult TQtPrompts::getOpenFileNames(const TFileDialogParams &params)
 {
     const bool multi = params.Options.testFlag(ofAllowMultiSelect);
-    const bool offerCreate = params.Options.testFlag(ofCreatePrompt) && !multi;
-    for (;;) {
-        QFileDialog dlg(params.Parent);
-        prepare(dlg, params);
-        dlg.setAcceptMode(QFileDialog::AcceptOpen);
-        dlg.setFileMode(multi ? QFileDialog::ExistingFiles
-                              : (params.Options.testFlag(ofFileMustExist) || !offerCreate)
-                                    ? QFileDialog::ExistingFile
-                                    : QFileDialog::AnyFile);
-        if (dlg.exec() != QDialog::Accepted)
-            return {{}, params.FilterIndex};
-        TFileDialogResult result{dlg.selectedFiles(), selectedFilterIndex(dlg)};
-        if (offerCreate && !QFileInfo::exists(result.file())) {
-            const QString question = result.file() + QStringLiteral("\nThis file does not exist.\nCreate the file?");
-            if (messageBox(params.Title, question, mtWarning, mbYesNo, mbYes, params.Parent) != mbYes)
-                continue;
-        }
-        return result;
-    }
+    const bool offerCreate = params.Options.testFlag(ofCreatePrompt) && !params.Options.testFlag(ofFileMustExist);
+    TOpenDialog *shown = nullptr;
+    std::function<bool(const QString &)> askCreate;
+    if (offerCreate)
+        askCreate = [this, &params, &shown](const QString &name) {
+            const QString question = name + QStringLiteral("\nThis file does not exist.\nCreate the file?");
+            return messageBox(params.Title, question, mtWarning, mbYesNo, mbYes, shown) == mbYes;
+        };
+    TOpenDialog dlg(params.Parent, askCreate);
+    shown = &dlg;
+    prepare(dlg, params);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (dlg.exec() != QDialog::Accepted)
+        return {{}, params.FilterIndex};
+    return {dlg.selectedFiles(), selectedFilterIndex(dlg)};
 }
 
 TFileDialogResult TQtPrompts::getSaveFileName(const TFileDialogParams &params)

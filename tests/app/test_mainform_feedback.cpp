@@ -18,11 +18,13 @@
 #include "tools/tracker.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
@@ -355,6 +357,126 @@ TEST_F(ConfigLookTest, DesktopEntryCarriesTheProgramsIcon)
     const QString icon = ProgramDir + QStringLiteral("/zorvek32.png");
     EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=") + icon + QLatin1Char('\n'))) << text.toStdString();
     EXPECT_FALSE(QImage(icon).isNull());
+}
+
+// File > Open, a new name typed into the real dialog: the user is asked, No keeps the dialog up,
+// Yes creates the file and opens it.
+TEST_F(FeedbackTest, OpenAsksToCreateATypedNewFile)
+{
+    TMainForm &f = start();
+    const QString name = dir.filePath(QStringLiteral("fresh.txt"));
+    LastPath = dir.path(); // where the dialog starts
+    TQtPrompts real;
+    TPromptsScope dialogs(real);
+    QStringList questions;
+    bool dialogStayed = false;
+    // Answers the question box that the typed name brings up.
+    auto answer = [&](const char *button) {
+        QTimer::singleShot(0, [&, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            questions << box->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QLatin1String(button)) {
+                    b->click();
+                    return;
+                }
+            QTest::keyClick(box, Qt::Key_Escape); // some other message
+        });
+    };
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!box) {
+            dialog->reject();
+            return;
+        }
+        QTest::keyClicks(box, QStringLiteral("fresh.txt"));
+        answer("&No");
+        QTest::keyClick(box, Qt::Key_Return);
+        dialogStayed = QApplication::activeModalWidget() == dialog && dialog->isVisible();
+        answer("&Yes");
+        QTest::keyClick(box, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QApplication::setActiveWindow(&f);
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions.first(), name + QStringLiteral("\nThis file does not exist.\nCreate the file?"));
+    EXPECT_TRUE(dialogStayed);
+    EXPECT_TRUE(QFileInfo::exists(name));
+    TMDIChild *child = f.Documents->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->Editor().FileName(), name);
+}
+
+// Delete current file, declined in each way it is asked: the file keeps its bytes and the window
+// its unsaved edit.
+TEST_F(FeedbackTest, DeclinedDeleteLeavesTheFileAsItWas)
+{
+    TMainForm &f = start();
+    const QByteArray bytes("keep\r\nme"); // no line end after the last line
+    const QString name = write(QStringLiteral("keep.txt"), bytes);
+    TMDIChild *child = open(name);
+    ASSERT_NE(child, nullptr);
+    QApplication::setActiveWindow(&f);
+    child->Editor1->setFocus();
+    settle();
+    QTest::keyClick(editorOf(child), Qt::Key_X);
+    ASSERT_TRUE(child->Editor().GetModified());
+
+    UseRecycle = true;
+    prompts.pushButton(mbNo);
+    QTest::keyClick(editorOf(child), Qt::Key_Delete, Qt::ControlModifier);
+    settle();
+    UseRecycle = false;
+    AskMe = true;
+    prompts.pushModal([](QDialog &dialog) { dialog.reject(); });
+    QTest::keyClick(editorOf(child), Qt::Key_Delete, Qt::ControlModifier);
+    settle();
+
+    EXPECT_EQ(prompts.pending(), 0);
+    ASSERT_EQ(f.Documents->Children().size(), 1);
+    EXPECT_TRUE(child->Editor().GetModified());
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
+// A file whose name ends in a dot is its own file here: opened and saved, it is the one changed,
+// not the file of the same name without the dot.
+TEST_F(FeedbackTest, NameEndingInADotIsItsOwnFile)
+{
+    TMainForm &f = start();
+    const QString dotted = write(QStringLiteral("notes."), "dotted\r\n");
+    const QString plain = write(QStringLiteral("notes"), "plain\r\n");
+    QApplication::setActiveWindow(&f);
+    prompts.pushFiles({dotted});
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    settle();
+    TMDIChild *child = f.Documents->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->Editor().FileName(), dotted);
+    QApplication::setActiveWindow(&f);
+    child->Editor1->setFocus();
+    settle();
+    QTest::keyClick(editorOf(child), Qt::Key_X);
+    ASSERT_TRUE(child->Editor().GetModified());
+    f.UpdateButtons();
+    settle();
+    QTest::keyClick(editorOf(child), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    const auto bytes = [](const QString &name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes(dotted), QByteArray("xdotted\r\n"));
+    EXPECT_EQ(bytes(plain), QByteArray("plain\r\n"));
 }
 
 } // namespace
