@@ -71,9 +71,10 @@ void TFNFDlg::showEvent(QShowEvent *event)
 
 void TFNFDlg::done(int result)
 {
+    // Only OK asks for a selection: Escape and the close box cancel the offer outright.
     const bool search = (PFOKGrp->isVisibleTo(this) && PowFind->isChecked())
                         || (NoPFGrp->isVisibleTo(this) && PowFind2->isChecked());
-    if (isVisible() && search && FList->selectedItems().isEmpty()) {
+    if (result == QDialog::Accepted && isVisible() && search && FList->selectedItems().isEmpty()) {
         Prompts().messageBox(QStringLiteral("Error"), QStringLiteral("You don't have any files selected to search for!"),
                              mtWarning, mbOK, mbNone, this);
         return;
@@ -89,7 +90,8 @@ bool TFNFDlg::ShowFilesNotFound(const QStringList &names, bool searching, TPower
     NoPFGrp->setVisible(searching);
     Question->setText(searching ? QStringLiteral("Didoz Azizid is busy .... what would you like to do?")
                                 : QStringLiteral("What would you like to do?"));
-    Prompts().execModal(*this);
+    if (Prompts().execModal(*this) != QDialog::Accepted)
+        return false;
     const bool search = searching ? PowFind2->isChecked() && !Skipit2->isChecked()
                                   : PowFind->isChecked() && !Skipit->isChecked();
     if (!search || FList->selectedItems().isEmpty())

@@ -28,8 +28,8 @@ public:
     QRadioButton *Skipit2 = nullptr;
 
     // The main window's use: fills the list, shows the group that fits (a search running or
-    // not), and presets the search dialog for the chosen files. True when the dialog is to be
-    // shown for them now.
+    // not), and presets the search dialog for the chosen files (none when the user cancels).
+    // True when the dialog is to be shown for them now.
     bool ShowFilesNotFound(const QStringList &names, bool searching, TPowerFinder &finder);
     // The search dialog set up to look for the selected files by name below their folders.
     void Preset(TPowerFinder &finder) const;

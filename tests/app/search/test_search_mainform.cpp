@@ -7,6 +7,7 @@
 #include "search_fixture.h"
 
 #include "components/Animate.h"
+#include "components/MRUList.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/menutable.h"
@@ -345,6 +346,55 @@ TEST_F(SearchMainFormTest, FilesNotFoundPresetTheSearch)
     form->Hooks.ShowFilesNotFound({lost});
     EXPECT_EQ(masks, "lost.txt,");
     EXPECT_EQ(folders, dir.filePath("tree") + "/,");
+}
+
+// Escape and the close box cancel the offer from File > Reopen: the dialog closes whatever is
+// chosen or selected, with no complaint about an empty selection and no search set up.
+TEST_F(SearchMainFormTest, FilesNotFoundCancelledByEscapeOrCloseBox)
+{
+    const QString lost = dir.filePath("tree/lost.txt");
+    // The file's entry under File > Reopen (a failed reopen may drop it from the list).
+    auto reopenItem = [&]() -> QAction * {
+        form->MRUFileList1->AddFile(lost);
+        for (QAction *a : form->MRUFileList1->itemsMenu()->actions())
+            if (a->menu() && a->text().remove('&') == "Reopen")
+                for (QAction *item : a->menu()->actions())
+                    if (item->text().contains("lost.txt"))
+                        return item;
+        return nullptr;
+    };
+
+    struct Case {
+        const char *name;
+        bool escape; // else the close box
+        bool selected;
+    };
+    for (const Case &c : {Case{"escape, none selected", true, false}, Case{"escape, one selected", true, true},
+                          Case{"close box, none selected", false, false}, Case{"close box, one selected", false, true}}) {
+        SCOPED_TRACE(c.name);
+        PowerFinder->PresetByCaller = false;
+        const qsizetype before = prompts.asked().size();
+        bool closed = false;
+        prompts.pushModal([&](QDialog &d) {
+            auto &f = static_cast<TFNFDlg &>(d);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+            EXPECT_TRUE(f.PowFind->isChecked());
+            f.FList->item(0)->setSelected(c.selected);
+            f.FList->setFocus();
+            if (c.escape)
+                QTest::keyClick(f.FList, Qt::Key_Escape);
+            else
+                f.close();
+            closed = !f.isVisible();
+        });
+        QAction *reopen = reopenItem();
+        ASSERT_NE(reopen, nullptr);
+        reopen->trigger();
+        EXPECT_TRUE(closed);
+        ASSERT_EQ(prompts.asked().size(), before + 1); // the offer only: no message, no search dialog
+        EXPECT_EQ(prompts.asked().back().Caption, "File Not Found!");
+        EXPECT_FALSE(PowerFinder->PresetByCaller);
+    }
 }
 
 // The window goes while a paused search runs: the search is stopped and joined first.
