@@ -14,10 +14,12 @@
 #include <QFile>
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -109,7 +111,15 @@ std::vector<int> HelpContexts()
     return out;
 }
 
-THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), FOwner(parent)
+// Under a modal dialog the window is dialog-type, so that the window system keeps it above the
+// dialog (a plain top-level window is not marked as belonging to another, and the modal dialog
+// would stay over it); beside the owner it is a plain window the owner can be raised above.
+static Qt::WindowFlags helpWindowFlags(bool underModal)
+{
+    return underModal ? Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint : Qt::Window;
+}
+
+THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, helpWindowFlags(false)), FOwner(parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Zorvek Edit Help"));
@@ -239,7 +249,7 @@ void THelpWindow::rehome(QWidget *parent)
         return;
     const bool visible = isVisible();
     const QRect place = geometry();
-    setParent(parent, windowFlags()); // a new parent hides a window
+    setParent(parent, helpWindowFlags(parent && parent != FOwner)); // a new parent hides a window
     setGeometry(place);
     if (visible)
         show();
@@ -267,9 +277,38 @@ bool THelpWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void THelpWindow::place()
+{
+    QWidget *asker = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen *screen = asker ? asker->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The window system's frame is known once the window has been shown: until then take the
+    // asker's, which has the same decoration.
+    const auto frameOf = [](const QWidget &w) {
+        const QRect f = w.frameGeometry(), g = w.geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    QMargins frame = frameOf(*this);
+    if (frame.isNull() && asker)
+        frame = frameOf(*asker);
+    QRect outer = geometry().marginsAdded(frame);
+    if (!FPlaced)
+        outer.moveCenter(asker ? asker->frameGeometry().center() : area.center());
+    outer.setSize(outer.size().boundedTo(area.size()));
+    outer.moveLeft(std::clamp(outer.left(), area.left(), area.right() + 1 - outer.width()));
+    outer.moveTop(std::clamp(outer.top(), area.top(), area.bottom() + 1 - outer.height()));
+    setGeometry(outer.marginsRemoved(frame));
+    FPlaced = true;
+}
+
 void THelpWindow::present()
 {
     followModal();
+    // Coming up: over the window that asked the first time, and wholly on its screen always.
+    if (!isVisible())
+        place();
     show();
     raise();
     activateWindow();

@@ -6,9 +6,10 @@
 // page that says so. Index pages link the others with relative links.
 //
 // One window for the run (THelpWindow::Instance), made on first use and owned by the window that
-// first asked for it (the main window); a top-level window all the same. While a modal dialog is
-// open, a window outside it takes no input, so the help window then moves under the dialog (the
-// topmost modal one) for as long as that dialog is shown, and goes back to its owner after.
+// first asked for it (the main window); a top-level window all the same, placed wholly on the
+// screen. While a modal dialog is open, a window outside it takes no input, so the help window
+// then moves under the dialog (the topmost modal one, and kept above it) for as long as that
+// dialog is shown, and goes back to its owner after.
 //
 // The Find box searches every page: Enter lists the pages holding the words (HelpSearch) and
 // shows the first one with the words found in it. User-interface thread only.
@@ -81,7 +82,11 @@ private:
     // Moves the window under the topmost modal dialog, or back to its owner when none is open.
     void followModal();
     void rehome(QWidget *parent);
+    // Sets where the window comes up: centred over the window it belongs to on its first showing,
+    // and with its frame inside that window's screen.
+    void place();
 
     QPointer<QWidget> FOwner; // the owner given at making; the window goes back to it
     QString FSearched;         // the text the listed pages hold
+    bool FPlaced = false;      // shown once: keeps the place the user left it at
 };

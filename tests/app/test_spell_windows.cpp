@@ -44,14 +44,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -386,6 +391,10 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     // F1 in a document reaches the main window's help.
     ToolWindowHelp(4242, nullptr);
     TMDIChild *child = newDocument("|x");
+    // As the user does, in the main window once it is active: the window system's activation of
+    // the dialogs shown above comes in its own time (a transient dialog's counts as the form's).
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 3000));
     QTest::keyClick(child->Editor1, Qt::Key_F1);
     EXPECT_EQ(THelpWindow::Existing()->Context, HelpContentsContext);
 }
@@ -422,6 +431,70 @@ TEST_F(SpellWindowsTest, HelpFromAModalDialogTakesInputWhileTheDialogStaysOpen)
     ASSERT_NE(THelpWindow::Existing(), nullptr);
     EXPECT_TRUE(THelpWindow::Existing()->isVisible());
     EXPECT_EQ(THelpWindow::Existing()->parentWidget(), form.get());
+}
+
+// The window that the X window system is told a window belongs to (WM_TRANSIENT_FOR), read back
+// from the server; 0 when none is set, nullopt where it cannot be read (not X, no xprop).
+std::optional<WId> transientForOnX(const QWidget &w)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("WM_TRANSIENT_FOR")});
+    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0)
+        return std::nullopt;
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("window id # (0x[0-9a-fA-F]+)")).match(QString::fromLatin1(xprop.readAllStandardOutput()));
+    return m.hasMatch() ? static_cast<WId>(m.captured(1).toULongLong(nullptr, 16)) : WId(0);
+}
+
+// The help window's frame lies wholly inside the screen's available area once the window manager
+// has framed it.
+void expectOnScreen(QWidget &help)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    const QRect area = help.screen()->availableGeometry();
+    QTest::qWaitFor([&] { return area.contains(help.frameGeometry()); }, 2000);
+    const QRect frame = help.frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+}
+
+// The configuration dialog's Help button: the help comes up on the screen and the window system
+// keeps it above the modal dialog that asked for it.
+TEST_F(SpellWindowsTest, HelpFromAModalDialogComesUpAboveItOnTheScreen)
+{
+    prompts.pushModal([&](QDialog &d) {
+        auto &config = dynamic_cast<TConfigDialog &>(d);
+        d.hide();
+        d.setWindowModality(Qt::ApplicationModal); // as exec() shows it
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QTest::mouseClick(config.BitBtn3, Qt::LeftButton);
+        THelpWindow *help = THelpWindow::Existing();
+        ASSERT_NE(help, nullptr);
+        expectOnScreen(*help);
+        EXPECT_EQ(help->windowHandle()->transientParent(), d.windowHandle());
+        if (const std::optional<WId> owner = transientForOnX(*help))
+            EXPECT_EQ(*owner, d.winId());
+        QTest::mouseClick(config.BitBtn2, Qt::LeftButton);
+    });
+    choose("Options1", "Configuration1");
+}
+
+// F1 in the main window: the help comes up on the screen as the active window, and stays a
+// window of its own that the main window can be raised above.
+TEST_F(SpellWindowsTest, HelpFromF1InTheMainWindowComesUpInFrontOnTheScreen)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 3000));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    THelpWindow *help = THelpWindow::Existing();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    expectOnScreen(*help);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }, 3000));
+    if (const std::optional<WId> owner = transientForOnX(*help))
+        EXPECT_EQ(*owner, WId(0));
 }
 
 TEST_F(SpellWindowsTest, AboutBoxShowsCreditsAtTheHotSpotAndClosesOnAClickElsewhere)
