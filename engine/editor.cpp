@@ -1297,7 +1297,17 @@ void TCustomEditor::adjust(TTextPos &p, const TParaChange &change) const
 
 void TCustomEditor::ParaListChanged(const TParaChange &change, bool byThisEditor)
 {
-    adjust(FTopAnchor, change);
+    // Another pane's text put in at the start of this view's top paragraph is shown from the top
+    // line on: a replace there (delete, then insert at the same place) leaves the view where it
+    // was instead of moving its top on to the last of the new lines. The editing pane's own top
+    // follows its caret.
+    const bool atTopStart =
+        !byThisEditor && FTopAnchor.Pos == 1 && change.Para == FTopAnchor.Para &&
+        (change.Type == TParaChange::ParaInserted ||
+         ((change.Type == TParaChange::TextInserted || change.Type == TParaChange::ParaSplit) &&
+          change.Pos == 1));
+    if (!atTopStart)
+        adjust(FTopAnchor, change);
     adjust(FSelStart, change);
     adjust(FSelEnd, change);
     // A change in a later paragraph leaves another pane's caret where it is, display place

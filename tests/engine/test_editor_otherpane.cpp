@@ -1,7 +1,7 @@
 // Two editors on one text (a split window) with word wrap on: an edit in one pane after the other
 // pane's caret leaves that caret on its display line and column, so that the other pane's next
 // command acts on the line the user sees it on; an edit that shortens the text leaves the other
-// pane's top line within what the text needs.
+// pane's top line within what the text needs, and a replace from its top line leaves it there.
 #include "engine/editcommands.h"
 #include "engine/editor.h"
 #include "engine/textsearch.h"
@@ -104,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Table, OtherPaneTopLine, testing::Values(
     // Every line replaced by as many: the text still fits, so the pane shows it from line 1.
     OtherPaneTopCase{"WholeShortText", 3, 1, {1, 1}, {3, 3}, "P1\r\nP2\r\nP3", 1},
     // The text shrinks below the pane's top line: its last line ends up at the bottom row.
-    OtherPaneTopCase{"TailOfALongText", 100, 91, {51, 1}, {101, 1}, "x", 42}));
+    OtherPaneTopCase{"TailOfALongText", 100, 91, {51, 1}, {101, 1}, "x", 42},
+    // Lines from the pane's top line on replaced by as many: the pane stays where it was.
+    OtherPaneTopCase{"FromTheTopLine", 100, 10, {10, 1}, {12, 4}, "P10\r\nP11\r\nP12", 10},
+    OtherPaneTopCase{"FirstLines", 100, 1, {1, 1}, {3, 3}, "P1\r\nP2\r\nP3", 1}));
 
 } // namespace
