@@ -20,6 +20,9 @@ int clampInt(long long v, int lo, int hi)
     return static_cast<int>(v);
 }
 
+// The last top line with which a view of rows rows is still full of text.
+int maxTopLine(int lineCount, int rows) { return std::max(1, lineCount - rows + 1); }
+
 } // namespace
 
 // --- construction and the ring ------------------------------------------------------------------
@@ -493,7 +496,7 @@ int TCustomEditor::LineOfThumb(int thumb) const
     if (thumb <= 1)
         return 1;
     if (thumb >= max)
-        return std::max(1, LineCount() - FVisibleRows + 1);
+        return maxTopLine(LineCount(), FVisibleRows);
     return thumb * ScrollScale();
 }
 
@@ -570,7 +573,7 @@ void TCustomEditor::scrollTo(int topLine, int leftColumn)
 void TCustomEditor::ScrollView(int columnDelta, int lineDelta)
 {
     const auto guard = LockText();
-    const int maxTop = std::max(1, LineCount() - FVisibleRows + 1);
+    const int maxTop = maxTopLine(LineCount(), FVisibleRows);
     const int top = clampInt(static_cast<long long>(FTopLine) + lineDelta, 1, maxTop);
     const int left = std::max(0, FLeftColumn + columnDelta);
     scrollTo(top, left);
@@ -615,7 +618,7 @@ void TCustomEditor::scrollCaretIntoView(bool keepRow, bool wasInView, int oldRow
             top = FCaretLine;
         else
             top = FCaretLine - FVisibleRows + 1;
-        top = clampInt(top, 1, std::max(1, LineCount() - FVisibleRows + 1));
+        top = clampInt(top, 1, maxTopLine(LineCount(), FVisibleRows));
         top = std::min(top, FCaretLine);
     }
     int left = FLeftColumn;
@@ -1294,7 +1297,17 @@ void TCustomEditor::adjust(TTextPos &p, const TParaChange &change) const
 
 void TCustomEditor::ParaListChanged(const TParaChange &change, bool byThisEditor)
 {
-    adjust(FTopAnchor, change);
+    // Another pane's text put in at the start of this view's top paragraph is shown from the top
+    // line on: a replace there (delete, then insert at the same place) leaves the view where it
+    // was instead of moving its top on to the last of the new lines. The editing pane's own top
+    // follows its caret.
+    const bool atTopStart =
+        !byThisEditor && FTopAnchor.Pos == 1 && change.Para == FTopAnchor.Para &&
+        (change.Type == TParaChange::ParaInserted ||
+         ((change.Type == TParaChange::TextInserted || change.Type == TParaChange::ParaSplit) &&
+          change.Pos == 1));
+    if (!atTopStart)
+        adjust(FTopAnchor, change);
     adjust(FSelStart, change);
     adjust(FSelEnd, change);
     // A change in a later paragraph leaves another pane's caret where it is, display place
@@ -1310,7 +1323,8 @@ void TCustomEditor::ParaListChanged(const TParaChange &change, bool byThisEditor
     // A change behind the paragraphs of the top line and the caret leaves their display lines as
     // they were; re-deriving them would make an edit of every paragraph (replace all) walk the
     // list back to them each time.
-    if (change.Para > FTopAnchor.Para && change.Para > FCaretPara) {
+    if (change.Para > FTopAnchor.Para && change.Para > FCaretPara &&
+        (byThisEditor || FTopLine <= maxTopLine(LineCount(), FVisibleRows))) {
         View().ScrollBarsChanged();
         invalidateChanged();
         return;
@@ -1322,6 +1336,13 @@ void TCustomEditor::afterListChange(bool mine)
 {
     const int oldTop = FTopLine;
     topFromAnchor();
+    // Another pane's edit may leave this view's top line past what the text needs: a replace
+    // moves the top to the end of the text put in at it, and a shorter text can end above it.
+    // Where the text then fits, no scroll bar would be left to bring its start back.
+    if (const int maxTop = maxTopLine(LineCount(), FVisibleRows); !mine && FTopLine > maxTop) {
+        FTopLine = maxTop;
+        updateTopAnchor();
+    }
     // The caret's display place is derived again from its paragraph place. Another pane's edit
     // has moved that place already; this editor's own edit leaves it (the edit moves the caret
     // afterwards), but its display line must fit the new text so that every caret move from

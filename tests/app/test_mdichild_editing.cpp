@@ -1,7 +1,8 @@
 // Editing in a real document window of the main window: keys typed over a selection that reaches
 // the end of the text, Delete line as its own undo step, the hourglass of a long re-wrap started
-// from the Text menu, the other pane of a split window repainting the lines an Enter moved, and
-// word wrap switched on bringing a view scrolled to the right back to the start of the lines.
+// from the Text menu, the other pane of a split window repainting the lines an Enter moved and
+// keeping its top line within the text and in place after a replace in the pane the user clicked
+// into, and word wrap switched on bringing a view scrolled to the right back to the start of the lines.
 #include "mainwindow_fixture.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
@@ -190,6 +191,65 @@ TEST_F(MDIChildEditingTest, WordWrapOnScrollsBothPanesBackToTheStartOfTheLines)
         EXPECT_EQ(pane->Editor().LeftColumn(), 0) << pane->objectName().toStdString();
         EXPECT_EQ(pane->horizontalScrollBar()->maximum(), 0) << pane->objectName().toStdString();
     }
+}
+
+TEST_F(MDIChildEditingTest, UpperCaseOfEveryLineInOnePaneKeepsTheOtherShowingLineOne)
+{
+    TMDIChild *child = newDocument("one\ntwo\nthree");
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(child->Editor().WordWrap());
+    key(child->Editor1, Qt::Key_Z, Qt::AltModifier); // Window > Split
+    ASSERT_TRUE(child->SplitEditor);
+
+    // Each pane in turn: the user clicks into it, selects the whole text and presses Alt+U.
+    const char *const cases[] = {"ONE\nTWO\nTHREE", "one\ntwo\nthree"};
+    int step = 0;
+    for (TEditorWidget *pane : {child->Editor1, child->SplitEditor}) {
+        TEditorWidget *other = pane == child->Editor1 ? child->SplitEditor : child->Editor1;
+        const std::string name = pane->objectName().toStdString();
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
+        settle();
+        ASSERT_EQ(child->ActiveEditor, pane) << name;
+        key(pane, Qt::Key_Home, Qt::ControlModifier);
+        key(pane, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(pane->Editor().HasSelection()) << name;
+        // Alt+U upper-cases the first time; the second pane's Alt+L brings the text back.
+        key(pane, step == 0 ? Qt::Key_U : Qt::Key_L, Qt::AltModifier);
+        EXPECT_EQ(edtest::Text(child->Editor()), cases[step]) << name;
+        ++step;
+
+        // The whole text still fits the other pane: it shows it from line 1, with no bar to
+        // scroll with and none needed.
+        ASSERT_GE(other->Editor().VisibleRows(), 3) << name;
+        EXPECT_EQ(other->Editor().TopLine(), 1) << name;
+        EXPECT_EQ(other->verticalScrollBar()->maximum(), other->verticalScrollBar()->minimum()) << name;
+    }
+}
+
+TEST_F(MDIChildEditingTest, UpperCaseOfTheFirstLinesOfALongTextLeavesTheOtherPaneWhereItWas)
+{
+    std::string text;
+    for (int n = 1; n <= 40; ++n)
+        text += "line " + std::to_string(n) + "\n";
+    TMDIChild *child = newDocument(text);
+    ASSERT_TRUE(child);
+    key(child->Editor1, Qt::Key_Z, Qt::AltModifier); // Window > Split
+    ASSERT_TRUE(child->SplitEditor);
+    TEditorWidget *lower = child->Editor1;
+    TEditorWidget *upper = child->SplitEditor;
+    ASSERT_EQ(upper->Editor().TopLine(), 1);
+
+    QTest::mouseClick(lower->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
+    settle();
+    key(lower, Qt::Key_Home, Qt::ControlModifier);
+    for (int n = 0; n < 3; ++n)
+        key(lower, Qt::Key_Down, Qt::ShiftModifier);
+    key(lower, Qt::Key_U, Qt::AltModifier);
+    ASSERT_EQ(edtest::Text(child->Editor()).substr(0, 28), "LINE 1\nLINE 2\nLINE 3\nline 4\n");
+
+    // The replaced lines start at the upper pane's top line: it still shows them from line 1.
+    EXPECT_EQ(upper->Editor().TopLine(), 1);
+    EXPECT_EQ(upper->verticalScrollBar()->value(), upper->Editor().VertScrollPos());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Two editors on one text (a split window) with word wrap on: an edit in one pane after the other
 // pane's caret leaves that caret on its display line and column, so that the other pane's next
-// command acts on the line the user sees it on.
+// command acts on the line the user sees it on; an edit that shortens the text leaves the other
+// pane's top line within what the text needs, and a replace from its top line leaves it there.
 #include "engine/editcommands.h"
 #include "engine/editor.h"
 #include "engine/textsearch.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,5 +63,50 @@ INSTANTIATE_TEST_SUITE_P(Table, OtherPaneAfterLaterEdit, testing::Values(
                   "aaaa bbbb eeee|gggg|"},
     LaterEditCase{"ReplaceAll", [](TCustomEditor &e) { e.Replace("gggg", "hh", soReplaceAll); },
                   "aaaa bbbb eeee|ffff|hh|"}));
+
+// The other pane: 10 rows of a text of paragraphs "p1".."pN", shown from its top line.
+struct OtherPaneTopCase {
+    const char *Name;
+    int Paras;
+    int Top;                 // the other pane's top line before the edit
+    TTextPos From, To;       // replaced by the first pane
+    const char *Replacement;
+    int ExpectedTop;
+};
+void PrintTo(const OtherPaneTopCase &c, std::ostream *os) { *os << c.Name; }
+
+class OtherPaneTopLine : public testing::TestWithParam<OtherPaneTopCase> {};
+
+TEST_P(OtherPaneTopLine, StaysWithinTheText)
+{
+    const OtherPaneTopCase &c = GetParam();
+    std::vector<std::string> paras;
+    for (int n = 1; n <= c.Paras; ++n)
+        paras.push_back("p" + std::to_string(n));
+    edtest::ParasEditor<> f(paras);
+    TCustomEditor other;
+    other.SetMetrics(8, 16, 800, 160);
+    other.Attach(f.E);
+    ASSERT_EQ(other.VisibleRows(), 10);
+    other.SetTopLine(c.Top);
+    ASSERT_EQ(other.TopLine(), c.Top);
+
+    f.Select(c.From, c.To);
+    ASSERT_EQ(f.E.InsertText(c.Replacement), ecOK);
+
+    EXPECT_EQ(other.TopLine(), c.ExpectedTop);
+    int first = 0, last = 0;
+    other.VertScrollRange(first, last);
+    EXPECT_LE(other.VertScrollPos(), last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OtherPaneTopLine, testing::Values(
+    // Every line replaced by as many: the text still fits, so the pane shows it from line 1.
+    OtherPaneTopCase{"WholeShortText", 3, 1, {1, 1}, {3, 3}, "P1\r\nP2\r\nP3", 1},
+    // The text shrinks below the pane's top line: its last line ends up at the bottom row.
+    OtherPaneTopCase{"TailOfALongText", 100, 91, {51, 1}, {101, 1}, "x", 42},
+    // Lines from the pane's top line on replaced by as many: the pane stays where it was.
+    OtherPaneTopCase{"FromTheTopLine", 100, 10, {10, 1}, {12, 4}, "P10\r\nP11\r\nP12", 10},
+    OtherPaneTopCase{"FirstLines", 100, 1, {1, 1}, {3, 3}, "P1\r\nP2\r\nP3", 1}));
 
 } // namespace
