@@ -52,6 +52,18 @@ protected:
         QTest::keyClick(target, k, mods);
         settle();
     }
+
+    // A new document of the lines "line 1" to "line <count>", split by Window > Split's key.
+    TMDIChild *splitDocumentOfNumberedLines(int count)
+    {
+        std::string text;
+        for (int n = 1; n <= count; ++n)
+            text += "line " + std::to_string(n) + "\n";
+        TMDIChild *child = newDocument(text);
+        if (child)
+            key(child->Editor1, Qt::Key_Z, Qt::AltModifier);
+        return child;
+    }
 };
 
 TEST_F(MDIChildEditingTest, KeysOverASelectionToTheEndOfTheText)
@@ -126,13 +138,8 @@ protected:
 
 TEST_F(MDIChildEditingTest, EnterInOnePaneRepaintsTheLinesThatMovedInTheOther)
 {
-    std::string text;
-    for (int n = 1; n <= 40; ++n)
-        text += "line " + std::to_string(n) + "\n";
-    TMDIChild *child = newDocument(text);
-    ASSERT_TRUE(child);
-    key(child->Editor1, Qt::Key_Z, Qt::AltModifier); // Window > Split
-    ASSERT_TRUE(child->SplitEditor);
+    TMDIChild *child = splitDocumentOfNumberedLines(40);
+    ASSERT_TRUE(child && child->SplitEditor);
     TEditorWidget *upper = child->SplitEditor;
     TEditorWidget *lower = child->Editor1;
     upper->setFocus();
@@ -228,13 +235,8 @@ TEST_F(MDIChildEditingTest, UpperCaseOfEveryLineInOnePaneKeepsTheOtherShowingLin
 
 TEST_F(MDIChildEditingTest, UpperCaseOfTheFirstLinesOfALongTextLeavesTheOtherPaneWhereItWas)
 {
-    std::string text;
-    for (int n = 1; n <= 40; ++n)
-        text += "line " + std::to_string(n) + "\n";
-    TMDIChild *child = newDocument(text);
-    ASSERT_TRUE(child);
-    key(child->Editor1, Qt::Key_Z, Qt::AltModifier); // Window > Split
-    ASSERT_TRUE(child->SplitEditor);
+    TMDIChild *child = splitDocumentOfNumberedLines(40);
+    ASSERT_TRUE(child && child->SplitEditor);
     TEditorWidget *lower = child->Editor1;
     TEditorWidget *upper = child->SplitEditor;
     ASSERT_EQ(upper->Editor().TopLine(), 1);

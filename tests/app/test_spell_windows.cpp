@@ -399,14 +399,21 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     EXPECT_EQ(THelpWindow::Existing()->Context, HelpContentsContext);
 }
 
+// The scripted prompts hand over a dialog not yet modal: shows it application-modal, as exec() does,
+// and waits until it is on the screen.
+bool showModalAsExecDoes(QDialog &d)
+{
+    d.hide();
+    d.setWindowModality(Qt::ApplicationModal);
+    d.show();
+    return QTest::qWaitForWindowExposed(&d);
+}
+
 TEST_F(SpellWindowsTest, HelpFromAModalDialogTakesInputWhileTheDialogStaysOpen)
 {
     prompts.pushModal([&](QDialog &d) {
         auto &config = dynamic_cast<TConfigDialog &>(d);
-        d.hide();
-        d.setWindowModality(Qt::ApplicationModal); // as exec() shows it
-        d.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        ASSERT_TRUE(showModalAsExecDoes(d));
         config.ConfigurationNotebook->setCurrentIndex(6);
         QTest::mouseClick(config.BitBtn3, Qt::LeftButton);
         THelpWindow *help = THelpWindow::Existing();
@@ -454,7 +461,7 @@ void expectOnScreen(QWidget &help)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
     const QRect area = help.screen()->availableGeometry();
-    QTest::qWaitFor([&] { return area.contains(help.frameGeometry()); }, 2000);
+    (void)QTest::qWaitFor([&] { return area.contains(help.frameGeometry()); }, 2000); // checked below
     const QRect frame = help.frameGeometry();
     EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
@@ -465,17 +472,15 @@ TEST_F(SpellWindowsTest, HelpFromAModalDialogComesUpAboveItOnTheScreen)
 {
     prompts.pushModal([&](QDialog &d) {
         auto &config = dynamic_cast<TConfigDialog &>(d);
-        d.hide();
-        d.setWindowModality(Qt::ApplicationModal); // as exec() shows it
-        d.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        ASSERT_TRUE(showModalAsExecDoes(d));
         QTest::mouseClick(config.BitBtn3, Qt::LeftButton);
         THelpWindow *help = THelpWindow::Existing();
         ASSERT_NE(help, nullptr);
         expectOnScreen(*help);
         EXPECT_EQ(help->windowHandle()->transientParent(), d.windowHandle());
-        if (const std::optional<WId> owner = transientForOnX(*help))
+        if (const std::optional<WId> owner = transientForOnX(*help)) {
             EXPECT_EQ(*owner, d.winId());
+        }
         QTest::mouseClick(config.BitBtn2, Qt::LeftButton);
     });
     choose("Options1", "Configuration1");
@@ -493,8 +498,9 @@ TEST_F(SpellWindowsTest, HelpFromF1InTheMainWindowComesUpInFrontOnTheScreen)
     ASSERT_TRUE(help->isVisible());
     expectOnScreen(*help);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }, 3000));
-    if (const std::optional<WId> owner = transientForOnX(*help))
+    if (const std::optional<WId> owner = transientForOnX(*help)) {
         EXPECT_EQ(*owner, WId(0));
+    }
 }
 
 TEST_F(SpellWindowsTest, AboutBoxShowsCreditsAtTheHotSpotAndClosesOnAClickElsewhere)
