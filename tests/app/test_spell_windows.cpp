@@ -138,15 +138,9 @@ TEST_F(SpellWindowsTest, SpellCheckAsksChangesAndUndoesInOneStep)
 
 TEST_F(SpellWindowsTest, TheSpellerFollowsItsConfigurationAndTheResetButtons)
 {
-    const QString dic = dir.filePath(QStringLiteral("tiny.dic"));
-    auto write = [](const QString &name, const QByteArray &bytes) {
-        QFile f(name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
-    write(dir.filePath(QStringLiteral("tiny.aff")), "SET UTF-8\n");
-    write(dic, "2\nred\nfox\n");
-    write(dir.filePath(QStringLiteral("words.udt")), "qux\n");
+    write(QStringLiteral("tiny.aff"), "SET UTF-8\n");
+    const QString dic = write(QStringLiteral("tiny.dic"), "2\nred\nfox\n");
+    write(QStringLiteral("words.udt"), "qux\n");
     SpellConfig config;
     config.Main.push_back(SpellConfig::MainEntry(dic));
     config.User.push_back({dir.filePath(QStringLiteral("words.udt")), true});
@@ -186,16 +180,10 @@ TEST_F(SpellWindowsTest, TheSpellerFollowsItsConfigurationAndTheResetButtons)
 // known, only the first dictionary suggests.
 TEST_F(SpellWindowsTest, PrimaryOnlyLimitsTheSuggestionsNotTheDictionaries)
 {
-    const QString primary = dir.filePath(QStringLiteral("tiny.dic"));
-    const QString birds = dir.filePath(QStringLiteral("birds.dic"));
-    for (const auto &[name, bytes] : {std::pair<QString, QByteArray>{dir.filePath(QStringLiteral("tiny.aff")), "SET UTF-8\n"},
-                                      {primary, "2\nred\nfox\n"},
-                                      {dir.filePath(QStringLiteral("birds.aff")), "SET UTF-8\n"},
-                                      {birds, "2\nblue\njay\n"}}) {
-        QFile f(name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    write(QStringLiteral("tiny.aff"), "SET UTF-8\n");
+    const QString primary = write(QStringLiteral("tiny.dic"), "2\nred\nfox\n");
+    write(QStringLiteral("birds.aff"), "SET UTF-8\n");
+    const QString birds = write(QStringLiteral("birds.dic"), "2\nblue\njay\n");
     SpellConfig config;
     config.Main.push_back(SpellConfig::MainEntry(primary));
     config.Main.push_back(SpellConfig::MainEntry(birds));
@@ -221,13 +209,8 @@ TEST_F(SpellWindowsTest, PrimaryOnlyLimitsTheSuggestionsNotTheDictionaries)
 
 TEST_F(SpellWindowsTest, TagsAddressesAndReplacementsFollowTheSpellerOptions)
 {
-    const QString dic = dir.filePath(QStringLiteral("tiny.dic"));
-    for (const auto &[name, bytes] : {std::pair<QString, QByteArray>{dir.filePath(QStringLiteral("tiny.aff")), "SET UTF-8\n"},
-                                      {dic, "2\nred\nfox\n"}}) {
-        QFile f(name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    write(QStringLiteral("tiny.aff"), "SET UTF-8\n");
+    const QString dic = write(QStringLiteral("tiny.dic"), "2\nred\nfox\n");
     SpellConfig config;
     config.Main.push_back(SpellConfig::MainEntry(dic));
     config.Options = soIgnoreHTML | soIgnoreInternet | soReCheck;
