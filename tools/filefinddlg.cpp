@@ -48,6 +48,7 @@ QComboBox *historyBox(const char *name)
     auto *box = named(new QComboBox, name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr); // what is typed is what is searched for, as in the Find boxes
     return box;
 }
 
@@ -67,14 +68,6 @@ void setQuietly(QSpinBox *spin, int value)
 {
     const QSignalBlocker block(spin);
     spin->setValue(value);
-}
-
-void refill(QComboBox *box, const QStringList &list)
-{
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(list);
-    box->setEditText(text);
 }
 
 } // namespace
@@ -239,9 +232,9 @@ void TPowerFinder::FormShow()
     }
     if (FirstShow) {
         FirstShow = false;
-        refill(FindBox, PFindList);
-        refill(Filemask, PFileMask);
-        refill(Directory, PDirectoryList);
+        RefillFindBox(FindBox, PFindList);
+        RefillFindBox(Filemask, PFileMask);
+        RefillFindBox(Directory, PDirectoryList);
         MatchCase->setChecked(PFMatchCase);
         if (!PresetByCaller) {
             FindBox->setEditText(PFindString);
@@ -373,7 +366,7 @@ void TPowerFinder::UpdateLists()
         {FindBox, &PFindList}, {Filemask, &PFileMask}, {Directory, &PDirectoryList}};
     for (const auto &[box, list] : boxes) {
         UpdateHistory(*list, box->currentText());
-        refill(box, *list);
+        RefillFindBox(box, *list);
     }
 }
 

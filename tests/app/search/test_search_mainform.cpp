@@ -127,6 +127,29 @@ TEST_F(SearchMainFormTest, MaskWithBracketsFindsTheFileOfThatName)
     EXPECT_EQ(FinderResults->RowPaths(), QStringList{QDir::toNativeSeparators(dir.filePath("brackets/report[1].txt"))});
 }
 
+// What the user types into a box is what is searched for, though the box's history holds a longer
+// text that begins with it.
+TEST_F(SearchMainFormTest, TypedTextIsNotCompletedFromTheHistory)
+{
+    prompts.pushModal([this](QDialog &d) {
+        auto &f = static_cast<TPowerFinder &>(d);
+        f.SearchBG->setChecked(false);
+        f.SearchBGClick();
+        f.FindBox->insertItem(0, "needles"); // searched for before
+        f.SubDirCheck->setChecked(false);
+        for (QComboBox *box : {f.FindBox, f.Filemask, f.Directory})
+            box->clearEditText();
+        QTest::keyClicks(f.FindBox->lineEdit(), "needle");
+        QTest::keyClicks(f.Filemask->lineEdit(), "*.txt");
+        QTest::keyClicks(f.Directory->lineEdit(), dir.filePath("tree"));
+        EXPECT_EQ(f.FindBox->currentText().toStdString(), "needle");
+        QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
+    });
+    form->RunHandler("Powerfinder1Click");
+    ASSERT_TRUE(waitForSearchEnd());
+    EXPECT_EQ(hits(), 3); // f0, f3 and f6
+}
+
 TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
 {
     startSearch(true);
