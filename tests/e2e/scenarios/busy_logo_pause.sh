@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
-# A background multi-file search shows the busy logo. Paused from the logo's right-click menu the
-# animation stands still and the search waits; a left click on the paused logo resumes it; a left
-# click on the running logo asks whether to stop it, No lets it run, and it ends with every hit.
+# A background multi-file search shows the busy logo. A left click on the running logo asks whether
+# to stop it and No lets it run; paused from the logo's right-click menu the animation stands still
+# and the search waits; a left click on the paused logo resumes it, and it ends with every hit.
+# The question comes first, while the walk has most of its way before it: once resumed, the search
+# may end at any moment.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
-# A search that takes a while from a small tree: the folder "a" holds nine levels, each linked twice
-# to the next, whose last holds 50 files, so the walk tests 50 x 2^9 files. The three files that
+# A search that takes a while from a small tree: the folder "a" holds ten levels, each linked twice
+# to the next, whose last holds 50 files, so the walk tests 50 x 2^10 files. The three files that
 # hold a word made for this run come after it.
 word="zorhit$$x$RANDOM"
 tree="$F/tree"
-mkdir -p "$tree/a/L9" "$tree/zz"
-for ((i = 0; i < 9; i++)); do
+mkdir -p "$tree/a/L10" "$tree/zz"
+for ((i = 0; i < 10; i++)); do
     mkdir -p "$tree/a/L$i"
     ln -s "../L$((i + 1))" "$tree/a/L$i/x"
     ln -s "../L$((i + 1))" "$tree/a/L$i/y"
 done
-for ((i = 0; i < 50; i++)); do printf 'nothing to see here\r\n' >"$tree/a/L9/f$i.txt"; done
+for ((i = 0; i < 50; i++)); do printf 'nothing to see here\r\n' >"$tree/a/L10/f$i.txt"; done
 for name in one two three; do printf 'one line\r\n%s here\r\n' "$word" >"$tree/zz/$name.txt"; done
 printf 'not this one\r\n' >"$tree/zz/four.txt"
 expected=$(printf '%s\n' "$tree/zz/one.txt" "$tree/zz/three.txt" "$tree/zz/two.txt")
@@ -66,6 +68,14 @@ moving() {
 }
 search_ended() { file_newer_than "$log" "$stamp"; }
 
+# A left click on the running logo asks whether to stop; No lets the search go on.
+search_ended && e2e_fail "the search" "still running when the logo is clicked" "it had ended (the tree is too small for this machine)"
+xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 1
+ask=$(expect_window '^Error$' "a left click on the running logo (the stop question)")
+activate "$ask"
+keys alt+n
+expect_no_window '^Error$' "the stop question answered No"
+
 # The right button opens the logo's menu at the logo; its Pause item (key P) stops the animation
 # and the search waits.
 visible() { xdotool search --onlyvisible --classname zorvek32 2>/dev/null | sort; }
@@ -85,12 +95,6 @@ xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 1
 moving 3 || e2e_fail "the busy logo after a left click on the paused logo" "the animation running again" "a still logo"
 [ -z "$(find_window '^Error$')" ] || e2e_fail "a left click on the paused logo" "the search resumed without a question" "a question"
 
-# A left click on the running logo asks whether to stop; No lets the search go on to its end.
-xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 1
-ask=$(expect_window '^Error$' "a left click on the running logo (the stop question)")
-activate "$ask"
-keys alt+n
-expect_no_window '^Error$' "the stop question answered No"
 # Side by side with other scenarios on a busy machine the rest of the walk may take minutes.
 wait_until 200 search_ended || e2e_fail "the resumed search" "its end" "it still ran after 200 s"
 windows_settle
