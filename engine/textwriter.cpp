@@ -2,11 +2,11 @@
 
 #include "engine/filekinds.h"
 #include "engine/paralist.h"
+#include "platform/safewrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -89,16 +89,18 @@ QByteArrayView TrimLineEnd(QByteArrayView line)
 
 void WriteTextFile(const QString &fileName, TLineSource &lines, const TSaveOptions &options)
 {
-    QSaveFile out(fileName);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Unable to create"), fileName, out.errorString());
+    TSafeFileWriter out(fileName);
+    // The backup is made only once the new text was written in full.
+    if (options.MakeBackup)
+        out.SetBackupName(BackupFileName(fileName, options.BackupExt));
+    if (!out.Open())
+        throw ETextFileError(out.ErrorString().toStdString());
 
     QByteArray buffer;
     buffer.reserve(WriteBuffer + 1024);
     auto flush = [&] {
-        if (out.write(buffer) != buffer.size())
-            fail(QStringLiteral("Unable to write"), fileName, out.errorString());
+        if (!out.Write(buffer))
+            throw ETextFileError(out.ErrorString().toStdString());
         buffer.clear();
     };
     qint64 count = lines.LineCount();
@@ -114,12 +116,6 @@ void WriteTextFile(const QString &fileName, TLineSource &lines, const TSaveOptio
             flush();
     }
     flush();
-
-    const QString backup = options.MakeBackup ? moveToBackup(fileName, options.BackupExt) : QString();
-    if (!out.commit()) {
-        const QString why = out.errorString();
-        if (!backup.isEmpty() && !QFileInfo::exists(fileName))
-            QFile::rename(backup, fileName);
-        fail(QStringLiteral("Unable to write"), fileName, why);
-    }
+    if (!out.Commit())
+        throw ETextFileError(out.ErrorString().toStdString());
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Writes lines to a text file with a kind's line end, safely: the new text goes to a temporary file
-// that replaces the original only once it was written whole, so a failed save leaves the file (and
-// its permission bits) as it was.
+// Writes lines to a text file with a kind's line end, through platform/safewrite: a failed save
+// leaves the file as it was and says why, and a saved file keeps its identity (owner, group, mode,
+// attributes, links).
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -1,8 +1,9 @@
 #include "mainwin/zorbar.h"
 
+#include "platform/safewrite.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cstdint>
@@ -199,14 +200,8 @@ QString WriteLayoutFile(const QString &fileName, const QList<TTBRec> &records)
             return TBRecError(rec);
         all += *bytes;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(all) != all.size()) {
-        file.cancelWriting();
-        return file.errorString();
-    }
-    if (!file.commit())
-        return file.errorString();
+    QString error;
+    if (!WriteFileSafely(fileName, all, &error))
+        return error;
     return {};
 }

@@ -1,7 +1,8 @@
 #include "platform/inifile.h"
 
+#include "platform/safewrite.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -200,9 +201,9 @@ bool TIniFile::UpdateFile()
         for (const Line &l : FSections[i].Lines)
             out += l.Text.toLatin1() + FEol;
     }
-    QSaveFile f(FPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
+    if (!WriteFileSafely(FPath, out, &FError))
         return false;
+    FError.clear();
     FDirty = false;
     return true;
 }

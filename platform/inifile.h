@@ -3,8 +3,8 @@
 // blank lines are kept. The file is 8-bit: bytes map one-to-one to QString characters (Latin-1),
 // so it round-trips byte for byte. Reads trim blanks around keys and values and drop one pair of
 // enclosing double quotes, as the Windows profile calls do. Changes stay in memory until
-// UpdateFile() (also run by the destructor when something changed), which replaces the file
-// atomically.
+// UpdateFile() (also run by the destructor when something changed), which writes the file through
+// platform/safewrite.
 #pragma once
 
 #include <QByteArray>
@@ -41,8 +41,10 @@ public:
     void EraseSection(const QString &section);
     void DeleteKey(const QString &section, const QString &key);
 
-    // Writes pending changes; false when the file cannot be written.
+    // Writes pending changes; false when the file cannot be written (ErrorString says why, and
+    // the file keeps its old contents).
     bool UpdateFile();
+    QString ErrorString() const { return FError; }
 
 private:
     struct Line
@@ -66,4 +68,5 @@ private:
     QByteArray FEol = "\n";
     std::vector<Section> FSections;
     bool FDirty = false;
+    QString FError;
 };

@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include "platform/safewrite.h"
+
 #include "platform/prompts.h"
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -321,7 +322,18 @@ TRegIniStore::~TRegIniStore()
     try {
         Flush();
     } catch (const std::exception &e) {
-        qWarning("Registry store not saved: %s", e.what());
+        // No caller is left to tell: the user is, where a window can say it.
+        const bool onGuiThread = qobject_cast<QApplication *>(QCoreApplication::instance())
+                                 && QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (onGuiThread) {
+            try {
+                Prompts().messageBox(DefaultCaption(mtError), QString::fromLocal8Bit(e.what()), mtError, mbOK);
+            } catch (const std::exception &) {
+                qWarning("Registry store not saved: %s", e.what());
+            }
+        } else {
+            qWarning("Registry store not saved: %s", e.what());
+        }
     }
 }
 
@@ -569,16 +581,9 @@ void TRegIniStore::Flush()
     for (const Op &op : FJournal)
         apply(merged, op);
 
-    QSaveFile out(FPath);
-    if (!out.open(QIODevice::WriteOnly))
-        throw ERegistryException("Cannot write the registry store " + FPath.toStdString() + ": "
-                                 + out.errorString().toStdString());
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray data = merged.Serialize();
-    if (out.write(data) != data.size() || !out.commit())
-        throw ERegistryException("Cannot write the registry store " + FPath.toStdString() + ": "
-                                 + out.errorString().toStdString());
-    QFile::setPermissions(FPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString error;
+    if (!WriteFileSafely(FPath, merged.Serialize(), &error, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw ERegistryException(error.toStdString());
     FJournal.clear();
     FTree = std::move(merged);
 }

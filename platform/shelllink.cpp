@@ -1,8 +1,9 @@
 #include "platform/shelllink.h"
 
+#include "platform/safewrite.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -131,12 +132,10 @@ void TZQShellLink::Save() const
         throw EZQShellLink("The shortcut has no file name.");
     const QByteArray data = Contents();
     QDir().mkpath(QFileInfo(FFileName).absolutePath());
-    QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-        throw EZQShellLink("Write error.");
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                        | QFileDevice::ExeOther);
-    if (!file.commit())
-        throw EZQShellLink("Write error.");
+    QString error;
+    if (!WriteFileSafely(FFileName, data, &error,
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                             | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                             | QFileDevice::ExeOther))
+        throw EZQShellLink(error.toStdString());
 }

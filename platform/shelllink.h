@@ -5,7 +5,7 @@
 // desktop-entry rules (reserved characters put the argument in double quotes, with "\"", "`", "$" and
 // "\" escaped inside them; "%" doubled; then the key file's own "\" escape). A text that no
 // escaping can carry (a control character such as a line break) is refused with EZQShellLink
-// before anything is written. Save writes atomically (QSaveFile) with mode 0755.
+// before anything is written. Save writes through platform/safewrite with mode 0755.
 //
 // Used by the configuration dialog's shortcut offer and the configuration delete. User-interface
 // thread only (no shared state besides the file written).

@@ -1,11 +1,12 @@
 #include "platform/spell.h"
 
+#include "platform/safewrite.h"
+
 #include <hunspell/hunspell.hxx>
 #include <mythes.hxx>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -139,12 +140,20 @@ bool TSpellChecker::Add(const QString &word)
     FUserWords.insert(word);
     if (FAddToFile.isEmpty())
         return false;
-    // Appended in place: the list is the user's and may be shared by several configurations.
+    // The list is the user's and may be shared by several configurations: it keeps its identity,
+    // and a failed write leaves it as it was rather than with half a word at its end.
+    QByteArray all;
     QFile f(FAddToFile);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return false;
-    const QByteArray line = word.toUtf8() + '\n';
-    return f.write(line) == line.size();
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        all = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return false;
+        f.close();
+    }
+    all += word.toUtf8() + '\n';
+    return WriteFileSafely(FAddToFile, all);
 }
 
 // ---- Thesaurus ----------------------------------------------------------------------------------

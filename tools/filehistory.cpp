@@ -1,5 +1,7 @@
 #include "tools/filehistory.h"
 
+#include "platform/safewrite.h"
+
 #include "components/listdates.h"
 
 #include "components/zorvekvar.h"
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <limits>
 
 namespace {
@@ -319,14 +320,7 @@ bool TFileHistory::writeRaw(const QList<QByteArray> &rawLines)
     QByteArray all;
     for (const QByteArray &line : rawLines)
         all += line + "\r\n";
-    QSaveFile f(fileName_);
-    if (!f.open(QIODevice::WriteOnly))
-        return fail(fileName_);
-    if (f.write(all) != all.size()) {
-        f.cancelWriting();
-        return fail(fileName_);
-    }
-    return f.commit() || fail(fileName_);
+    return WriteFileSafely(fileName_, all) || fail(fileName_);
 }
 
 bool TFileHistory::Load(QList<TFileHistoryLine> &lines, int *skipped) const

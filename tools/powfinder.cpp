@@ -1,5 +1,7 @@
 #include "tools/powfinder.h"
 
+#include "platform/safewrite.h"
+
 #include "components/coollist1.h"
 #include "components/listrowdelegate.h"
 #include "components/mProgressForm.h"
@@ -16,7 +18,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -385,10 +386,7 @@ bool TFinderResults::SaveResults(const QString &fileName, bool tellLeftOut)
     } box(this, rows.size() > BigList);
     const QString path = ResultsFilePath(fileName);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(FormatResultsFile(rows, Description)) >= 0
-                         && file.commit();
-    if (!written) {
+    if (!WriteFileSafely(path, FormatResultsFile(rows, Description))) {
         Prompts().messageBox(ErrorCaption, QStringLiteral("Unable to open ") + path + QStringLiteral("!"), mtWarning,
                              mbOK, mbNone, this);
         return false;

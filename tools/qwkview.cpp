@@ -1,5 +1,7 @@
 #include "tools/qwkview.h"
 
+#include "platform/safewrite.h"
+
 #include "components/coollist1.h"
 #include "components/listrowdelegate.h"
 #include "components/toolwindow.h"
@@ -626,11 +628,9 @@ void TViewVRN::MessageLBDblClick()
             const TVrnHeader h = FStore->Header(block);
             const QByteArray text = MessageViewText(h, FStore->MessageText(block));
             const QString name = NewTempFileName();
-            QFile file(name);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()
-                || !file.flush())
-                throw EVrnError(QStringLiteral("Unable to write %1").arg(name).toStdString());
-            file.close();
+            QString error;
+            if (!WriteFileSafely(name, text, &error))
+                throw EVrnError(error.toStdString());
             FHost.LoadAFile(name);
         });
     }

@@ -2,12 +2,15 @@
 #include "engine/filekinds.h"
 #include "engine/textreaders.h"
 #include "engine/textwriter.h"
+#include "common/filesizelimit.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -364,7 +367,10 @@ TEST(TextWriter, FailedSavesLeaveTheOriginalIntact)
         bool throwingSource;
         bool backup;
     } rows[] = {
-        {"folder refuses writes", [](const QString &d) { QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::ExeOwner); }, false, false},
+        // A writable file in such a folder is rewritten in place; a read-only one cannot be saved.
+        {"folder and file refuse writes", [](const QString &d) {
+             QFile::setPermissions(d + "/doc.txt", QFileDevice::ReadOwner);
+             QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::ExeOwner); }, false, false},
         {"old backup cannot be removed", [](const QString &d) { QDir(d).mkpath("doc.BAK/inner"); }, false, true},
         {"text fails while writing", [](const QString &) {}, true, true},
     };
@@ -373,7 +379,7 @@ TEST(TextWriter, FailedSavesLeaveTheOriginalIntact)
         const QString name = dir.filePath("doc.txt");
         writeFile(name, "original\r\n");
         r.arrange(dir.path());
-        if (std::string(r.name) == "folder refuses writes" && QFileInfo(dir.path()).isWritable()) {
+        if (std::string(r.name) == "folder and file refuse writes" && QFileInfo(dir.path()).isWritable()) {
             QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             continue; // the super-user writes anyway; the other rows cover the failure path
         }
@@ -389,6 +395,46 @@ TEST(TextWriter, FailedSavesLeaveTheOriginalIntact)
         const QStringList files = QDir(dir.path()).entryList(QDir::Files);
         EXPECT_EQ(files, QStringList{"doc.txt"}) << r.name;
     }
+}
+
+TEST(TextWriter, SaveThatFailsLikeAFullDiskSaysWhyAndKeepsTheFile)
+{
+    for (const qsizetype size : {qsizetype(40), qsizetype(10 * 1024), qsizetype(100 * 1024)})
+        for (const bool linked : {false, true})
+            for (const bool backup : {false, true}) {
+                const std::string row = std::to_string(size) + (linked ? " linked" : " alone") + (backup ? " backup" : "");
+                QTemporaryDir dir;
+                const QString name = dir.filePath("doc.txt");
+                writeFile(name, "old text\r\n");
+                if (linked) {
+                    ASSERT_EQ(::link(QFile::encodeName(name).constData(), QFile::encodeName(dir.filePath("link.txt")).constData()), 0) << row;
+                }
+                const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+                VectorSource src;
+                for (qsizetype n = 0; n < size; n += 32)
+                    src.lines.push_back(std::string(30, 'x'));
+                src.lines.push_back("");
+                TSaveOptions options;
+                options.MakeBackup = backup;
+                const auto message = RunWithFileSizeLimit(rlim_t(10 + size / 2), [&] {
+                    try {
+                        WriteTextFile(name, src, options);
+                    } catch (const ETextFileError &e) {
+                        return QString::fromUtf8(e.what());
+                    }
+                    return QString();
+                });
+                ASSERT_TRUE(message.has_value()) << row;
+                EXPECT_EQ(*message, QStringLiteral("Unable to write %1: File too large").arg(name)) << row;
+                EXPECT_EQ(readFile(name), "old text\r\n") << row;
+                QStringList after = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+                // Rewriting in place keeps the old text in the backup before it starts.
+                if (linked && backup) {
+                    EXPECT_EQ(readFile(dir.filePath("doc.BAK")), "old text\r\n") << row;
+                    after.removeAll("doc.BAK");
+                }
+                EXPECT_EQ(after, before) << row;
+            }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/search/bgsearch.h"
 
+#include "platform/safewrite.h"
+
 #include "config/settings.h"
 #include "engine/pacer.h"
 #include "platform/prompts.h"
@@ -8,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 
 TBGSearch *BGSearch = nullptr;
 TSearchResultsSink *SearchResults = nullptr;
@@ -107,11 +108,10 @@ void TBGSearch::Finish()
     const TSearchRequest &r = Engine.Request();
     if (!r.DontWarn) {
         QDir().mkpath(QFileInfo(SearchErrorLogName()).absolutePath());
-        QSaveFile log(SearchErrorLogName());
-        bool written = log.open(QIODevice::WriteOnly);
+        QByteArray text;
         for (const QString &line : Engine.Errors())
-            written = written && log.write(QFile::encodeName(line) + "\r\n") >= 0;
-        if (written && log.commit()) {
+            text += QFile::encodeName(line) + "\r\n";
+        if (WriteFileSafely(SearchErrorLogName(), text)) {
             PFErrorsLogged = !Engine.Errors().isEmpty();
         } else {
             PFErrorsLogged = false;
