@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 TFileTest TestFile(const QString &fileName)
 {
     TFileTest test;
@@ -132,6 +134,18 @@ bool IsInClipsFolder(const QString &fileName, const QString &configDir)
 bool SameFileName(const QString &a, const QString &b)
 {
     return !a.isEmpty() && FullFileName(a) == FullFileName(b);
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (SameFileName(a, b))
+        return true;
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 QString FileNamePart(const QString &fileName)

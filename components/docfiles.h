@@ -78,6 +78,9 @@ bool IsTempViewName(const QString &fileName);
 bool IsInClipsFolder(const QString &fileName, const QString &configDir);
 // Two names stand for the same file: equal once absolute and cleaned (case counts).
 bool SameFileName(const QString &a, const QString &b);
+// Two names reach one file: the same name, or both exist and resolve (through symbolic links)
+// to the same device and inode, as a hard link or a symbolic link of the file does.
+bool SameFile(const QString &a, const QString &b);
 // Absolute, cleaned, native.
 QString FullFileName(const QString &fileName);
 // File name part, and folder part (native, no trailing separator except the root).

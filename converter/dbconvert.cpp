@@ -3,11 +3,14 @@
 #include "converter/pxtable.h"
 #include "engine/ansi.h"
 #include "components/listdates.h"
+#include "tools/filehistory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace DbConvert {
 
@@ -56,6 +59,63 @@ bool breaksLine(const QByteArray &field)
     return field.contains('\t') || field.contains('\r') || field.contains('\n');
 }
 
+// Field `index` (from 0) of a history line as every reader splits it: a run of TABs is one
+// separator and leading TABs are skipped. Empty when the line has fewer fields.
+QByteArrayView fieldOf(QByteArrayView line, int index)
+{
+    qsizetype i = 0;
+    for (int n = 0;; ++n) {
+        while (i < line.size() && line[i] == '\t')
+            ++i;
+        if (i >= line.size())
+            return {};
+        qsizetype end = line.indexOf('\t', i);
+        if (end < 0)
+            end = line.size();
+        if (n == index)
+            return line.sliced(i, end - i);
+        i = end;
+    }
+}
+
+constexpr int NameField = 0;
+constexpr int TimeDateField = 5;
+
+// The history file's lines without line ends; blank lines carry nothing and are not kept.
+QList<QByteArray> splitLines(const QByteArray &all)
+{
+    QList<QByteArray> lines;
+    for (QByteArray line : all.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+// Writes and flushes every byte before the file takes the old one's place; on any failure the
+// old file stays as it was. The reason of a failure goes to `error`.
+bool writeWhole(const QString &fileName, const QByteArray &bytes, QString &error)
+{
+    QSaveFile out(fileName);
+    const QString shown = QDir::toNativeSeparators(fileName);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("Unable to create %1: %2").arg(shown, out.errorString());
+        return false;
+    }
+    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError) {
+        error = QStringLiteral("Unable to write %1: %2").arg(shown, out.errorString());
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        error = QStringLiteral("Unable to write %1: %2").arg(shown, out.errorString());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QStringList FindFilesRecursive(const QString &folder, const std::function<bool()> &keepRunning)
@@ -92,6 +152,57 @@ std::optional<QByteArray> HistoryLineOf(const TPxTable &t)
     return fields.join('\t');
 }
 
+QList<QByteArray> MergeHistory(const QList<QByteArray> &converted, const QList<QByteArray> &editorLines, int limit,
+                               int *superseded)
+{
+    QList<QString> editorNames;
+    for (const QByteArray &line : editorLines)
+        editorNames << QFile::decodeName(fieldOf(line, NameField).toByteArray());
+    const auto editorHas = [&](QByteArrayView line) {
+        const QString name = QFile::decodeName(fieldOf(line, NameField).toByteArray());
+        for (const QString &own : editorNames)
+            if (!own.isEmpty() && own.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+
+    QList<QByteArray> merged;
+    int gone = 0;
+    for (const QByteArray &line : converted) {
+        if (editorHas(line))
+            ++gone;
+        else
+            merged << line;
+    }
+    const qsizetype editorStart = merged.size();
+    merged << editorLines;
+
+    if (limit >= 0 && merged.size() > limit) {
+        // Closed longest ago first; a stable sort keeps the earlier line first on a tie.
+        QList<qsizetype> order(merged.size());
+        for (qsizetype i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return ListDates::CompareListTexts(fieldOf(merged[a], TimeDateField), fieldOf(merged[b], TimeDateField))
+                   < 0;
+        });
+        QList<bool> drop(merged.size(), false);
+        for (qsizetype i = 0; i < merged.size() - limit; ++i)
+            drop[order[i]] = true;
+        QList<QByteArray> kept;
+        for (qsizetype i = 0; i < merged.size(); ++i) {
+            if (!drop[i])
+                kept << merged[i];
+            else if (i < editorStart)
+                ++gone;
+        }
+        merged = kept;
+    }
+    if (superseded)
+        *superseded = gone;
+    return merged;
+}
+
 QString OutputFileOf(const QString &tablePath)
 {
     const QFileInfo info(tablePath);
@@ -113,37 +224,50 @@ TTableOutcome ConvertTable(const QString &tablePath)
         return outcome;
     }
 
-    const QString output = OutputFileOf(tablePath);
-    QSaveFile out(output);
-    if (!out.open(QIODevice::WriteOnly)) {
+    const auto fail = [&outcome](const QString &error) {
         outcome.Result = TTableResult::Failed;
-        outcome.Error = QStringLiteral("Unable to create %1").arg(QDir::toNativeSeparators(output));
+        outcome.Error = error;
+        outcome.Lines = 0;
+        outcome.Superseded = 0;
         return outcome;
-    }
+    };
+
+    QList<QByteArray> converted;
     const int count = table.RecordCount();
     for (int i = 0; i < count; ++i) {
-        if (!table.ReadRecord(i)) {
-            out.cancelWriting();
-            outcome.Result = TTableResult::Failed;
-            outcome.Error = table.ErrorText();
-            return outcome;
-        }
+        if (!table.ReadRecord(i))
+            return fail(table.ErrorText());
         const std::optional<QByteArray> line = HistoryLineOf(table);
         if (!line) {
             ++outcome.LeftOut;
             continue;
         }
-        out.write(*line);
-        out.write("\r\n");
-        ++outcome.Lines;
+        converted << *line;
     }
     table.Close();
-    if (!out.commit()) {
-        outcome.Result = TTableResult::Failed;
-        outcome.Error = QStringLiteral("Unable to write %1").arg(QDir::toNativeSeparators(output));
-        outcome.Lines = 0;
-        return outcome;
+
+    // The editor may already keep its history here: its lines are merged in, never lost.
+    const QString output = OutputFileOf(tablePath);
+    QList<QByteArray> lines = converted;
+    if (QFileInfo::exists(output)) {
+        QFile existing(output);
+        if (!existing.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("Unable to read %1: %2")
+                            .arg(QDir::toNativeSeparators(output), existing.errorString()));
+        const QByteArray all = existing.readAll();
+        if (existing.error() != QFileDevice::NoError)
+            return fail(QStringLiteral("Unable to read %1: %2")
+                            .arg(QDir::toNativeSeparators(output), existing.errorString()));
+        lines = MergeHistory(converted, splitLines(all), TFileHistory::Limit, &outcome.Superseded);
     }
+
+    QByteArray bytes;
+    for (const QByteArray &line : lines)
+        bytes += line + "\r\n";
+    QString error;
+    if (!writeWhole(output, bytes, error))
+        return fail(error);
+    outcome.Lines = int(converted.size()) - outcome.Superseded;
     DeleteTableFiles(tablePath);
     return outcome;
 }

@@ -2,11 +2,13 @@
 // The conversion of the older versions' file-history tables into file-history files: every table
 // whose name ends in "filehistory.db" below a start folder becomes a text file of the same name,
 // lower-cased, with the extension "ft" beside it (one line per record, the history file's 15 TAB-separated
-// fields, CR LF), after which the table and its companion files are deleted.
+// fields, CR LF; merged into the file when the editor already keeps one there), after which the
+// table and its companion files are deleted.
 //
 // Widget-free; the window only shows the status texts. Runs on the calling thread.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +37,18 @@ std::optional<QByteArray> HistoryLineOf(const TPxTable &table);
 // editor reads), ".ft".
 QString OutputFileOf(const QString &tablePath);
 
+// The lines of a history file that the editor already keeps (it writes one from its first start)
+// with a table's converted lines merged in, each line without its line end:
+// - the converted lines come first (they are older), then the editor's in their order;
+// - a converted line for a file the editor has a line of (names compared without case, as the
+//   converted ones are lower-cased) is left out: the editor's line wins;
+// - when more than `limit` lines result, the lines closed longest ago drop (by their TimeDate
+//   field, "(unknown)" before every date, the earlier line first on a tie), so the file keeps
+//   the editor's limit. The order of the lines that stay is kept.
+// `superseded` receives the number of converted lines left out or dropped.
+QList<QByteArray> MergeHistory(const QList<QByteArray> &converted, const QList<QByteArray> &editorLines, int limit,
+                               int *superseded = nullptr);
+
 enum class TTableResult {
     Converted,   // written; the table's files are deleted
     Missing,     // the table was gone by the time it came up
@@ -44,13 +58,16 @@ enum class TTableResult {
 
 struct TTableOutcome {
     TTableResult Result = TTableResult::Converted;
-    int Lines = 0;        // lines written
+    int Lines = 0;        // converted lines written
     int LeftOut = 0;      // records that could not be written as a line
+    int Superseded = 0;   // converted lines that gave way to the editor's own (MergeHistory)
     QString Error;        // for Failed
 };
 
-// Converts one table. The output is replaced atomically, and the table's files are deleted only
-// after it is complete, so a failure leaves no half-written file and keeps the table.
+// Converts one table. An existing output file (the editor's history) is merged with the table's
+// lines (MergeHistory), never replaced. The output is replaced atomically, after every byte is
+// written and flushed, and the table's files are deleted only after it is complete, so a failure
+// leaves the old file as it was, no half-written file, and keeps the table.
 TTableOutcome ConvertTable(const QString &tablePath);
 
 // Deletes the table's companion files (matched without regard to case, deleted by the name the

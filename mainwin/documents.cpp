@@ -113,6 +113,17 @@ TMDIChild *TDocumentManager::ActiveChild() const
 
 QList<TMDIChild *> TDocumentManager::FindChildren(const QString &fileName) const
 {
+    // By the file, not its name: a symbolic or hard link of an open file opens no second
+    // window, whose later save would silently undo the first one's.
+    QList<TMDIChild *> found;
+    for (TMDIChild *child : Children())
+        if (!child->IsUntitled() && SameFile(child->Editor().FileName(), fileName))
+            found << child;
+    return found;
+}
+
+QList<TMDIChild *> TDocumentManager::FindChildrenNamed(const QString &fileName) const
+{
     QList<TMDIChild *> found;
     for (TMDIChild *child : Children())
         if (!child->IsUntitled() && SameFileName(child->Editor().FileName(), fileName))

@@ -80,8 +80,11 @@ public:
     TMDIChild *ActiveChild() const;
     // Every document window in the frame's child order.
     QList<TMDIChild *> Children() const;
-    // The windows that show fileName.
+    // The windows that show the file fileName names: under that name or another name of the
+    // same file (a symbolic or hard link; compared by device and inode).
     QList<TMDIChild *> FindChildren(const QString &fileName) const;
+    // The windows that show exactly this name (absolute and cleaned), whatever else it links to.
+    QList<TMDIChild *> FindChildrenNamed(const QString &fileName) const;
     void BringForward(TMDIChild &child);
 
     // --- opening ---

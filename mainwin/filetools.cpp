@@ -181,7 +181,9 @@ bool CloseDocumentsOf(TMainForm &form, const QString &path, bool save)
     if (!docs)
         return true;
     QPointer<TMDIChild> remembered = docs->ActiveChild();
-    for (TMDIChild *found : docs->FindChildren(path)) {
+    // Only the windows of this very name lose their file: another name of it (a hard link) keeps
+    // the text, so its window and unsaved edits stay.
+    for (TMDIChild *found : docs->FindChildrenNamed(path)) {
         QPointer<TMDIChild> child = found;
         docs->BringForward(*child);
         TTextFileEditor &ed = child->Editor();

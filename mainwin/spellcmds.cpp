@@ -156,11 +156,15 @@ void TSpellCommands::Send1Click()
     if (!child || FForm.Documents->LoadingInBackground())
         return;
     playSound(FForm, 190);
-    // The tool runs on while the client shows its compose window; it is not waited for.
+    // The tool runs on while the client shows its compose window; it is not waited for. A
+    // failure says what failed, below the usual line.
     QPointer<TMainForm> form(&FForm);
-    const auto report = [form] { Prompts().messageDlg(QStringLiteral("Error sending mail"), mtError, mbOK, mbNone, form.data()); };
+    const auto report = [form](const QString &reason) {
+        Prompts().messageDlg(QStringLiteral("Error sending mail") + QStringLiteral("\n") + reason, mtError, mbOK,
+                             mbNone, form.data());
+    };
     if (!Mailer->Send(MailBody(child->Active()), report))
-        report();
+        report(Mailer->LastError());
 }
 
 TSpellCommands &InstallSpellCommands(TMainForm &form)

@@ -4,23 +4,53 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
+#include <QTimer>
 
-TMailer::TMailer() : FProcesses(std::make_unique<QObject>()) {}
+namespace {
+
+const char AttachmentName[] = "zorvek-mail.txt";
+const char MessagesName[] = "messages"; // what the tool wrote to its error output
+const char StatusName[] = "status";     // its exit code, once it has ended
+const char ReleasedName[] = "released"; // the editor no longer needs the folder
+
+// The tool's words are shown in a message box: a few lines at most.
+constexpr int MessageLimit = 600;
+
+// $1 tool, $2 file, $3 folder. Hangups are ignored (by the tool too), so that the session's end
+// does not take the compose window with it. The status is renamed into place: whoever sees it
+// sees all of it. After it, the shell removes the folder when the editor has let it go.
+const char Supervisor[] = "trap '' HUP\n"
+                          "\"$1\" --attach \"$2\" </dev/null >/dev/null 2>\"$3/messages\"\n"
+                          "echo $? >\"$3/status.new\" && mv -f \"$3/status.new\" \"$3/status\"\n"
+                          "if [ -e \"$3/released\" ]; then rm -rf \"$3\"; fi\n";
+
+QByteArray readSmall(const QString &path, qint64 limit)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(limit) : QByteArray();
+}
+
+} // namespace
+
+TMailer::TMailer() : FPoll(std::make_unique<QTimer>())
+{
+    FPoll->setInterval(100);
+    QObject::connect(FPoll.get(), &QTimer::timeout, FPoll.get(), [this] { poll(); });
+}
 
 TMailer::~TMailer()
 {
-    // Tools still running are ended before their files go; that is no failure to report.
-    for (QProcess *p : FProcesses->findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
-        p->disconnect();
-        if (p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished(1000);
-        }
+    FPoll->stop();
+    for (const THandOver &s : FSends) {
+        // Marked first, looked at second; the shell does the same in the other order. A tool
+        // still running keeps its file (the shell removes it after the tool's end).
+        QFile released(s.Folder + QLatin1Char('/') + QLatin1String(ReleasedName));
+        if (released.open(QIODevice::WriteOnly))
+            released.close();
+        if (QFile::exists(s.Folder + QLatin1Char('/') + QLatin1String(StatusName)))
+            QDir(s.Folder).removeRecursively();
     }
-    FProcesses.reset();
-    for (const QString &f : FFiles)
-        QFile::remove(f);
 }
 
 QString TMailer::Tool()
@@ -28,44 +58,91 @@ QString TMailer::Tool()
     return QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
 }
 
+QStringList TMailer::TempFiles() const
+{
+    QStringList files;
+    for (const THandOver &s : FSends)
+        files << s.File;
+    return files;
+}
+
 int TMailer::Running() const
 {
     int n = 0;
-    for (const QProcess *p : FProcesses->findChildren<QProcess *>(Qt::FindDirectChildrenOnly))
-        n += p->state() != QProcess::NotRunning;
+    for (const THandOver &s : FSends)
+        n += !s.Ended;
     return n;
 }
 
-bool TMailer::Send(const QByteArray &text, std::function<void()> failed)
+bool TMailer::fail(const QString &reason)
 {
+    FLastError = reason;
+    return false;
+}
+
+bool TMailer::Send(const QByteArray &text, TFailed failed)
+{
+    FLastError.clear();
     const QString tool = Tool();
     if (tool.isEmpty())
-        return false;
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zorvek-mail-XXXXXX.txt"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return false;
-    FFiles << file.fileName();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (file.write(text) != text.size() || !file.flush())
-        return false;
-    file.close();
-
-    auto *process = new QProcess(FProcesses.get());
-    process->setProgram(tool);
-    process->setArguments({QStringLiteral("--attach"), file.fileName()});
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->start();
-    // Starting is quick (a fork and exec); only the tool's own run is left to the event loop.
-    if (!process->waitForStarted()) {
-        delete process;
-        return false;
+        return fail(QStringLiteral("No mail program is set up: the desktop's \"xdg-email\" was not found."));
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zorvek-mail-XXXXXX"));
+    if (!folder.isValid())
+        return fail(QStringLiteral("Unable to create a folder in %1: %2")
+                        .arg(QDir::toNativeSeparators(QDir::tempPath()), folder.errorString()));
+    const QString file = folder.filePath(QLatin1String(AttachmentName));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        || out.write(text) != text.size() || !out.flush() || out.error() != QFileDevice::NoError) {
+        return fail(QStringLiteral("Unable to write %1: %2").arg(QDir::toNativeSeparators(file), out.errorString()));
     }
-    QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
-        if ((status != QProcess::NormalExit || code != 0) && failed)
-            failed();
-        process->deleteLater();
-    });
+    out.close();
+
+    QProcess shell;
+    shell.setProgram(QStringLiteral("/bin/sh"));
+    shell.setArguments({QStringLiteral("-c"), QString::fromLatin1(Supervisor), QStringLiteral("zorvek-mail"), tool,
+                        file, folder.path()});
+    shell.setStandardInputFile(QProcess::nullDevice());
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    shell.setStandardErrorFile(QProcess::nullDevice());
+    if (!shell.startDetached())
+        return fail(QStringLiteral("Unable to start %1: %2").arg(tool, shell.errorString()));
+    // From here the folder is the shell's and ours together.
+    folder.setAutoRemove(false);
+    FSends.push_back({folder.path(), file, std::move(failed), false});
+    FPoll->start();
     return true;
+}
+
+void TMailer::poll()
+{
+    // Callbacks may send again: the hand-overs that ended are collected first.
+    std::vector<std::pair<TFailed, QString>> failures;
+    bool waiting = false;
+    for (THandOver &s : FSends) {
+        if (s.Ended)
+            continue;
+        const QString status = s.Folder + QLatin1Char('/') + QLatin1String(StatusName);
+        if (!QFile::exists(status)) {
+            waiting = true;
+            continue;
+        }
+        s.Ended = true;
+        bool ok = false;
+        const int code = readSmall(status, 32).trimmed().toInt(&ok);
+        if (ok && code == 0)
+            continue;
+        const QString said =
+            QString::fromLocal8Bit(readSmall(s.Folder + QLatin1Char('/') + QLatin1String(MessagesName), MessageLimit))
+                .trimmed();
+        QString reason = QStringLiteral("\"xdg-email\" ended with exit code %1").arg(ok ? QString::number(code)
+                                                                                    : QStringLiteral("(unknown)"));
+        reason += said.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + said;
+        if (s.Failed)
+            failures.emplace_back(s.Failed, reason);
+    }
+    if (!waiting)
+        FPoll->stop();
+    for (const auto &[failedFn, reason] : failures)
+        failedFn(reason);
 }

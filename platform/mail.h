@@ -1,15 +1,20 @@
 // Hands a text to the user's mail client as a new message (the client's own compose window lets
 // the user address and send it), through the desktop's "xdg-email".
 //
-// The text is written to a temporary file, readable by its owner only, that goes to the client
-// as an attachment; it never travels on a command line, where other users could read it and its
-// size would be limited. The client may read the file after "xdg-email" has returned, so the
-// files stay until the TMailer goes (the program's exit).
+// The text is written to a file in a private folder of its own (owner only), that goes to the
+// client as an attachment; it never travels on a command line, where other users could read it
+// and its size would be limited.
 //
-// The tool is never waited for: it may stay in the foreground for as long as a client it started
-// keeps its compose window open. Send returns once the tool has started; when the tool later ends
-// with an error the failure callback runs (from the event loop). A tool still running when the
-// TMailer goes is ended; the client it started is not its to end and keeps running.
+// The tool is never waited for and never ended by this program: it may stay in the foreground for
+// as long as a client it started keeps its compose window open, and the user may quit the editor
+// meanwhile. It runs under a small detached shell that keeps its messages and exit code beside the
+// file. Send returns once that shell has started; when the tool later ends with an error, the
+// failure callback runs (from the event loop) with the tool's own words and exit code.
+//
+// The file lives as long as either needs it: the client may read it after the tool has returned,
+// so it stays while the TMailer lives (the program's run); a tool still running when the TMailer
+// goes keeps its file, and the shell removes the folder once the tool has ended. (Each side marks
+// its end before it looks for the other's mark, so exactly one of them, or both, remove it.)
 //
 // Owned by the main window's mail command; user-interface thread only.
 #pragma once
@@ -20,8 +25,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
-class QObject;
+class QTimer;
 
 class TMailer
 {
@@ -35,17 +41,32 @@ public:
     static QString Tool();
     static bool Available() { return !Tool().isEmpty(); }
 
-    // Starts a new message with text (bytes as they are). False when the message could not be
-    // handed over at all (tool missing, file not written, tool not started); failed runs later
-    // when the tool ends with an error or crashes.
-    bool Send(const QByteArray &text, std::function<void()> failed = {});
+    using TFailed = std::function<void(const QString &reason)>;
 
-    // Files written so far (kept until destruction).
-    const QStringList &TempFiles() const { return FFiles; }
-    // Tools started and not yet ended.
+    // Starts a new message with text (bytes as they are). False when the message could not be
+    // handed over at all (no tool, file not written, tool not started), with the reason in
+    // LastError(); `failed` runs later when the tool ends with an error.
+    bool Send(const QByteArray &text, TFailed failed = {});
+
+    // Why the last Send returned false, in words for the user.
+    const QString &LastError() const { return FLastError; }
+
+    // Files handed over so far whose folders this TMailer still holds.
+    QStringList TempFiles() const;
+    // Tools started whose end has not been seen yet.
     int Running() const;
 
 private:
-    QStringList FFiles;
-    std::unique_ptr<QObject> FProcesses; // parent of the running tools
+    struct THandOver {
+        QString Folder;   // private folder with the file, the tool's messages and its status
+        QString File;
+        TFailed Failed;
+        bool Ended = false;
+    };
+    void poll();
+    bool fail(const QString &reason);
+
+    std::vector<THandOver> FSends;
+    std::unique_ptr<QTimer> FPoll;
+    QString FLastError;
 };

@@ -4,6 +4,7 @@
 
 #include "components/listdates.h"
 
+#include "components/docfiles.h"
 #include "components/zorvekvar.h"
 #include "engine/ansi.h"
 
@@ -109,6 +110,26 @@ bool namesFile(QByteArrayView line, const QString &key)
 {
     const QByteArrayView first = firstField(line);
     return !first.isEmpty() && TFileHistory::PathKey(QFile::decodeName(first.toByteArray())) == key;
+}
+
+// Whether a line's name (a path key) is the existing file `key` in another spelling: equal
+// without case, and the line's own spelling is missing or reaches the same file. Older versions'
+// lines come through the converter lower-cased; a file that really exists under the line's
+// spelling keeps its line to itself, and a missing file claims only its exact lines.
+bool namesFileWithoutCase(const QString &lineKey, const QString &key)
+{
+    if (lineKey.isEmpty() || lineKey.compare(key, Qt::CaseInsensitive) != 0)
+        return false;
+    if (lineKey == key)
+        return true;
+    return QFileInfo::exists(key) && (!QFileInfo::exists(lineKey) || SameFile(lineKey, key));
+}
+
+bool namesFileAnyCase(QByteArrayView line, const QString &key)
+{
+    const QByteArrayView first = firstField(line);
+    return !first.isEmpty()
+           && namesFileWithoutCase(TFileHistory::PathKey(QFile::decodeName(first.toByteArray())), key);
 }
 
 } // namespace
@@ -346,9 +367,15 @@ bool TFileHistory::LinesOf(const QString &path, QList<TFileHistoryLine> &lines) 
     QList<TFileHistoryLine> all;
     if (!Load(all))
         return false;
+    // The lines of the exact path; only when there are none, the lines that name it without case.
     const QString key = PathKey(path);
-    for (TFileHistoryLine &l : all)
+    for (const TFileHistoryLine &l : all)
         if (PathKey(l.FName) == key)
+            lines.append(l);
+    if (!lines.isEmpty())
+        return true;
+    for (TFileHistoryLine &l : all)
+        if (namesFileWithoutCase(PathKey(l.FName), key))
             lines.append(std::move(l));
     return true;
 }
@@ -379,7 +406,7 @@ bool TFileHistory::DeleteFromFile(const QString &path)
     if (!readRaw(raw))
         return false;
     const QString key = PathKey(path);
-    raw.removeIf([&](const QByteArray &r) { return namesFile(r, key); });
+    raw.removeIf([&](const QByteArray &r) { return namesFileAnyCase(r, key); });
     return writeRaw(raw);
 }
 
@@ -393,8 +420,9 @@ bool TFileHistory::Record(const TFileHistoryLine &line, QString *dropped)
     QList<QByteArray> raw;
     if (!readRaw(raw))
         return false;
+    // A line the file had under another spelling (converted lower-cased) goes with its own.
     const QString key = PathKey(line.FName);
-    raw.removeIf([&](const QByteArray &r) { return namesFile(r, key); });
+    raw.removeIf([&](const QByteArray &r) { return namesFileAnyCase(r, key); });
 
     QList<TFileHistoryLine> valid;
     for (const QByteArray &r : raw)

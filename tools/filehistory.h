@@ -82,7 +82,8 @@ public:
     // in the given configuration folder. Empty when the name is empty or could leave the folder.
     static QString FileNameFor(const QString &configFolder, const QString &configName);
 
-    // Paths compare case-sensitively after being made absolute and clean.
+    // Paths compare case-sensitively after being made absolute and clean (see LinesOf for the
+    // lines of older versions).
     static QString PathKey(const QString &path);
 
     const QString &FileName() const { return fileName_; }
@@ -93,6 +94,9 @@ public:
     bool Load(QList<TFileHistoryLine> &lines, int *skipped = nullptr) const;
 
     // The valid lines of one file, in file order (a file listed twice gives both, the later last).
+    // The exact path counts first; when no line has it and the file exists, the lines that name
+    // it without case count (older versions' lines arrive lower-cased), unless the line's own
+    // spelling is another existing file.
     bool LinesOf(const QString &path, QList<TFileHistoryLine> &lines) const;
 
     // Creates the file empty when it is missing.
@@ -101,10 +105,12 @@ public:
     // Appends one line at the end. Refuses an invalid line.
     bool AddToFile(const TFileHistoryLine &line);
 
-    // Removes every line of the file `path` (lines that do not parse but name it go too).
+    // Removes every line of the file `path` (lines that do not parse but name it go too), with
+    // the lines LinesOf would take for it without case.
     bool DeleteFromFile(const QString &path);
 
-    // What closing a document does, in one rewrite: drop the file's own lines; when exactly Limit
+    // What closing a document does, in one rewrite: drop the file's own lines (as DeleteFromFile
+    // does); when exactly Limit
     // valid lines remain, drop the file closed longest ago (by TimeDate, "(unknown)" oldest, the
     // earlier line first on a tie) with all its lines; append the new line. `dropped` receives the
     // path dropped for the limit, or stays empty.

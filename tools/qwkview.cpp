@@ -424,6 +424,14 @@ bool TViewVRN::PackFolders()
             Prompts().messageBox(ErrorTitle, QStringLiteral("There was an error packing your folder database."),
                                  mtError, mbOK, mbNone, this);
             break;
+        case TVrnFolders::TPackResult::Damaged:
+            // Nothing was changed; the user learns which message and that the files are as they were.
+            Prompts().messageBox(ErrorTitle,
+                                 store.LastPackDamage()
+                                     + QStringLiteral("\n\rThe folders were not packed; the folder files are "
+                                                      "as they were.\n\rPacking will be skipped this time!"),
+                                 mtWarning, mbOK, mbNone, this);
+            break;
         }
     });
     return packed;

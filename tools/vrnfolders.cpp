@@ -445,8 +445,14 @@ qint32 TVrnFolders::ReplaceText(qint32 block, const QByteArray &text)
     return qint32(p);
 }
 
+QString TVrnFolders::PackDamage(qint64 block, const QString &what)
+{
+    return QStringLiteral("The message at block %1 is damaged: %2.").arg(block).arg(what);
+}
+
 TVrnFolders::TPackResult TVrnFolders::Pack(const QByteArray &autoSaveFolder, int daysToKeep, const QDate &today)
 {
+    lastPackDamage_.clear();
     Close();
     if (!QFileInfo(DatPath()).isFile() || lockedByOther(DatPath()))
         return TPackResult::InUse;
@@ -473,14 +479,21 @@ TVrnFolders::TPackResult TVrnFolders::Pack(const QByteArray &autoSaveFolder, int
     const qint64 blocks = recordCount(*msg_, Vrn::BlockSize);
     const qint64 entries = recordCount(*ndx_, Vrn::IndexRecordSize);
     qint64 written = 0;
+    QString damage;
     try {
         for (qint64 i = 0; i < entries; ++i) {
             QByteArray entry = readRecord(*ndx_, i, Vrn::IndexRecordSize);
             const qint32 folderId = le32(entry, 0);
             const qint32 block = le32(entry, 4);
-            if (!active.contains(folderId) || block < 0 || block >= blocks)
+            if (!active.contains(folderId))
                 continue;
-            TVrnHeader h = Header(block);
+            // A message of an active folder that cannot be read whole stops the pack: cutting or
+            // stretching it would keep other messages' bytes as its text, or lose its own.
+            if (block < 0 || block >= blocks) {
+                damage = PackDamage(block, QStringLiteral("it lies past the end of the message file"));
+                break;
+            }
+            const TVrnHeader h = Header(block);
             if (h.FlagByte() != Vrn::FlagActive)
                 continue;
             if (autoId != -1 && folderId == autoId && daysToKeep > 0) {
@@ -489,12 +502,12 @@ TVrnFolders::TPackResult TVrnFolders::Pack(const QByteArray &autoSaveFolder, int
                 if (date.isValid() && date.daysTo(today) > daysToKeep)
                     continue;
             }
-            // A damaged length is cut to what the file holds, and the copy says so.
-            const qint64 available = blocks - block;
             const auto stored = h.BlockCount();
-            const qint64 count = std::clamp<qint64>(stored.value_or(1), 1, available);
-            if (!stored || *stored != count)
-                h.Set(Vrn::Blocks, QByteArray::number(count));
+            if (!stored || *stored > blocks - block) {
+                damage = PackDamage(block, QStringLiteral("its length is not what the message file holds"));
+                break;
+            }
+            const qint64 count = *stored;
 
             putLe32(entry, 4, qint32(written));
             QByteArray body;
@@ -510,8 +523,17 @@ TVrnFolders::TPackResult TVrnFolders::Pack(const QByteArray &autoSaveFolder, int
                 fail(QStringLiteral("Unable to write"), packedMsg);
             written += count;
         }
-        if (!syncFile(packedMsg) || !syncFile(packedNdx))
+        if (!damage.isEmpty()) {
+            Close();
+            packedMsg.remove();
+            packedNdx.remove();
+            lastPackDamage_ = damage;
+            return TPackResult::Damaged;
+        }
+        if (!syncFile(packedMsg) || packedMsg.error() != QFileDevice::NoError)
             fail(QStringLiteral("Unable to write"), packedMsg);
+        if (!syncFile(packedNdx) || packedNdx.error() != QFileDevice::NoError)
+            fail(QStringLiteral("Unable to write"), packedNdx);
     } catch (...) {
         Close();
         packedMsg.remove();

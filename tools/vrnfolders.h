@@ -151,12 +151,16 @@ public:
     // old header marked deleted. Returns the new header block.
     qint32 ReplaceText(qint32 block, const QByteArray &text);
 
-    enum class TPackResult { Packed, InUse, CreateFailed };
+    enum class TPackResult { Packed, InUse, CreateFailed, Damaged };
     // Keeps every active message of an active folder (and of the auto-save folder only those at
     // most daysToKeep days old when daysToKeep > 0), without gaps, in index order. The store must
-    // be closed. A damaged block count is cut to what the file holds; an unreadable date keeps
-    // the message.
+    // be closed. An unreadable date keeps the message. A message it would keep that cannot be
+    // read whole (its index points past the end of the message file, its block count is not a
+    // number or reaches past the end) stops the pack: Damaged, LastPackDamage says which, and
+    // every folder file stays as it was.
     TPackResult Pack(const QByteArray &autoSaveFolder, int daysToKeep, const QDate &today);
+    // After Damaged: "The message at block N is damaged: ...". Empty otherwise.
+    const QString &LastPackDamage() const { return lastPackDamage_; }
 
     // Called between the steps of a replace and a pack with the step's name; tests throw from it
     // to stand for a crash there.
@@ -167,6 +171,7 @@ public:
     static constexpr char PackedNdxName[] = "VrnNdx.Tmp";
 
 private:
+    static QString PackDamage(qint64 block, const QString &what);
     QString path(const char *standardName) const;
     void rollBackInterruptedPack();
     QByteArray readRecord(QFile &f, qint64 index, int size);
@@ -175,5 +180,6 @@ private:
     void writeHeader(qint32 block, const TVrnHeader &h);
 
     QString folder_;
+    QString lastPackDamage_;
     std::unique_ptr<QFile> dat_, ndx_, msg_;
 };

@@ -298,7 +298,7 @@ bool TPrivateClip::selectedClipOpen() const
     if (path.isEmpty())
         return false;
     for (const QString &name : FHost.OpenFileNames(FClosing))
-        if (SameFileName(name, path))
+        if (SameFile(name, path))
             return true;
     return false;
 }

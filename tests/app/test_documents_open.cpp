@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace {
 
 // ---- the file test and its questions --------------------------------------------------------------
@@ -246,6 +248,106 @@ TEST_F(DocumentsTest, SameNameInTwoFoldersStaysApart)
     EXPECT_EQ(Rows.Rows, QList<TMDIChild *>{ca});
     EXPECT_EQ(read(b), "from b\r\n");
 }
+
+// ---- one file under two names ------------------------------------------------------------------
+
+enum class SecondName { Symlink, HardLink, LinkedFolder, Copy };
+enum class OpenWay { ByName, OpenDialog, Drop };
+
+struct TwoNamesCase
+{
+    const char *name;
+    SecondName second;
+    OpenWay way;
+    bool oneDocument; // the second name brings the first window forward
+};
+
+class TwoNamesTable : public DocumentsTest, public ::testing::WithParamInterface<TwoNamesCase>
+{
+protected:
+    // The second name of first, made the way the case says.
+    QString makeSecondName(const QString &first, SecondName how) const
+    {
+        const QString other = path(QStringLiteral("other/name.txt"));
+        QDir().mkpath(QFileInfo(other).absolutePath());
+        switch (how) {
+        case SecondName::Symlink:
+            EXPECT_TRUE(QFile::link(first, other));
+            return other;
+        case SecondName::HardLink:
+            EXPECT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(other).constData()), 0);
+            return other;
+        case SecondName::LinkedFolder: {
+            const QString folder = path(QStringLiteral("alias"));
+            EXPECT_TRUE(QFile::link(QFileInfo(first).absolutePath(), folder));
+            return folder + QStringLiteral("/") + QFileInfo(first).fileName();
+        }
+        case SecondName::Copy:
+            EXPECT_TRUE(QFile::copy(first, other));
+            return other;
+        }
+        return {};
+    }
+
+    void open(const QString &name, OpenWay way)
+    {
+        switch (way) {
+        case OpenWay::ByName:
+            EXPECT_TRUE(Docs->LoadAFile(name));
+            break;
+        case OpenWay::OpenDialog:
+            Script.pushFiles({name});
+            Docs->Open1Click();
+            break;
+        case OpenWay::Drop:
+            Docs->FilesDropped({name});
+            break;
+        }
+    }
+};
+
+TEST_P(TwoNamesTable, SecondNameOfAnOpenFileActivatesItsWindow)
+{
+    const TwoNamesCase &c = GetParam();
+    const QString first = write(QStringLiteral("real/doc.txt"), "one\r\n");
+    const QString second = makeSecondName(first, c.second);
+    const QString unrelated = write(QStringLiteral("unrelated.txt"), "u\r\n");
+
+    ASSERT_TRUE(Docs->LoadAFile(first));
+    TMDIChild *original = Docs->ActiveChild();
+    ASSERT_TRUE(original);
+    ASSERT_TRUE(Docs->LoadAFile(unrelated));
+    ASSERT_NE(Docs->ActiveChild(), original);
+
+    open(second, c.way);
+    if (c.oneDocument) {
+        ASSERT_EQ(Docs->Children().size(), 2);
+        EXPECT_EQ(Docs->ActiveChild(), original);
+        EXPECT_EQ(original->Editor().FileName(), first);
+        EXPECT_EQ(Docs->FindChildren(second), QList<TMDIChild *>{original});
+        // The one window saves under its own name.
+        type(original, "x");
+        Docs->Save1Click();
+        EXPECT_EQ(read(first), "xone\r\n");
+        EXPECT_EQ(Docs->Children().size(), 2);
+    } else {
+        ASSERT_EQ(Docs->Children().size(), 3);
+        EXPECT_NE(Docs->ActiveChild(), original);
+        EXPECT_EQ(Docs->FindChildren(second), QList<TMDIChild *>{Docs->ActiveChild()});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwoNamesTable,
+    ::testing::Values(TwoNamesCase{"SymlinkByName", SecondName::Symlink, OpenWay::ByName, true},
+                      TwoNamesCase{"SymlinkOpenDialog", SecondName::Symlink, OpenWay::OpenDialog, true},
+                      TwoNamesCase{"HardLinkByName", SecondName::HardLink, OpenWay::ByName, true},
+                      TwoNamesCase{"HardLinkOpenDialog", SecondName::HardLink, OpenWay::OpenDialog, true},
+                      TwoNamesCase{"HardLinkDropped", SecondName::HardLink, OpenWay::Drop, true},
+                      TwoNamesCase{"LinkedFolderByName", SecondName::LinkedFolder, OpenWay::ByName, true},
+                      // A copy is another file: it gets its own window.
+                      TwoNamesCase{"CopyByName", SecondName::Copy, OpenWay::ByName, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DocumentsTest, OpenDialogOpensSeveralAndCreatesMissing)
 {

@@ -329,6 +329,64 @@ TEST_F(FileHistoryTest, PathsMatchAsTheFileSystemHasThem)
     EXPECT_EQ(paths(), QStringList({upper}));
 }
 
+TEST_F(FileHistoryTest, ConvertedLowerCaseLinesApplyToTheFileTheyName)
+{
+    // The converter writes older versions' lines lower-cased; the file has capitals.
+    enum Spelling { WholePathLowered, OtherFile, LinkToTheFile };
+    struct Case {
+        const char *what;
+        Spelling spelling;    // what the converted line's own spelling is on disk
+        bool exactLine;       // the editor's own line for the file stands after it
+        int expectTSize;      // the tab size applied on open, 0: no line applies
+        bool convertedStays;  // the converted line is still there after the file is recorded
+    } cases[] = {
+        {"only a converted line applies", WholePathLowered, false, 3, false},
+        {"the exact line wins over the converted one", WholePathLowered, true, 5, false},
+        {"a lower-case file of its own keeps its line", OtherFile, false, 0, true},
+        {"a lower-case name that reaches the same file", LinkToTheFile, false, 3, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString real = root.filePath("Docs/Notes.TXT");
+        ASSERT_TRUE(QDir().mkpath(root.filePath("Docs")));
+        writeBytes(real, "text\r\n");
+        QString spelled = real.toLower();
+        if (c.spelling != WholePathLowered) {
+            spelled = root.filePath("Docs/notes.txt");
+            if (c.spelling == OtherFile)
+                writeBytes(spelled, "other\r\n");
+            else
+                ASSERT_TRUE(QFile::link(real, spelled));
+        }
+        TFileHistoryLine converted = lineFor(spelled, closedAt(1));
+        converted.TSize = 3;
+        QList<TFileHistoryLine> lines{lineFor(doc(1), closedAt(2)), converted};
+        if (c.exactLine) {
+            TFileHistoryLine own = lineFor(real, closedAt(3));
+            own.TSize = 5;
+            lines << own;
+        }
+        ASSERT_TRUE(history.WriteAll(lines));
+
+        QList<TFileHistoryLine> mine;
+        ASSERT_TRUE(history.LinesOf(real, mine));
+        if (c.expectTSize == 0) {
+            EXPECT_TRUE(mine.isEmpty());
+        } else {
+            ASSERT_EQ(mine.size(), 1);
+            EXPECT_EQ(mine[0].TSize, c.expectTSize);
+        }
+
+        // Closing the file records it once; a converted line for it goes with its old lines.
+        ASSERT_TRUE(history.Record(lineFor(real, closedAt(4))));
+        const QStringList now = paths();
+        EXPECT_EQ(now.count(real), 1);
+        EXPECT_EQ(now.contains(spelled), c.convertedStays);
+        EXPECT_TRUE(now.contains(doc(1)));
+    }
+}
+
 TEST_F(FileHistoryTest, LimitKeepsOneHundred)
 {
     struct Case {

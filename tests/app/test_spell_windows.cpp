@@ -264,7 +264,8 @@ TEST_F(SpellWindowsTest, MailHandsTheActivePaneToTheClientAndReportsAFailure)
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("#!/bin/sh\nrm -f '%1/body'\ncp \"$2\" '%1/body.new'\nmv '%1/body.new' '%1/body'\n"
-                               "while [ ! -e '%1/release' ]; do sleep 0.05; done\nrm -f '%1/release'\n"
+                               "while [ ! -e '%1/release' ] && [ -d '%1' ]; do sleep 0.05; done\nrm -f '%1/release'\n"
+                               "[ \"$(cat '%1/code')\" = 0 ] || echo 'xdg-email: no mail client configured' >&2\n"
                                "exit $(cat '%1/code')\n")
                     .arg(bin.path())
                     .toUtf8());
@@ -303,8 +304,20 @@ TEST_F(SpellWindowsTest, MailHandsTheActivePaneToTheClientAndReportsAFailure)
     EXPECT_TRUE(lastMessage().isEmpty());
     write("release", "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lastMessage().isEmpty(); }, 20000));
-    EXPECT_EQ(lastMessage(), QStringLiteral("Error: Error sending mail"));
+    // What failed, in the tool's own words, with its exit code.
+    EXPECT_EQ(lastMessage(), QStringLiteral("Error: Error sending mail\n\"xdg-email\" ended with exit code 1: "
+                                            "xdg-email: no mail client configured"));
     EXPECT_EQ(shown(), "Dear \xe9mile,\nthe text.|");
+
+    // The tool gone since the menu was shown: no mail program is set up.
+    {
+        QTemporaryDir empty;
+        ScopedEnv nowhere("PATH", QFile::encodeName(empty.path()));
+        prompts.pushButton(mbOK);
+        form->RunHandler(QStringLiteral("Send1Click"));
+        EXPECT_EQ(lastMessage(), QStringLiteral("Error: Error sending mail\nNo mail program is set up: the "
+                                                "desktop's \"xdg-email\" was not found."));
+    }
 }
 
 TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)

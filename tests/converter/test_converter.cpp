@@ -2,6 +2,7 @@
 // which tables are found, what is deleted afterwards and what is kept when something fails.
 
 #include "converter/Unit1.h"
+#include "components/listdates.h"
 #include "converter/dbconvert.h"
 #include "platform/prompts.h"
 #include "pxfixture.h"
@@ -16,6 +17,13 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -252,4 +260,182 @@ TEST(Converter, TheProgramConvertsTheDataFoldersTablesUnderTheNamesTheEditorRead
     EXPECT_EQ(QDir(root.filePath("WORK")).entryList(QDir::Files), QStringList{"workfilehistory.ft"});
     EXPECT_EQ(QDir(root.filePath("ZORVEK")).entryList(QDir::Files), QStringList{"zorvekfilehistory.ft"});
     EXPECT_EQ(readAll(root.filePath("WORK/workfilehistory.ft")).count("\r\n"), 1);
+}
+
+// ---- merging into the history the editor keeps ----------------------------------------------------
+
+namespace {
+
+// A history line for `name` closed at minute `minute` after 2020-01-01 00:00 (-1: "(unknown)").
+QByteArray historyLine(const QByteArray &name, int minute)
+{
+    const QByteArray closed =
+        minute < 0 ? QByteArray(ListDates::Unknown)
+                   : ListDates::FormatListDate(QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(qint64(minute) * 60));
+    return name + "\tDOS\t0\t10\t(unknown)\t" + closed + "\t80\tF\tF\tF\tCourier New,clBlack,10,f,\t8\t"
+           "F,0,0,F,0,0,F,0,0,F,0,0,F,0,0,F,0,0,F,0,0,F,0,0,F,0,0,F,0,0\t1\t1";
+}
+
+QList<QByteArray> linesOf(const QString &path)
+{
+    QList<QByteArray> lines = readAll(path).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray &l : lines)
+        l.chop(1); // the CR
+    return lines;
+}
+
+QList<QByteArray> namesOf(const QList<QByteArray> &lines)
+{
+    QList<QByteArray> names;
+    for (const QByteArray &l : lines)
+        names << l.left(l.indexOf('\t'));
+    return names;
+}
+
+} // namespace
+
+TEST(ConverterMerge, ConvertedLinesJoinTheEditorsAndItsLinesWin)
+{
+    struct Case {
+        const char *what;
+        QList<QByteArray> converted;
+        QList<QByteArray> editor;
+        int limit;
+        QList<QByteArray> expectedNames;
+        int expectedSuperseded;
+    };
+    // Minutes: smaller is closed longer ago.
+    const Case cases[] = {
+        {"converted first, then the editor's",
+         {historyLine("/old/a.txt", 1), historyLine("/old/b.txt", 2)},
+         {historyLine("/Mine/C.txt", 50)},
+         100,
+         {"/old/a.txt", "/old/b.txt", "/Mine/C.txt"},
+         0},
+        {"a file named in both keeps the editor's line, whatever its case",
+         {historyLine("/data/notes.txt", 90), historyLine("/old/a.txt", 1)},
+         {historyLine("/Data/Notes.TXT", 5)},
+         100,
+         {"/old/a.txt", "/Data/Notes.TXT"},
+         1},
+        {"an empty history takes every converted line",
+         {historyLine("/old/a.txt", 1)},
+         {},
+         100,
+         {"/old/a.txt"},
+         0},
+        {"over the limit the lines closed longest ago drop, the editor's too",
+         {historyLine("/old/a.txt", 10), historyLine("/old/b.txt", 1), historyLine("/old/c.txt", 30)},
+         {historyLine("/Mine/D.txt", 5), historyLine("/Mine/E.txt", 40)},
+         3,
+         {"/old/a.txt", "/old/c.txt", "/Mine/E.txt"},
+         1},
+        {"unknown closing times drop first, the earlier line first on a tie",
+         {historyLine("/old/a.txt", -1), historyLine("/old/b.txt", 7),
+          historyLine("/old/c.txt", 7)},
+         {historyLine("/Mine/D.txt", 8)},
+         2,
+         {"/old/c.txt", "/Mine/D.txt"},
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int superseded = -1;
+        const QList<QByteArray> merged = DbConvert::MergeHistory(c.converted, c.editor, c.limit, &superseded);
+        EXPECT_EQ(namesOf(merged), c.expectedNames);
+        EXPECT_EQ(superseded, c.expectedSuperseded);
+    }
+}
+
+TEST(ConverterMerge, ATableConvertedBesideTheEditorsHistoryIsMergedIntoIt)
+{
+    QTemporaryDir dir;
+    const QString table = dir.filePath("zorvekfilehistory.db");
+    const QString output = dir.filePath("zorvekfilehistory.ft");
+    TOldHistoryRecord named;
+    named.FName = "/Data/Notes.TXT"; // the editor has its own line for it
+    named.TimeDate = QDateTime(QDate(2021, 1, 1), QTime(9, 0));
+    TOldHistoryRecord other;
+    other.FName = "/Old/Letter.txt";
+    other.TimeDate = QDateTime(QDate(1999, 5, 1), QTime(9, 0));
+    ASSERT_TRUE(WriteOldHistoryTable(table, {named, other}));
+    const QByteArray own = historyLine("/Data/Notes.TXT", 5);
+    const QByteArray mine = historyLine("/home/ann/Mine.txt", 6);
+    touch(output, own + "\r\n" + mine + "\r\n");
+
+    const DbConvert::TTableOutcome o = DbConvert::ConvertTable(table);
+    EXPECT_EQ(o.Result, DbConvert::TTableResult::Converted);
+    EXPECT_EQ(o.Lines, 1);
+    EXPECT_EQ(o.Superseded, 1);
+    const QList<QByteArray> lines = linesOf(output);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("/old/letter.txt\t"));
+    EXPECT_EQ(lines[1], own);
+    EXPECT_EQ(lines[2], mine);
+    EXPECT_FALSE(QFile::exists(table));
+
+    // The editor's limit holds for the merged file: 150 more records leave 100 lines, the
+    // editor's newer ones among them.
+    QList<TOldHistoryRecord> many;
+    for (int i = 0; i < 150; ++i) {
+        TOldHistoryRecord r;
+        r.FName = "/f/" + QByteArray::number(i) + ".txt";
+        r.TimeDate = QDateTime(QDate(2010, 1, 1), QTime(0, 0)).addSecs(i);
+        many << r;
+    }
+    ASSERT_TRUE(WriteOldHistoryTable(table, many));
+    EXPECT_EQ(DbConvert::ConvertTable(table).Result, DbConvert::TTableResult::Converted);
+    const QList<QByteArray> capped = namesOf(linesOf(output));
+    EXPECT_EQ(capped.size(), 100);
+    // Dropped: the 1999 line, then the 52 records closed first.
+    EXPECT_EQ(capped.mid(98), QList<QByteArray>({"/Data/Notes.TXT", "/home/ann/Mine.txt"}));
+    EXPECT_EQ(capped.first(), "/f/52.txt");
+    EXPECT_FALSE(capped.contains("/old/letter.txt"));
+}
+
+namespace {
+
+// Runs `work` in a child process whose files cannot grow past `limit` bytes: a write past it fails
+// (EFBIG) at the flush, as on a full disk. The child's exit code, -1 when it did not exit.
+int runWithFileSizeLimit(rlim_t limit, const std::function<int()> &work)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        ::_exit(work());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(ConverterMerge, AFailedWriteKeepsTheEditorsHistoryByteForByteAndTheTable)
+{
+    QTemporaryDir dir;
+    const QString table = dir.filePath("zorvekfilehistory.db");
+    const QString output = dir.filePath("zorvekfilehistory.ft");
+    QList<TOldHistoryRecord> records(20);
+    ASSERT_TRUE(WriteOldHistoryTable(table, records));
+    const QByteArray before = historyLine("/home/ann/Mine.txt", 6) + "\r\n";
+    touch(output, before);
+
+    // The merged file is many times the limit; the old one fits under it.
+    const int code = runWithFileSizeLimit(rlim_t(before.size() + 64), [&] {
+        const DbConvert::TTableOutcome o = DbConvert::ConvertTable(table);
+        if (o.Result != DbConvert::TTableResult::Failed)
+            return 1;
+        return o.Error.contains(QDir::toNativeSeparators(output)) ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0) << "1: reported as converted; 2: the message does not name the file";
+    EXPECT_EQ(readAll(output), before);
+    EXPECT_TRUE(QFile::exists(table));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"zorvekfilehistory.db", "zorvekfilehistory.ft"}));
 }

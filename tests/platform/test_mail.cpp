@@ -11,27 +11,34 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
-// A PATH holding only a fake tool that copies its attachment and arguments, then stays running
-// (as the tool does while a client it started shows its compose window) until released, and
-// exits with code.
+// A PATH holding only a fake tool that records its arguments, its process id, its attachment and
+// the attachment's mode, then stays running (as the tool does while a client it started shows its
+// compose window) until released or its folder goes; then it reads the attachment again (as a
+// client may, late), says `message` on its error output and exits with `exitCode`.
 class FakeMailTool
 {
 public:
-    explicit FakeMailTool(int exitCode)
+    explicit FakeMailTool(int exitCode, const QByteArray &message = {})
     {
         const QString script = dir.filePath(QStringLiteral("xdg-email"));
         QFile f(script);
         f.open(QIODevice::WriteOnly);
         f.write(QStringLiteral("#!/bin/sh\n"
                                "printf '%s\\n' \"$@\" > '%1/args'\n"
+                               "echo $$ > '%1/pid'\n"
                                "cp \"$2\" '%1/body'\n"
                                "stat -c %a \"$2\" > '%1/mode'\n"
-                               "while [ ! -e '%1/release' ]; do sleep 0.05; done\n"
+                               "while [ ! -e '%1/release' ] && [ -d '%1' ]; do sleep 0.05; done\n"
+                               "cp \"$2\" '%1/late' 2>/dev/null\n"
+                               "printf '%3' >&2\n"
                                "exit %2\n")
                     .arg(dir.path())
                     .arg(exitCode)
+                    .arg(QString::fromLatin1(message))
                     .toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -46,36 +53,53 @@ public:
         QFile f(dir.filePath(QStringLiteral("release")));
         f.open(QIODevice::WriteOnly);
     }
+    bool started() const { return !read("mode").isEmpty(); }
+    bool alive() const
+    {
+        const int pid = read("pid").trimmed().toInt();
+        return pid > 0 && ::kill(pid, 0) == 0;
+    }
     QTemporaryDir dir;
 };
 
-TEST(MailTest, SendReturnsWhileTheToolRunsAndReportsOnlyAFailedHandOver)
+TEST(MailTest, SendReturnsWhileTheToolRunsAndReportsWhatAFailedHandOverSaid)
 {
-    struct Case { const char *name; int exitCode; int failures; };
-    const Case cases[] = {{"client takes it", 0, 0}, {"client fails", 3, 1}};
+    struct Case {
+        const char *name;
+        int exitCode;
+        QByteArray said;
+        QString expectedReason; // empty: no failure
+    };
+    const Case cases[] = {
+        {"client takes it", 0, "", ""},
+        {"client fails with its words", 3, "xdg-email: no method available for opening mailto",
+         "\"xdg-email\" ended with exit code 3: xdg-email: no method available for opening mailto"},
+        {"client fails silently", 1, "", "\"xdg-email\" ended with exit code 1."},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        FakeMailTool tool(c.exitCode);
+        FakeMailTool tool(c.exitCode, c.said);
         ScopedEnv path("PATH", QFile::encodeName(tool.dir.path()) + ":/bin:/usr/bin");
         ASSERT_TRUE(TMailer::Available());
         const QByteArray text("Dear \xe9mile,\r\nsecret line\r\n");
         QString written;
         {
             TMailer mailer;
-            int failures = 0;
-            EXPECT_TRUE(mailer.Send(text, [&] { ++failures; }));
+            QStringList reasons;
+            EXPECT_TRUE(mailer.Send(text, [&](const QString &reason) { reasons << reason; }));
             // Back while the tool still holds the compose window open.
             EXPECT_EQ(mailer.Running(), 1);
             ASSERT_EQ(mailer.TempFiles().size(), 1);
             written = mailer.TempFiles().first();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !tool.read("mode").isEmpty(); }, 20000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return tool.started(); }, 20000));
             tool.release();
             ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.Running() == 0; }, 20000));
             QCoreApplication::processEvents();
-            EXPECT_EQ(failures, c.failures);
+            EXPECT_EQ(reasons, c.expectedReason.isEmpty() ? QStringList() : QStringList{c.expectedReason});
             EXPECT_TRUE(QFileInfo::exists(written)); // the client may still read it
         }
         EXPECT_FALSE(QFileInfo::exists(written)); // gone with the mailer
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(written).absolutePath()));
         EXPECT_EQ(tool.read("body"), text);
         EXPECT_EQ(tool.read("mode"), QByteArray("600\n"));
         const QByteArray args = tool.read("args");
@@ -84,21 +108,30 @@ TEST(MailTest, SendReturnsWhileTheToolRunsAndReportsOnlyAFailedHandOver)
     }
 }
 
-TEST(MailTest, AToolStillRunningAtTheEndIsNoFailure)
+TEST(MailTest, QuittingWhileTheToolRunsLeavesTheToolAndItsFileUntilItEnds)
 {
     FakeMailTool tool(0);
     ScopedEnv path("PATH", QFile::encodeName(tool.dir.path()) + ":/bin:/usr/bin");
-    int failures = 0;
+    QStringList reasons;
+    QString written;
     {
         TMailer mailer;
-        EXPECT_TRUE(mailer.Send("text", [&] { ++failures; }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tool.read("mode").isEmpty(); }, 20000));
-    }
+        ASSERT_TRUE(mailer.Send("the text", [&](const QString &reason) { reasons << reason; }));
+        written = mailer.TempFiles().value(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tool.started(); }, 20000));
+    } // the editor quits
     QCoreApplication::processEvents();
-    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(reasons.isEmpty());
+    EXPECT_TRUE(tool.alive());
+    EXPECT_TRUE(QFileInfo::exists(written));
+
+    // The tool reads its file at its end, then the file and its folder go.
+    tool.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(QFileInfo(written).absolutePath()); }, 20000));
+    EXPECT_EQ(tool.read("late"), QByteArray("the text"));
 }
 
-TEST(MailTest, WithoutTheToolNothingIsOffered)
+TEST(MailTest, WithoutTheToolNothingIsOfferedAndTheReasonSaysSo)
 {
     QTemporaryDir empty;
     ScopedEnv path("PATH", QFile::encodeName(empty.path()));
@@ -106,6 +139,7 @@ TEST(MailTest, WithoutTheToolNothingIsOffered)
     TMailer mailer;
     EXPECT_FALSE(mailer.Send("text"));
     EXPECT_TRUE(mailer.TempFiles().isEmpty());
+    EXPECT_EQ(mailer.LastError(), QStringLiteral("No mail program is set up: the desktop's \"xdg-email\" was not found."));
 }
 
 } // namespace

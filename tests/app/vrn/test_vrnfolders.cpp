@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -184,10 +186,7 @@ TEST_F(VrnFoldersTest, PackKeepsActiveMessagesInIndexOrderWithoutGaps)
     TFixtureMessage badDate = eightDays;
     badDate.Subject = "bad date";
     badDate.Date = "xx-yy-zz";
-    TFixtureMessage damaged = set.Messages[0];
-    damaged.Subject = "damaged";
-    damaged.BlocksField = "0";
-    set.Messages << eightDays << sevenDays << badDate << damaged;
+    set.Messages << eightDays << sevenDays << badDate;
     WriteFixture(folder, set);
 
     TVrnFolders store(folder);
@@ -195,13 +194,12 @@ TEST_F(VrnFoldersTest, PackKeepsActiveMessagesInIndexOrderWithoutGaps)
     ASSERT_TRUE(store.Open());
     const QMap<QByteArray, QByteArray> after = everything(store);
     // "Saved/Kept" (from 1998) and "eight days" are past the auto-save folder's seven days.
-    EXPECT_EQ(after.keys(), (QList<QByteArray>{"Inbox/First", "Inbox/Second", "Inbox/damaged", "Saved/bad date",
-                                               "Saved/seven days"}));
-    EXPECT_EQ(after["Inbox/damaged"], ""); // its length of 0 became the header alone
+    EXPECT_EQ(after.keys(),
+              (QList<QByteArray>{"Inbox/First", "Inbox/Second", "Saved/bad date", "Saved/seven days"}));
     // The message file begins with the first kept message, and the index points at every header.
     EXPECT_EQ(store.Header(0).Get(Vrn::Subject).trimmed(), "First");
     const QByteArray ndx = readAll(store.NdxPath());
-    EXPECT_EQ(ndx.size(), 5 * 8);
+    EXPECT_EQ(ndx.size(), 4 * 8);
     const qint64 blocks = readAll(store.MsgPath()).size() / 128;
     qint64 sum = 0;
     for (const TVrnFolder &f : store.Folders())
@@ -272,7 +270,79 @@ TEST_F(VrnFoldersTest, DamagedFilesGiveAMessageNotACrash)
     ASSERT_TRUE(store.Open());
     EXPECT_EQ(store.Messages(1).size(), 2);
     EXPECT_THROW(store.Header(11), EVrnError);
-    EXPECT_EQ(store.Pack("", 0, QDate(2000, 1, 1)), TVrnFolders::TPackResult::Packed);
+    // The pack meets the index record past the end: refused (the damages: the table below).
+    EXPECT_EQ(store.Pack("", 0, QDate(2000, 1, 1)), TVrnFolders::TPackResult::Damaged);
+}
+
+TEST_F(VrnFoldersTest, APackThatMeetsADamagedMessageChangesNoByte)
+{
+    // Blocks: First 0-1, Second 2-5, Gone 6-9 (deleted), In deleted folder 10-13, Kept 14-15.
+    struct Case {
+        const char *what;
+        std::function<void(TFixtureSet &)> damageSet;          // before the files are written
+        std::function<void(const QString &folder)> damageFiles; // after
+        TVrnFolders::TPackResult expected;
+        int damagedBlock;
+    };
+    const auto blocks = [](int message, QByteArray field) {
+        return [message, field](TFixtureSet &set) { set.Messages[message].BlocksField = field; };
+    };
+    const Case cases[] = {
+        {"count too large", blocks(1, "999999"), {}, TVrnFolders::TPackResult::Damaged, 2},
+        {"count not a number", blocks(1, "ZZ"), {}, TVrnFolders::TPackResult::Damaged, 2},
+        {"count 0", blocks(4, "0"), {}, TVrnFolders::TPackResult::Damaged, 14},
+        {"count reaching one block too far", blocks(4, "3"), {}, TVrnFolders::TPackResult::Damaged, 14},
+        {"message file cut short mid-message", {},
+         [](const QString &f) { QFile::resize(f + "/Folders.Msg", 15 * 128 + 40); },
+         TVrnFolders::TPackResult::Damaged, 14},
+        {"index pointing past the end", {},
+         [](const QString &f) {
+             QFile ndx(f + "/Folders.Ndx");
+             ASSERT_TRUE(ndx.open(QIODevice::Append));
+             ndx.write(QByteArray("\x03\x00\x00\x00\x10\x00\x00\x00", 8)); // Saved, block 16
+         },
+         TVrnFolders::TPackResult::Damaged, 16},
+        // What the pack drops anyway cannot lose a text: these still pack.
+        {"damaged deleted message", blocks(2, "999999"), {}, TVrnFolders::TPackResult::Packed, -1},
+        {"damaged message of a deleted folder", blocks(3, "ZZ"), {}, TVrnFolders::TPackResult::Packed, -1},
+        {"deleted folder's index past the end", {},
+         [](const QString &f) {
+             QFile ndx(f + "/Folders.Ndx");
+             ASSERT_TRUE(ndx.open(QIODevice::Append));
+             ndx.write(QByteArray("\x02\x00\x00\x00\x50\x00\x00\x00", 8));
+         },
+         TVrnFolders::TPackResult::Packed, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        TFixtureSet set = standardSet();
+        if (c.damageSet)
+            c.damageSet(set);
+        WriteFixture(folder, set);
+        if (c.damageFiles)
+            c.damageFiles(folder);
+        QMap<QString, QByteArray> before;
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            before.insert(name, readAll(folder + "/" + name));
+
+        TVrnFolders store(folder);
+        ASSERT_EQ(store.Pack("", 0, QDate(2000, 1, 1)), c.expected);
+        if (c.expected == TVrnFolders::TPackResult::Damaged) {
+            EXPECT_TRUE(store.LastPackDamage().startsWith(
+                QStringLiteral("The message at block %1 is damaged: ").arg(c.damagedBlock)))
+                << store.LastPackDamage().toStdString();
+            QMap<QString, QByteArray> after;
+            for (const QString &name : QDir(folder).entryList(QDir::Files))
+                after.insert(name, readAll(folder + "/" + name));
+            EXPECT_EQ(after.keys(), before.keys()); // no temporary file left either
+            EXPECT_TRUE(after == before) << "a folder file changed";
+        } else {
+            EXPECT_TRUE(store.LastPackDamage().isEmpty());
+            ASSERT_TRUE(store.Open());
+            EXPECT_EQ(everything(store).keys(), (QList<QByteArray>{"Inbox/First", "Inbox/Second", "Saved/Kept"}));
+        }
+    }
 }
 
 TEST(Cp437, EveryByteShowsAndComesBack)

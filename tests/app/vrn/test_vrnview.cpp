@@ -45,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -600,6 +601,66 @@ TEST_F(VrnViewTest, PackAtCloseKeepsEveryActiveMessage)
             EXPECT_TRUE(prompts.asked().last().Text.contains(QStringLiteral("x7")));
         }
         v.PackIt->click();
+    }
+}
+
+TEST_F(VrnViewTest, ClosingWithAutoPackOverADamagedMessageChangesNoFile)
+{
+    // Blocks: Alpha 0-1, Gone 2-3, Beta 4-7, Orphan 8-9, Gamma 10-11, Kept 12-13.
+    struct Case {
+        const char *what;
+        int message;           // the message whose block count is damaged, -1 for none
+        QByteArray blocksField;
+        std::function<void(const QString &folder)> damageFiles;
+        int damagedBlock;
+    };
+    const Case cases[] = {
+        {"count too large", 2, "999999", {}, 4},
+        {"count not a number", 2, "ZZ", {}, 4},
+        {"message file cut short", -1, {}, [](const QString &f) { QFile::resize(f + "/Folders.Msg", 13 * 128 + 7); }, 12},
+        {"index pointing past the end", -1, {},
+         [](const QString &f) {
+             QFile ndx(f + "/Folders.Ndx");
+             ASSERT_TRUE(ndx.open(QIODevice::Append));
+             ndx.write(QByteArray("\x01\x00\x00\x00\x2C\x01\x00\x00", 8)); // inbox, block 300
+         },
+         300},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TFixtureSet set = viewerSet();
+        if (c.message >= 0)
+            set.Messages[c.message].BlocksField = c.blocksField;
+        WriteFixture(folder, set);
+        if (c.damageFiles)
+            c.damageFiles(folder);
+        QMap<QString, QByteArray> before;
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            before.insert(name, readFile(folder + QStringLiteral("/") + name));
+
+        TViewVRN &v = open();
+        ASSERT_EQ(subjects(v).value(0), QStringLiteral("Alpha")); // the previewed row is intact
+        QTest::mouseClick(v.PackIt, Qt::LeftButton);
+        ASSERT_TRUE(v.PackIt->isChecked());
+        const qsizetype asked = prompts.asked().size();
+        prompts.pushButton(mbOK);
+        QTest::mouseClick(v.Button1, Qt::LeftButton);
+        EXPECT_FALSE(v.isVisible());
+
+        ASSERT_EQ(prompts.asked().size(), asked + 1);
+        const TPromptRecord &shown = prompts.asked().last();
+        EXPECT_EQ(shown.Caption, QStringLiteral("Error"));
+        EXPECT_TRUE(shown.Text.startsWith(QStringLiteral("The message at block %1 is damaged: ").arg(c.damagedBlock)))
+            << shown.Text.toStdString();
+        EXPECT_TRUE(shown.Text.contains(QStringLiteral("not packed")));
+        QMap<QString, QByteArray> after;
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            after.insert(name, readFile(folder + QStringLiteral("/") + name));
+        EXPECT_EQ(after.keys(), before.keys());
+        EXPECT_TRUE(after == before) << "a folder file changed";
+
+        v.PackIt->click(); // off again for the next case
+        EXPECT_FALSE(VRNPackOnExit);
     }
 }
 
