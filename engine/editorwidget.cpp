@@ -6,6 +6,7 @@
 #include "engine/editcontroller.h"
 #include "engine/markerglyphs.h"
 #include "engine/scrollscale.h"
+#include "platform/guard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -509,13 +510,31 @@ std::optional<TTextLock> TEditorWidget::lockText() const
     return guard;
 }
 
+// An edit the text refuses (a paragraph or the text past its limit, no memory) raises the
+// editor's error; it is shown here, once the text's lock is released, and the event counts as
+// handled: the text stays as the failed step left it and the program goes on.
 bool TEditorWidget::viewportEvent(QEvent *e)
 {
-    const auto guard = lockText();  // paints, mouse and wheel
-    return QAbstractScrollArea::viewportEvent(e);
+    try {
+        const auto guard = lockText();  // paints, mouse and wheel
+        return QAbstractScrollArea::viewportEvent(e);
+    } catch (const std::exception &x) {
+        ShowException(x, this);
+        return true;
+    }
 }
 
 bool TEditorWidget::event(QEvent *e)
+{
+    try {
+        return lockedEvent(e);
+    } catch (const std::exception &x) {
+        ShowException(x, this);
+        return true;
+    }
+}
+
+bool TEditorWidget::lockedEvent(QEvent *e)
 {
     // Every event of the window works on the text under its lock (keys, focus, resizes that
     // re-wrap, timers, the queued scroll-bar and status updates): a loader may be appending.

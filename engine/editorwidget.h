@@ -87,6 +87,8 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    // event() under the text's lock.
+    bool lockedEvent(QEvent *e);
     // The text's lock while the editor exists (not during destruction).
     std::optional<TTextLock> lockText() const;
     void remeasure();

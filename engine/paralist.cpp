@@ -363,6 +363,12 @@ void TParaList::linkAt(int para, TParaNodePtr node)
     invalidateCursor();
 }
 
+void TParaList::relinkAt(int para, TParaNodePtr node)
+{
+    node->Wrap(EffectiveWrapColumn(), FTabSize);
+    linkAt(para, std::move(node));
+}
+
 TParaNodePtr TParaList::unlinkAt(int para)
 {
     TParaNode *raw = FindPara(para);
@@ -896,7 +902,7 @@ int TParaList::UndoGroup(TParaListListener *editor, int &para, int &pos)
             break;
         }
         case UndoDeletePara:
-            linkAt(r.Para, FUndoBuffer->TakeNode(r));
+            relinkAt(r.Para, FUndoBuffer->TakeNode(r));
             FChangedFirst = std::max(1, firstLineOf(r.Para) - 1);
             FChangedLast = INT_MAX;
             changed(editor, {TParaChange::ParaInserted, r.Para, 1, 0});
@@ -938,7 +944,7 @@ int TParaList::RedoGroup(TParaListListener *editor, int &para, int &pos)
         case UndoInsertParaBefore:
         case UndoInsertParaAfter: {
             const int at = r.Kind == UndoInsertParaBefore ? r.Para : r.Para + 1;
-            linkAt(at, FUndoBuffer->TakeNode(r));
+            relinkAt(at, FUndoBuffer->TakeNode(r));
             FChangedFirst = std::max(1, firstLineOf(at) - 1);
             FChangedLast = INT_MAX;
             changed(editor, {TParaChange::ParaInserted, at, 1, 0});

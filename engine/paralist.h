@@ -193,6 +193,9 @@ private:
     void invalidateCursor() { FCurNode = nullptr; }
     void lineCountChanged(int para, int delta);
     void linkAt(int para, TParaNodePtr node);
+    // Links a node kept by an undo record back in, wrapped for today's settings: the wrap column,
+    // word wrap or tab size may have changed since the node left the list.
+    void relinkAt(int para, TParaNodePtr node);
     TParaNodePtr unlinkAt(int para);
     TParaNodePtr makeNode(const char *text, int length, int &err);
     // Makes sure a node can be added before the last one without allocating; false when short of memory.

@@ -5,6 +5,7 @@
 #include "mainwin/Spsplshu.h"
 #include "mainwin/startup.h"
 #include "mainwin/zoreditm.h"
+#include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 
@@ -18,7 +19,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     ApplyApplicationDefaults();
     const QStringList args = QCoreApplication::arguments().mid(1);
 

@@ -176,10 +176,12 @@ bool IndentSelection(TCustomEditor &pane, int count)
 void AlignLines(TCustomEditor &pane, TAlignment alignment)
 {
     const auto guard = pane.LockText();
-    // The caret's paragraph, not its display line: trimming a wrapped line's piece would glue
-    // its last word to the next piece's first.
+    // Whole paragraphs, never pieces of them: trimming a piece that starts or ends at a wrap
+    // point would glue its word to the next piece's first.
     const int para = pane.CaretPara();
-    if (!pane.HasSelection()) {
+    if (pane.HasSelection()) {
+        SelectWholeLines(pane);
+    } else {
         int length = 0;
         pane.GetPara(para, length);
         if (length == 0)

@@ -43,10 +43,10 @@ void ChangeCase(TCustomEditor &pane, TCaseChange change);
 bool IndentSelection(TCustomEditor &pane, int count);
 
 enum class TAlignment { Center, FlushLeft, FlushRight };
-// Centre and flush the selected lines (the selection as selected), or the caret's paragraph
-// without a selection (an empty one is left alone), at the pane's wrap column; the caret ends at
-// the start of the paragraph it was on. Lines are paragraphs, also where word wrap shows several
-// display lines for one.
+// Centre and flush the selected lines (the selection extended to whole paragraphs), or the
+// caret's paragraph without a selection (an empty one is left alone), at the pane's wrap column;
+// the caret ends at the start of the paragraph it was on. Lines are paragraphs, also where word
+// wrap shows several display lines for one.
 void AlignLines(TCustomEditor &pane, TAlignment alignment);
 
 // Joins the selection, extended to whole lines, into one paragraph; nothing without a selection.

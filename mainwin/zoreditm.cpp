@@ -12,6 +12,7 @@
 #include "mainwin/tbcommands.h"
 #include "mainwin/toolbarcmds.h"
 #include "mainwin/toolwindows.h"
+#include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/spell.h"
 #include "platform/prompts.h"
@@ -326,11 +327,7 @@ void TMainForm::RunHandler(const QString &handlerName)
 
 void TMainForm::guarded(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (const std::exception &e) {
-        Prompts().messageBox(Caption, QString::fromLocal8Bit(e.what()), mtError, mbOK, mbNone, this);
-    }
+    RunGuarded(step, this);
 }
 
 void TMainForm::disableUnbound()

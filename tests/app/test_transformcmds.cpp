@@ -116,6 +116,70 @@ TEST_F(TransformPane, WrappedParagraphsAreTakenWhole)
     EXPECT_EQ(edtest::Text(editor), "aaaa bbbb cccc dddd\n    ee");
 }
 
+// Centre and the flush commands on a selection that starts or ends at, just before or just after
+// a wrap point: the paragraphs it touches are aligned whole, so no word is glued to the next and
+// every blank between words stays.
+TEST_F(TransformPane, AlignTakesWholeParagraphsAroundWrapPoints)
+{
+    const auto words = [](int from, int to) {
+        std::string s;
+        for (int i = from; i <= to; ++i)
+            s += (i > from ? " w" : "w") + std::to_string(i);
+        return s;
+    };
+    const std::string p1 = words(200, 229);
+    const std::string p2 = words(230, 259);
+    const std::string before = "  " + p1 + "  \n " + p2 + "\nend";
+    struct Command
+    {
+        const char *name;
+        TAlignment alignment;
+        std::string p1, p2; // the paragraphs once aligned (both longer than the wrap column)
+    };
+    const Command commands[] = {
+        {"centre", TAlignment::Center, p1, p2},
+        {"flush left", TAlignment::FlushLeft, p1 + "  ", p2},
+        {"flush right", TAlignment::FlushRight, p1, p2},
+    };
+    struct Place
+    {
+        const char *name;
+        int delta; // from the wrap point's position
+    };
+    const Place places[] = {{"before", -1}, {"at", 0}, {"after", 1}};
+
+    editor.SetWordWrap(true);
+    editor.SetWrapColumn(20);
+    edtest::Load(editor, before);
+    TParaList &list = editor.Paragraphs();
+    ASSERT_GT(list.FindPara(1)->LineCount(), 4);
+    ASSERT_GT(list.FindPara(2)->LineCount(), 2);
+    // Positions where display lines 2 and 4 of paragraph 1 and line 2 of paragraph 2 begin.
+    const int startWrap = list.FindPara(1)->LineStart(1) + 1;
+    const int endWrap1 = list.FindPara(1)->LineStart(3) + 1;
+    const int endWrap2 = list.FindPara(2)->LineStart(1) + 1;
+
+    for (const Command &c : commands) {
+        for (const Place &from : places) {
+            for (const Place &to : places) {
+                for (int endPara : {1, 2}) {
+                    edtest::Load(editor, before);
+                    const TTextPos a{1, startWrap + from.delta};
+                    const TTextPos b{endPara, (endPara == 1 ? endWrap1 : endWrap2) + to.delta};
+                    editor.MoveCaretToPos(a);
+                    editor.MoveCaretToPos(b, true);
+                    AlignLines(editor, c.alignment);
+                    const std::string expected = c.p1 + "\n" + (endPara == 2 ? c.p2 : " " + p2) + "\nend";
+                    EXPECT_EQ(edtest::Text(editor), expected)
+                        << c.name << ", start " << from.name << " a wrap point, end " << to.name
+                        << " one in paragraph " << endPara;
+                    EXPECT_TRUE(errors.empty());
+                }
+            }
+        }
+    }
+}
+
 // A result the store would refuse is refused before the selection goes.
 TEST_F(TransformPane, RefusedReplacementLeavesTheText)
 {

@@ -1,5 +1,6 @@
 #include "engine/editerrors.h"
 #include "engine/paralist.h"
+#include "tests/engine/paralist_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +19,7 @@ std::vector<std::string> paras(const TParaList &l)
     return out;
 }
 
-// Totals, chain and index agree with a walk over the paragraphs.
-void checkConsistent(TParaList &l)
-{
-    int count = 0, bytes = 0, lines = 0;
-    const TParaNode *prev = nullptr;
-    for (const TParaNode *n = l.First(); n; n = n->Next) {
-        ASSERT_EQ(n->Prev, prev);
-        ++count;
-        bytes += n->Length();
-        lines += n->LineCount();
-        prev = n;
-    }
-    ASSERT_EQ(prev, l.Last());
-    ASSERT_EQ(l.ParaCount(), count);
-    ASSERT_EQ(l.ByteCount(), bytes + 2 * (count - 1));
-    ASSERT_EQ(l.LineCount(), lines);
-    int line = 1, k = 1;
-    for (const TParaNode *n = l.First(); n; n = n->Next, ++k) {
-        ASSERT_EQ(l.FindPara(k), n);
-        const char *t;
-        int len;
-        ASSERT_EQ(l.FindLine(line, t, len), n);
-        int col;
-        ASSERT_EQ(l.ParaToLine(k, 1, col), line);
-        line += n->LineCount();
-    }
-}
+void checkConsistent(TParaList &l) { edtest::CheckListInvariants(l); }
 
 void load(TParaList &l, const std::vector<std::string> &text)
 {
