@@ -15,8 +15,7 @@
 TFileTest TestFile(const QString &fileName)
 {
     TFileTest test;
-    test.Node = FileNodeOf(fileName);
-    switch (test.Node) {
+    switch (FileNodeOf(fileName)) {
     case TFileNode::Regular: break;
     case TFileNode::Missing: test.Status = TFileTest::Missing; return test;
     case TFileNode::Folder: test.Status = TFileTest::Unreadable; return test;
@@ -30,8 +29,7 @@ TFileTest TestFile(const QString &fileName)
         QFile file(fileName);
         if (QString error; !OpenRegularFile(file, error)) {
             // Replaced by a pipe or a device since the look above: refused all the same.
-            test.Node = FileNodeOf(fileName);
-            test.Status = IsSpecialNode(test.Node) ? TFileTest::NotRegular : TFileTest::Unreadable;
+            test.Status = IsSpecialFile(fileName) ? TFileTest::NotRegular : TFileTest::Unreadable;
             return test;
         }
         test.Size = file.size();

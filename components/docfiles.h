@@ -34,7 +34,6 @@ struct TFileTest
         NotRegular, // a named pipe, a device or a socket: refused without being opened
     };
     TStatus Status = Missing;
-    TFileNode Node = TFileNode::Missing; // what the name stands for, links followed
     qint64 Size = 0;
     bool Binary = false;   // a NUL byte among the first 255 bytes read
     bool ReadOnly = false; // the owner's write bit is clear, or this user cannot write it

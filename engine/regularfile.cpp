@@ -69,7 +69,10 @@ bool OpenRegularFile(QFile &file, QString &error)
     // O_NONBLOCK: the open of a pipe returns at once instead of waiting for a writer.
     const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = unableToOpen(name, qt_error_string(errno));
+        const int why = errno;
+        // A socket cannot be opened at all; it is refused for what it is.
+        const TFileNode node = FileNodeOf(name);
+        error = IsSpecialNode(node) ? NotRegularFileText(name, node) : unableToOpen(name, qt_error_string(why));
         return false;
     }
     struct stat st{};

@@ -10,8 +10,13 @@
 #include "tools/tracker.h"
 #include "tools/zorclip.h"
 
+#include <QDeadlineTimer>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -24,7 +29,10 @@ class OpenSpecialTest;
 struct EntryPoint
 {
     const char *name;
-    bool anywhere; // takes a name in any folder; otherwise the name lies where the entry point lists it
+    // Which names reach it: any name, a name in the entry point's own folder or list, or only a
+    // link there (the clip list shows ordinary files and links, never a pipe or a socket itself).
+    enum { Anywhere, Listed, LinksOnly } reach;
+    bool picksFile; // the name is picked in a file dialog
     std::function<QString(OpenSpecialTest &)> where;
     std::function<void(OpenSpecialTest &, const QString &)> prepare;
     std::function<void(OpenSpecialTest &, const QString &)> open;
@@ -39,6 +47,13 @@ struct OpenCase
 class OpenSpecialTest : public MainFormRunTest, public ::testing::WithParamInterface<OpenCase>
 {
 public:
+    // What the entry points' steps use.
+    using MainFormRunTest::form;
+    using MainFormRunTest::open;
+    using MainFormRunTest::prompts;
+    using MainFormRunTest::settle;
+    using MainFormRunTest::start;
+    using MainFormRunTest::write;
     TSpecialFiles files{dir.path()};
     QString docs() const { return dir.filePath(QStringLiteral("docs")); }
     TMDIChild *other = nullptr; // a document open before, where an entry point needs one
@@ -49,36 +64,36 @@ QString inDocs(OpenSpecialTest &t) { return t.docs() + QStringLiteral("/target.t
 void noPreparation(OpenSpecialTest &, const QString &) {}
 
 const EntryPoint EntryPoints[] = {
-    {"OpenCommand", true, inDocs, noPreparation,
-     [](OpenSpecialTest &t, const QString &name) {
-         t.prompts.pushFiles({name});
+    {"OpenCommand", EntryPoint::Anywhere, true, inDocs, noPreparation,
+     [](OpenSpecialTest &t, const QString &) {
          QApplication::setActiveWindow(t.form.get());
          QTest::keyClick(t.form.get(), Qt::Key_O, Qt::ControlModifier);
      }},
-    {"CommandLine", true, inDocs, noPreparation,
+    {"CommandLine", EntryPoint::Anywhere, false, inDocs, noPreparation,
      [](OpenSpecialTest &t, const QString &name) { t.start({name}); }},
-    {"SecondStart", true, inDocs, noPreparation,
+    {"SecondStart", EntryPoint::Anywhere, false, inDocs, noPreparation,
      [](OpenSpecialTest &t, const QString &name) { t.form->HandOver(name); }},
-    {"Reopen", true, inDocs, noPreparation,
+    {"Reopen", EntryPoint::Anywhere, false, inDocs, noPreparation,
      [](OpenSpecialTest &t, const QString &name) {
          t.form->MRUFileList1->AddFile(name);
          t.form->MRUFileList1MRUItemClick(nullptr, name);
      }},
-    {"InsertFile", true, inDocs,
+    {"InsertFile", EntryPoint::Anywhere, true, inDocs,
      [](OpenSpecialTest &t, const QString &) { t.other = t.open(t.write(QStringLiteral("doc.txt"), "kept\r\n")); },
-     [](OpenSpecialTest &t, const QString &name) {
-         t.prompts.pushFiles({name});
+     [](OpenSpecialTest &t, const QString &) {
          t.form->RunHandler(QStringLiteral("InsertFile1Click"));
      }},
-    {"Drop", true, inDocs, noPreparation,
+    {"Drop", EntryPoint::Anywhere, false, inDocs, noPreparation,
      [](OpenSpecialTest &t, const QString &name) {
          QMimeData mime;
          mime.setUrls({QUrl::fromLocalFile(name)});
+         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         t.form->FormDragOver(&enter);
+         ASSERT_TRUE(enter.isAccepted());
          QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-         QCoreApplication::sendEvent(t.form.get(), &drop);
-         t.settle(); // the drop's names open once the drag source is let go
+         t.form->FormDragDrop(&drop);
      }},
-    {"ResultsWindow", true, inDocs, noPreparation,
+    {"ResultsWindow", EntryPoint::Anywhere, false, inDocs, noPreparation,
      [](OpenSpecialTest &t, const QString &name) {
          t.form->RunHandler(QStringLiteral("Findresults1Click"));
          ASSERT_NE(FinderResults, nullptr);
@@ -89,15 +104,14 @@ const EntryPoint EntryPoints[] = {
          FinderResults->PFList->selectAll();
          FinderResults->OpenBtn->click();
      }},
-    {"ResultsListFile", true, inDocs, noPreparation,
-     [](OpenSpecialTest &t, const QString &name) {
+    {"ResultsListFile", EntryPoint::Anywhere, true, inDocs, noPreparation,
+     [](OpenSpecialTest &t, const QString &) {
          t.form->RunHandler(QStringLiteral("Findresults1Click"));
          ASSERT_NE(FinderResults, nullptr);
-         t.prompts.pushFiles({name});
          FinderResults->OpenListBtnClick();
      }},
     // A file that was opened, closed, and then replaced by something else under its name.
-    {"FileTracker", false, inDocs,
+    {"FileTracker", EntryPoint::Listed, false, inDocs,
      [](OpenSpecialTest &t, const QString &name) {
          t.write(QStringLiteral("docs/target.txt"), "was a file\r\n");
          TMDIChild *child = t.open(name);
@@ -116,7 +130,7 @@ const EntryPoint EntryPoints[] = {
          Filetracker->OpenBtn->click();
      }},
     // Reading a clip for "paste to a new document".
-    {"PrivateClip", false, [](OpenSpecialTest &) { return ConfigDir + QStringLiteral("/clips/clip"); }, noPreparation,
+    {"PrivateClip", EntryPoint::LinksOnly, false, [](OpenSpecialTest &) { return ConfigDir + QStringLiteral("/clips/clip"); }, noPreparation,
      [](OpenSpecialTest &, const QString &) {
          ASSERT_NE(PrivateClip, nullptr);
          PrivateClip->LoadList();
@@ -148,26 +162,35 @@ TEST_P(OpenSpecialTest, RefusedWithAMessageAndNoWindow)
         return;
     name = files.make(c.kind, name); // the devices are the system's own names
     const int windowsBefore = startsWithName ? 0 : int(form->Documents->Children().size());
+    const QByteArray otherText = other ? other->Editor().GetText() : QByteArray();
+    if (entry.picksFile)
+        prompts.pushFiles({name});
     prompts.pushButton(mbOK);
+    const auto messages = [this] {
+        QStringList texts;
+        for (const TPromptRecord &asked : prompts.asked())
+            if (asked.Kind == TPromptKind::Message)
+                texts << asked.Text;
+        return texts;
+    };
 
     THangWatchdog watchdog(std::string(entry.name) + "/" + SpecialKindName(c.kind), files.Pipes());
     entry.open(*this, name);
+    // A drop opens its names once the drag source is let go: the message comes a little later.
+    QDeadlineTimer deadline(10000);
+    while (messages().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     settle();
     watchdog.Finish();
 
     EXPECT_FALSE(watchdog.Fired()) << "the program waited on the name";
-    QStringList messages;
-    for (const TPromptRecord &asked : prompts.asked())
-        if (asked.Kind == TPromptKind::Message)
-            messages << asked.Text;
-    EXPECT_EQ(messages, QStringList{refusal(name, c.kind)});
+    EXPECT_EQ(messages().join("|").toStdString(), refusal(name, c.kind).toStdString());
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->Documents->FindChildren(name).isEmpty());
     EXPECT_EQ(form->Documents->Children().size(), windowsBefore);
     if (other) {
         // Insert file left the document as it was.
-        other->Editor().SelectAll(true);
-        EXPECT_EQ(other->Editor().GetSelText(), QByteArray("kept\r\n"));
+        EXPECT_EQ(other->Editor().GetText(), otherText);
         EXPECT_FALSE(other->Editor().GetModified());
     }
 }
@@ -178,8 +201,13 @@ std::vector<OpenCase> openCases()
     for (const EntryPoint &entry : EntryPoints)
         for (TSpecialKind kind : {TSpecialKind::Fifo, TSpecialKind::LinkToFifo, TSpecialKind::Socket,
                                   TSpecialKind::LinkToDevice, TSpecialKind::DevNull, TSpecialKind::DevZero})
-            if (entry.anywhere || (kind != TSpecialKind::DevNull && kind != TSpecialKind::DevZero))
+        {
+            const bool device = kind == TSpecialKind::DevNull || kind == TSpecialKind::DevZero;
+            const bool link = kind == TSpecialKind::LinkToFifo || kind == TSpecialKind::LinkToDevice;
+            if (entry.reach == EntryPoint::Anywhere || (entry.reach == EntryPoint::Listed && !device)
+                || (entry.reach == EntryPoint::LinksOnly && link))
                 cases.push_back({&entry, kind});
+        }
     return cases;
 }
 
@@ -187,5 +215,56 @@ INSTANTIATE_TEST_SUITE_P(EntryPointsAndKinds, OpenSpecialTest, ::testing::Values
                          [](const auto &info) {
                              return std::string(info.param.entry->name) + "_" + SpecialKindName(info.param.kind);
                          });
+
+// The whole way a user takes: Ctrl+O, the name of a pipe typed into the real file dialog, Return.
+// The program's own message box says why, and OK leaves the program as it was.
+using OpenDialogTest = MainFormRunTest;
+
+TEST_F(OpenDialogTest, PipeTypedIntoTheOpenDialogIsRefused)
+{
+    TMainForm &f = start();
+    TSpecialFiles files(dir.path());
+    const QString pipe = files.make(TSpecialKind::Fifo, QStringLiteral("pipe.txt"));
+    LastPath = dir.path(); // where the dialog starts
+    TQtPrompts real;
+    TPromptsScope dialogs(real);
+    QStringList messages;
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!box) {
+            dialog->reject();
+            return;
+        }
+        typed = true;
+        QTest::keyClicks(box, QStringLiteral("pipe.txt"));
+        // The message that follows the dialog is read and closed with its button.
+        QTimer::singleShot(0, [&] {
+            auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!message)
+                return;
+            messages << message->text();
+            if (QAbstractButton *ok = message->button(QMessageBox::Ok))
+                ok->click();
+            else
+                message->reject();
+        });
+        QTest::keyClick(box, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    THangWatchdog watchdog("the open dialog", files.Pipes());
+    QApplication::setActiveWindow(&f);
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    settle();
+    watchdog.Finish();
+    EXPECT_FALSE(watchdog.Fired()) << "the program waited on the pipe";
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(messages, QStringList{refusal(pipe, TSpecialKind::Fifo)});
+    EXPECT_TRUE(f.Documents->Children().isEmpty());
+}
 
 } // namespace

@@ -23,7 +23,8 @@ struct NodeCase
     const char *name;
     std::function<QString(const QTemporaryDir &, TSpecialFiles &)> make;
     TFileNode node;
-    const char *refusal; // the kind the refusal names; nullptr: not refused as special
+    bool special;        // a pipe, a device or a socket
+    const char *refusal; // what the refusal names it; nullptr: an open failure of its own
 };
 
 QString regular(const QTemporaryDir &dir)
@@ -38,34 +39,34 @@ QString regular(const QTemporaryDir &dir)
 QString special(TSpecialFiles &files, TSpecialKind kind) { return files.make(kind); }
 
 const NodeCase NodeCases[] = {
-    {"RegularFile", [](const QTemporaryDir &d, TSpecialFiles &) { return regular(d); }, TFileNode::Regular, nullptr},
+    {"RegularFile", [](const QTemporaryDir &d, TSpecialFiles &) { return regular(d); }, TFileNode::Regular, false, nullptr},
     {"LinkToRegularFile",
      [](const QTemporaryDir &d, TSpecialFiles &) {
          const QString link = d.filePath(QStringLiteral("link.txt"));
          TSpecialFiles::link(regular(d), link);
          return link;
      },
-     TFileNode::Regular, nullptr},
-    {"Folder", [](const QTemporaryDir &d, TSpecialFiles &) { return d.path(); }, TFileNode::Folder, nullptr},
+     TFileNode::Regular, false, nullptr},
+    {"Folder", [](const QTemporaryDir &d, TSpecialFiles &) { return d.path(); }, TFileNode::Folder, false, "a folder"},
     {"Missing", [](const QTemporaryDir &d, TSpecialFiles &) { return d.filePath(QStringLiteral("none")); },
-     TFileNode::Missing, nullptr},
+     TFileNode::Missing, false, nullptr},
     {"DanglingLink",
      [](const QTemporaryDir &d, TSpecialFiles &) {
          const QString link = d.filePath(QStringLiteral("dangling.txt"));
          TSpecialFiles::link(d.filePath(QStringLiteral("none")), link);
          return link;
      },
-     TFileNode::Missing, nullptr},
-    {"Fifo", [](const QTemporaryDir &, TSpecialFiles &f) { return special(f, TSpecialKind::Fifo); }, TFileNode::Pipe,
+     TFileNode::Missing, false, nullptr},
+    {"Fifo", [](const QTemporaryDir &, TSpecialFiles &f) { return special(f, TSpecialKind::Fifo); }, TFileNode::Pipe, true,
      "a named pipe"},
     {"LinkToFifo", [](const QTemporaryDir &, TSpecialFiles &f) { return special(f, TSpecialKind::LinkToFifo); },
-     TFileNode::Pipe, "a named pipe"},
+     TFileNode::Pipe, true, "a named pipe"},
     {"DevNull", [](const QTemporaryDir &, TSpecialFiles &f) { return special(f, TSpecialKind::DevNull); },
-     TFileNode::Device, "a device"},
+     TFileNode::Device, true, "a device"},
     {"LinkToDevZero", [](const QTemporaryDir &, TSpecialFiles &f) { return special(f, TSpecialKind::LinkToDevice); },
-     TFileNode::Device, "a device"},
+     TFileNode::Device, true, "a device"},
     {"Socket", [](const QTemporaryDir &, TSpecialFiles &f) { return special(f, TSpecialKind::Socket); },
-     TFileNode::Socket, "a socket"},
+     TFileNode::Socket, true, "a socket"},
 };
 
 class NodeTable : public ::testing::TestWithParam<NodeCase>
@@ -81,7 +82,7 @@ TEST_P(NodeTable, LookAndOpenTellRegularFilesFromTheRest)
     const QString name = c.make(dir, files);
     THangWatchdog watchdog(c.name, files.Pipes());
     EXPECT_EQ(FileNodeOf(name), c.node);
-    EXPECT_EQ(IsSpecialFile(name), c.refusal != nullptr);
+    EXPECT_EQ(IsSpecialFile(name), c.special);
     QFile file(name);
     QString error;
     const bool opened = OpenRegularFile(file, error);
@@ -89,14 +90,16 @@ TEST_P(NodeTable, LookAndOpenTellRegularFilesFromTheRest)
     EXPECT_FALSE(watchdog.Fired()) << "blocked";
     EXPECT_EQ(opened, c.node == TFileNode::Regular) << error.toStdString();
     EXPECT_EQ(file.isOpen(), opened);
-    if (opened)
+    if (opened) {
         EXPECT_EQ(file.readAll(), QByteArray("text\r\n"));
-    if (c.refusal)
-        EXPECT_EQ(error, name + QStringLiteral("\nis not a regular file (it is ") + QLatin1String(c.refusal)
-                             + QStringLiteral(") and can not be opened."));
-    else if (!opened)
+    } else if (c.refusal) {
+        EXPECT_EQ(error.toStdString(), (name + QStringLiteral("\nis not a regular file (it is ")
+                                        + QLatin1String(c.refusal) + QStringLiteral(") and can not be opened."))
+                                           .toStdString());
+    } else {
         EXPECT_TRUE(error.startsWith(QStringLiteral("Unable to open ") + name + QStringLiteral(": ")))
             << error.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NodeTable, ::testing::ValuesIn(NodeCases),
@@ -149,7 +152,7 @@ TEST_P(LoadTable, EditorLoadRefusesWithoutWaiting)
     }
     watchdog.Finish();
     EXPECT_FALSE(watchdog.Fired()) << "blocked";
-    EXPECT_EQ(error, refusal());
+    EXPECT_EQ(error.toStdString(), refusal().toStdString());
     EXPECT_FALSE(editor.IsOpen());
 }
 
@@ -170,7 +173,7 @@ TEST_P(LoadTable, LoaderThreadRefusesWithoutWaiting)
     EXPECT_FALSE(watchdog.Fired()) << "blocked";
     ASSERT_TRUE(client.result.has_value());
     EXPECT_TRUE(client.result->Failed);
-    EXPECT_EQ(client.result->Error, refusal());
+    EXPECT_EQ(client.result->Error.toStdString(), refusal().toStdString());
     EXPECT_EQ(client.result->Report.BytesRead, 0);
 }
 
@@ -203,7 +206,7 @@ TEST(Readers, RefuseAnOpenDevice)
         }
         watchdog.Finish();
         EXPECT_FALSE(watchdog.Fired()) << r.name << ": read on";
-        EXPECT_EQ(error, QStringLiteral("/dev/zero\nis not a regular file (it is a device) and can not be opened."))
+        EXPECT_EQ(error.toStdString(), "/dev/zero\nis not a regular file (it is a device) and can not be opened.")
             << r.name;
         EXPECT_EQ(report.BytesRead, 0) << r.name;
     }
