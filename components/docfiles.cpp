@@ -17,16 +17,21 @@
 TFileTest TestFile(const QString &fileName)
 {
     TFileTest test;
-    const QFileInfo info(fileName);
-    if (!info.exists() || info.isDir()) {
-        test.Status = info.isDir() ? TFileTest::Unreadable : TFileTest::Missing;
-        return test;
+    switch (FileNodeOf(fileName)) {
+    case TFileNode::Regular: break;
+    case TFileNode::Missing: test.Status = TFileTest::Missing; return test;
+    case TFileNode::Folder: test.Status = TFileTest::Unreadable; return test;
+    case TFileNode::Pipe:
+    case TFileNode::Device:
+    case TFileNode::Socket: test.Status = TFileTest::NotRegular; return test;
     }
+    const QFileInfo info(fileName);
     QByteArray head;
     {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) {
-            test.Status = TFileTest::Unreadable;
+        if (QString error; !OpenRegularFile(file, error)) {
+            // Replaced by a pipe or a device since the look above: refused all the same.
+            test.Status = IsSpecialFile(fileName) ? TFileTest::NotRegular : TFileTest::Unreadable;
             return test;
         }
         test.Size = file.size();
@@ -39,7 +44,7 @@ TFileTest TestFile(const QString &fileName)
     {
         // Opened a second time the way the text readers will open it.
         QFile text(fileName);
-        if (!text.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (QString error; !OpenRegularFile(text, error)) {
             test.Status = TFileTest::Locked;
             return test;
         }
@@ -53,6 +58,8 @@ TFileTest TestFile(const QString &fileName)
 
 QString FileTestFailureText(const QString &fileName, TFileTest::TStatus status)
 {
+    if (status == TFileTest::NotRegular)
+        return NotRegularFileText(fileName, FileNodeOf(fileName));
     QString text = QStringLiteral("Unable to open ") + QDir::toNativeSeparators(fileName) + QStringLiteral("!");
     if (status == TFileTest::Locked)
         text += QStringLiteral("\n\rIt may be locked by another application.");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/filekinds.h"
+#include "engine/regularfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,7 @@ struct TFileTest
         Missing,    // the file does not exist
         Unreadable, // it could not be opened or sized
         Locked,     // it opened as bytes but not as text
+        NotRegular, // a named pipe, a device or a socket: refused without being opened
     };
     TStatus Status = Missing;
     qint64 Size = 0;
@@ -37,10 +39,12 @@ struct TFileTest
     bool ReadOnly = false; // the owner's write bit is clear, or this user cannot write it
 };
 
-// Reads the file's first bytes and attributes; never reads more than FileTestReadSize bytes.
+// Reads the file's first bytes and attributes; never reads more than FileTestReadSize bytes. A
+// pipe, a device or a socket is never opened (NotRegular).
 TFileTest TestFile(const QString &fileName);
 
-// The message of a failed test ("Unable to open NAME!", with the lock line for Locked).
+// The message of a failed test ("Unable to open NAME!", with the lock line for Locked; the refusal
+// of a pipe, device or socket for NotRegular).
 QString FileTestFailureText(const QString &fileName, TFileTest::TStatus status);
 
 // What an open does after its questions.

@@ -1,4 +1,5 @@
 #include "engine/filekinds.h"
+#include "engine/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,9 +49,12 @@ QByteArray KindLineEnd(TFileKind kind)
 
 TFileProbe ProbeFile(const QString &fileName)
 {
+    // A pipe, device or socket is refused before anything opens it.
+    if (const TFileNode node = FileNodeOf(fileName); IsSpecialNode(node))
+        throw ETextFileError(NotRegularFileText(fileName, node).toStdString());
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ETextFileError(QStringLiteral("Unable to open %1: %2").arg(fileName, f.errorString()).toStdString());
+    if (QString error; !OpenRegularFile(f, error))
+        throw ETextFileError(error.toStdString());
     TFileProbe probe;
     probe.Size = f.size();
     const QByteArray head = f.read(KindProbeSize);

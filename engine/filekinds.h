@@ -37,5 +37,5 @@ struct TFileProbe
 };
 
 // Opens the file read-only, takes its size and detects its kind; ETextFileError when it cannot be
-// opened or read.
+// opened or read, or is a pipe, a device or a socket (refused without being opened).
 TFileProbe ProbeFile(const QString &fileName);

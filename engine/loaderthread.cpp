@@ -1,5 +1,6 @@
 #include "engine/loaderthread.h"
 #include "engine/pacer.h"
+#include "engine/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -101,11 +102,12 @@ void TFileLoader::run()
     TLoaderResult result;
     result.Kind = kind_;
     {
-        // The file is opened for reading only, by this thread's own open.
+        // The file is opened for reading only, by this thread's own open, which refuses a name
+        // that became a pipe or a device since the open command tested it.
         QFile file(FileName);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (QString error; !OpenRegularFile(file, error)) {
             result.Failed = true;
-            result.Error = QStringLiteral("Unable to open %1: %2").arg(FileName, file.errorString());
+            result.Error = error;
         } else {
             std::shared_ptr<TLineSink> sink;
             sync([&] { sink = client_->LoaderStart(); });

@@ -1,6 +1,7 @@
 #include "engine/textfileeditor.h"
 
 #include "engine/busycursor.h"
+#include "engine/regularfile.h"
 #include "engine/textwriter.h"
 
 #include <QDir>
@@ -246,11 +247,9 @@ void TCustomTextFileEditor::loadSynchronously(TFileKind kind)
     if (kind == TFileKind::Dos)
         KeepLoading = true;
     QFile file(FFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (QString error; !OpenRegularFile(file, error)) {
         FIsOpen = false;
-        throw ETextFileError(QStringLiteral("Unable to open %1: %2")
-                                 .arg(QDir::toNativeSeparators(FFileName), file.errorString())
-                                 .toStdString());
+        throw ETextFileError(error.toStdString());
     }
     const TBusyCursor busy;
     beginLoad();

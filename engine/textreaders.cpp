@@ -3,7 +3,9 @@
 #include "engine/filekinds.h"
 #include "engine/editerrors.h"
 #include "engine/paralist.h"
+#include "engine/regularfile.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <chrono>
 #include <cstring>
@@ -18,6 +20,17 @@ constexpr char CtrlZ = 26;
 [[noreturn]] void throwReadError(QIODevice &in)
 {
     throw ETextFileError(QStringLiteral("Read error: %1").arg(in.errorString()).toStdString());
+}
+
+// A file is read only when it is a regular one, whoever opened it: a device such as /dev/zero
+// never ends, and a pipe holds the reader for as long as its writer likes.
+void refuseSpecialFile(QIODevice &in)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&in);
+    if (!file || file->handle() < 0)
+        return;
+    if (const TFileNode node = FileNodeOfHandle(file->handle()); IsSpecialNode(node))
+        throw ETextFileError(NotRegularFileText(file->fileName(), node).toStdString());
 }
 
 // Builds one line at a time from the pieces of it that the reader finds, and hands it to the sink:
@@ -219,6 +232,7 @@ QString TLoadReport::Describe() const
 
 void ReadDosMacText(QIODevice &in, TLineSink &sink, const TReadOptions &options, TLoadReport &report)
 {
+    refuseSpecialFile(in);
     LineBuilder builder(sink, options, report, options.MaxLine);
     std::vector<char> buffer(ReadChunk);
     char *buf = buffer.data();
@@ -277,6 +291,7 @@ void ReadDosMacText(QIODevice &in, TLineSink &sink, const TReadOptions &options,
 
 void ReadUnixText(QIODevice &in, TLineSink &sink, const TReadOptions &options, TLoadReport &report)
 {
+    refuseSpecialFile(in);
     LineBuilder builder(sink, options, report, -1);
     std::vector<char> buffer(ReadChunk);
     char *buf = buffer.data();
@@ -297,6 +312,7 @@ void ReadUnixText(QIODevice &in, TLineSink &sink, const TReadOptions &options, T
 
 void ReadBinaryRuns(QIODevice &in, TLineSink &sink, const TReadOptions &options, TLoadReport &report)
 {
+    refuseSpecialFile(in);
     LineBuilder builder(sink, options, report, -1);
     std::vector<char> buffer(BinaryBlockSize);
     char *buf = buffer.data();

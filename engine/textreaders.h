@@ -80,6 +80,9 @@ struct TReadOptions
     std::function<void()> OnEarlyBlock;             // binary: once a block's 51st byte is read
 };
 
+// Each reader refuses a file device open on a pipe, a device or a socket (ETextFileError) before
+// reading anything.
+
 // DOS and Mac text: lines end at CR (an LF right after it belongs to the line end; a lone LF is
 // text); a Ctrl-Z ends the file; a NUL ends the text of its line. Throws ETextFileError on a read
 // failure.

@@ -871,6 +871,7 @@ void TMainForm::BringForward()
 void TMainForm::HandOver(const QString &fileName)
 {
     BringForward();
-    if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
+    // A pipe or a device goes on too, to be refused with a word rather than dropped unseen.
+    if (!fileName.isEmpty() && QFileInfo::exists(fileName) && !QFileInfo(fileName).isDir())
         guarded([&] { LoadAFile(fileName); });
 }

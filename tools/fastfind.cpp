@@ -1,6 +1,7 @@
 #include "tools/fastfind.h"
 
 #include "engine/ansi.h"
+#include "engine/regularfile.h"
 #include "tools/search/folderwalk.h"
 #include "tools/search/linereader.h"
 
@@ -13,8 +14,9 @@ TFastFindTest FastFindTestFile(const QString &path, const TGrepPattern *pattern,
 {
     if (!pattern)
         return TFastFindTest::Match;
+    // The walk lists regular files only; one that became a pipe since is not waited on.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (QString error; !OpenRegularFile(file, error))
         return TFastFindTest::Unreadable;
     if (stop)
         return TFastFindTest::NoMatch;

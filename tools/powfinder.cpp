@@ -7,6 +7,7 @@
 #include "components/mProgressForm.h"
 #include "components/speedsearch.h"
 #include "config/settings.h"
+#include "engine/regularfile.h"
 #include "components/pfresultsdlg.h"
 #include "platform/prompts.h"
 #include "tools/listdrag.h"
@@ -275,9 +276,13 @@ void TFinderResults::LoadList(const QString &fileName)
     const QString path = ResultsFilePath(fileName);
     if (!QFileInfo::exists(path))
         return;
+    if (const TFileNode node = FileNodeOf(path); IsSpecialNode(node)) {
+        Prompts().messageBox(ErrorCaption, NotRegularFileText(path, node), mtWarning, mbOK, mbNone, this);
+        return;
+    }
     TWaitCursor wait;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (QString error; !OpenRegularFile(file, error)) {
         Prompts().messageBox(ErrorCaption, QStringLiteral("Unable to open ") + path + QStringLiteral("!"), mtWarning,
                              mbOK, mbNone, this);
         return;

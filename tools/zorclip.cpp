@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "engine/editcommands.h"
 #include "engine/filekinds.h"
+#include "engine/regularfile.h"
 #include "engine/textfileeditor.h"
 #include "components/deletedlg.h"
 #include "components/docfiles.h"
@@ -98,8 +99,9 @@ TListRow ClipRow(const QFileInfo &file)
     row.Caption = file.fileName().toLower();
     QByteArray created = ListDates::Unknown, modified = ListDates::Unknown;
     TFileKind kind = TFileKind::Dos;
+    // A link to a pipe or a device among the clips is listed but never opened: its read would wait.
     QFile f(file.filePath());
-    if (f.open(QIODevice::ReadOnly)) {
+    if (QString error; FileNodeOf(file.filePath()) == TFileNode::Regular && OpenRegularFile(f, error)) {
         const QByteArray head = f.read(KindProbeSize);
         kind = DetectKind(head);
         created = ListDates::FormatCreated(file.birthTime());

@@ -6,6 +6,8 @@
 #include "../mainwindow_fixture.h"
 #include "search_fixture.h"
 
+#include "common/specialfiles.h"
+
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/zoreditm.h"
@@ -198,6 +200,41 @@ TEST_F(FastFinderTest, WalksListOpenAndRefuse)
             EXPECT_EQ(::Expression, "NEEDLE");
         }
     }
+}
+
+// Pipes, sockets and links to them or to a device lie in the searched folder: the walk passes
+// them by without waiting on one, with an expression or without; a listed file that has become a
+// pipe since is refused when the row is opened, with the program's message and no window.
+TEST_F(FastFinderTest, PipesAndDevicesAreNeitherSearchedNorOpened)
+{
+    TSpecialFiles files(dir.filePath("tree"));
+    files.make(TSpecialKind::Fifo, QStringLiteral("pipe.txt"));
+    files.make(TSpecialKind::LinkToFifo, QStringLiteral("linked-pipe.txt"));
+    files.make(TSpecialKind::Socket, QStringLiteral("socket.txt"));
+    files.make(TSpecialKind::LinkToDevice, QStringLiteral("zero.txt"));
+    for (const char *expression : {"", "needle"}) {
+        fill(dir.filePath("tree"), QStringLiteral("*.txt"), QString::fromLatin1(expression), false);
+        THangWatchdog watchdog(std::string("walk for '") + expression + "'", files.Pipes());
+        FileFinder->Beginsearch->click();
+        ASSERT_TRUE(waitForWalk());
+        watchdog.Finish();
+        EXPECT_FALSE(watchdog.Fired()) << expression;
+        EXPECT_EQ(listed(), *expression ? QStringList{"a.txt"} : QStringList({"a.txt", "b.txt"})) << expression;
+    }
+
+    const QString a = dir.filePath("tree/a.txt");
+    ASSERT_TRUE(QFile::remove(a));
+    files.make(TSpecialKind::Fifo, a);
+    FileFinder->GrepList->selectAll();
+    prompts.pushButton(mbOK);
+    THangWatchdog watchdog("open a listed pipe", files.Pipes());
+    FileFinder->OpenSelected->click();
+    settle();
+    watchdog.Finish();
+    EXPECT_FALSE(watchdog.Fired());
+    ASSERT_FALSE(prompts.asked().isEmpty());
+    EXPECT_EQ(prompts.asked().last().Text, a + QStringLiteral("\nis not a regular file (it is a named pipe) and can not be opened."));
+    EXPECT_TRUE(form->Documents->Children().isEmpty());
 }
 
 // The selected text reaches the expression box as the document shows it: its Windows characters

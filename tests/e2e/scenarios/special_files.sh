@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# A named pipe on the command line and through File > Open, and /dev/zero through File > Open: each
+# is refused with a message box, the program goes on and still opens and edits an ordinary file.
+# A program that waited on one would never show the message (the scenario's time limit ends it).
+. "$(dirname "$0")/../lib.sh"
+e2e_begin
+
+mkfifo "$F/pipe.txt"
+printf 'an ordinary file\r\n' >"$F/plain.txt"
+
+# refused WHAT: the message box comes, OK closes it, the editor runs on.
+refused() {
+    local box
+    box=$(expect_window '^Error$' "the refusal of $1")
+    activate "$box"
+    keys Return
+    expect_no_window '^Error$' "the refusal of $1 closed"
+    stays_away '^File Open$' 1 "no binary question for $1"
+    z_alive "$1"
+}
+
+z_start "$F/pipe.txt"
+refused "the pipe on the command line"
+z_open "$F/pipe.txt"
+refused "the pipe through File > Open"
+z_open /dev/zero
+refused "/dev/zero through File > Open"
+
+z_open "$F/plain.txt"
+z_doc 'plain\.txt \[DOS\]' "an ordinary file opens afterwards"
+keys ctrl+Home
+typetext ">>"
+z_save "$F/plain.txt" "saving the ordinary file"
+expect_eq "saved ordinary file" "$(printf '>>an ordinary file\r\n' | od -An -c)" "$(od -An -c "$F/plain.txt")"
+z_quit
