@@ -293,10 +293,12 @@ void TEditorWidget::ScrollText(int columnDelta, int lineDelta)
         area.setLeft(0);
     const int dx = -columnDelta * FCells.CharWidth;
     const int dy = -lineDelta * FCells.LineHeight;
-    // The caret's pixels move with the text; paint over where they land.
+    viewport()->scroll(dx, dy, area);
+    // The caret's pixels move with the text; paint over where they land. After the scroll: the
+    // scroll moves what is already marked for repainting along with the pixels, so a mark made
+    // before it would land one step beyond them.
     if (FCaretInView)
         viewport()->update(caretRect().translated(dx, dy));
-    viewport()->scroll(dx, dy, area);
 }
 
 void TEditorWidget::UpdateNow()

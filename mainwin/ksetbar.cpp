@@ -61,7 +61,18 @@ void TTBNameDlg::showEvent(QShowEvent *event)
 
 void TTBNameDlg::BitBtn1Click()
 {
-    Accepted = !Edit1->text().isEmpty();
+    const QString name = Edit1->text();
+    // A name that can never be taken is refused here, with the dialog still open and the typed
+    // name kept for correction; whether it is already taken is the caller's to say.
+    if (!name.isEmpty()) {
+        const QString error = InvalidToolbarNameError(name);
+        if (!error.isEmpty()) {
+            Prompts().messageDlg(error, mtError, mbOK, mbNone, this);
+            Edit1->setFocus();
+            return;
+        }
+    }
+    Accepted = !name.isEmpty();
     accept();
 }
 

@@ -26,12 +26,17 @@ QString ToolbarNameError(const QString &name, const QStringList &existing)
 {
     if (existing.contains(name, Qt::CaseInsensitive))
         return QStringLiteral("Error! You already have a toolbar named ") + name + QLatin1Char('!');
-    if (!IsValidToolbarName(name.toLatin1()))
-        return QStringLiteral("\"%1\" is not a valid toolbar name: use letters, digits and underscores, "
-                              "not a digit first, at most %2 characters")
-            .arg(name)
-            .arg(ZorBar::MaxNameLength);
-    return {};
+    return InvalidToolbarNameError(name);
+}
+
+QString InvalidToolbarNameError(const QString &name)
+{
+    if (IsValidToolbarName(name.toLatin1()))
+        return {};
+    return QStringLiteral("\"%1\" is not a valid toolbar name: use letters, digits and underscores, "
+                          "not a digit first, at most %2 characters")
+        .arg(name)
+        .arg(ZorBar::MaxNameLength);
 }
 
 QString TBPositionsKey(const QString &configName)

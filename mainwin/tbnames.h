@@ -14,6 +14,9 @@ class TRegIniStore;
 // of at most 103 characters, or "Error! You already have a toolbar named " + name + "!" when
 // existing holds it in any letter case ("Default" among them).
 QString ToolbarNameError(const QString &name, const QStringList &existing);
+// The refusal of a name that is no identifier of at most 103 characters, or empty. The name
+// dialog says it while it is still open, so the typed name can be corrected.
+QString InvalidToolbarNameError(const QString &name);
 
 // The key of every toolbar position of a configuration: its "Toolbars\Positions" key.
 QString TBPositionsKey(const QString &configName);

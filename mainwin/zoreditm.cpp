@@ -19,6 +19,7 @@
 #include "platform/registry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -219,6 +220,8 @@ void TMainForm::buildMenus()
         bindAction(handler, action);
     };
     Menus.buildMainMenu(MainMenu1, this, bind);
+    // The menu bar's hints (its titles', its menus' items') pass here on their way to the window.
+    MainMenu1->installEventFilter(this);
     MDIPopupMenu1 = Menus.buildPopup(QStringLiteral("MDIPopupMenu1"), this, bind);
     MainPopupMenu1 = Menus.buildPopup(QStringLiteral("MainPopupMenu1"), this, bind);
     clearHintOnHide(MDIPopupMenu1);
@@ -276,6 +279,24 @@ void TMainForm::buildStatusBar()
 
 // ---- Handlers by name -------------------------------------------------------------------------
 
+namespace {
+
+// A menu's hint can come after the last menu has closed: Escape on a menu of the bar gives the
+// bar its title back highlighted, and the title sends its hint then. Once the events of the
+// closing are done, a hint with no menu open goes and the panels show again.
+void panelsBackWithoutMenu(TMainForm &form)
+{
+    QTimer::singleShot(0, &form, [f = &form] {
+        if (f->Hint.isEmpty() || qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            return;
+        f->Hint.clear();
+        f->AppOnHint();
+        f->UpdateStatusBar();
+    });
+}
+
+} // namespace
+
 void TMainForm::clearHintOnHide(QMenu *menu)
 {
     // A menu closed without a choice (Escape, a click elsewhere) sends no empty hint: the item's
@@ -286,6 +307,7 @@ void TMainForm::clearHintOnHide(QMenu *menu)
         Hint.clear();
         AppOnHint();
         UpdateStatusBar();
+        panelsBackWithoutMenu(*this);
     });
 }
 
@@ -556,6 +578,11 @@ bool TMainForm::event(QEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == MainMenu1) {
+        if (event->type() == QEvent::StatusTip && !static_cast<QStatusTipEvent *>(event)->tip().isEmpty())
+            panelsBackWithoutMenu(*this);
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Paint && FirstPaintPending && !FirstPaintQueued) {
         FirstPaintQueued = true;
         QTimer::singleShot(0, this, [this] { FormPaint(); });

@@ -128,6 +128,7 @@ TFinderResults::TFinderResults(TFinderResultsHost &host, const TToolWindowState 
     PFList->OnDblClick = [this] { PFListDblClick(); };
     ListKeys = {{Qt::Key_Return, [this] { OpenBtnClick(); }}, {Qt::Key_Delete, [this] { DeleteBtnClick(); }}};
     EnableListDrag(*PFList);
+    PFList->viewport()->installEventFilter(this);
 
     StatusBar->setObjectName(QStringLiteral("PFinderstatus"));
     AddPanels({236, 118, 118});
@@ -189,7 +190,10 @@ void TFinderResults::fitColumns(int first, int last)
     const QFontMetrics metrics(PFList->font());
     const bool lower = RowDelegate && RowDelegate->LowerCase;
     const int iconWidth = PFList->iconSize().isValid() ? PFList->iconSize().width() : 19;
-    const int widest = std::max(100, PFList->viewport()->width());
+    // Rows from the first on: the list was empty before, the widths of earlier rows are gone.
+    if (first == 0)
+        FTextWidths.clear();
+    FTextWidths.resize(model->columnCount(), 0);
     for (int column = 0; column < model->columnCount(); ++column) {
         int needed = 0;
         for (int row = first; row <= last; ++row) {
@@ -198,7 +202,16 @@ void TFinderResults::fitColumns(int first, int last)
         }
         // The delegate's margins round the text, and the kind icon before the name.
         needed += 8 + (column == 0 ? iconWidth : 0);
-        needed = std::min(needed, widest);
+        FTextWidths[column] = std::max(FTextWidths[column], needed);
+    }
+    widenColumns();
+}
+
+void TFinderResults::widenColumns()
+{
+    const int widest = std::max(100, PFList->viewport()->width());
+    for (int column = 0; column < int(FTextWidths.size()); ++column) {
+        const int needed = std::min(FTextWidths[column], widest);
         if (needed > PFList->columnWidth(column))
             PFList->setColumnWidth(column, needed);
     }
@@ -533,6 +546,9 @@ void TFinderResults::StopGoBtnMouseDown(Qt::MouseButton button)
 
 bool TFinderResults::eventFilter(QObject *watched, QEvent *event)
 {
+    // A list grown wider (the window maximized or sized) gives cut columns the room they lacked.
+    if (PFList && watched == PFList->viewport() && event->type() == QEvent::Resize)
+        widenColumns();
     if (watched == StopGoBtn && event->type() == QEvent::MouseButtonPress) {
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
         if (button == Qt::RightButton) {

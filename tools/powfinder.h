@@ -25,6 +25,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QToolButton;
 
 // The main window's side.
@@ -135,6 +137,8 @@ private:
     // Widens the columns to the texts of rows first..last (never beyond the list's width; a
     // column the user made wider keeps its width).
     void fitColumns(int first, int last);
+    // Widens every column towards its widest text as far as the list's width now allows.
+    void widenColumns();
     // The count panel as wide as its text.
     void fitCountPanel();
     void setProgressText(const QString &text);
@@ -142,6 +146,9 @@ private:
 
     TFinderResultsHost &FHost;
     bool FClosing = false; // a close waits for the search's end: it must not show the window again
+    // Per column, the width its widest text needs (margins and icon included), whatever the
+    // list's width was when the row came: a list made wider later widens the columns to it.
+    std::vector<int> FTextWidths;
 };
 
 // The results window while it exists.

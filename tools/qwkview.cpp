@@ -4,6 +4,7 @@
 
 #include "components/coollist1.h"
 #include "components/listrowdelegate.h"
+#include "components/placement.h"
 #include "components/toolwindow.h"
 #include "components/zorvekvar.h"
 #include "config/settings.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -35,6 +37,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QTimer>
@@ -322,6 +325,15 @@ void TViewVRN::Guarded(const std::function<void()> &step)
 
 void TViewVRN::showEvent(QShowEvent *event)
 {
+    // Its first showing centres it on the screen of the main window; later ones keep where the
+    // user left it.
+    if (!event->spontaneous() && !FPlaced) {
+        FPlaced = true;
+        const QWidget *owner = MainForm();
+        const QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            move(PlaceFrame(nullptr, {screen->availableGeometry()}, frameGeometry().size()).topLeft());
+    }
     TToolWindowFrame::showEvent(event);
     if (!event->spontaneous())
         FormShow();
@@ -373,10 +385,13 @@ void TViewVRN::FormShow()
         FolderLB->setCurrentRow(0);
         listMessages();
         selectRow(0);
+        UpdateStatus();
         Preview();
         UpdateStatus();
         NeedsReload = false;
     });
+    // Whatever failed above, the status counts what the lists hold.
+    UpdateStatus();
 }
 
 void TViewVRN::FormActivate()
@@ -515,6 +530,8 @@ void TViewVRN::FolderLBClick()
         MessageLB->Resort();
         selectRow(0);
     });
+    // The status first: a message box of the preview then shows over the new folder's count.
+    UpdateStatus();
     Preview();
     UpdateStatus();
     QApplication::restoreOverrideCursor();
@@ -522,6 +539,8 @@ void TViewVRN::FolderLBClick()
 
 void TViewVRN::MessageLBClick()
 {
+    // The status first: a message box of the preview then shows over the list's own count.
+    UpdateStatus();
     Preview();
     UpdateStatus();
 }
@@ -618,9 +637,29 @@ bool TViewVRN::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] { MessageLBClick(); });
         return false;
     }
-    if (watched == MessageLB && event->type() == QEvent::KeyRelease) {
-        MessageLBClick();
-        return false;
+    if (watched == MessageLB) {
+        // A key released in the list previews, when the list had its press too: the press of a
+        // key that closed a message box (Return, Escape) was the box's, and its release alone must
+        // not preview the same message again and bring the box back.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            FKeysDown.insert(static_cast<QKeyEvent *>(event)->key());
+            break;
+        case QEvent::KeyRelease: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            // A held key repeats as release and press; the last release ends it.
+            const bool pressedHere =
+                key->isAutoRepeat() ? FKeysDown.contains(key->key()) : FKeysDown.remove(key->key());
+            if (pressedHere)
+                MessageLBClick();
+            return false;
+        }
+        case QEvent::FocusOut:
+            FKeysDown.clear();
+            break;
+        default:
+            break;
+        }
     }
     return TToolWindowFrame::eventFilter(watched, event);
 }

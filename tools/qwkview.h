@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -140,6 +141,8 @@ private:
     TViewVRNHost &FHost;
     std::unique_ptr<TVrnFolders> FStore;
     bool FSuppressActivate = false;
+    bool FPlaced = false; // shown once: centred then, kept where the user leaves it after
+    QSet<int> FKeysDown;  // keys pressed while the message list had the focus
 };
 
 extern TViewVRN *ViewVRN;

@@ -133,8 +133,10 @@ void InstallPrintCommands(TMainForm &form)
     QObject::connect(pageSetup, &QObject::destroyed, [] { ConfigHooks.PageSetupFromSettings = nullptr; });
 
     TMainForm *f = &form;
+    // Whether a command runs while the toolbar builder is open is decided where every command
+    // is run (TMainForm::RunHandler), not here.
     form.BindHandler(QStringLiteral("Print1Click"), [f] {
-        if (f->ToolbarBuilderMode || !PrinterService)
+        if (!PrinterService)
             return;
         if (f->Documents && f->Documents->LoadingInBackground())
             return;
@@ -143,11 +145,11 @@ void InstallPrintCommands(TMainForm &form)
             QuickPrint(*f, *child);
     });
     form.BindHandler(QStringLiteral("PrinterSetup1Click"), [f] {
-        if (!f->ToolbarBuilderMode && PrinterService)
+        if (PrinterService)
             PrinterService->SetupPrinter(f);
     });
-    form.BindHandler(QStringLiteral("Pagesetup1Click"), [f] {
-        if (!f->ToolbarBuilderMode && PageSetup)
+    form.BindHandler(QStringLiteral("Pagesetup1Click"), [] {
+        if (PageSetup)
             Prompts().execModal(*PageSetup);
     });
 }

@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "components/windowmgr.h"
 #include "mainwin/childwin.h"
+#include "mainwin/print/pagesetup.h"
 #include "mainwin/documents.h"
 #include "mainwin/ksetbar.h"
 #include "mainwin/tbbinder.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -518,6 +520,50 @@ TEST_F(MainToolbarsInUse, UserToolbarButtonsRunNothingWhileTheBuilderIsOpen)
     EXPECT_NE(geometries(), before);
     QTest::mouseClick(buttonWith(bar, "Create a new file"), Qt::LeftButton);
     EXPECT_EQ(documents(), 3);
+}
+
+// Page setup is one of the commands that act while the builder is open: from the File menu and
+// from a user toolbar's button, both clicked with the mouse.
+TEST_F(MainToolbarsInUse, PageSetupOpensWhileTheBuilderIsOpen)
+{
+    TMainToolbars &bars = start();
+    TSetupDlg &dlg = activeBuilder(bars);
+    ZorTB *bar = toolbarWith(bars, dlg, QStringLiteral("Mine"), {"Page setup"});
+    settle();
+    ASSERT_TRUE(form->ToolbarBuilderMode);
+    const auto fromMenu = [this] {
+        QMenu *file = form->Menus.menu(QStringLiteral("File1"));
+        QAction *item = form->Menus.action(QStringLiteral("Pagesetup1"));
+        ASSERT_TRUE(file && item);
+        QMenuBar *bar = form->MainMenu1;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
+    };
+    const auto fromButton = [bar] {
+        QToolButton *b = buttonWith(bar, "Page setup");
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    const struct
+    {
+        const char *Way;
+        std::function<void()> Click;
+    } ways[] = {{"File menu", fromMenu}, {"user toolbar button", fromButton}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.Way);
+        bool shown = false;
+        prompts.pushModal([&shown](QDialog &d) {
+            shown = dynamic_cast<TPageSetup *>(&d) != nullptr;
+            d.reject();
+        });
+        way.Click();
+        settle();
+        // Stops here if it did not: the unused answer would go to the next way.
+        ASSERT_TRUE(shown) << "Page setup did not open";
+        EXPECT_TRUE(form->ToolbarBuilderMode);
+    }
+    dlg.CloseBtn->click();
 }
 
 TEST_F(MainToolbarsInUse, AFloatingToolWindowToolbarGoesWithItsWindow)

@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 namespace {
 
@@ -79,6 +80,63 @@ TEST_F(FeedbackTest, MenuClosedWithEscapeGivesThePanelsBack)
     EXPECT_TRUE(f.Panel1->currentMessage().isEmpty()) << f.Panel1->currentMessage().toStdString();
     EXPECT_TRUE(panelsShown(f));
     EXPECT_EQ(f.Panel2->text(), QStringLiteral("1:1"));
+}
+
+// The menus opened and closed with the keyboard alone, down to a submenu and back out with
+// Escape pressed as fast as the keys come: once no menu is open, the hint goes and the panels
+// show the document again.
+TEST_F(FeedbackTest, PanelsComeBackWhenTheKeysCloseTheLastMenu)
+{
+    TMainForm &f = start();
+    TMDIChild *child = open(write(QStringLiteral("a.txt"), shortText()));
+    ASSERT_NE(child, nullptr);
+    QApplication::setActiveWindow(&f);
+    editorOf(child)->setFocus();
+    settle();
+    // Where the keyboard's keys go: the open menu, else the focused widget.
+    const auto target = [&f]() -> QWidget * {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup;
+        return QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+    };
+    QMenu *file = f.Menus.menu(QStringLiteral("File1"));
+    QMenu *exportMenu = f.Menus.menu(QStringLiteral("Export1"));
+    ASSERT_TRUE(file && exportMenu);
+    const struct
+    {
+        const char *Name;
+        bool Submenu;
+        int Escapes;
+    } cases[] = {
+        {"Alt+F, Escape", false, 1},
+        {"Alt+F, Escape twice", false, 2},
+        {"Alt+F, T, Escape twice", true, 2},
+        {"Alt+F, T, Escape three times", true, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        // The window system gives the main window the keys again (offscreen, the last menu keeps
+        // them after it has closed).
+        f.windowHandle()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 2000));
+        editorOf(child)->setFocus();
+        settle();
+        QTest::keyClick(target(), Qt::Key_F, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
+        if (c.Submenu) {
+            QTest::keyClick(target(), Qt::Key_T);
+            ASSERT_TRUE(QTest::qWaitFor([exportMenu] { return exportMenu->isVisible(); }, 2000));
+        }
+        for (int i = 0; i < c.Escapes; ++i)
+            QTest::keyClick(target(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return f.Panel1->currentMessage().isEmpty() && panelsShown(f); }, 2000))
+            << "the bar still shows \"" << f.Panel1->currentMessage().toStdString() << "\"";
+        EXPECT_EQ(f.Panel2->text(), QStringLiteral("1:1"));
+        // Out of the menu bar's keyboard mode before the next case.
+        if (!editorOf(child)->hasFocus())
+            QTest::keyClick(target(), Qt::Key_Escape);
+    }
 }
 
 TEST_F(FeedbackTest, SaveWithCtrlSClearsModifiedAtOnce)
@@ -309,6 +367,53 @@ TEST_F(FeedbackTest, ResultsWindowFitsItsCountAndPaths)
     one.Name = QStringLiteral("x.txt");
     one.Folder = QStringLiteral("/tmp");
     r.AddItem(one);
+    EXPECT_EQ(r.PFList->columnWidth(1), widened);
+}
+
+// Rows that came while the window was narrow: maximized, its columns take the room it now has,
+// each as wide as its widest text, and a column the user widens keeps that width.
+TEST_F(FeedbackTest, ResultsColumnsTakeTheRoomOfAMaximizedWindow)
+{
+    TMainForm &f = start();
+    f.RunHandler(QStringLiteral("Findresults1Click"));
+    settle();
+    ASSERT_NE(FinderResults, nullptr);
+    TFinderResults &r = *FinderResults;
+    r.resize(220, 240);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.width() < 300; }, 2000));
+    TResultRow row;
+    row.Name = QStringLiteral("t.txt");
+    row.Folder = QStringLiteral("/usr/share/doc/git/contrib/thunderbird-patch-inline");
+    row.Size = 123456;
+    row.Created = QStringLiteral("01/02/03 10:00");
+    row.Written = QStringLiteral("04/05/06 11:00");
+    r.AddItem(row);
+    settle();
+    const QFontMetrics metrics(r.PFList->font());
+    const auto textWidth = [&](int column) {
+        return metrics.horizontalAdvance(r.PFList->model()->index(0, column).data().toString().toLower());
+    };
+    ASSERT_LT(r.PFList->columnWidth(1), textWidth(1)) << "the narrow window should cut the path";
+
+    r.showMaximized();
+    const int half = r.screen()->availableGeometry().width() / 2;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.PFList->viewport()->width() > half; }, 5000));
+    settle();
+    int all = 0;
+    for (int column = 0; column < 5; ++column)
+        all += textWidth(column) + 30;
+    ASSERT_LT(all, r.PFList->viewport()->width()) << "the screen is too narrow for this test";
+    for (int column = 0; column < 5; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(r.PFList->columnWidth(column), textWidth(column)) << "the column is cut";
+    }
+    // The user's own width stays when the window changes its size again.
+    r.PFList->setColumnWidth(1, r.PFList->columnWidth(1) + 60);
+    const int widened = r.PFList->columnWidth(1);
+    r.showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.width() < 300; }, 5000));
+    r.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.width() > 300; }, 5000));
     EXPECT_EQ(r.PFList->columnWidth(1), widened);
 }
 

@@ -13,11 +13,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -97,6 +99,9 @@ protected:
             auto &nameDlg = dynamic_cast<TTBNameDlg &>(d);
             nameDlg.Edit1->setText(name);
             nameDlg.BitBtn1->click();
+            // A refused name keeps the dialog open: here the user gives up.
+            if (nameDlg.isVisible())
+                nameDlg.CancelBtn->click();
         });
     }
     void select(const QString &name)
@@ -169,6 +174,58 @@ TEST_F(BuilderTest, CreateRefusesTakenAndInvalidNames)
     typeName(QString());
     dlg->CreateNewToolbar2->click();
     EXPECT_TRUE(host.Calls.isEmpty());
+    EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join(QLatin1Char('\n')).toStdString();
+}
+
+// A name that is no identifier is refused while the name dialog is open, as the user presses
+// Return; the typed name stays for correction, and the corrected name is the one taken.
+TEST_F(BuilderTest, AnInvalidNameIsRefusedWhileTheNameDialogIsOpen)
+{
+    struct Case
+    {
+        const char *Button;
+        std::function<QPushButton *(TSetupDlg &)> Of;
+        const char *Made;
+    } cases[] = {
+        // The stand-in host renames nothing, so the name is still free for the second case.
+        {"Rename", [](TSetupDlg &d) { return d.TBRenameBtn; }, "rename Mine My_Tools 1"},
+        {"Create", [](TSetupDlg &d) { return d.CreateNewToolbar2; }, "create My_Tools"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Button);
+        select(QStringLiteral("Mine"));
+        host.Calls.clear();
+        const int asked = int(prompts.asked().size());
+        bool refusedOpen = false;
+        QString kept;
+        prompts.pushModal([&](QDialog &d) {
+            auto &nameDlg = dynamic_cast<TTBNameDlg &>(d);
+            QTest::keyClicks(nameDlg.Edit1, QStringLiteral("My Tools"));
+            QTest::keyClick(nameDlg.Edit1, Qt::Key_Return);
+            refusedOpen = nameDlg.isVisible();
+            kept = nameDlg.Edit1->text();
+            if (!refusedOpen)
+                return;
+            // The blank becomes an underscore.
+            QTest::keyClick(nameDlg.Edit1, Qt::Key_End);
+            for (int i = 0; i < 6; ++i)
+                QTest::keyClick(nameDlg.Edit1, Qt::Key_Backspace);
+            QTest::keyClicks(nameDlg.Edit1, QStringLiteral("_Tools"));
+            QTest::keyClick(nameDlg.Edit1, Qt::Key_Return);
+        });
+        prompts.pushButton(mbOK);
+        QTest::mouseClick(c.Of(*dlg), Qt::LeftButton);
+        ASSERT_GE(int(prompts.asked().size()), asked + 2);
+        const TPromptRecord &refusal = prompts.asked()[asked + 1];
+        EXPECT_TRUE(refusal.Text.startsWith(QStringLiteral("\"My Tools\" is not a valid toolbar name")))
+            << refusal.Text.toStdString();
+        EXPECT_EQ(refusal.Type, mtError);
+        EXPECT_TRUE(refusedOpen) << "the name dialog closed on a refused name";
+        EXPECT_EQ(kept, QStringLiteral("My Tools"));
+        EXPECT_EQ(host.Calls, QStringList{QString::fromLatin1(c.Made)});
+        EXPECT_EQ(int(prompts.asked().size()), asked + 2) << "one refusal only";
+    }
+    EXPECT_EQ(prompts.pending(), 0);
     EXPECT_TRUE(prompts.errors().isEmpty()) << prompts.errors().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -507,6 +508,53 @@ TEST_F(EditorPixels, OnDrawLineTakesOverRowsItDraws)
     EXPECT_EQ(cell(img, 2, 10), QColor(Qt::red));
     EXPECT_EQ(cell(img, 1, 10), bg);
     EXPECT_NE(std::find(lines.begin(), lines.end(), 1), lines.end());
+}
+
+// Down pressed at the window's bottom edge scrolls the view: the pixels the screen holds then are
+// the text only, with no caret left behind on the rows it passed, whether a paint came after
+// every key or the keys came faster than the paints.
+TEST_F(EditorPixels, ScrollingByTheCaretLeavesNoCaretBehind)
+{
+    struct Case {
+        const char *name;
+        bool paintEachKey;
+    } cases[] = {{"a paint after each key", true}, {"keys faster than the paints", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ed().Clear();
+        QByteArray text;
+        for (int i = 1; i <= 40; ++i)
+            text += "    line " + QByteArray::number(i) + "\r\n";
+        setText(text);
+        const int rows = ed().VisibleRows();
+        ASSERT_GT(rows, 3);
+        for (int i = 0; i < rows + 4; ++i) {
+            QTest::keyClick(w, Qt::Key_Down);
+            if (c.paintEachKey)
+                settle();
+        }
+        settle();
+        ASSERT_GT(ed().TopLine(), 2) << "the view did not scroll";
+        // What the window shows (the platform's copy of its pixels) against a fresh paint of the
+        // view; the caret's own row may differ by its blink.
+        const QPoint origin = vp()->mapTo(window.get(), QPoint(0, 0));
+        const QImage shown = window->screen()
+                                 ->grabWindow(window->winId(), origin.x(), origin.y(), vp()->width(), vp()->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = grabViewport();
+        ASSERT_EQ(shown.size(), fresh.size());
+        const int caretRow = caret().first - ed().TopLine();
+        for (int row = 0; row < rows; ++row) {
+            if (row == caretRow)
+                continue;
+            int differ = 0;
+            for (int y = row * Lh; y < (row + 1) * Lh; ++y)
+                for (int x = 0; x < fresh.width(); ++x)
+                    differ += shown.pixel(x, y) != fresh.pixel(x, y);
+            EXPECT_EQ(differ, 0) << "stale pixels on row " << row;
+        }
+    }
 }
 
 }  // namespace

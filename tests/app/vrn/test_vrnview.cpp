@@ -45,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -571,6 +572,75 @@ TEST_F(VrnViewTest, DamagedMessageGivesAMessageNotACrash)
     EXPECT_TRUE(prompts.asked().last().Text.contains(QStringLiteral("damaged")));
     selectRows(v, {2});
     EXPECT_EQ(v.MessageText->toPlainText(), QStringLiteral("gamma") + QString(123, QLatin1Char(' ')));
+}
+
+// The box of a damaged message is left with the keyboard: the key that closes it is the box's,
+// and its release reaching the message list previews nothing again. While the box shows, the
+// status counts the folder it shows over. The viewer opens centred on the screen.
+TEST_F(VrnViewTest, TheDamagedMessageBoxIsLeftWithTheKeyboard)
+{
+    TFixtureSet set = viewerSet();
+    set.Messages[0].BlocksField = "999999"; // "Alpha", the inbox's first row
+    WriteFixture(folder, set);
+    QStringList statusAtBox;
+    prompts.OnAsk = [&statusAtBox](const TPromptRecord &) {
+        statusAtBox << (ViewVRN ? ViewVRN->VRNStatus->Panel(0)->text() : QString());
+    };
+    prompts.pushButton(mbOK);
+    TViewVRN &v = open();
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(statusAtBox.value(0), QStringLiteral("Folders:  2     Messages In Selected Folder:  3"));
+
+    // Centred on the screen, or at its edge where the screen is too small for it.
+    const QRect screen = v.screen()->availableGeometry();
+    const auto centred = [](int start, int size, int areaStart, int areaSize) {
+        if (size >= areaSize)
+            return start == areaStart;
+        return std::abs((start - areaStart) - (areaStart + areaSize - start - size)) <= 1;
+    };
+    const auto isCentred = [&] {
+        const QRect frame = v.frameGeometry();
+        return centred(frame.x(), frame.width(), screen.x(), screen.width())
+               && centred(frame.y(), frame.height(), screen.y(), screen.height());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(isCentred, 2000))
+        << "the viewer is not centred on the screen: " << v.frameGeometry().x() << "," << v.frameGeometry().y();
+
+    QApplication::setActiveWindow(&v);
+    const auto clickFolder = [&v](const char *name) {
+        const QList<QListWidgetItem *> found = v.FolderLB->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(v.FolderLB->viewport(), Qt::LeftButton, {},
+                          v.FolderLB->visualItemRect(found.first()).center());
+        settle();
+    };
+    clickFolder("Saved");
+    prompts.pushButton(mbOK);
+    clickFolder("inbox");
+    ASSERT_EQ(prompts.asked().size(), 2);
+    EXPECT_EQ(statusAtBox.value(1), QStringLiteral("Folders:  2     Messages In Selected Folder:  3"))
+        << "the box shows over the count of the folder left";
+
+    for (const Qt::Key closing : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(closing == Qt::Key_Return ? "Return" : "Escape");
+        v.MessageLB->setFocus();
+        QTest::keyClick(v.MessageLB, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(v.SelectedRows(), QList<int>({1}));
+        const qsizetype before = prompts.asked().size();
+        prompts.pushButton(mbOK);
+        QTest::keyClick(v.MessageLB, Qt::Key_Up); // back on the damaged message: its box
+        settle();
+        ASSERT_EQ(prompts.asked().size(), before + 1);
+        EXPECT_TRUE(prompts.asked().last().Text.contains(QStringLiteral("damaged")));
+        // The box took the press of its closing key; the release comes to the list.
+        QTest::keyRelease(v.MessageLB, closing);
+        settle();
+        EXPECT_EQ(prompts.asked().size(), before + 1) << "the box came back";
+        EXPECT_EQ(v.VRNStatus->Panel(0)->text(), QStringLiteral("Folders:  2     Messages In Selected Folder:  3"));
+    }
+    prompts.OnAsk = nullptr;
+    v.Button1->click();
 }
 
 TEST_F(VrnViewTest, PackAtCloseKeepsEveryActiveMessage)
