@@ -42,6 +42,9 @@ protected:
     void open(TMainForm &f)
     {
         const FloatCase &c = GetParam();
+        // The keys reach the main window once it is the active one (as after the user's click).
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         if (c.key)
             QTest::keyClick(&f, Qt::Key(c.key), c.modifiers);
         else
