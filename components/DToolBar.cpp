@@ -1,5 +1,6 @@
 #include "components/DToolBar.h"
 
+#include "components/placement.h"
 #include "components/toolbardrag.h"
 #include "components/zorvekvar.h"
 #include "platform/registry.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -363,9 +365,13 @@ void TDToolBar::SetParent(QWidget *form)
     if (FDockStatus != dsFloat && FUserVisible)
         enterArea();
     FPrevDockStatus = FDockStatus;
-    FInternalVisibility = true;
-    QWidget::setVisible(FUserVisible && (FDockStatus != dsFloat || form->isVisible()));
-    FInternalVisibility = false;
+    if (FDockStatus == dsFloat) {
+        showWithForm(true);
+    } else {
+        FInternalVisibility = true;
+        QWidget::setVisible(FUserVisible);
+        FInternalVisibility = false;
+    }
     EnableAlign();
     takeHook(this, form);
 }
@@ -478,10 +484,41 @@ void TDToolBar::OwnerFormShown(bool shown)
 {
     if (FDockStatus != dsFloat || !FLoaded)
         return;
+    if (shown) {
+        showWithForm(true);
+        return;
+    }
+    FVisibleBeforeHide = FUserVisible;
     FInternalVisibility = true;
-    if (!shown)
-        FVisibleBeforeHide = FUserVisible;
-    QWidget::setVisible(shown && FUserVisible);
+    QWidget::setVisible(false);
+    FInternalVisibility = false;
+}
+
+void TDToolBar::showWithForm(bool mayWait)
+{
+    const bool wanted = FUserVisible && (!FOwnerForm || FOwnerForm->isVisible());
+    QWindow *formWindow = FOwnerForm ? FOwnerForm->window()->windowHandle() : nullptr;
+    if (wanted && mayWait && FOwnerForm && (!formWindow || !formWindow->isVisible())) {
+        // The form is on its way to the screen (this runs in its show event): its own window goes
+        // first, or the window system would take the toolbar for a window of its own and stack
+        // the form over it, where a click on the form no longer brings the toolbar up.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FDockStatus == dsFloat && FLoaded)
+                    showWithForm(false);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (wanted && formWindow) {
+        // Kept above its form by the window system, as a form's own tool window.
+        create();
+        if (QWindow *own = windowHandle(); own && own->transientParent() != formWindow)
+            own->setTransientParent(formWindow);
+    }
+    FInternalVisibility = true;
+    QWidget::setVisible(wanted);
     FInternalVisibility = false;
 }
 
@@ -696,9 +733,13 @@ void TDToolBar::moveToStatus(TDockStatus status, bool snap, const QRect *outline
                 area->EnterBar(this, r);
         }
     }
-    FInternalVisibility = true;
-    QWidget::setVisible(FUserVisible && (status != dsFloat || !FOwnerForm || FOwnerForm->isVisible()));
-    FInternalVisibility = false;
+    if (status == dsFloat) {
+        showWithForm(true);
+    } else {
+        FInternalVisibility = true;
+        QWidget::setVisible(FUserVisible);
+        FInternalVisibility = false;
+    }
     EnableAlign();
     if (focused && focused != this)
         focused->setFocus();
@@ -775,14 +816,15 @@ void TDToolBar::LoadPosition()
     // A stored index below -1 would index out of range: the middle layout is used instead.
     if (index < -1)
         FFloatIndex = -1;
-    FFloatRect.moveTopLeft(QPoint(readNumber(store, section, QStringLiteral("FloatLeft"), 0),
-                                  readNumber(store, section, QStringLiteral("FloatTop"), 0)));
+    // Positions are clamped before any arithmetic: the store may hold any number at all.
+    FFloatRect.moveTopLeft(QPoint(StoredNumber(readNumber(store, section, QStringLiteral("FloatLeft"), 0)),
+                                  StoredNumber(readNumber(store, section, QStringLiteral("FloatTop"), 0))));
     const int last = readNumber(store, section, QStringLiteral("LastDockedStatus"), 0);
     FLastDockedStatus = last >= dsTop && last <= dsRight ? TDockStatus(last) : dsTop;
     FDockStatus = DockStatusFrom(readNumber(store, section, QStringLiteral("Status"), FDockStatus), FDockStatus);
     QRect &r = dockedRect(FLastDockedStatus);
-    r.moveTopLeft(QPoint(readNumber(store, section, QStringLiteral("DockLeft"), 0),
-                         readNumber(store, section, QStringLiteral("DockTop"), 0)));
+    r.moveTopLeft(QPoint(StoredNumber(readNumber(store, section, QStringLiteral("DockLeft"), 0)),
+                         StoredNumber(readNumber(store, section, QStringLiteral("DockTop"), 0))));
 }
 
 void TDToolBar::SavePosition()

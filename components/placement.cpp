@@ -1,6 +1,33 @@
 #include "components/placement.h"
 
 #include <algorithm>
+#include <cmath>
+
+int StoredNumber(int value)
+{
+    return std::clamp(value, -StoredLimit, StoredLimit);
+}
+
+double StoredNumber(double value)
+{
+    return std::isnan(value) ? 0.0 : std::clamp(value, double(-StoredLimit), double(StoredLimit));
+}
+
+QRect StoredEdges(int left, int top, int right, int bottom)
+{
+    left = StoredNumber(left);
+    top = StoredNumber(top);
+    right = std::max(StoredNumber(right), left);
+    bottom = std::max(StoredNumber(bottom), top);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+int StoredColumnWidth(int value)
+{
+    if (value == 9999 || value < 0)
+        return 100;
+    return std::min(value, MaxColumnWidth);
+}
 
 QRect FitInside(QRect r, const QRect &area)
 {
@@ -49,6 +76,32 @@ QRect CentredOn(QSize size, const QRect &owner, const QList<QRect> &areas)
     QRect r(QPoint(0, 0), size);
     r.moveCenter(owner.center());
     return FitInside(r, AreaOf(owner, areas));
+}
+
+QRect NearOwner(QSize size, const QRect &owner, const QList<QRect> &taken, const QList<QRect> &areas)
+{
+    static constexpr int Gap = 8;
+    static constexpr QPoint Steps[] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    const QRect area = AreaOf(owner, areas);
+    QRect best;
+    long long bestCovered = -1;
+    for (const QPoint step : Steps) {
+        QRect r(QPoint(0, 0), size);
+        r.moveCenter(owner.center() + QPoint(step.x() * (size.width() + Gap), step.y() * (size.height() + Gap)));
+        r = FitInside(r, area);
+        long long covered = 0;
+        for (const QRect &t : taken) {
+            const QRect common = t.intersected(r);
+            covered += common.isEmpty() ? 0 : 1LL * common.width() * common.height();
+        }
+        if (covered == 0)
+            return r;
+        if (bestCovered < 0 || covered < bestCovered) {
+            bestCovered = covered;
+            best = r;
+        }
+    }
+    return best;
 }
 
 namespace {

@@ -10,6 +10,23 @@
 #include <QRect>
 #include <QSize>
 
+// Numbers read back from a store (window edges, toolbar positions, column widths) may hold anything
+// a hand-edited or damaged store gives. Each is brought within +-StoredLimit before any arithmetic,
+// so that sums and differences of a few of them always fit in an int; a rectangle that far off
+// is then brought onto the screen like any other stored off it.
+constexpr int StoredLimit = 1 << 20;
+int StoredNumber(int value);
+// The same for a measure kept as a double (print margins, as pixels): not a number gives 0.
+double StoredNumber(double value);
+// The rectangle of stored left, top, right and bottom edges (right and bottom are edges, not
+// sizes): each edge as StoredNumber gives it, and a right or bottom edge before its opposite one
+// gives a size of zero (a window never sized).
+QRect StoredEdges(int left, int top, int right, int bottom);
+// A stored list column width as shown: 9999 (not set) and values below zero give 100; widths
+// past MaxColumnWidth are cut to it.
+constexpr int MaxColumnWidth = 4096;
+int StoredColumnWidth(int value);
+
 // r moved, and shrunk where it is larger, so that it lies wholly inside area. An empty area
 // leaves r as it is.
 QRect FitInside(QRect r, const QRect &area);
@@ -26,6 +43,13 @@ QRect PlaceFrame(const QRect *stored, const QList<QRect> &areas, QSize defaultSi
 // A window of size that has never been placed: centred on its owner's rectangle (clear of the
 // owner's menu bar when it is larger than the window), fitted inside the area the owner is on.
 QRect CentredOn(QSize size, const QRect &owner, const QList<QRect> &areas);
+
+// A window of size that has never been placed, with other windows already open at taken: near
+// its owner and over none of them. The first of these that lies inside the owner's area clear of
+// every taken rectangle: centred on the owner, then a window's width (and 8 pixels) to the right,
+// to the left, a height below, above, then the four diagonal neighbours. When every one of them
+// meets a taken rectangle, the one that covers the least of them (the first of equals).
+QRect NearOwner(QSize size, const QRect &owner, const QList<QRect> &taken, const QList<QRect> &areas);
 
 // The toolbar builder's frame: centred across the owner's frame, and down from its top by half the
 // difference of the two heights plus the fixed toolbar's band (controlHeight with lrSpace above and

@@ -7,6 +7,7 @@
 #include "components/toolglyphs.h"
 #include "components/zorres.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -30,20 +31,20 @@ QRect PlaceOnScreen(QRect stored, const QList<QRect> &screens, const QSize &defa
         stored.setSize(defaultSize);
     if (screens.isEmpty())
         return stored;
-    for (const QRect &screen : screens)
-        if (screen.intersects(stored))
-            return stored;
-    const QRect &area = screens.first();
-    stored.setWidth(std::min(stored.width(), area.width()));
-    stored.setHeight(std::min(stored.height(), area.height()));
-    stored.moveLeft(std::clamp(stored.left(), area.left(), area.left() + area.width() - stored.width()));
-    stored.moveTop(std::clamp(stored.top(), area.top(), area.top() + area.height() - stored.height()));
-    return stored;
+    // A window partly on a screen stays where the user left it, unless it is larger than that
+    // screen or its caption (the only handle it has) is above the screen's top.
+    const QRect area = AreaOf(stored, screens);
+    if (area.intersects(stored) && stored.width() <= area.width() && stored.height() <= area.height()) {
+        if (stored.top() < area.top())
+            stored.moveTop(area.top());
+        return stored;
+    }
+    return FitInside(stored, area.intersects(stored) ? area : screens.first());
 }
 
 int ColumnWidthFromSetting(int value)
 {
-    return value == 9999 ? 100 : value;
+    return StoredColumnWidth(value);
 }
 
 TStatusPanels::TStatusPanels(QWidget *parent) : QWidget(parent)
@@ -352,20 +353,32 @@ void TToolWindow::PlaceFromSettings()
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
-    const QRect stored(*State.LastX, *State.LastY, *State.LastCX - *State.LastX, *State.LastCY - *State.LastY);
+    const QRect stored = StoredEdges(*State.LastX, *State.LastY, *State.LastCX, *State.LastCY);
+    // The window is never smaller than its parts need: the place is found for the size it takes.
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
     // The settings' defaults mean the window was never placed: rather than the screen's corner,
-    // where it would cover the main window's caption and menu bar, it opens over the main window.
+    // where it would cover the main window's caption and menu bar, it opens near the main window,
+    // beside the other tool windows already open rather than over them.
     const QWidget *owner = MainForm() ? MainForm()->window() : nullptr;
     if (stored == QRect(0, 0, DefaultWidth, DefaultHeight) && owner && owner->isVisible() && !screens.isEmpty()) {
-        setGeometry(CentredOn(stored.size(), owner->frameGeometry(), screens));
+        QList<QRect> taken;
+        for (const QWidget *other : QApplication::topLevelWidgets())
+            if (other != this && other->isVisible() && qobject_cast<const TToolWindowFrame *>(other))
+                taken << other->frameGeometry();
+        setGeometry(NearOwner(stored.size().expandedTo(least), owner->frameGeometry(), taken, screens));
         return;
     }
-    setGeometry(PlaceOnScreen(stored, screens, QSize(DefaultWidth, DefaultHeight)));
+    QRect r = PlaceOnScreen(stored, screens, QSize(DefaultWidth, DefaultHeight));
+    if (r.width() < least.width() || r.height() < least.height())
+        r = PlaceOnScreen(QRect(r.topLeft(), r.size().expandedTo(least)), screens, least);
+    setGeometry(r);
 }
 
 void TToolWindow::KeepRectangle()
 {
-    if (!State.LastX || !State.LastY || !State.LastCX || !State.LastCY)
+    // A window never shown has no place of the user's: its stored one stays as it was (the
+    // defaults, for a window never placed).
+    if (!State.LastX || !State.LastY || !State.LastCX || !State.LastCY || !FShown)
         return;
     const QRect r = geometry();
     *State.LastX = r.left();
@@ -460,8 +473,10 @@ void TToolWindow::showEvent(QShowEvent *event)
 {
     TToolWindowFrame::showEvent(event);
     PlaceToolBar();
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        FShown = true;
+    }
 }
 
 void TToolWindow::closeEvent(QCloseEvent *event)

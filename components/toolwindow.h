@@ -3,9 +3,10 @@
 //
 // - Placement by settings prefix: LastX/LastY and LastCX/LastCY (right and bottom EDGES), Visible,
 //   RolledUp, OnTop, the column widths (9999: not set, shows as 100) and the toolbar size mode,
-//   read when the window is shown and kept when it closes and before it rolls up. A stored
-//   rectangle of no size or off every screen is brought back onto the available screen; the
-//   defaults (0, 0, 360, 276: never placed) open it centred over the main window.
+//   read when the window is shown and kept when it closes and before it rolls up (once it has
+//   been shown). A stored rectangle of no size or off every screen is brought back onto the
+//   available screen; the defaults (0, 0, 360, 276: never placed) open it near the main window,
+//   clear of the other tool windows.
 // - The toolbar (a dockable toolbar in the window's own four dock areas around its list; it
 //   docks on any side but does not float except by double click) of buttons whose hint is
 //   their command key, sized by mode "S" (24 by 22) or "M" (38 by 38) with glyphs by key; the status panels and the hint line in panel 0; F1; the
@@ -188,9 +189,11 @@ public:
     using TToolWindowFrame::SetOnTop;
 
     // --- placement ---
-    // Position and size from LastX..LastCY, brought onto the screen.
+    // Position and size from LastX..LastCY (each stored number first clamped), brought onto the
+    // screen; never placed (the defaults): near the main window, clear of the other tool windows.
     void PlaceFromSettings();
-    // The window's rectangle into LastX..LastCY.
+    // The window's rectangle into LastX..LastCY, once it has been shown (before, the stored one
+    // stays as it is).
     void KeepRectangle();
     // Column widths from the settings.
     void ApplyColumnWidths();
@@ -236,4 +239,5 @@ private:
     int FSortPanel = -1;
     const char *const (*FSortTexts)[2] = nullptr;
     int FSortTextCount = 0;
+    bool FShown = false; // shown at least once: its rectangle is then the user's
 };

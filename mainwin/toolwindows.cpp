@@ -9,6 +9,8 @@
 #include "mainwin/filetools.h"
 #include "mainwin/zoreditm.h"
 
+#include <QApplication>
+
 namespace {
 
 // The window manager's view of the main window.
@@ -139,9 +141,22 @@ void TToolWindows::bringForward(TToolWindow &window)
 
 void TToolWindows::ShowToolWindowsAgain()
 {
+    // The windows open at the last exit come back beside the main window, which keeps the keys:
+    // what the user types at start goes to the menus and the documents, not into a tool window.
+    // (At the first paint the main window may not be active yet: its activation can still be on
+    // its way.)
+    QWidget *active = QApplication::activeWindow();
+    bool shown = false;
     for (TEntry &e : FEntries)
-        if (e.Window && e.Visible && *e.Visible)
-            bringForward(*e.Window);
+        if (e.Window && e.Visible && *e.Visible) {
+            e.Window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            e.Window->show();
+            e.Window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            shown = true;
+        }
+    // Asked after the showing, which a platform may answer by activating a new window later on.
+    if (shown && (!active || active == &FForm) && !FForm.isMinimized())
+        FForm.activateWindow();
 }
 
 void TToolWindows::MinimizeToolWindows()

@@ -53,10 +53,11 @@ const QString TMainForm::Caption = QStringLiteral("Zorvek Edit\u00b3\u00b2 1.9.1
 TMainPlacement TMainPlacement::FromSettings()
 {
     TMainPlacement p;
-    p.Left = LastX;
-    p.Top = LastY;
-    p.Right = LastCX;
-    p.Bottom = LastCY;
+    // Clamped before any arithmetic: the store may hold any number at all.
+    p.Left = StoredNumber(LastX);
+    p.Top = StoredNumber(LastY);
+    p.Right = StoredNumber(LastCX);
+    p.Bottom = StoredNumber(LastCY);
     p.Maximized = StartMaximized;
     p.Minimized = StartMinimized;
     p.Stored = !ConfigName.isEmpty()
@@ -486,7 +487,7 @@ void TMainForm::placeFromSettings()
                        && MainPlacement->Bottom > MainPlacement->Top;
     const QSize clientSize = sized ? QSize(MainPlacement->Right - MainPlacement->Left,
                                            MainPlacement->Bottom - MainPlacement->Top)
-                                   : QSize(LastCX, LastCY);
+                                   : QSize(StoredNumber(LastCX), StoredNumber(LastCY));
     std::optional<QRect> stored;
     if (sized && MainPlacement->Stored)
         stored = QRect(QPoint(MainPlacement->Left, MainPlacement->Top), clientSize).marginsAdded(m);

@@ -1,5 +1,7 @@
 #include "mainwin/print/printmetrics.h"
 
+#include "components/placement.h"
+
 #include <QPrinter>
 
 #include <cmath>
@@ -33,8 +35,9 @@ TPrintMetrics MetricsOf(const QPrinter &printer)
 
 int InchesToPixels(double inches, int resolution)
 {
-    // nearbyint rounds halves to even in the default rounding mode.
-    return int(std::nearbyint(inches * resolution));
+    // nearbyint rounds halves to even in the default rounding mode. A margin read back from the
+    // store may be any double at all: the pixels are clamped before they become an int.
+    return int(std::nearbyint(StoredNumber(inches * resolution)));
 }
 
 TQuickPrintGeometry QuickPrintGeometry(const TPrintMetrics &m, double leftMargin, double topMargin,

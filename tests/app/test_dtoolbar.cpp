@@ -370,7 +370,8 @@ TEST_F(Toolbars, FloatingToolbarsGoAndComeBackWithTheirForm)
     Form->hide();
     EXPECT_FALSE(bar->isVisible());
     Form->show();
-    EXPECT_TRUE(bar->isVisible());
+    // Back once the form's own window is on the screen, so that it stacks above it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
 }
 
 } // namespace

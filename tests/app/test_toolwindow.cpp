@@ -2,6 +2,7 @@
 // round trip through the settings, the toolbar size toggle, roll-up, the speed-search rule and the
 // registry of tool-window listeners.
 #include "components/fittext.h"
+#include "components/placement.h"
 #include "components/speedsearch.h"
 #include "components/toolevents.h"
 #include "components/toolwindow.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -96,8 +98,61 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceCase{"off_above_left_comes_back", QRect(-1000, -1000, 360, 276), {Screen},
                               QRect(0, 0, 360, 276)},
                     PlaceCase{"larger_than_the_screen_shrinks", QRect(2000, 0, 1000, 700), {Screen},
-                              QRect(0, 0, 800, 600)}),
+                              QRect(0, 0, 800, 600)},
+                    PlaceCase{"caption_above_the_top_comes_down", QRect(100, -50, 360, 276), {Screen},
+                              QRect(100, 0, 360, 276)},
+                    PlaceCase{"over_the_whole_screen_and_more_fits_it", QRect(-100, -100, 2000, 2000), {Screen},
+                              QRect(0, 0, 800, 600)},
+                    PlaceCase{"larger_than_the_screen_it_is_on_fits_that_one", QRect(700, 100, 900, 700),
+                              {Screen, Second}, QRect(800, 0, 800, 600)}),
     [](const testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.Name); });
+
+// ---- stored numbers --------------------------------------------------------------------------------
+
+struct EdgesCase
+{
+    const char *Name;
+    int Left, Top, Right, Bottom;
+    QRect Expected;
+};
+
+void PrintTo(const EdgesCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class StoredEdgesRule : public testing::TestWithParam<EdgesCase> {};
+
+// Whatever the store holds, the rectangle is made without overflow (the sanitizers stop the test
+// at the first one) and within the limit on every side.
+TEST_P(StoredEdgesRule, ClampsEveryEdgeBeforeTheSize)
+{
+    const EdgesCase &c = GetParam();
+    EXPECT_EQ(StoredEdges(c.Left, c.Top, c.Right, c.Bottom), c.Expected);
+}
+
+constexpr int Min = std::numeric_limits<int>::min(), Max = std::numeric_limits<int>::max();
+constexpr int L = StoredLimit;
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoredEdgesRule,
+    testing::Values(EdgesCase{"ordinary", 20, 30, 420, 330, QRect(20, 30, 400, 300)},
+                    EdgesCase{"left_min_right_max", Min, 0, Max, 276, QRect(-L, 0, 2 * L, 276)},
+                    EdgesCase{"top_min_bottom_max", 0, Min, 360, Max, QRect(0, -L, 360, 2 * L)},
+                    EdgesCase{"all_max", Max, Max, Max, Max, QRect(L, L, 0, 0)},
+                    EdgesCase{"all_min", Min, Min, Min, Min, QRect(-L, -L, 0, 0)},
+                    EdgesCase{"right_before_left", 500, 400, 100, 50, QRect(500, 400, 0, 0)},
+                    EdgesCase{"right_min_left_max", Max, Max, Min, Min, QRect(L, L, 0, 0)},
+                    EdgesCase{"zero", 0, 0, 0, 0, QRect(0, 0, 0, 0)}),
+    [](const testing::TestParamInfo<EdgesCase> &info) { return std::string(info.param.Name); });
+
+TEST(StoredColumnWidthRule, NotSetAndNegativeShowAs100AndHugeIsCut)
+{
+    const struct { int Stored, Shown; } cases[] = {
+        {9999, 100}, {55, 55}, {0, 0}, {-1, 100}, {Min, 100}, {Max, MaxColumnWidth}, {MaxColumnWidth + 1, MaxColumnWidth}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ColumnWidthFromSetting(c.Stored), c.Shown) << c.Stored;
+}
 
 class ToolWindowTest : public ::testing::Test
 {
@@ -152,6 +207,18 @@ TEST_F(ToolWindowTest, PlacementRoundTripsThroughTheSettings)
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(available.contains(window->geometry())) << window->geometry().x();
     EXPECT_EQ(window->size(), QSize(360, 276));
+}
+
+// A window the user never saw keeps its stored place (the defaults: never placed), so that the
+// next start still knows it has none of the user's.
+TEST_F(ToolWindowTest, NeverShownWindowKeepsItsStoredRectangle)
+{
+    x = 0, y = 0, cx = 360, cy = 276;
+    window->resize(522, 276); // a window's own first size
+    window->close();
+    EXPECT_EQ(QList<int>({x, y, cx, cy}), QList<int>({0, 0, 360, 276}));
+    window->RollupBtnBeforeRollUp();
+    EXPECT_EQ(QList<int>({x, y, cx, cy}), QList<int>({0, 0, 360, 276}));
 }
 
 TEST_F(ToolWindowTest, RollUpKeepsTheRectangleFromBefore)

@@ -1,7 +1,9 @@
 // Where windows open: the placement rules over screen and workspace rectangles, then the main
 // window, its document windows and the tool windows across restarts of a real main window.
 #include "app/mainform_run.h"
+#include "components/DToolBar.h"
 #include "components/placement.h"
+#include "components/speedsearch.h"
 #include "components/toolwindow.h"
 #include "components/windowmgr.h"
 #include "config/settings.h"
@@ -16,7 +18,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -24,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -113,6 +119,40 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnerCase{"OwnerSmallerThanTheWindowAtTheEdge", {1180, 900, 100, 100}, {920, 748, 360, 276}},
                       OwnerCase{"OwnerOnTheSecondScreen", {1500, 100, 800, 600}, {1720, 262, 360, 276}}),
     [](const ::testing::TestParamInfo<OwnerCase> &info) { return std::string(info.param.name); });
+
+struct NearCase
+{
+    const char *name;
+    QRect owner;
+    QList<QRect> taken;
+    QRect expected;
+};
+
+class NearOwnerTest : public ::testing::TestWithParam<NearCase> {};
+
+TEST_P(NearOwnerTest, NeverPlacedWindowOpensNearItsOwnerClearOfTheOthers)
+{
+    const NearCase &c = GetParam();
+    EXPECT_EQ(NearOwner(QSize(360, 276), c.owner, c.taken, {LeftScreen, RightScreen}), c.expected);
+}
+
+// Centred on the owner, then a window's width and 8 pixels to the right, to the left, a height
+// and 8 below, above.
+const QRect Owner(340, 287, 600, 450), Centred(460, 374, 360, 276);
+INSTANTIATE_TEST_SUITE_P(
+    Owners, NearOwnerTest,
+    ::testing::Values(
+        NearCase{"NothingOpenIsCentred", Owner, {}, Centred},
+        NearCase{"OthersElsewhereLeaveItCentred", Owner, {{0, 0, 200, 200}, {1300, 0, 300, 300}}, Centred},
+        NearCase{"CentreTakenGoesRight", Owner, {Centred}, {828, 374, 360, 276}},
+        NearCase{"CentreAndRightTakenGoesLeft", Owner, {Centred, {828, 374, 360, 276}}, {92, 374, 360, 276}},
+        NearCase{"ThreeTakenGoesBelow", Owner, {Centred, {828, 374, 360, 276}, {92, 374, 360, 276}},
+                 {460, 658, 360, 276}},
+        NearCase{"SameSpotTwiceIsStillTaken", Owner, {Centred, Centred}, {828, 374, 360, 276}},
+        NearCase{"RightOffTheScreenIsPulledBackSoTheLeftIsTaken", {880, 287, 400, 450}, {{900, 374, 360, 276}},
+                 {532, 374, 360, 276}},
+        NearCase{"EverywhereTakenIsTheLeastCovered", Owner, {{0, 0, 1280, 700}}, {460, 658, 360, 276}}),
+    [](const ::testing::TestParamInfo<NearCase> &info) { return std::string(info.param.name); });
 
 struct BuilderCase
 {
@@ -272,5 +312,179 @@ TEST_F(WindowPlacementTest, ToolWindowNeverPlacedOpensInsideTheScreenOffTheMenuB
     EXPECT_TRUE(available().contains(Filetracker->geometry()));
     EXPECT_FALSE(Filetracker->geometry().intersects(f.menuBar()->geometry().translated(f.geometry().topLeft())));
 }
+
+// ---- never placed, and what the store holds --------------------------------------------------
+
+struct ToolOf
+{
+    const char *prefix;
+    std::function<TToolWindow *()> window;
+};
+const ToolOf ToolWindows[] = {
+    {"WM", [] { return static_cast<TToolWindow *>(WinMgr); }},
+    {"FT", [] { return static_cast<TToolWindow *>(Filetracker); }},
+    {"PC", [] { return static_cast<TToolWindow *>(PrivateClip); }},
+    {"PF", [] { return static_cast<TToolWindow *>(FinderResults); }},
+};
+
+// Waits (with a deadline) until the window is on the screen and its place is the one the window
+// system settled on.
+void waitPlaced(QWidget &w)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QRect last;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect now = w.frameGeometry();
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        5000));
+}
+
+// After a first run that never opened them, the tool windows still count as never placed: each
+// opens near the main window and over none of the others, wherever the user has the main window.
+TEST_F(WindowPlacementTest, ToolWindowsNeverPlacedOpenNearTheMainWindowClearOfEachOther)
+{
+    configKey().WriteBool({}, QStringLiteral("PCMsg"), true); // the clipboard's one-time notice was seen
+    start();
+    stop();
+    for (const ToolOf &tool : ToolWindows) {
+        const QString p = QString::fromLatin1(tool.prefix);
+        EXPECT_EQ(QList<int>({configKey().ReadInteger({}, p + "LastX", -1), configKey().ReadInteger({}, p + "LastY", -1),
+                              configKey().ReadInteger({}, p + "LastCX", -1), configKey().ReadInteger({}, p + "LastCY", -1)}),
+                  QList<int>({0, 0, 360, 276}))
+            << tool.prefix << " never shown, yet its place was stored";
+    }
+
+    TMainForm &f = start();
+    // The user keeps the main window small, at the screen's top left.
+    f.setGeometry(QRect(available().topLeft() + QPoint(10, 40), QSize(390, 260)));
+    waitPlaced(f);
+    const QRect mainFrame = f.frameGeometry();
+    QTest::keyClick(&f, Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(&f, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    f.RunHandler(QStringLiteral("Findresults1Click"));
+    QList<QRect> frames;
+    for (const ToolOf &tool : ToolWindows) {
+        SCOPED_TRACE(tool.prefix);
+        TToolWindow *w = tool.window();
+        ASSERT_NE(w, nullptr);
+        waitPlaced(*w);
+        const QRect frame = w->frameGeometry();
+        EXPECT_TRUE(available().contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                                 << frame.height();
+        // Over the main window or beside it.
+        EXPECT_TRUE(frame.intersects(mainFrame.adjusted(-32, -32, 32, 32))) << "far from the main window";
+        for (const QRect &other : std::as_const(frames))
+            EXPECT_FALSE(frame.intersects(other)) << "over another tool window";
+        frames << frame;
+    }
+}
+
+// The windows open at the last exit come back at start, and the keys stay with the main window:
+// Alt+F opens its File menu.
+TEST_F(WindowPlacementTest, ToolWindowsOpenAtStartLeaveTheKeysWithTheMainWindow)
+{
+    {
+        TRegIniStore store = configKey();
+        store.WriteBool({}, QStringLiteral("PCMsg"), true);
+        for (const char *name : {"WMVisible", "PFVisible", "FTVisible"})
+            store.WriteBool({}, QString::fromLatin1(name), true);
+    }
+    TMainForm &f = start();
+    ASSERT_TRUE(FinderResults && FinderResults->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != nullptr; }, 5000));
+    EXPECT_EQ(QApplication::activeWindow(), &f);
+    // The keys go where the window system sends them: the focused widget of the active window.
+    QWidget *typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(typedInto, nullptr);
+    QTest::keyClick(typedInto, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+        << "Alt+F opened no menu";
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu, f.menuBar()->actions().value(0) ? f.menuBar()->actions().value(0)->menu() : nullptr)
+        << "not the main window's File menu";
+    EXPECT_TRUE(FinderResults->SpeedSearch->SS->text().isEmpty()) << "typed into the results window";
+    QTest::keyClick(menu, Qt::Key_Escape);
+}
+
+// Whatever numbers the store holds for the main window, the four tool windows and their toolbars,
+// every window opens inside the screen and nothing overflows on the way (the sanitizers stop the
+// test at the first overflow).
+struct StoredCase
+{
+    const char *name;
+    int x, y, cx, cy;
+};
+
+class StoredNumbersTest : public MainFormRunTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredNumbersTest, EveryWindowLandsOnTheScreen)
+{
+    const StoredCase &c = GetParam();
+    {
+        TRegIniStore store = configKey();
+        store.WriteBool({}, QStringLiteral("PCMsg"), true);
+        for (const QString &p : {QString(), QStringLiteral("WM"), QStringLiteral("FT"), QStringLiteral("PC"), QStringLiteral("PF")}) {
+            store.WriteInteger({}, p + "LastX", c.x);
+            store.WriteInteger({}, p + "LastY", c.y);
+            store.WriteInteger({}, p + "LastCX", c.cx);
+            store.WriteInteger({}, p + "LastCY", c.cy);
+            if (!p.isEmpty())
+                store.WriteBool({}, p + "Visible", true);
+        }
+        // Each tool window's toolbar floating at the same numbers.
+        TRegIniStore positions;
+        for (const char *bar : {"TWinMgr.WMTBSmall", "TFiletracker.FTTBSmall", "TPrivateClip.PCTBSmall",
+                                "TFinderResults.PFTBSmall"}) {
+            const QString section = TDToolBar::PositionsKey(ConfigName) + "\\" + QString::fromLatin1(bar);
+            const auto put = [&](const char *name, int value) {
+                positions.WriteString(section, QString::fromLatin1(name), QString::number(value));
+            };
+            put("FloatIndex", c.cx);
+            put("FloatLeft", c.x);
+            put("FloatTop", c.y);
+            put("LastDockedStatus", c.cy);
+            put("Status", dsFloat);
+            put("DockLeft", c.cx);
+            put("DockTop", c.cy);
+        }
+        positions.Flush();
+    }
+    TMainForm &f = start();
+    EXPECT_TRUE(available().contains(f.frameGeometry())) << "main window";
+    for (const ToolOf &tool : ToolWindows) {
+        SCOPED_TRACE(tool.prefix);
+        TToolWindow *w = tool.window();
+        ASSERT_NE(w, nullptr);
+        waitPlaced(*w);
+        EXPECT_TRUE(available().contains(w->frameGeometry()));
+        TDToolBar *bar = w->ToolBar;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+        EXPECT_EQ(bar->DockStatus(), dsFloat);
+        EXPECT_TRUE(available().intersects(bar->frameGeometry()));
+    }
+}
+
+constexpr int IntMin = std::numeric_limits<int>::min(), IntMax = std::numeric_limits<int>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoredNumbersTest,
+    ::testing::Values(StoredCase{"LeftMinRightMax", IntMin, 0, IntMax, 276},
+                      StoredCase{"AllMinToAllMax", IntMin, IntMin, IntMax, IntMax},
+                      StoredCase{"AllMax", IntMax, IntMax, IntMax, IntMax},
+                      StoredCase{"AllMin", IntMin, IntMin, IntMin, IntMin},
+                      StoredCase{"RightBeforeLeft", 100, 100, 50, 50},
+                      StoredCase{"Zero", 0, 0, 0, 0},
+                      StoredCase{"OffTheLeft", -100000, 100, -99600, 400},
+                      StoredCase{"OffTheRight", 100000, 100, 100400, 400},
+                      StoredCase{"OffTheTop", 100, -100000, 500, -99700},
+                      StoredCase{"OffTheBottom", 100, 100000, 500, 100300}),
+    [](const ::testing::TestParamInfo<StoredCase> &info) { return std::string(info.param.name); });
 
 } // namespace

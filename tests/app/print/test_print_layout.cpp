@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -165,6 +167,33 @@ TEST(PrintGeometry, MarginLimitsKeepOutOfTheUnprintableStrip)
     EXPECT_TRUE(MarginsLeaveRoom(m, 1, 1, 1, 1));
     EXPECT_FALSE(MarginsLeaveRoom(m, 4.25, 1, 4.25, 1));
     EXPECT_FALSE(MarginsLeaveRoom(m, 1, 6, 1, 5));
+}
+
+// A margin read back from the store may be any double at all; the page arithmetic never
+// overflows on it (the sanitizers stop the test at the first overflow), and a margin wider than
+// the paper leaves no room to print.
+TEST(PrintGeometry, StoredMarginsOfAnySizeNeverOverflow)
+{
+    const TPrintMetrics m = TPrintMetrics::Letter600();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct { const char *Name; double Margin; bool Huge; } cases[] = {
+        {"huge", 1e300, true},           {"largest", std::numeric_limits<double>::max(), true},
+        {"infinite", inf, true},         {"past_int", 4e6, true},
+        {"huge_negative", -1e300, false}, {"negative_infinite", -inf, false},
+        {"not_a_number", std::nan(""), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const double d = c.Margin;
+        const bool room = MarginsLeaveRoom(m, d, d, d, d);
+        const TQuickPrintGeometry g = QuickPrintGeometry(m, d, d, d, d, 100);
+        const TPageFrame frame = PageFrameFor(m, d, d, d, d, false);
+        if (c.Huge) {
+            EXPECT_FALSE(room);
+            EXPECT_LE(g.LinesPerPage, 0);
+            EXPECT_LT(frame.Right, frame.Left);
+        }
+    }
 }
 
 TEST(PrintFontText, NameColourSizePitchAndStyles)
