@@ -355,22 +355,17 @@ bytes_of() { od -An -c -N "${2:-120}" "$1" | tr -s ' ' | tr '\n' ' '; }
 # ---- editor commands a user gives ----------------------------------------------------------------
 
 # file_dialog CAPTION PATH WHAT: types a full path into the file dialog with that caption and
-# accepts it. The name box's completer can swallow keys typed the moment the dialog appears, so
-# a dialog still open afterwards gets the name once more.
+# accepts it. The name is typed over the selected box, never into a box emptied first: an empty
+# name box opens its completion list of the whole folder, which (coming up while the path is typed)
+# took the keys typed meanwhile.
 file_dialog() {
-    local dlg try
+    local dlg
     dlg=$(expect_window "$1" "$3")
-    for try in 1 2 3; do
-        activate "$dlg"
-        sleep 0.2
-        keys ctrl+a BackSpace
-        typetext "$2"
-        keys Return
-        wait_no_window "$1" 3 && return 0
-        e2e_log "the file dialog \"$1\" is still open; typing the name again"
-        keys Escape
-    done
-    e2e_fail "$3" "the dialog \"$1\" to take $2" "it stayed open"
+    activate "$dlg"
+    keys ctrl+a
+    typetext "$2"
+    keys Return
+    wait_no_window "$1" || e2e_fail "$3" "the dialog \"$1\" to take $2" "it stayed open"
 }
 
 # z_open PATH: File > Open (Ctrl+O), the file name typed into the dialog.
