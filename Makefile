@@ -5,7 +5,7 @@ TEST_DIR ?= build-test
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test e2e bench fuzz clean
+.PHONY: all deps build run test test-build e2e bench fuzz clean
 
 all: build
 
@@ -19,16 +19,13 @@ build: deps
 run: build
 	./$(BUILD_DIR)/bin/zorvek32
 
-test: deps
+test: test-build
+	@JOBS=$(JOBS) bash scripts/test-phase.sh $(TEST_DIR)
+
+# The build the tests run on (scripts/soak.sh makes it once, then runs the test phase again and again).
+test-build: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DZOR_SANITIZE=ON -DZOR_BUILD_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	@# Every step runs, so that one report shows all; the target fails when any step failed.
-	@status=0; \
-	bash scripts/check_layers.sh || status=1; \
-	(cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)) || status=1; \
-	bash tests/e2e/xcb-tests.sh $(TEST_DIR)/bin/zor_app_tests || status=1; \
-	E2E_BIN=$(CURDIR)/$(TEST_DIR)/bin/zorvek32 bash tests/e2e/run.sh || status=1; \
-	exit $$status
 
 # Only the end-to-end scenarios, on the editor of the last `make test` build (E2E= names a few).
 e2e:

@@ -275,10 +275,19 @@ stays_away() {
     done
 }
 
+# activate ID: asks the window manager to activate the window (as a click on it does) and waits
+# until it names the window active; a window that cannot be activated fails the scenario, since
+# keys typed next would reach another window.
 activate() {
     e2e_step "activate $1"
-    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null
-    wait_until 5 is_active "$1" || true
+    is_active "$1" && return 0
+    # The request alone: xdotool's own --sync has no deadline.
+    xdotool windowactivate "$1" 2>/dev/null
+    wait_until "$E2E_TIMEOUT" is_active "$1" && return 0
+    local now
+    now=$(xdotool getactivewindow 2>/dev/null)
+    e2e_fail "activating a window" "window $1 \"$(caption_of "$1")\" active" \
+        "${now:-none} \"$(caption_of "$now" 2>/dev/null)\" active; windows: $(window_names | tr '\n' '|')"
 }
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]; }
 
@@ -346,22 +355,17 @@ bytes_of() { od -An -c -N "${2:-120}" "$1" | tr -s ' ' | tr '\n' ' '; }
 # ---- editor commands a user gives ----------------------------------------------------------------
 
 # file_dialog CAPTION PATH WHAT: types a full path into the file dialog with that caption and
-# accepts it. The name box's completer can swallow keys typed the moment the dialog appears, so
-# a dialog still open afterwards gets the name once more.
+# accepts it. The name is typed over the selected box, never into a box emptied first: an empty
+# name box opens its completion list of the whole folder, which (coming up while the path is typed)
+# took the keys typed meanwhile.
 file_dialog() {
-    local dlg try
+    local dlg
     dlg=$(expect_window "$1" "$3")
-    for try in 1 2 3; do
-        activate "$dlg"
-        sleep 0.2
-        keys ctrl+a BackSpace
-        typetext "$2"
-        keys Return
-        wait_no_window "$1" 3 && return 0
-        e2e_log "the file dialog \"$1\" is still open; typing the name again"
-        keys Escape
-    done
-    e2e_fail "$3" "the dialog \"$1\" to take $2" "it stayed open"
+    activate "$dlg"
+    keys ctrl+a
+    typetext "$2"
+    keys Return
+    wait_no_window "$1" || e2e_fail "$3" "the dialog \"$1\" to take $2" "it stayed open"
 }
 
 # z_open PATH: File > Open (Ctrl+O), the file name typed into the dialog.
@@ -494,4 +498,60 @@ results_of() {
     local ser="$CFG/searchresults/last search results.ser"
     [ -f "$ser" ] || { echo "(no results file)"; return; }
     tail -n +7 "$ser" | tr -d '\r' | awk -F'\t+' 'NF >= 3 { gsub(/ +$/, "", $1); gsub(/ +$/, "", $3); print $3 "/" $1 }' | sort
+}
+
+# ---- Find and Replace ----------------------------------------------------------------------------
+
+# The Match case and Match whole word boxes of the Find and Replace dialogs come up as the last
+# search or replace left them (a new run: both clear); FR_CASE and FR_WORD follow them.
+FR_CASE=0
+FR_WORD=0
+# fr_options CASE(0|1) WORD(0|1): ticks or clears the two boxes in the active dialog.
+fr_options() {
+    [ "$1" != "$FR_CASE" ] && keys alt+m
+    [ "$2" != "$FR_WORD" ] && keys alt+h
+    FR_CASE=$1
+    FR_WORD=$2
+}
+
+# z_find TEXT CASE WORD: Search > Find (Ctrl+F) from where the caret is, then the dialog closed
+# with Escape: the match found is selected.
+z_find() {
+    activate "$MAINWIN"
+    keys ctrl+f
+    local dlg
+    dlg=$(expect_window '^Find Text$' "Search > Find")
+    activate "$dlg"
+    keys alt+w ctrl+a
+    typetext "$1"
+    fr_options "$2" "$3"
+    keys Return Escape
+    expect_no_window '^Find Text$' "the Find dialog done with \"$1\" and closed"
+    activate "$MAINWIN"
+}
+
+# z_replace_all FIND REPLACE CASE WORD: Search > Replace (Ctrl+R), "Replace all" from where the
+# caret is, then the dialog closed with Escape.
+z_replace_all() {
+    activate "$MAINWIN"
+    keys ctrl+r
+    local dlg
+    dlg=$(expect_window '^Replace Text$' "Search > Replace")
+    activate "$dlg"
+    keys alt+w ctrl+a
+    typetext "$1"
+    keys alt+p ctrl+a
+    typetext "$2"
+    fr_options "$3" "$4"
+    # "Replace all" has no key of its own: it is the second button back from the Find box.
+    keys alt+w shift+Tab shift+Tab space
+    keys Escape
+    expect_no_window '^Replace Text$' "the Replace dialog done (\"$1\" by \"$2\") and closed"
+    activate "$MAINWIN"
+}
+
+# expect_bytes WHAT FILE PRINTF-FORMAT: the file holds exactly the bytes printf makes of the format.
+expect_bytes() {
+    printf "$3" >"$W/expected.bin"
+    expect_same_file "$1" "$W/expected.bin" "$2"
 }

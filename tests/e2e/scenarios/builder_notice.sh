@@ -39,4 +39,8 @@ builder=$(z_builder)
 stays_away '^Toolbar Builder Information$' 2 "the notice in the next run"
 activate "$builder"
 keys alt+c
-z_quit
+expect_no_window "^Customize Zorvek's Toolbars$" "the builder closed in the next run"
+# A key pressed once the builder has closed reaches the main window, with no click first: File >
+# Exit (Alt+X) ends the editor.
+xdotool key alt+x
+z_wait_exit

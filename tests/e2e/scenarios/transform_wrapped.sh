@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Text-menu case transforms on long word-wrapped paragraphs (word wrap is on by default) change the
-# letters and keep every word, blank and line end.
+# Text-menu case transforms and alignments on long word-wrapped paragraphs (word wrap is on by
+# default) change exactly what they should: the file is checked byte for byte after each one.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
@@ -10,44 +10,27 @@ words="Alpha bravo Charlie delta echo Foxtrot golf hotel India juliett kilo Lima
         line=""
         for ((i = 0; i < 8; i++)); do line+="$words $n$i. "; done
         printf '%s\r\n' "$line"
-        printf 'short line %s\r\n' "$n"
+        printf '  short line %s \r\n' "$n"
     done
 } >"$F/wrap.txt"
 cp "$F/wrap.txt" "$F/orig.txt"
 z_start "$F/wrap.txt"
 z_doc 'wrap\.txt' "the document open"
 
-# Upper case (Alt+U) over everything.
-keys ctrl+a alt+u
-z_save "$F/wrap.txt" "saving after Upper case"
-tr 'a-z' 'A-Z' <"$F/orig.txt" >"$F/upper.txt"
-expect_same_file "file after Select all, Upper case" "$F/upper.txt" "$F/wrap.txt"
-
-# Switch case (Alt+Q) turns it all into lower case.
-keys ctrl+a alt+q
-z_save "$F/wrap.txt" "saving after Switch case"
-tr 'A-Z' 'a-z' <"$F/orig.txt" >"$F/lower.txt"
-expect_same_file "file after Select all, Switch case" "$F/lower.txt" "$F/wrap.txt"
-
-# Every other line transform of the Text menu, each on the whole text: the words stay, each as
-# often as before (letter case aside), and so do the line ends.
-words_of() { tr -s ' \r\n\t' '\n\n\n\n' <"$1" | grep -v '^$' | tr 'A-Z' 'a-z' | sort; }
-words_of "$F/orig.txt" >"$F/words.expect"
-same_words() {
-    words_of "$F/wrap.txt" >"$F/words.found"
-    cmp -s "$F/words.expect" "$F/words.found" ||
-        e2e_fail "the words after $1" "every word of the text, as often as before" \
-            "$(diff "$F/words.expect" "$F/words.found" | grep '^[<>]' | head -3 | tr '\n' ' ')"
+# expect_transform NAME PERL-EXPRESSION: the file is what the expression makes of the file saved
+# before (the whole text in $_, lines ending in CR LF; $B is a blank or control character other
+# than a line end).
+cp "$F/orig.txt" "$F/before.txt"
+expect_transform() {
+    perl -0777 -pe 'BEGIN { $B = qr/[\x00-\x09\x0b\x0c\x0e-\x20]/ } '"$2" "$F/before.txt" >"$F/expect.txt"
+    expect_same_file "file after $1" "$F/expect.txt" "$F/wrap.txt"
+    cp "$F/wrap.txt" "$F/before.txt"
 }
-for cmd in "Lower case:alt+l" "Capital case:alt+g" "Center:ctrl+b" "Flush right:ctrl+q" "Flush left:ctrl+j" \
-    "Upper case on a part:part"; do
-    name=${cmd%%:*}
-    if [ "${cmd##*:}" == part ]; then
-        # From the first paragraph's second display line into the third paragraph.
-        keys ctrl+Home Down shift+Down shift+Down shift+Down shift+Down alt+u
-    else
-        keys ctrl+a "${cmd##*:}"
-    fi
+# transform NAME KEYS...: the keys over the whole text, a warning answered, the file saved.
+transform() {
+    local name=$1 warn
+    shift
+    keys "$@"
     if warn=$(wait_window '^Warning$' 1); then
         activate "$warn"
         keys Return
@@ -55,7 +38,38 @@ for cmd in "Lower case:alt+l" "Capital case:alt+g" "Center:ctrl+b" "Flush right:
         activate "$MAINWIN"
     fi
     z_save "$F/wrap.txt" "saving after $name"
-    same_words "$name"
-done
+}
 
+transform "Upper case" ctrl+a alt+u
+expect_transform "Select all, Upper case" 'tr/a-z/A-Z/'
+# Switch case turns it all into lower case.
+transform "Switch case" ctrl+a alt+q
+expect_transform "Select all, Switch case" 'tr/A-Z/a-z/'
+transform "Lower case" ctrl+a alt+u ctrl+a alt+l
+expect_transform "Select all, Upper case, Lower case" 'tr/A-Z/a-z/'
+# A capital at the start and after every blank; none after a line end.
+transform "Capital case" ctrl+a alt+g
+expect_transform "Select all, Capital case" 'tr/A-Z/a-z/; s/(\A| )([a-z])/$1\u$2/g'
+
+# Flush right puts each trimmed line's end at the wrap column W; a line as long as W or longer
+# stays trimmed only. W is the window's, so it is read from where the first short line ends.
+transform "Flush right" ctrl+a ctrl+q
+lead=$(sed -n 2p "$F/wrap.txt" | sed 's/[^ ].*//' | tr -d '\n' | wc -c)
+wrap=$((lead + 12))
+e2e_log "wrap column $wrap"
+[ "$wrap" -gt 40 ] && [ "$wrap" -lt 600 ] || e2e_fail "Flush right" "the short line's end at a wrap column between 40 and 600" "$wrap"
+export WRAP=$wrap
+expect_transform "Select all, Flush right" \
+    's{^$B*(.*?)$B*(?=\r$)}{" " x ($ENV{WRAP} - length($1)) . $1}mge'
+# Centre: (W minus the length) div 2 blanks in front of each trimmed line.
+transform "Center" ctrl+a ctrl+b
+expect_transform "Select all, Center" \
+    's{^$B*(.*?)$B*(?=\r$)}{" " x int(($ENV{WRAP} - length($1)) / 2) . $1}mge'
+transform "Flush left" ctrl+a ctrl+j
+expect_transform "Select all, Flush left" 's/^$B+//mg'
+
+# Upper case on a part: the last short line, selected from its start to its end.
+keys ctrl+End Up Home shift+End
+transform "Upper case on a part" alt+u
+expect_transform "Upper case of the last short line" 's/Short Line 3/SHORT LINE 3/'
 z_quit

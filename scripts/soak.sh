@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs the test phase of `make test` N times on one build and reports every failure of every run
+# with its test's name, then "soak: N passed, M failed" (runs). With --load, a busy loop per core
+# runs beside the tests the whole time, as on a shared, busy machine; the loops end with the script
+# however it ends.
+# Usage: soak.sh N [--load]   (TEST_DIR: the build folder, default build-test; JOBS as make test)
+set -u
+usage() { echo "usage: $0 N [--load]" >&2; exit 2; }
+runs=
+load=0
+for arg in "$@"; do
+    case $arg in
+        --load) load=1 ;;
+        *[!0-9]* | '') usage ;;
+        *) runs=$arg ;;
+    esac
+done
+[ -n "$runs" ] && [ "$runs" -gt 0 ] || usage
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+TEST_DIR=${TEST_DIR:-build-test}
+logs="$repo/$TEST_DIR/soak"
+
+busy=()
+stop_load() {
+    local pid
+    for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${busy[@]}"; do wait "$pid" 2>/dev/null; done
+    busy=()
+}
+trap stop_load EXIT
+trap 'exit 130' INT TERM
+
+# One build, as make test makes it.
+make --no-print-directory test-build TEST_DIR="$TEST_DIR" || { echo "soak: the build failed"; exit 2; }
+rm -rf "$logs"
+mkdir -p "$logs"
+
+if [ $load -eq 1 ]; then
+    for ((i = 0; i < $(nproc); i++)); do
+        bash -c 'while :; do :; done' &
+        busy+=($!)
+    done
+    echo "soak: ${#busy[@]} busy loops running beside the tests"
+fi
+
+# The names of what failed in one run's log: ctest's failed tests, GoogleTest's failed tests (the
+# window tests on X), failed scenarios and failed steps.
+failures_of() {
+    sed -n -E -e 's/^[[:space:]]*[0-9]+ - ([^ ]+) \((.*)\)$/ctest \1 (\2)/p' \
+        -e 's/^\[  FAILED  \] ([A-Za-z0-9_/.]+)(, where .*| \([0-9]+ ms\))?$/test \1/p' \
+        -e 's/^e2e FAIL ([^ ]+).*$/e2e \1/p' \
+        -e 's/^test phase: FAILED (.*)$/step \1/p' "$1" | awk '!seen[$0]++'
+}
+
+passed=0
+failed=0
+for ((run = 1; run <= runs; run++)); do
+    log="$logs/run-$run.log"
+    start=$(date +%s)
+    if JOBS=${JOBS:-$(nproc)} bash scripts/test-phase.sh "$TEST_DIR" >"$log" 2>&1; then
+        passed=$((passed + 1))
+        echo "soak run $run/$runs: passed ($(($(date +%s) - start))s)"
+    else
+        failed=$((failed + 1))
+        echo "soak run $run/$runs: FAILED ($(($(date +%s) - start))s, log: $log)"
+        failures_of "$log" | sed 's/^/    /'
+    fi
+done
+echo "soak: $passed passed, $failed failed"
+[ $failed -eq 0 ]
