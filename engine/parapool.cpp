@@ -43,6 +43,7 @@ constexpr size_t RedZone = 0;
 constexpr size_t HugePage = size_t(2) << 20;
 
 std::atomic<size_t> mappedBytes{0};
+std::atomic<TParaPool::TPageMode> pageMode{TParaPool::TPageMode::Huge};
 
 // Loading a large text fills hundreds of megabytes of fresh memory, and taking it one page fault
 // per 4 KB page dominated the load time (more so on a thread beside the window's: each fault then
@@ -52,6 +53,22 @@ std::atomic<size_t> mappedBytes{0};
 std::byte *mapLargeBlock(size_t size)
 {
 #if defined(__linux__)
+    const TParaPool::TPageMode mode = pageMode.load(std::memory_order_relaxed);
+    if (mode != TParaPool::TPageMode::Huge) {
+        const int populate = mode == TParaPool::TPageMode::Prefault ? MAP_POPULATE : 0;
+        void *m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
+        if (m == MAP_FAILED)
+            return nullptr;
+#if defined(MADV_NOHUGEPAGE)
+        if (!populate)
+            madvise(m, size, MADV_NOHUGEPAGE); // also where the system gives huge pages unasked
+#endif
+#ifdef ZOR_POOL_ASAN
+        __lsan_register_root_region(m, size);
+#endif
+        mappedBytes += size;
+        return static_cast<std::byte *>(m);
+    }
     // One huge page more than asked, to cut an aligned block out of it.
     const size_t span = size + HugePage;
     void *m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -119,6 +136,16 @@ TParaPool::~TParaPool()
 size_t TParaPool::MappedBytes()
 {
     return mappedBytes.load(std::memory_order_relaxed);
+}
+
+void TParaPool::SetPageMode(TPageMode mode)
+{
+    pageMode.store(mode, std::memory_order_relaxed);
+}
+
+TParaPool::TPageMode TParaPool::PageMode()
+{
+    return pageMode.load(std::memory_order_relaxed);
 }
 
 void TParaPool::newBlock(size_t atLeast)
