@@ -11,7 +11,6 @@
 #include "bench/mainwinrun.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
-#include "engine/parapool.h"
 #include "engine/textfileeditor.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
@@ -64,8 +63,9 @@ double engineLoadMs(const QString &name, bool wordWrap, int wrapColumn)
 void BM_MainWindowOpen100MB(benchmark::State &state)
 {
     bench::EnsureApplication();
-    const TParaPool::TPageMode before = TParaPool::PageMode();
-    TParaPool::SetPageMode(TParaPool::TPageMode(state.range(0)));
+    const char *const modes[] = {"huge", "plain", "prefault"};
+    const QByteArray before = qgetenv("ZORVEK_POOL_PAGES");
+    qputenv("ZORVEK_POOL_PAGES", modes[state.range(0)]);
     const QString &name = bench::GeneratedDosFile();
     bool wrap = true; // the wrap the document window gave the text, for the engine loads
     int column = 0;
@@ -97,7 +97,10 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
         paints.push_back(windowPaints);
         passes.push_back(windowPasses);
     }
-    TParaPool::SetPageMode(before);
+    if (before.isEmpty())
+        qunsetenv("ZORVEK_POOL_PAGES");
+    else
+        qputenv("ZORVEK_POOL_PAGES", before);
     state.counters["first_paint_ms"] = median(firstPaints);
     state.counters["load_ms"] = median(loads);
     state.counters["engine_load_ms"] = median(engines);
@@ -107,14 +110,14 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
     state.counters["worst_engine_ms"] = engines.empty() ? 0 : *std::max_element(engines.begin(), engines.end());
     state.counters["window_paints"] = median(paints);
     state.counters["paint_passes"] = median(passes);
-    const char *const modes[] = {"huge pages", "plain pages", "plain pages taken per block"};
-    state.SetLabel(std::string(modes[state.range(0)]) + "; goal: every pair within 1.2x");
+    const char *const labels[] = {"huge pages", "plain pages", "plain pages taken per block"};
+    state.SetLabel(std::string(labels[state.range(0)]) + "; goal: every pair within 1.2x");
 }
 BENCHMARK(BM_MainWindowOpen100MB)
     ->ArgName("pages")
-    ->Arg(int(TParaPool::TPageMode::Huge))
-    ->Arg(int(TParaPool::TPageMode::Plain))
-    ->Arg(int(TParaPool::TPageMode::Prefault))
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(10);

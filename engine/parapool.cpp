@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -43,7 +44,22 @@ constexpr size_t RedZone = 0;
 constexpr size_t HugePage = size_t(2) << 20;
 
 std::atomic<size_t> mappedBytes{0};
-std::atomic<TParaPool::TPageMode> pageMode{TParaPool::TPageMode::Huge};
+
+// How the large blocks get their memory: huge pages asked for by a hint (a 2 MB page per fault,
+// but the system may stop the faulting thread to compact memory for one), plain pages one fault
+// each, or plain pages all taken when the block is made (one call for the whole block). The
+// benchmarks compare them through ZORVEK_POOL_PAGES ("huge", "plain", "prefault").
+enum class TPageMode { Huge, Plain, Prefault };
+
+TPageMode pageMode()
+{
+    const char *chosen = std::getenv("ZORVEK_POOL_PAGES");
+    if (chosen && std::strcmp(chosen, "plain") == 0)
+        return TPageMode::Plain;
+    if (chosen && std::strcmp(chosen, "prefault") == 0)
+        return TPageMode::Prefault;
+    return TPageMode::Huge;
+}
 
 // Loading a large text fills hundreds of megabytes of fresh memory, and taking it one page fault
 // per 4 KB page dominated the load time (more so on a thread beside the window's: each fault then
@@ -53,9 +69,9 @@ std::atomic<TParaPool::TPageMode> pageMode{TParaPool::TPageMode::Huge};
 std::byte *mapLargeBlock(size_t size)
 {
 #if defined(__linux__)
-    const TParaPool::TPageMode mode = pageMode.load(std::memory_order_relaxed);
-    if (mode != TParaPool::TPageMode::Huge) {
-        const int populate = mode == TParaPool::TPageMode::Prefault ? MAP_POPULATE : 0;
+    const TPageMode mode = pageMode();
+    if (mode != TPageMode::Huge) {
+        const int populate = mode == TPageMode::Prefault ? MAP_POPULATE : 0;
         void *m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
         if (m == MAP_FAILED)
             return nullptr;
@@ -136,16 +152,6 @@ TParaPool::~TParaPool()
 size_t TParaPool::MappedBytes()
 {
     return mappedBytes.load(std::memory_order_relaxed);
-}
-
-void TParaPool::SetPageMode(TPageMode mode)
-{
-    pageMode.store(mode, std::memory_order_relaxed);
-}
-
-TParaPool::TPageMode TParaPool::PageMode()
-{
-    return pageMode.load(std::memory_order_relaxed);
 }
 
 void TParaPool::newBlock(size_t atLeast)

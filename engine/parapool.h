@@ -28,14 +28,6 @@ public:
     // Bytes of the large blocks that all pools hold straight from the system, outside the heap.
     static size_t MappedBytes();
 
-    // How the large blocks get their memory, for every pool of the process: huge pages asked for
-    // by a hint (a 2 MB page per fault, but the system may stop the faulting thread to compact
-    // memory for one), plain pages one fault each, or plain pages all taken when the block is
-    // made (one call for the whole block). Set before loading; the benchmarks compare them.
-    enum class TPageMode { Huge, Plain, Prefault };
-    static void SetPageMode(TPageMode mode);
-    static TPageMode PageMode();
-
     static constexpr size_t Grain = 8;
     // Larger requests go to the heap one by one: they are rare and would fragment the blocks.
     static constexpr size_t MaxPooled = 8192;
