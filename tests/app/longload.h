@@ -1,6 +1,7 @@
 // Large files loading in the background, for the window tests.
 #pragma once
 
+#include "engine/editorwidget.h"
 #include "mainwin/childwin.h"
 
 #include <QByteArray>
