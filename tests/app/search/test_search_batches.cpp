@@ -51,7 +51,7 @@ protected:
         r.SearchText = "needle";
         r.DontWarn = true;
         r.Subfolders = true;
-        r.Folders = {Dir.filePath("tree")};
+        r.Folders = {dir.filePath("tree")};
         r.Masks = {"*.txt"};
         return r;
     }
