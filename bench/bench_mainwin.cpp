@@ -1,6 +1,6 @@
 // The generated 100 MB file opened through a document window of the main window, as a user opens
 // it (a background load): the time to the first painted screen (goal: under 100 ms) and to the end
-// of the load (goal: at most 1.2 times the engine's own load of the same file, the median of five
+// of the load (goal: at most 1.2 times the engine's own load of the same file in every one of ten
 // loads, each measured beside an engine load in the same iteration), with the widget paints and the
 // paint passes of the whole main window during the open (window_paints, paint_passes: the passes a
 // few a second, never one per block nor several per status refresh); then, with that file open,
@@ -8,6 +8,7 @@
 // included (goal: under 2 ms).
 #include "bench/benchapp.h"
 #include "bench/genfile.h"
+#include "bench/mainwinrun.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "engine/textfileeditor.h"
@@ -29,119 +30,8 @@
 
 namespace {
 
-// Counts the paints of one widget.
-class PaintCounter : public QObject
-{
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Counts the paints of every widget of one window, and its paint passes: each synchronous repaint
-// and each batched update of the window is one pass, however many widgets it paints.
-class WindowPaintCounter : public QObject
-{
-public:
-    explicit WindowPaintCounter(QWidget *window) : Window(window) { qApp->installEventFilter(this); }
-    ~WindowPaintCounter() override { qApp->removeEventFilter(this); }
-    int Paints = 0;
-    int Passes = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::UpdateRequest && watched == Window)
-            ++Passes;
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == Window)
-            ++Paints;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *Window;
-};
-
-// A started main window over temporary folders, shown off-screen, that answers every question No.
-class MainWindowRun
-{
-public:
-    MainWindowRun()
-    {
-        bench::EnsureApplication();
-        qputenv("ZORVEK_HOME", QFile::encodeName(Dir.filePath(QStringLiteral("home"))));
-        qputenv("ZORVEK_REGISTRY", QFile::encodeName(Dir.filePath(QStringLiteral("user.reg"))));
-        ResetSettings();
-        ProgramDir = Dir.filePath(QStringLiteral("home"));
-        ConfigName = QStringLiteral("ZORVEK");
-        ConfigDir = ProgramDir + QStringLiteral("/ZORVEK");
-        QDir().mkpath(ConfigDir + QStringLiteral("/clips"));
-        Form = std::make_unique<TMainForm>();
-        Form->Hooks.PlaySystemSound = [](int) {};
-        Form->InstallDocuments();
-        Form->InstallCommands();
-        Form->resize(1024, 768);
-        Form->show();
-        UseSounds = false;
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    ~MainWindowRun()
-    {
-        Form.reset(); // the documents go without questions
-        ResetSettings();
-    }
-
-    // Opens the file and runs the event loop until the load ends; the times are in ms.
-    TMDIChild *Open(const QString &name, double *firstPaintMs = nullptr, double *loadMs = nullptr,
-                    int *windowPaints = nullptr, int *windowPasses = nullptr)
-    {
-        WindowPaintCounter windowPaintCounter(Form.get());
-        QElapsedTimer clock;
-        clock.start();
-        Form->LoadAFile(name);
-        TMDIChild *child = Form->Documents->ActiveChild();
-        if (!child)
-            return nullptr;
-        PaintCounter paints;
-        child->Editor1->viewport()->installEventFilter(&paints);
-        TTextFileEditor &ed = child->Editor();
-        // The first screen is painted once a paint has shown a screenful of text (or all of it).
-        // The loop waits for events as the program's own loop does: spinning would take the
-        // event queue's lock from the loader's hand-overs.
-        while (firstPaintMs) {
-            const int before = paints.Paints;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            if (paints.Paints > before && (ed.LineCount() > ed.VisibleRows() || !child->LoadingInBackground())) {
-                *firstPaintMs = double(clock.nsecsElapsed()) / 1e6;
-                break;
-            }
-        }
-        while (child->LoadingInBackground())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
-        if (loadMs)
-            *loadMs = double(clock.nsecsElapsed()) / 1e6;
-        if (windowPaints)
-            *windowPaints = windowPaintCounter.Paints;
-        if (windowPasses)
-            *windowPasses = windowPaintCounter.Passes;
-        child->Editor1->viewport()->removeEventFilter(&paints);
-        return child;
-    }
-
-    QTemporaryDir Dir;
-    TScriptedPrompts Prompts;
-    TPromptsScope Scope{Prompts};
-    std::unique_ptr<TMainForm> Form;
-};
+using bench::MainWindowRun;
+using bench::PaintCounter;
 
 double median(std::vector<double> v)
 {
@@ -165,9 +55,17 @@ double engineLoadMs(const QString &name, bool wordWrap, int wrapColumn)
 // Each iteration pairs a load in the window with an engine load, taking turns at going first (from
 // the second pair on, with the wrap of the window before), so that neither always meets the memory
 // and caches the other left; the ratio is taken per pair.
+//
+// The argument picks how the paragraph pools take their memory (huge pages, plain pages, plain
+// pages taken per block): each is run for ten pairs, and the worst pair counts as much as the
+// median (worst_to_engine, worst_load_ms), since a stall of the system in one load is what a user
+// notices.
 void BM_MainWindowOpen100MB(benchmark::State &state)
 {
     bench::EnsureApplication();
+    const char *const modes[] = {"huge", "plain", "prefault"};
+    const QByteArray before = qgetenv("ZORVEK_POOL_PAGES");
+    qputenv("ZORVEK_POOL_PAGES", modes[state.range(0)]);
     const QString &name = bench::GeneratedDosFile();
     bool wrap = true; // the wrap the document window gave the text, for the engine loads
     int column = 0;
@@ -199,14 +97,30 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
         paints.push_back(windowPaints);
         passes.push_back(windowPasses);
     }
+    if (before.isEmpty())
+        qunsetenv("ZORVEK_POOL_PAGES");
+    else
+        qputenv("ZORVEK_POOL_PAGES", before);
     state.counters["first_paint_ms"] = median(firstPaints);
     state.counters["load_ms"] = median(loads);
     state.counters["engine_load_ms"] = median(engines);
     state.counters["load_to_engine"] = median(ratios);
+    state.counters["worst_to_engine"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+    state.counters["worst_load_ms"] = loads.empty() ? 0 : *std::max_element(loads.begin(), loads.end());
+    state.counters["worst_engine_ms"] = engines.empty() ? 0 : *std::max_element(engines.begin(), engines.end());
     state.counters["window_paints"] = median(paints);
     state.counters["paint_passes"] = median(passes);
+    const char *const labels[] = {"huge pages", "plain pages", "plain pages taken per block"};
+    state.SetLabel(std::string(labels[state.range(0)]) + "; goal: every pair within 1.2x");
 }
-BENCHMARK(BM_MainWindowOpen100MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_MainWindowOpen100MB)
+    ->ArgName("pages")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 void BM_MainWindowKeystroke100MB(benchmark::State &state)
 {

@@ -1,17 +1,33 @@
-// The multi-file search beside `grep -rl` and ripgrep (`rg -l`, its default threads) on generated
-// trees of 20,000 files, about 500 MB of text each with some binary files among them. All three
-// get the same tree (no hidden or special files, so every walk sees the same file list), skip the
-// binary files and must name the same files: a run whose hit lists differ fails.
+// The multi-file search beside `grep -rl` and ripgrep (`rg -l`, its default threads), all three
+// asked the same question on the same tree: they skip the binary files and must name the same
+// files (a run whose hit lists differ fails).
 //
-// Two trees: "Realistic", English-like prose whose filler holds the words the queries are made of
-// (harbor and master beside harbormaster, years beside dates), and "Plain", an older tree of twenty
-// words that never hold the rare word's letters. Per query each iteration times the search, grep
-// and rg one after the other; the counters give each one's time and the search's time as a share
-// of grep's and rg's (median over the iterations). Goal: no slower than either.
+// Trees: "Generated", 20,000 files of English-like prose (about 500 MB) whose filler holds the
+// words the queries are made of (harbor and master beside harbormaster, years beside dates), with
+// every 25th file binary; "Real", a copy of what the machine has under /usr/share and /usr/include
+// (tens of thousands of small files of every kind in deep folders, a few large ones, binaries),
+// made once into the build folder (bench-trees/) so that all three tools see one file list: regular
+// files only (no links, hidden names or special files), long lines broken after 200 characters and
+// files with a zero byte only past their first 255 bytes left out (where the three tools' rules on
+// binary files and long lines differ). "Plain" is an older generated tree of twenty words.
+//
+// Per query each iteration times the search, grep and rg one after the other; the counters give
+// each one's time and the search's as a share of grep's and rg's (median over the iterations).
+// Goal: to_rg at most 1.0 with the default workers. BM_SearchWorkers gives the same for 1, 2, 4, 8
+// and 16 workers (rg with as many threads): more workers must never be slower than fewer.
+// BM_SearchResultsWindow10000Hits times a search of 10,000 files that all hold the word through
+// the results window of a running main window, to the end of the search (goal: 2 s), then the
+// writing and reading of "last search results.ser".
 // Without rg on the machine the rg columns are left out and the label says so.
+#include "bench/mainwinrun.h"
+#include "tools/powfinder.h"
+#include "tools/resultsfile.h"
+#include "tools/search/bgsearch.h"
 #include "tools/search/searchengine.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -21,8 +37,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <random>
 #include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -147,45 +168,152 @@ const QString &realisticTree()
     return root;
 }
 
+// ---- the real-shaped tree ------------------------------------------------------------------------
+
+// True when a name can be listed by every tool alike: not hidden, no control characters.
+bool plainName(const QByteArray &name)
+{
+    if (name.isEmpty() || name[0] == '.')
+        return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 32 || c == '\\')
+            return false;
+    return true;
+}
+
+// The bytes of a source file as the copy holds them, or nothing when it is left out.
+bool copyBytes(const QByteArray &in, QByteArray &out)
+{
+    const qsizetype nul = in.indexOf('\0');
+    if (nul >= 0) {
+        // Binary for all three when the zero byte comes first thing; a match before it would be
+        // found by one tool and not by another.
+        if (nul >= 255 || nul > 6)
+            return false;
+        out = in;
+        return true;
+    }
+    out.clear();
+    out.reserve(in.size() + in.size() / 200);
+    int column = 0;
+    for (char c : in) {
+        if (c == '\n' || c == '\r') {
+            column = 0;
+        } else if (++column > 200) {
+            out += '\n';
+            column = 1;
+        }
+        out += c;
+    }
+    return true;
+}
+
+void copyTree(const QByteArray &from, const QByteArray &to)
+{
+    QDir().mkpath(QFile::decodeName(to));
+    DIR *dir = ::opendir(from.constData());
+    if (!dir)
+        return;
+    std::vector<QByteArray> names;
+    while (const dirent *e = ::readdir(dir))
+        if (plainName(e->d_name))
+            names.emplace_back(e->d_name);
+    ::closedir(dir);
+    for (const QByteArray &name : names) {
+        struct stat st;
+        const QByteArray source = from + '/' + name, target = to + '/' + name;
+        if (::lstat(source.constData(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            copyTree(source, target);
+        } else if (S_ISREG(st.st_mode)) {
+            QFile in(QFile::decodeName(source));
+            if (!in.open(QIODevice::ReadOnly))
+                continue;
+            QByteArray bytes;
+            if (!copyBytes(in.readAll(), bytes))
+                continue;
+            QFile out(QFile::decodeName(target));
+            if (out.open(QIODevice::WriteOnly))
+                out.write(bytes);
+        }
+    }
+}
+
+const QString &realTree()
+{
+    static const QString root = [] {
+        const QString base = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../bench-trees/real");
+        const QString done = base + "/.complete";
+        if (!QFileInfo::exists(done)) {
+            QDir(base).removeRecursively();
+            for (const char *from : {"/usr/share", "/usr/include"})
+                copyTree(from, QFile::encodeName(base) + from);
+            QFile marker(done);
+            marker.open(QIODevice::WriteOnly);
+        }
+        return QDir::cleanPath(base);
+    }();
+    return root;
+}
+
+// ---- the queries ------------------------------------------------------------------------------
+
 struct Query
 {
     const char *Name;
     const QString &(*Tree)();
-    const char *Text; // the search text; with And, terms joined by "|"
+    const char *Text;   // the search text; with And, terms joined by "|"
     bool And;
-    const char *Grep; // the same question for grep, %1 the tree
-    const char *Rg;   // and for rg
+    bool MatchCase;
+    const char *Grep;   // the same question for grep, %1 the tree
+    const char *Rg;     // and for rg, %1 the tree, %2 its thread option
 };
 
-#define RG "rg --no-config --no-ignore "
+// rg as grep is asked: no configuration, no ignore files, bytes compared as bytes (case folded
+// for A-Z only, as grep in the C locale).
+#define RG "rg --no-config --no-ignore --no-unicode --encoding none %2 "
 const Query Queries[] = {
-    {"Realistic_RareWord", realisticTree, "harbormaster", false, "grep -rlI harbormaster '%1'", RG "-l harbormaster '%1'"},
-    {"Realistic_AndOfTwoWords", realisticTree, "copperplate|saddlebag", true,
+    {"Generated_RareWord", realisticTree, "harbormaster", false, true, "grep -rlI harbormaster '%1'",
+     RG "-l harbormaster '%1'"},
+    {"Generated_WholeWord", realisticTree, "\\bmaster\\b", false, true, "grep -rlIw master '%1'",
+     RG "-lw master '%1'"},
+    {"Generated_IgnoreCase", realisticTree, "HarborMaster", false, false, "grep -rlIi HarborMaster '%1'",
+     RG "-li HarborMaster '%1'"},
+    {"Generated_Expression", realisticTree, "19[0-9][0-9]-1[0-9]", false, true,
+     "grep -rlIE '19[0-9][0-9]-1[0-9]' '%1'", RG "-l '19[0-9][0-9]-1[0-9]' '%1'"},
+    {"Generated_AndOfTwoWords", realisticTree, "copperplate|saddlebag", true, true,
      "grep -rlIZ copperplate '%1' | xargs -0 -r grep -lI saddlebag",
      RG "-l0 copperplate '%1' | xargs -0 -r " RG "-l saddlebag"},
-    {"Realistic_Expression", realisticTree, "19[0-9][0-9]-1[0-9]", false, "grep -rlIE '19[0-9][0-9]-1[0-9]' '%1'",
-     RG "-l '19[0-9][0-9]-1[0-9]' '%1'"},
-    {"Realistic_CommonWord", realisticTree, "thistle", false, "grep -rlI thistle '%1'", RG "-l thistle '%1'"},
-    {"Plain_RareWord", plainTree, "zephyrine", false, "grep -rlI zephyrine '%1'", RG "-l zephyrine '%1'"},
-    {"Plain_AndOfTwoWords", plainTree, "quixotic|zephyrine", true,
-     "grep -rlIZ quixotic '%1' | xargs -0 -r grep -lI zephyrine", RG "-l0 quixotic '%1' | xargs -0 -r " RG "-l zephyrine"},
-    {"Plain_Expression", plainTree, "19[0-9][0-9]-1[0-9]", false, "grep -rlIE '19[0-9][0-9]-1[0-9]' '%1'",
-     RG "-l '19[0-9][0-9]-1[0-9]' '%1'"},
+    {"Generated_CommonWord", realisticTree, "thistle", false, true, "grep -rlI thistle '%1'", RG "-l thistle '%1'"},
+    {"Plain_RareWord", plainTree, "zephyrine", false, true, "grep -rlI zephyrine '%1'", RG "-l zephyrine '%1'"},
+    {"Real_RareWord", realTree, "strlcpy", false, true, "grep -rlI strlcpy '%1'", RG "-l strlcpy '%1'"},
+    {"Real_WholeWord", realTree, "\\bvolatile\\b", false, true, "grep -rlIw volatile '%1'", RG "-lw volatile '%1'"},
+    {"Real_IgnoreCase", realTree, "Copyright", false, false, "grep -rlIi Copyright '%1'", RG "-li Copyright '%1'"},
+    {"Real_IgnoreCaseRare", realTree, "Strlcpy", false, false, "grep -rlIi Strlcpy '%1'", RG "-li Strlcpy '%1'"},
+    {"Real_Expression", realTree, "[0-9]+\\.[0-9]+\\.[0-9]+-[a-z]", false, true,
+     "grep -rlIE '[0-9]+\\.[0-9]+\\.[0-9]+-[a-z]' '%1'", RG "-l '[0-9]+\\.[0-9]+\\.[0-9]+-[a-z]' '%1'"},
+    {"Real_AndOfTwoWords", realTree, "malloc|pthread", true, true,
+     "grep -rlIZ malloc '%1' | xargs -0 -r grep -lI pthread",
+     RG "-l0 malloc '%1' | xargs -0 -r " RG "-l pthread"},
+    {"Real_CommonWord", realTree, "the", false, true, "grep -rlI the '%1'", RG "-l the '%1'"},
 };
 #undef RG
 
-QSet<QString> engineHits(const Query &q)
+QSet<QString> engineHits(const Query &q, int workers = 0)
 {
     TSearchRequest r;
     r.SearchText = q.Text;
     r.And = q.And;
     r.Terms = r.SearchText.split('|');
-    r.MatchCase = true;
+    r.MatchCase = q.MatchCase;
     r.SkipBinaries = true;
     r.Subfolders = true;
     r.Folders = {q.Tree()};
     r.Masks = {"*"};
     TSearchEngine engine(r);
+    if (workers > 0)
+        engine.SetWorkers(workers);
     QSet<QString> hits;
     engine.OnHit = [&](const TSearchHit &hit) { hits.insert(hit.Path); };
     engine.Run();
@@ -216,16 +344,22 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void BM_SearchBesideGrepAndRg(benchmark::State &state)
+double msSince(const QElapsedTimer &clock)
 {
-    const Query &q = Queries[state.range(0)];
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// One query: the search with `workers` (0: its default), grep, and rg with as many threads.
+void runBeside(benchmark::State &state, const Query &q, int workers)
+{
     const bool haveGrep = !QStandardPaths::findExecutable("grep").isEmpty();
     const bool haveRg = !QStandardPaths::findExecutable("rg").isEmpty();
     const QString root = q.Tree();
-    const QString grep = QString(q.Grep).arg(root), rg = QString(q.Rg).arg(root);
+    const QString threads = workers > 0 ? QString("-j%1").arg(workers) : QString();
+    const QString grep = QString(q.Grep).arg(root), rg = QString(q.Rg).arg(root, threads);
     // One untimed round so that every tool starts from the same warm file cache.
-    engineHits(q);
-    if (haveGrep)
+    engineHits(q, workers);
+    if (haveGrep && workers == 0)
         shellHits(grep);
     if (haveRg)
         shellHits(rg);
@@ -235,27 +369,29 @@ void BM_SearchBesideGrepAndRg(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        hits = engineHits(q);
-        const double search = double(clock.nsecsElapsed()) / 1e6;
+        hits = engineHits(q, workers);
+        const double search = msSince(clock);
         searchMs.push_back(search);
         state.SetIterationTime(search / 1000.0);
-        if (haveGrep) {
+        if (haveGrep && workers == 0) {
             clock.restart();
             const QSet<QString> grepped = shellHits(grep);
-            grepMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+            grepMs.push_back(msSince(clock));
             toGrep.push_back(search / grepMs.back());
             if (grepped != hits) {
-                state.SkipWithError("the search and grep found different files");
+                state.SkipWithError(QString("the search and grep found different files (%1 and %2)")
+                                        .arg(hits.size()).arg(grepped.size()).toStdString());
                 return;
             }
         }
         if (haveRg) {
             clock.restart();
             const QSet<QString> found = shellHits(rg);
-            rgMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+            rgMs.push_back(msSince(clock));
             toRg.push_back(search / rgMs.back());
             if (found != hits) {
-                state.SkipWithError("the search and rg found different files");
+                state.SkipWithError(QString("the search and rg found different files (%1 and %2)")
+                                        .arg(hits.size()).arg(found.size()).toStdString());
                 return;
             }
         }
@@ -263,10 +399,14 @@ void BM_SearchBesideGrepAndRg(benchmark::State &state)
     state.counters["files"] = double(hits.size());
     state.counters["search_ms"] = median(searchMs);
     QString label = q.Text;
-    if (haveGrep) {
+    if (!q.MatchCase)
+        label += " (ignore case)";
+    if (q.And)
+        label += " (AND)";
+    if (haveGrep && workers == 0) {
         state.counters["grep_ms"] = median(grepMs);
         state.counters["to_grep"] = median(toGrep);
-    } else {
+    } else if (!haveGrep) {
         label += " (grep not found: no grep comparison)";
     }
     if (haveRg) {
@@ -278,6 +418,130 @@ void BM_SearchBesideGrepAndRg(benchmark::State &state)
     state.SetLabel(label.toStdString());
 }
 
+void BM_SearchBesideGrepAndRg(benchmark::State &state)
+{
+    runBeside(state, Queries[state.range(0)], 0);
+}
+
+// The same query with 1, 2, 4, 8 and 16 workers, rg with as many threads.
+void BM_SearchWorkers(benchmark::State &state)
+{
+    runBeside(state, Queries[state.range(0)], int(state.range(1)));
+}
+
+int queryIndex(const char *name)
+{
+    for (size_t i = 0; i < std::size(Queries); ++i)
+        if (std::strcmp(Queries[i].Name, name) == 0)
+            return int(i);
+    return 0;
+}
+
+// ---- many hits through the results window -------------------------------------------------------
+
+constexpr int ManyHits = 10000;
+
+const QString &manyHitsTree()
+{
+    static QTemporaryDir dir;
+    static const QString root = [] {
+        for (int i = 0; i < ManyHits; ++i) {
+            const QString folder = dir.filePath(QString("f%1").arg(i / 250));
+            if (i % 250 == 0)
+                QDir().mkpath(folder);
+            QFile f(folder + QString("/hit%1.txt").arg(i, 5, 10, QChar('0')));
+            f.open(QIODevice::WriteOnly);
+            f.write("A line before.\nThe needle is here.\nA line after.\n");
+        }
+        return QDir::cleanPath(dir.path());
+    }();
+    return root;
+}
+
+// A foreground search in a running main window, as the search dialog starts it, to its end step:
+// every hit listed in the results window. Then the list written to "last search results.ser" as at
+// exit, and read back as at the next start.
+void BM_SearchResultsWindow10000Hits(benchmark::State &state)
+{
+    bench::EnsureApplication();
+    const QString root = manyHitsTree();
+    const bool haveGrep = !QStandardPaths::findExecutable("grep").isEmpty();
+    const bool haveRg = !QStandardPaths::findExecutable("rg").isEmpty();
+    const QString grep = QString("grep -rlI needle '%1'").arg(root);
+    const QString rg = QString("rg --no-config --no-ignore --no-unicode --encoding none -l needle '%1'").arg(root);
+    shellHits(grep);
+    std::vector<double> searchMs, saveMs, loadMs, grepMs, rgMs, toGoal;
+    int rows = 0;
+    for (auto _ : state) {
+        bench::MainWindowRun run;
+        TFinderResults *results = FinderResults;
+        if (!results || !SearchResults) {
+            state.SkipWithError("the main window made no results window");
+            return;
+        }
+        TSearchRequest r;
+        r.SearchText = "needle";
+        r.DontWarn = true;
+        r.SkipBinaries = true;
+        r.Subfolders = true;
+        r.FolderText = root;
+        r.MaskText = "*.txt";
+        r.Folders = {root};
+        r.Masks = {"*.txt"};
+        static std::atomic<bool> stop;
+        stop = false;
+        QElapsedTimer clock;
+        clock.start();
+        PFSearching = true;
+        SearchResults->BeginSearch();
+        SearchResults->ShowResults();
+        BGSearch = TBGSearch::Create(r, stop);
+        while (BGSearch)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        const double search = msSince(clock);
+        searchMs.push_back(search);
+        toGoal.push_back(search / 2000.0);
+        state.SetIterationTime(search / 1000.0);
+        rows = results->RowCount();
+        if (rows != ManyHits) {
+            state.SkipWithError(QString("the results window lists %1 files, not %2").arg(rows).arg(ManyHits).toStdString());
+            return;
+        }
+        clock.restart();
+        results->SaveLastResults();
+        saveMs.push_back(msSince(clock));
+        clock.restart();
+        results->LoadList(QString::fromLatin1(LastResultsName));
+        loadMs.push_back(msSince(clock));
+        if (results->RowCount() != ManyHits) {
+            state.SkipWithError("the last search results did not read back");
+            return;
+        }
+        PFSearching = false;
+        if (haveGrep) {
+            clock.restart();
+            shellHits(grep);
+            grepMs.push_back(msSince(clock));
+        }
+        if (haveRg) {
+            clock.restart();
+            shellHits(rg);
+            rgMs.push_back(msSince(clock));
+        }
+    }
+    state.counters["rows"] = rows;
+    state.counters["search_ms"] = median(searchMs);
+    state.counters["to_goal"] = median(toGoal);
+    state.counters["save_ms"] = median(saveMs);
+    state.counters["load_ms"] = median(loadMs);
+    if (haveGrep)
+        state.counters["grep_ms"] = median(grepMs);
+    if (haveRg)
+        state.counters["rg_ms"] = median(rgMs);
+    state.SetLabel("10,000 hits through the results window; goal: search_ms at most 2000 (to_goal 1.0)");
+}
+
 const bool Registered = [] {
     for (size_t i = 0; i < std::size(Queries); ++i)
         benchmark::RegisterBenchmark((std::string("BM_SearchBesideGrepAndRg/") + Queries[i].Name).c_str(),
@@ -286,6 +550,16 @@ const bool Registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(5);
+    for (const char *name : {"Generated_RareWord", "Real_RareWord", "Real_IgnoreCase"}) {
+        auto *b = benchmark::RegisterBenchmark((std::string("BM_SearchWorkers/") + name).c_str(), &BM_SearchWorkers);
+        for (int workers : {1, 2, 4, 8, 16})
+            b->Args({queryIndex(name), workers});
+        b->ArgNames({"query", "workers"})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    }
+    benchmark::RegisterBenchmark("BM_SearchResultsWindow10000Hits", &BM_SearchResultsWindow10000Hits)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
     return true;
 }();
 

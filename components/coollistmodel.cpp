@@ -82,14 +82,21 @@ void TCoolListModel::SortRows(int column, bool ascending)
 {
     if (column < 0 || FRows.size() < 2)
         return;
-    std::vector<int> order(FRows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    auto less = [&](int a, int b) {
         const TListRow &x = FRows[a], &y = FRows[b];
         return ListCompare::CompareRows(x.Caption, x.SubItems, y.Caption, y.SubItems, column, ascending) < 0;
-    });
-    if (std::is_sorted(order.begin(), order.end()))
+    };
+    std::vector<int> order(FRows.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Rows are mostly appended to a sorted list (a search's hits, a batch at a time): only the
+    // rows after the sorted front are sorted, then merged into it, so that a batch costs the
+    // length of the list once rather than a full sort. Merging keeps the front's rows first among
+    // equals, which gives the order of a stable sort of the whole.
+    const auto sortedEnd = std::is_sorted_until(order.begin(), order.end(), less);
+    if (sortedEnd == order.end())
         return;
+    std::stable_sort(sortedEnd, order.end(), less);
+    std::inplace_merge(order.begin(), sortedEnd, order.end(), less);
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Selection and the current row follow their rows.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -44,6 +45,22 @@ constexpr size_t HugePage = size_t(2) << 20;
 
 std::atomic<size_t> mappedBytes{0};
 
+// How the large blocks get their memory: huge pages asked for by a hint (a 2 MB page per fault,
+// but the system may stop the faulting thread to compact memory for one), plain pages one fault
+// each, or plain pages all taken when the block is made (one call for the whole block). The
+// benchmarks compare them through ZORVEK_POOL_PAGES ("huge", "plain", "prefault").
+enum class TPageMode { Huge, Plain, Prefault };
+
+TPageMode pageMode()
+{
+    const char *chosen = std::getenv("ZORVEK_POOL_PAGES");
+    if (chosen && std::strcmp(chosen, "plain") == 0)
+        return TPageMode::Plain;
+    if (chosen && std::strcmp(chosen, "prefault") == 0)
+        return TPageMode::Prefault;
+    return TPageMode::Huge;
+}
+
 // Loading a large text fills hundreds of megabytes of fresh memory, and taking it one page fault
 // per 4 KB page dominated the load time (more so on a thread beside the window's: each fault then
 // costs the other processors' page tables too). So a large block comes straight from the system,
@@ -52,6 +69,22 @@ std::atomic<size_t> mappedBytes{0};
 std::byte *mapLargeBlock(size_t size)
 {
 #if defined(__linux__)
+    const TPageMode mode = pageMode();
+    if (mode != TPageMode::Huge) {
+        const int populate = mode == TPageMode::Prefault ? MAP_POPULATE : 0;
+        void *m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
+        if (m == MAP_FAILED)
+            return nullptr;
+#if defined(MADV_NOHUGEPAGE)
+        if (!populate)
+            madvise(m, size, MADV_NOHUGEPAGE); // also where the system gives huge pages unasked
+#endif
+#ifdef ZOR_POOL_ASAN
+        __lsan_register_root_region(m, size);
+#endif
+        mappedBytes += size;
+        return static_cast<std::byte *>(m);
+    }
     // One huge page more than asked, to cut an aligned block out of it.
     const size_t span = size + HugePage;
     void *m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -13,15 +13,21 @@ namespace {
 struct TFoldTable
 {
     std::array<unsigned char, 256> Map{};
+    std::array<unsigned char, 256> Partner{}; // the other case of a letter; any other byte itself
     TFoldTable()
     {
         for (int c = 0; c < 256; ++c)
-            Map[c] = static_cast<unsigned char>(c);
+            Map[c] = Partner[c] = static_cast<unsigned char>(c);
+        auto pair = [this](int upper) {
+            Map[upper] = static_cast<unsigned char>(upper + 32);
+            Partner[upper] = static_cast<unsigned char>(upper + 32);
+            Partner[upper + 32] = static_cast<unsigned char>(upper);
+        };
         for (int c = 'A'; c <= 'Z'; ++c)
-            Map[c] = static_cast<unsigned char>(c + 32);
+            pair(c);
         for (int c = 0xC0; c <= 0xDE; ++c)
             if (c != 0xD7)
-                Map[c] = static_cast<unsigned char>(c + 32);
+                pair(c);
     }
 };
 const TFoldTable Fold;
@@ -178,10 +184,14 @@ void TBytesFinder::Set(const QByteArray &needle, bool matchCase)
 void TBytesFinder::Tune(const TByteCounts &counts)
 {
     // Fewest occurrences first; equal counts (or no sample) by the English table.
+    // Without case a letter is looked for in both its cases: they count together.
+    auto count = [&](unsigned char c) {
+        return MatchCase || Fold.Partner[c] == c ? quint64(counts[c]) : quint64(counts[c]) + counts[Fold.Partner[c]];
+    };
     auto rarer = [&](qsizetype a, qsizetype b) {
         const auto ca = static_cast<unsigned char>(Needle[a]), cb = static_cast<unsigned char>(Needle[b]);
-        if (counts[ca] != counts[cb])
-            return counts[ca] < counts[cb];
+        if (count(ca) != count(cb))
+            return count(ca) < count(cb);
         return Frequency.Rank[ca] < Frequency.Rank[cb];
     };
     const qsizetype m = Needle.size();
@@ -204,30 +214,43 @@ qsizetype TBytesFinder::Find(const char *text, qsizetype n) const
         return -1;
     const auto *t = reinterpret_cast<const unsigned char *>(text);
     const auto *p = reinterpret_cast<const unsigned char *>(Needle.constData());
-    if (MatchCase) {
-        // Look for the needle's rarest byte, then compare the whole needle around it.
-        const unsigned char rare = p[Rare];
-        const unsigned char rare2 = p[Rare2];
-        const qsizetype gap = Rare2 - Rare;
-        qsizetype s = 0; // the next start to look at
+    // Look for the needle's two rarest bytes in place (in either case when case is ignored), then
+    // compare the whole needle there.
+    const unsigned char rare = p[Rare];
+    const unsigned char rare2 = p[Rare2];
+    auto equalAt = [&](qsizetype start) {
+        if (MatchCase)
+            return std::memcmp(t + start, p, size_t(m)) == 0;
+        for (qsizetype j = 0; j < m; ++j)
+            if (Fold.Map[t[start + j]] != p[j])
+                return false;
+        return true;
+    };
+    qsizetype s = 0; // the next start to look at
 #ifdef __SSE2__
-        // Sixteen starts at a time: both rare bytes in place, then the whole needle.
-        if (m > 1) {
-            const __m128i want1 = _mm_set1_epi8(static_cast<char>(rare));
-            const __m128i want2 = _mm_set1_epi8(static_cast<char>(rare2));
-            for (; s + 16 <= n - m + 1; s += 16) {
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + s + Rare));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + s + Rare2));
-                unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, want1), _mm_cmpeq_epi8(b, want2))));
-                while (bits) {
-                    const qsizetype start = s + __builtin_ctz(bits);
-                    if (std::memcmp(t + start, p, size_t(m)) == 0)
-                        return start;
-                    bits &= bits - 1;
-                }
+    // Sixteen starts at a time. A one-byte needle with case is left to memchr.
+    if (m > 1 || !MatchCase) {
+        const __m128i want1 = _mm_set1_epi8(static_cast<char>(rare));
+        const __m128i want2 = _mm_set1_epi8(static_cast<char>(rare2));
+        const __m128i other1 = _mm_set1_epi8(static_cast<char>(MatchCase ? rare : Fold.Partner[rare]));
+        const __m128i other2 = _mm_set1_epi8(static_cast<char>(MatchCase ? rare2 : Fold.Partner[rare2]));
+        for (; s + 16 <= n - m + 1; s += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + s + Rare));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + s + Rare2));
+            const __m128i hitA = _mm_or_si128(_mm_cmpeq_epi8(a, want1), _mm_cmpeq_epi8(a, other1));
+            const __m128i hitB = _mm_or_si128(_mm_cmpeq_epi8(b, want2), _mm_cmpeq_epi8(b, other2));
+            unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(hitA, hitB)));
+            while (bits) {
+                const qsizetype start = s + __builtin_ctz(bits);
+                if (equalAt(start))
+                    return start;
+                bits &= bits - 1;
             }
         }
+    }
 #endif
+    if (MatchCase) {
+        const qsizetype gap = Rare2 - Rare;
         const unsigned char *from = t + s + Rare;
         const unsigned char *last = t + (n - m) + Rare; // the last place the rare byte may be
         while (from <= last) {
@@ -235,22 +258,18 @@ qsizetype TBytesFinder::Find(const char *text, qsizetype n) const
             if (!at)
                 return -1;
             const unsigned char *start = at - Rare;
-            if (at[gap] == rare2 && std::memcmp(start, p, size_t(m)) == 0)
+            if (at[gap] == rare2 && equalAt(start - t))
                 return start - t;
             from = at + 1;
         }
         return -1;
     }
+    // The rest (or all, without vector instructions): the needle's last byte decides the skip.
     const unsigned char last = p[m - 1];
-    for (qsizetype i = 0; i + m <= n;) {
+    for (qsizetype i = s; i + m <= n;) {
         const unsigned char c = Fold.Map[t[i + m - 1]];
-        if (c == last) {
-            qsizetype j = m - 2;
-            while (j >= 0 && Fold.Map[t[i + j]] == p[j])
-                --j;
-            if (j < 0)
-                return i;
-        }
+        if (c == last && equalAt(i))
+            return i;
         i += Skip[c];
     }
     return -1;

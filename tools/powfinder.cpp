@@ -7,6 +7,7 @@
 #include "components/mProgressForm.h"
 #include "components/speedsearch.h"
 #include "config/settings.h"
+#include "engine/pacer.h"
 #include "engine/regularfile.h"
 #include "components/pfresultsdlg.h"
 #include "platform/prompts.h"
@@ -226,16 +227,26 @@ void TFinderResults::fitCountPanel()
     StatusBar->SetPanelWidth(1, std::max(118, needed));
 }
 
-void TFinderResults::AddItem(const TSearchHit &hit)
+void TFinderResults::AddItems(const QList<TSearchHit> &hits)
 {
-    TResultRow row;
-    row.Name = hit.Name();
-    row.Folder = hit.Folder();
-    row.Kind = int(hit.Kind);
-    row.Size = hit.Size;
-    row.Created = hit.Created;
-    row.Written = hit.Written;
-    AddItem(row);
+    if (hits.isEmpty())
+        return;
+    QList<TListRow> rows;
+    rows.reserve(hits.size());
+    for (const TSearchHit &hit : hits) {
+        TResultRow row;
+        row.Name = hit.Name();
+        row.Folder = hit.Folder();
+        row.Kind = int(hit.Kind);
+        row.Size = hit.Size;
+        row.Created = hit.Created;
+        row.Written = hit.Written;
+        rows << FinderRow(row);
+    }
+    const int first = PFList->Items().Count();
+    PFList->Items().AddRows(rows);
+    fitColumns(first, PFList->Items().Count() - 1);
+    UpdateTB();
 }
 
 void TFinderResults::DeleteItem(const QString &path)
@@ -324,15 +335,20 @@ void TFinderResults::LoadList(const QString &fileName)
     setProgressText(Description);
     PFList->setUpdatesEnabled(false);
     PFList->Items().Clear();
+    // The rows go in as one insertion: one by one, each would re-sort the list.
+    QList<TListRow> rows;
+    rows.reserve(content.Rows.size());
     int line = 0;
+    TPacer pacer; // the progress window is drawn a few times a second, not for every line
     for (const TResultRow &row : content.Rows) {
         ++line;
-        if (progress.Shown()) {
+        if (progress.Shown() && (pacer.Due(50) || line == int(content.Rows.size()))) {
             progress.setCaption(caption + QStringLiteral("... Lines: ") + QString::number(line));
             progress.SetPosition(line);
         }
-        PFList->Items().AddRow(FinderRow(row));
+        rows << FinderRow(row);
     }
+    PFList->Items().AddRows(rows);
     PFList->Resort();
     fitColumns(0, PFList->Items().Count() - 1);
     PFList->setUpdatesEnabled(true);

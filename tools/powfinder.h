@@ -75,6 +75,8 @@ public:
     // --- rows ---
     // A row from a hit's facts, at the end of the list (no re-sort).
     void AddItem(const TResultRow &row);
+    // A file with a hit, at the end of the list.
+    void AddItem(const TSearchHit &hit) { AddItems({hit}); }
     // Removes the row of the file (path as the file system has it).
     void DeleteItem(const QString &path);
     // The rows in list order.
@@ -116,7 +118,7 @@ public:
 
     // --- the search's results list ---
     void BeginSearch() override;
-    void AddItem(const TSearchHit &hit) override;
+    void AddItems(const QList<TSearchHit> &hits) override;
     void Progress(const QString &text) override;
     void SetDescription(const QString &description) override { Description = description; }
     int RowCount() const override;

@@ -160,6 +160,51 @@ TEST_F(CoolListTest, SelectionStaysWithItsRowAndChangeNoticesDoNotReenter)
     EXPECT_LT(notices, 5);
 }
 
+// Rows appended to a sorted list (a search's hits, a batch at a time) go to where a stable sort of
+// the whole list puts them: among equal rows, those already there first, then the new ones in the
+// order they came; the selected row goes with its row.
+TEST_F(CoolListTest, RowsAppendedToASortedListLandWhereAStableSortPutsThem)
+{
+    struct Case
+    {
+        const char *Name;
+        int Column;
+        bool Ascending;
+        QList<QStringList> Appended; // caption, path, size, mod
+        QStringList Expected;
+    };
+    const Case cases[] = {
+        {"all_after_the_end", 0, true, {{"d.txt", "/a", "1", "yes"}, {"e.txt", "/a", "1", "yes"}},
+         {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}},
+        {"all_before_the_start", 0, true, {{"0.txt", "/a", "1", "yes"}}, {"0.txt", "a.txt", "b.txt", "c.txt"}},
+        {"between_and_unsorted_among_themselves", 0, true,
+         {{"bb.txt", "/a", "1", "yes"}, {"ab.txt", "/a", "1", "yes"}, {"zz.txt", "/a", "1", "yes"}},
+         {"a.txt", "ab.txt", "b.txt", "bb.txt", "c.txt", "zz.txt"}},
+        {"equal_keys_keep_old_rows_first", 3, true,
+         {{"n1.txt", "/a", "1", " no"}, {"y1.txt", "/a", "1", "yes"}, {"n2.txt", "/a", "1", " no"}},
+         {"c.txt", "a.txt", "n1.txt", "n2.txt", "b.txt", "y1.txt"}},
+        {"descending_sizes", 2, false, {{"s50.txt", "/a", "50", "yes"}, {"s5.txt", "/a", "5", "yes"}},
+         {"a.txt", "s50.txt", "b.txt", "c.txt", "s5.txt"}},
+    };
+    for (const Case &c : cases) {
+        list.Items().Clear();
+        add("b.txt", "/x", "10", "yes");
+        add("c.txt", "/y", "9", " no");
+        add("a.txt", "/z", "100", " no");
+        list.Items().SortRows(c.Column, c.Ascending);
+        const QString selected = list.Items().Row(1).Caption;
+        list.SelectRow(1);
+        QList<TListRow> rows;
+        for (const QStringList &r : c.Appended)
+            rows.append({r[0], r.mid(1), 0, nullptr});
+        list.Items().AddRows(rows);
+        list.Items().SortRows(c.Column, c.Ascending);
+        EXPECT_EQ(captions(), c.Expected) << c.Name;
+        ASSERT_GE(list.SelectedRow(), 0) << c.Name;
+        EXPECT_EQ(list.Items().Row(list.SelectedRow()).Caption, selected) << c.Name;
+    }
+}
+
 TEST_F(CoolListTest, TypedLettersGoToTheSpeedSearchOnly)
 {
     QString typed;

@@ -104,6 +104,62 @@ TEST(Grep, TunedFinderFindsTheSamePlace)
             }
 }
 
+// Without case, the plain search finds the first place where the text equals the needle letter
+// for letter in either case (A-Z and the accented Latin-1 letters), whichever two bytes it looks
+// for first and wherever the match lies against the 16-byte steps of the vector scan: the same
+// place as a search of the folded text.
+TEST(Grep, FinderWithoutCaseFindsTheFoldedPlace)
+{
+    auto fold = [](QByteArray text) {
+        for (char &c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+                c = static_cast<char>(u + 32);
+        }
+        return text;
+    };
+    struct Case
+    {
+        const char *Name;
+        QByteArray Needle;
+        QByteArray Placed; // the needle as the text holds it
+        QByteArray Filler; // repeated before the needle: near misses
+    };
+    const Case cases[] = {
+        {"LowerInUpper", "needle", "NEEDLE", "needl NEEDLx "},
+        {"MixedInMixed", "NeEdLe", "nEeDlE", "Needl neEdl "},
+        {"OneLetter", "q", "Q", "abcdefgh"},
+        {"OneLetterLower", "Q", "q", "ABCDEFGH"},
+        {"Accented", "\xc9t\xc9", "\xe9T\xe9", "\xe9t \xc9x\xe9 "},
+        {"MultiplySignNoLetter", "a\xd7", "A\xd7", "a\xf7 A\xf7 "},
+        {"DigitsAndLetters", "x86-64", "X86-64", "x86_64 X86-6 "},
+        {"RepeatedLetter", "aaab", "AaAB", "aaaAAAaa"},
+        {"LongNeedle", "the quick brown fox jumps", "THE Quick BROWN fox JUMPS", "the quick brown fox jump "},
+    };
+    for (const Case &c : cases) {
+        const QByteArray &needle = c.Needle;
+        for (int before = 0; before <= 40; ++before) {
+            QByteArray text = c.Filler.repeated(4).left(before) + c.Placed + c.Filler.left(before % 7);
+            for (qsizetype rare = 0; rare < needle.size(); rare += std::max<qsizetype>(1, needle.size() / 4)) {
+                TByteCounts counts;
+                counts.fill(1000);
+                counts[static_cast<unsigned char>(needle[rare])] = 0;
+                TBytesFinder finder;
+                finder.Set(needle, false);
+                finder.Tune(counts);
+                const qsizetype expected = fold(text).indexOf(fold(needle));
+                EXPECT_EQ(finder.Find(text.constData(), text.size()), expected)
+                    << c.Name << " after " << before << " rare " << rare;
+                // Cut one byte short of the match: nothing there.
+                if (expected >= 0)
+                    EXPECT_EQ(finder.Find(text.constData(), expected + needle.size() - 1),
+                              fold(text.left(expected + needle.size() - 1)).indexOf(fold(needle)))
+                        << c.Name << " cut after " << before;
+            }
+        }
+    }
+}
+
 // Lines without an expression's required text are passed over by where that text next occurs.
 TEST(Grep, NextCandidateIsTheRequiredText)
 {

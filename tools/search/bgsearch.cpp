@@ -20,6 +20,7 @@ TSearchHost *SearchHost = nullptr;
 namespace {
 const QString StopHint = QStringLiteral("Stop|Stop current search");
 constexpr qint64 StatusInterval = 50; // ms
+constexpr qint64 HitsInterval = 200;  // ms
 }
 
 QString SearchErrorLogName()
@@ -63,16 +64,37 @@ void TBGSearch::run()
     // The first file's progress is always shown, then at most one every StatusInterval: a wait
     // for the user-interface thread per file would bound the search by that thread's speed, and
     // no one reads thousands of file names a second.
-    Engine.OnStatus = [this, pacer = TPacer()](const QString &status) mutable {
+    // Hits go over in batches for the same reason: the first at once, then the ones found
+    // meanwhile every HitsInterval, so that the list grows and paints a few times a second
+    // whatever the number of hits. A paused search and its end hand over what is held back.
+    QList<TSearchHit> pending;
+    TPacer hitsPacer;
+    auto handOver = [this, &pending] {
+        if (pending.isEmpty())
+            return;
+        QList<TSearchHit> hits;
+        hits.swap(pending);
+        if (!Detached)
+            QMetaObject::invokeMethod(this, [this, &hits] { AddHits(hits); }, Qt::BlockingQueuedConnection);
+    };
+    Engine.OnStatus = [this, &pending, &hitsPacer, &handOver, pacer = TPacer()](const QString &status) mutable {
+        if (!pending.isEmpty() && hitsPacer.Due(HitsInterval))
+            handOver();
         if (Detached || !pacer.Due(StatusInterval))
             return;
         QMetaObject::invokeMethod(this, [this, status] { ShowStatus(status); }, Qt::BlockingQueuedConnection);
     };
-    Engine.OnHit = [this](const TSearchHit &hit) {
-        if (!Detached)
-            QMetaObject::invokeMethod(this, [this, hit] { AddHit(hit); }, Qt::BlockingQueuedConnection);
+    Engine.OnHit = [&pending, &hitsPacer, &handOver](const TSearchHit &hit) {
+        pending << hit;
+        if (hitsPacer.Due(HitsInterval))
+            handOver();
     };
+    Engine.OnWaiting = handOver;
     Engine.Run();
+    handOver();
+    Engine.OnStatus = nullptr;
+    Engine.OnHit = nullptr;
+    Engine.OnWaiting = nullptr;
 }
 
 void TBGSearch::ShowStatus(const QString &status)
@@ -85,10 +107,10 @@ void TBGSearch::ShowStatus(const QString &status)
         SearchHost->SearchStatus(status);
 }
 
-void TBGSearch::AddHit(const TSearchHit &hit)
+void TBGSearch::AddHits(const QList<TSearchHit> &hits)
 {
     if (!Detached && SearchResults)
-        SearchResults->AddItem(hit);
+        SearchResults->AddItems(hits);
 }
 
 void TBGSearch::StopAndJoin()

@@ -1,6 +1,7 @@
 // The thread of a multi-file search: runs a TSearchEngine and hands its progress (the first file's,
-// then a few a second), its hits and its end to the user-interface thread by blocking queued
-// calls, so it never touches a window itself.
+// then a few a second), its hits (the first at once, then in batches a few times a second, in the
+// order of the walk) and its end to the user-interface thread by blocking queued calls, so it
+// never touches a window itself.
 // Started by the search dialog and kept in BGSearch until its end step has run there; at most one
 // exists. The main window stops and joins it (StopAndJoin) before its windows go.
 #pragma once
@@ -42,7 +43,7 @@ public:
 
     // Steps on the user-interface thread.
     void ShowStatus(const QString &status);
-    void AddHit(const TSearchHit &hit);
+    void AddHits(const QList<TSearchHit> &hits);
     void Finish();
     void BGDone();
     void FGDone();

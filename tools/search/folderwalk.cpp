@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include <dirent.h>
@@ -28,13 +29,32 @@ QByteArray globOf(QByteArrayView mask)
 
 } // namespace
 
+// A mask made ready once for the names of a whole walk.
+class TMaskMatcher
+{
+public:
+    explicit TMaskMatcher(const QByteArray &mask)
+        : All(mask == "*" || mask == "*.*"), Glob(globOf(mask)), NoExtension(mask.endsWith(".*")),
+          Stem(NoExtension ? globOf(QByteArrayView(mask).first(mask.size() - 2)) : QByteArray())
+    {
+    }
+    bool Matches(const char *name) const
+    {
+        if (All || fnmatch(Glob.constData(), name, 0) == 0)
+            return true;
+        return NoExtension && !std::strchr(name, '.') && fnmatch(Stem.constData(), name, 0) == 0;
+    }
+
+private:
+    bool All; // every name fits
+    QByteArray Glob;
+    bool NoExtension; // "name.*" also fits "name"
+    QByteArray Stem;
+};
+
 bool MatchFileMask(const QByteArray &name, const QByteArray &mask)
 {
-    if (fnmatch(globOf(mask).constData(), name.constData(), 0) == 0)
-        return true;
-    if (mask.endsWith(".*") && !name.contains('.'))
-        return fnmatch(globOf(QByteArrayView(mask).first(mask.size() - 2)).constData(), name.constData(), 0) == 0;
-    return false;
+    return TMaskMatcher(mask).Matches(name.constData());
 }
 
 void TFolderWalk::Walk(const QString &folder, const QString &mask)
@@ -43,11 +63,12 @@ void TFolderWalk::Walk(const QString &folder, const QString &mask)
     if (!root.endsWith('/'))
         root += '/';
     std::vector<std::pair<dev_t, ino_t>> path;
-    walk(root, QFile::encodeName(mask), path);
+    const TMaskMatcher matcher(QFile::encodeName(mask));
+    walk(root, matcher, path);
 }
 
 // False when the walk was stopped.
-bool TFolderWalk::walk(const QByteArray &folder, const QByteArray &mask,
+bool TFolderWalk::walk(const QByteArray &folder, const TMaskMatcher &mask,
                        std::vector<std::pair<dev_t, ino_t>> &path)
 {
     struct stat self;
@@ -81,9 +102,8 @@ bool TFolderWalk::walk(const QByteArray &folder, const QByteArray &mask,
             continue; // a FIFO, device or socket
         }
         if (S_ISREG(mode)) {
-            const QByteArray name(e->d_name);
-            if (MatchFileMask(name, mask))
-                files.push_back(name);
+            if (mask.Matches(e->d_name))
+                files.emplace_back(e->d_name);
         } else if (S_ISDIR(mode) && Subfolders) {
             folders.push_back(QByteArray(e->d_name));
         }

@@ -21,6 +21,8 @@
 // the masks users type mean.
 bool MatchFileMask(const QByteArray &name, const QByteArray &mask);
 
+class TMaskMatcher;
+
 class TFolderWalk
 {
 public:
@@ -33,6 +35,6 @@ public:
     void Walk(const QString &folder, const QString &mask);
 
 private:
-    bool walk(const QByteArray &folder, const QByteArray &mask, std::vector<std::pair<dev_t, ino_t>> &path);
+    bool walk(const QByteArray &folder, const TMaskMatcher &mask, std::vector<std::pair<dev_t, ino_t>> &path);
     bool stopped() const { return Stopped && Stopped(); }
 };

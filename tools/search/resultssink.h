@@ -4,6 +4,7 @@
 
 #include "tools/search/searchengine.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +15,10 @@ public:
 
     // A search begins: the list is emptied, and showing the list must not load older results.
     virtual void BeginSearch() = 0;
-    // A file with a hit, added at the end of the list.
-    virtual void AddItem(const TSearchHit &hit) = 0;
+    // Files with hits, added at the end of the list in the order given, in one insertion: a
+    // search hands its hits over a few times a second, and the list is laid out and painted once
+    // per batch, not once per hit.
+    virtual void AddItems(const QList<TSearchHit> &hits) = 0;
     // The progress line: the file being searched, "Paused....", or the search's description.
     virtual void Progress(const QString &text) = 0;
     // The search ended; the list keeps the description of the search it holds.

@@ -368,7 +368,13 @@ bool TFileTester::testLines(int fd, qsizetype first)
 // The hand-off takes no lock while there is work: files go into a ring of slots, a worker claims
 // the next one by a ticket, and a slot's done mark tells the searching thread that its answer is
 // there. The lock and the condition variables are only for a thread that has to sleep: a worker
-// whose file has not been added yet, or the searching thread waiting for the front file.
+// that found no file to take, or the searching thread waiting for the front file.
+//
+// Waking a thread costs more than testing a small file, so sleeping workers are woken only for a
+// batch of waiting files (WakeBatch per worker already awake), and all of them when the searching
+// thread itself has to wait for their answers or the walk is over. A worker never sleeps while a
+// file waits for it; workers beyond those that the walk keeps busy stay asleep, so more workers
+// than the walk can feed cost nothing.
 class TSearchPool
 {
 public:
@@ -383,6 +389,8 @@ public:
     bool Add(const QString &path);
     // Reports every file still in hand, in order, then ends the workers.
     void Finish();
+    // The walk goes on without adding files: files waiting with no worker awake are taken up.
+    void Tick() { wake(false); }
 
 private:
     struct TJob
@@ -395,10 +403,13 @@ private:
     };
     static constexpr size_t Window = 4096;
     static constexpr size_t Batch = Window / 4;
+    static constexpr size_t WakeBatch = 16;
 
     bool deliver(bool wait); // false once the search is to end
     void work();
     void close();
+    // Wakes sleeping workers for the files not yet taken: one per WakeBatch of them, or all.
+    void wake(bool all);
 
     TSearchEngine &Engine;
     const int MaxWorkers;
@@ -414,6 +425,10 @@ private:
     std::mutex Mutex;
     std::condition_variable WorkReady, JobDone;
     bool Ended = false; // the search is to end (stop)
+    // Files wait with every worker asleep since IdleSince (searching thread only).
+    bool Idle = false;
+    std::chrono::steady_clock::time_point IdleSince;
+    static constexpr std::chrono::milliseconds MaxIdle{2};
 };
 
 bool TSearchPool::Add(const QString &path)
@@ -426,13 +441,41 @@ bool TSearchPool::Add(const QString &path)
             return false;
     Slots[n % Window].Path = path;
     Added.store(n + 1); // publishes the slot
-    if (Sleepers.load() > 0) {
-        { std::lock_guard lock(Mutex); }
-        WorkReady.notify_one();
-    }
-    if (int(Threads.size()) < MaxWorkers && Threads.size() <= n)
+    if (int(Threads.size()) < MaxWorkers && Threads.size() * WakeBatch <= n)
         Threads.emplace_back([this] { work(); });
+    else
+        wake(false);
     return true;
+}
+
+void TSearchPool::wake(bool all)
+{
+    const int sleeping = Sleepers.load();
+    if (sleeping == 0)
+        return;
+    const size_t waiting = Added.load() - std::min(Added.load(), Claimed.load());
+    if (waiting == 0)
+        return;
+    const int awake = int(Threads.size()) - sleeping;
+    if (!all && waiting < WakeBatch * size_t(std::max(1, awake))) {
+        if (awake > 0)
+            return;
+        // No one works on the files waiting: a slow walk keeps them at most a moment.
+        const auto now = std::chrono::steady_clock::now();
+        if (!Idle) {
+            Idle = true;
+            IdleSince = now;
+            return;
+        }
+        if (now - IdleSince < MaxIdle)
+            return;
+    }
+    Idle = false;
+    { std::lock_guard lock(Mutex); }
+    if (all)
+        WorkReady.notify_all();
+    else
+        WorkReady.notify_one();
 }
 
 // Reports the finished files at the front; with wait, waits for the front one first.
@@ -443,6 +486,8 @@ bool TSearchPool::deliver(bool wait)
         if (!job.Done.load(std::memory_order_acquire)) {
             if (!wait)
                 return true;
+            // The answers are wanted now: every file waiting is worth a worker.
+            wake(true);
             // Waits for a run of files, not for each one: the front and the last of the next
             // Batch (the workers take them in order, so the ones between are mostly done too),
             // or for a while when the front is done, so that its hit is not held back long.
@@ -489,11 +534,13 @@ void TSearchPool::work()
                 continue;
             }
             std::unique_lock lock(Mutex);
+            // Counted as asleep before the last look, under the lock the waker takes: a file
+            // added after that look finds this worker counted and wakes it.
             Sleepers.fetch_add(1);
             WorkReady.wait(lock, [&] { return Claimed.load() < Added.load() || Closing.load(); });
             Sleepers.fetch_sub(1);
             ticket = Claimed.load();
-            if (ticket >= Added.load())
+            if (ticket >= Added.load() && Closing.load())
                 return; // closing and nothing left
         }
         TJob &job = Slots[ticket % Window];
@@ -510,6 +557,7 @@ void TSearchPool::work()
 
 void TSearchPool::Finish()
 {
+    wake(true);
     while (!Ended && Delivered < Added.load(std::memory_order_relaxed))
         deliver(true);
     close();
@@ -563,6 +611,8 @@ void TSearchEngine::Resume()
 bool TSearchEngine::poll()
 {
     if (PauseFlag.load() && !StopFlag->load()) {
+        if (OnWaiting && std::this_thread::get_id() == RunThread)
+            OnWaiting();
         std::unique_lock lock(PauseMutex);
         PauseChanged.wait(lock, [this] { return !PauseFlag.load() || StopFlag->load(); });
     }
@@ -573,10 +623,14 @@ void TSearchEngine::Run()
 {
     if (Tester->Silent())
         return; // nothing can match: the walk has nothing to report
+    RunThread = std::this_thread::get_id();
     TSearchPool pool(*this, Workers);
     TFolderWalk walk;
     walk.Subfolders = Req.Subfolders;
-    walk.Stopped = [this] { return poll(); };
+    walk.Stopped = [this, &pool] {
+        pool.Tick();
+        return poll();
+    };
     walk.OnFile = [&pool](const QString &path) { pool.Add(path); };
     for (const QString &folder : std::as_const(Req.Folders)) {
         if (poll())

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 // What the user asked for, as the dialog hands it over.
 struct TSearchRequest
@@ -82,6 +83,9 @@ public:
     // Progress text ("Searching: " and the file), each file with a hit at once.
     std::function<void(const QString &status)> OnStatus;
     std::function<void(const TSearchHit &hit)> OnHit;
+    // The searching thread is about to wait while the search is paused: a caller that holds hits
+    // back hands them over now, so that a paused search shows all it has found.
+    std::function<void()> OnWaiting;
 
     // Walks every folder for every mask; returns when done or stopped.
     void Run();
@@ -122,4 +126,5 @@ private:
     std::atomic<bool> PauseFlag{false};
     std::mutex PauseMutex;
     std::condition_variable PauseChanged;
+    std::thread::id RunThread; // the searching thread, while Run runs
 };

@@ -468,6 +468,15 @@ TEST_F(SearchEngineTest, PauseWaitsUntilResumedOrStopped)
             if (++hits == 1)
                 engine.Pause();
         };
+        // Before it waits, the searching thread says so (a caller holding hits back hands them
+        // over then), once per pause, after the hits reported before the pause.
+        std::atomic<int> waits{0}, hitsAtWait{-1};
+        std::thread::id waitedOn;
+        engine.OnWaiting = [&] {
+            ++waits;
+            hitsAtWait = hits.load();
+            waitedOn = std::this_thread::get_id();
+        };
         std::thread worker([&] { engine.Run(); });
         while (hits == 0)
             std::this_thread::yield();
@@ -478,8 +487,12 @@ TEST_F(SearchEngineTest, PauseWaitsUntilResumedOrStopped)
             engine.Resume();
         else
             engine.Stop();
+        const std::thread::id searching = worker.get_id();
         worker.join();
         EXPECT_EQ(hits, resume ? 5 : 1);
+        EXPECT_EQ(waits, 1);
+        EXPECT_EQ(hitsAtWait, 1);
+        EXPECT_EQ(waitedOn, searching);
     }
 }
 
