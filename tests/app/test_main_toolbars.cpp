@@ -55,12 +55,13 @@ protected:
     void SetUp() override { TBMsg = true; }
     TMainToolbars &start() { return *MainToolbars(MainFormRunTest::start()); }
     // The builder shown by Customize..., with a toolbar made by typing its name.
-    TSetupDlg &builder(TMainToolbars &bars)
+    // The builder shown by Customize..., or nothing when the program made none (the caller asserts).
+    TSetupDlg *builder(TMainToolbars &bars)
     {
         form->RunHandler(QStringLiteral("Customize1Click"));
         TSetupDlg *dlg = bars.Modes.TBMode == QLatin1String("M") ? bars.SetupDlg2.data() : bars.SetupDlg.data();
         EXPECT_TRUE(dlg && dlg->isVisible());
-        return *dlg;
+        return dlg;
     }
     void typeName(const QString &name)
     {
@@ -79,6 +80,10 @@ protected:
     }
     static QList<QToolButton *> buttonsOf(TDToolBar *bar)
     {
+        if (!bar) {
+            ADD_FAILURE() << "no such toolbar";
+            return {};
+        }
         return bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
     }
 };
@@ -101,7 +106,9 @@ TEST_F(MainToolbarsTest, AFirstRunHasAnEmptyLayoutAndTheFixedToolbar)
 TEST_F(MainToolbarsTest, AToolbarMadeWithTheBuilderRunsCommandsAndComesBack)
 {
     TMainToolbars &bars = start();
-    TSetupDlg &dlg = builder(bars);
+    TSetupDlg *shownBuilder = builder(bars);
+    ASSERT_NE(shownBuilder, nullptr);
+    TSetupDlg &dlg = *shownBuilder;
     EXPECT_TRUE(form->ToolbarBuilderMode);
     typeName(QStringLiteral("Mine"));
     dlg.CreateNewToolbar2->click();
@@ -110,7 +117,7 @@ TEST_F(MainToolbarsTest, AToolbarMadeWithTheBuilderRunsCommandsAndComesBack)
     EXPECT_TRUE(mine->isVisible());
     EXPECT_EQ(mine->DockStatus(), dsTop);
     ASSERT_EQ(buttonsOf(mine).size(), 1);
-    EXPECT_EQ(TToolbarBinder::HintOf(buttonsOf(mine)[0]), QStringLiteral("Grrrr!"));
+    EXPECT_EQ(TToolbarBinder::HintOf(buttonsOf(mine).value(0)), QStringLiteral("Grrrr!"));
 
     // "Create a new file" dropped from the palette, then a second toolbar in another case refused.
     ASSERT_TRUE(bars.FilebarDragDrop(mine, paletteButton(dlg, "Create a new file"), QPoint(200, 5)));
@@ -143,24 +150,29 @@ TEST_F(MainToolbarsTest, AToolbarMadeWithTheBuilderRunsCommandsAndComesBack)
     ZorTB *back = again.UserToolbar(QStringLiteral("Mine"));
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(buttonsOf(back).size(), 2);
-    buttonsOf(back)[1]->click();
+    buttonsOf(back).value(1)->click();
     EXPECT_EQ(form->MDIArea->subWindowList().size(), 1);
 }
 
 TEST_F(MainToolbarsTest, EmptyHiddenAndResizedToolbarsComeBackSo)
 {
     TMainToolbars &bars = start();
-    TSetupDlg &dlg = builder(bars);
+    TSetupDlg *shownBuilder = builder(bars);
+    ASSERT_NE(shownBuilder, nullptr);
+    TSetupDlg &dlg = *shownBuilder;
     typeName(QStringLiteral("Empty"));
     dlg.CreateNewToolbar2->click();
     typeName(QStringLiteral("Hidden"));
     dlg.CreateNewToolbar2->click();
     ZorTB *empty = bars.UserToolbar(QStringLiteral("Empty"));
+    ASSERT_NE(empty, nullptr);
     ZorTB *hidden = bars.UserToolbar(QStringLiteral("Hidden"));
+    ASSERT_NE(hidden, nullptr);
     // The placeholder dragged back onto the palette leaves its toolbar and is not saved.
-    dlg.ButtonsDragDrop(dlg.GroupBoxes[0], buttonsOf(empty)[0]);
+    ASSERT_EQ(buttonsOf(empty).size(), 1);
+    dlg.ButtonsDragDrop(dlg.GroupBoxes[0], buttonsOf(empty).value(0));
     ASSERT_TRUE(bars.FilebarDragDrop(hidden, paletteButton(dlg, "Save current file"), QPoint(100, 5)));
-    dlg.ToolbarTitleListBox->setCurrentItem(dlg.ToolbarTitleListBox->findItems("Hidden", Qt::MatchExactly)[0]);
+    dlg.ToolbarTitleListBox->setCurrentItem(dlg.ToolbarTitleListBox->findItems("Hidden", Qt::MatchExactly).value(0));
     dlg.ToolbarTitleListBoxDblClick();
     EXPECT_TRUE(hidden->isHidden());
 
@@ -185,16 +197,20 @@ TEST_F(MainToolbarsTest, EmptyHiddenAndResizedToolbarsComeBackSo)
     EXPECT_EQ(ReadTBModes(ConfigName).TBMode, QStringLiteral("M"));
 
     TMainToolbars &again = start();
-    EXPECT_TRUE(again.UserToolbar(QStringLiteral("Hidden"))->isHidden());
-    EXPECT_EQ(buttonsOf(again.UserToolbar(QStringLiteral("Hidden"))).size(), 2);
-    EXPECT_EQ(buttonsOf(again.UserToolbar(QStringLiteral("Hidden")))[1]->size(), QSize(38, 38));
+    ZorTB *hiddenBack = again.UserToolbar(QStringLiteral("Hidden"));
+    ASSERT_NE(hiddenBack, nullptr);
+    EXPECT_TRUE(hiddenBack->isHidden());
+    ASSERT_EQ(buttonsOf(hiddenBack).size(), 2);
+    EXPECT_EQ(buttonsOf(hiddenBack).value(1)->size(), QSize(38, 38));
     EXPECT_TRUE(buttonsOf(again.UserToolbar(QStringLiteral("Empty"))).isEmpty());
 }
 
 TEST_F(MainToolbarsTest, RenameMovesThePositionAndDeleteTakesItAway)
 {
     TMainToolbars &bars = start();
-    TSetupDlg &dlg = builder(bars);
+    TSetupDlg *shownBuilder = builder(bars);
+    ASSERT_NE(shownBuilder, nullptr);
+    TSetupDlg &dlg = *shownBuilder;
     typeName(QStringLiteral("Old"));
     dlg.CreateNewToolbar2->click();
     typeName(QStringLiteral("Gone"));
@@ -206,7 +222,7 @@ TEST_F(MainToolbarsTest, RenameMovesThePositionAndDeleteTakesItAway)
         store.WriteString(key + QStringLiteral("\\TMainForm.Gone"), QStringLiteral("DockTop"), QStringLiteral("0"));
     }
     const auto select = [&](const char *name) {
-        dlg.ToolbarTitleListBox->setCurrentItem(dlg.ToolbarTitleListBox->findItems(name, Qt::MatchExactly)[0]);
+        dlg.ToolbarTitleListBox->setCurrentItem(dlg.ToolbarTitleListBox->findItems(name, Qt::MatchExactly).value(0));
     };
     select("Old");
     typeName(QStringLiteral("New"));
@@ -234,12 +250,16 @@ TEST_F(MainToolbarsTest, RenameMovesThePositionAndDeleteTakesItAway)
 TEST_F(MainToolbarsTest, ButtonsFollowTheActiveDocument)
 {
     TMainToolbars &bars = start();
-    TSetupDlg &dlg = builder(bars);
+    TSetupDlg *shownBuilder = builder(bars);
+    ASSERT_NE(shownBuilder, nullptr);
+    TSetupDlg &dlg = *shownBuilder;
     typeName(QStringLiteral("Edits"));
     dlg.CreateNewToolbar2->click();
     ZorTB *edits = bars.UserToolbar(QStringLiteral("Edits"));
+    ASSERT_NE(edits, nullptr);
     ASSERT_TRUE(bars.FilebarDragDrop(edits, paletteButton(dlg, "Save current file"), QPoint(100, 5)));
-    QToolButton *save = buttonsOf(edits)[1];
+    QToolButton *save = buttonsOf(edits).value(1);
+    ASSERT_NE(save, nullptr);
     EXPECT_TRUE(save->isEnabled()); // the builder enables every button
     dlg.CloseBtn->click();
     EXPECT_FALSE(save->isEnabled());
@@ -316,6 +336,7 @@ TEST_F(MainToolbarsTest, ABadRecordIsDroppedAndTheOthersKept)
                                                           {QStringLiteral("Hidden"), false},
                                                           {QStringLiteral("Shown"), true}}));
     ZorTB *shown = bars.UserToolbar(QStringLiteral("Shown"));
+    ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->ControlOrder().size(), 3);
     EXPECT_EQ(shown->ControlOrder()[1]->size(), QSize(12, 12));
     EXPECT_FALSE(shown->ControlOrder()[2]->isEnabled()); // Undo without a document
@@ -345,12 +366,13 @@ protected:
     }
     // The builder shown and made active, as after Customize... on a real screen.
     bool wantNotice = false;
-    TSetupDlg &activeBuilder(TMainToolbars &bars)
+    TSetupDlg *activeBuilder(TMainToolbars &bars)
     {
         if (!wantNotice)
             TBMsg = true; // the configuration loaded at start has set it
-        TSetupDlg &dlg = builder(bars);
-        activate(dlg);
+        TSetupDlg *dlg = builder(bars);
+        if (dlg)
+            activate(*dlg);
         return dlg;
     }
     static void activate(QWidget &w)
@@ -395,6 +417,8 @@ protected:
         dlg.CreateNewToolbar2->click();
         ZorTB *bar = bars.UserToolbar(name);
         EXPECT_NE(bar, nullptr);
+        if (!bar)
+            return nullptr;
         int x = 100;
         for (const char *hint : hints) {
             EXPECT_TRUE(bars.FilebarDragDrop(bar, paletteButton(dlg, hint), QPoint(x, 5)));
@@ -426,7 +450,9 @@ TEST_F(MainToolbarsInUse, EveryWayTheBuilderGoesEndsTheBuilderMode)
     TMainToolbars &bars = start();
     for (const Way &way : ways) {
         SCOPED_TRACE(way.Name);
-        TSetupDlg &dlg = activeBuilder(bars);
+        TSetupDlg *shownBuilder = activeBuilder(bars);
+        ASSERT_NE(shownBuilder, nullptr);
+        TSetupDlg &dlg = *shownBuilder;
         ASSERT_TRUE(form->ToolbarBuilderMode);
         const int before = documents();
         form->RunHandler(QStringLiteral("New1Click"));
@@ -439,7 +465,9 @@ TEST_F(MainToolbarsInUse, EveryWayTheBuilderGoesEndsTheBuilderMode)
         EXPECT_EQ(documents(), before + 1);
     }
     // The main window closing takes the builder with it; its toolbars are saved as usual.
-    TSetupDlg &dlg = activeBuilder(bars);
+    TSetupDlg *shownBuilder = activeBuilder(bars);
+    ASSERT_NE(shownBuilder, nullptr);
+    TSetupDlg &dlg = *shownBuilder;
     toolbarWith(bars, dlg, QStringLiteral("Kept"), {"Undo"});
     stop();
     const QList<TTBRec> saved = ReadLayoutFile(layout).Records;
@@ -459,7 +487,9 @@ TEST_F(MainToolbarsInUse, TheNoticeComesOncePerOpeningOfTheBuilder)
         });
     };
     answerOK();
-    TSetupDlg &dlg = activeBuilder(bars);
+    TSetupDlg *shownBuilder = activeBuilder(bars);
+    ASSERT_NE(shownBuilder, nullptr);
+    TSetupDlg &dlg = *shownBuilder;
     // Closing the notice gives the builder back its activation, again and again.
     for (int i = 0; i < 3; ++i) {
         activate(*form);
@@ -485,10 +515,13 @@ TEST_F(MainToolbarsInUse, UserToolbarButtonsRunNothingWhileTheBuilderIsOpen)
     form->RunHandler(QStringLiteral("New1Click"));
     form->RunHandler(QStringLiteral("TileVertical1Click"));
     settle();
-    TSetupDlg &dlg = activeBuilder(bars);
+    TSetupDlg *shownBuilder = activeBuilder(bars);
+    ASSERT_NE(shownBuilder, nullptr);
+    TSetupDlg &dlg = *shownBuilder;
     ZorTB *bar = toolbarWith(bars, dlg, QStringLiteral("Mine"),
                              {"Create a new file", "Cascade", "Tile horizontally",
                               "Arrange window icons at bottom of main window", "Exit", "Tile vertically"});
+    ASSERT_NE(bar, nullptr);
     settle();
     const auto geometries = [this] {
         QList<QRect> rects;
@@ -694,13 +727,16 @@ TEST_F(MainToolbarsInUse, TheBuilderOpensBelowTheFixedToolbarRow)
 TEST_F(MainToolbarsInUse, ALayoutThatCannotBeWrittenIsReportedAndRenameKeepsTheToolbars)
 {
     TMainToolbars &bars = start();
-    TSetupDlg &dlg = activeBuilder(bars);
+    TSetupDlg *shownBuilder = activeBuilder(bars);
+    ASSERT_NE(shownBuilder, nullptr);
+    TSetupDlg &dlg = *shownBuilder;
     ZorTB *mine = toolbarWith(bars, dlg, QStringLiteral("Mine"), {"Undo"});
+    ASSERT_NE(mine, nullptr);
     // A folder where the layout file belongs.
     ASSERT_TRUE(QFile::remove(layout));
     ASSERT_TRUE(QDir().mkpath(layout));
 
-    dlg.ToolbarTitleListBox->setCurrentItem(dlg.ToolbarTitleListBox->findItems("Mine", Qt::MatchExactly)[0]);
+    dlg.ToolbarTitleListBox->setCurrentItem(dlg.ToolbarTitleListBox->findItems("Mine", Qt::MatchExactly).value(0));
     typeName(QStringLiteral("Yours"));
     prompts.pushButton(mbOK);
     dlg.TBRenameBtn->click();
@@ -730,7 +766,9 @@ TEST_F(MainToolbarsInUse, ALayoutThatCannotBeWrittenIsReportedAndRenameKeepsTheT
 TEST_F(MainToolbarsInUse, ToolbarVisibilityOutlivesAMinimizedExit)
 {
     TMainToolbars &bars = start();
-    TSetupDlg &dlg = activeBuilder(bars);
+    TSetupDlg *shownBuilder = activeBuilder(bars);
+    ASSERT_NE(shownBuilder, nullptr);
+    TSetupDlg &dlg = *shownBuilder;
     toolbarWith(bars, dlg, QStringLiteral("Mine"), {});
     dlg.CloseBtn->click();
     bars.PMFilebarPopup(bars.Default);
@@ -755,7 +793,9 @@ TEST_F(MainToolbarsInUse, ToolbarVisibilityOutlivesAMinimizedExit)
     form->showNormal();
     settle();
     EXPECT_TRUE(again.Default->isHidden());
-    EXPECT_FALSE(again.UserToolbar(QStringLiteral("Mine"))->isHidden());
+    ZorTB *mineBack = again.UserToolbar(QStringLiteral("Mine"));
+    ASSERT_NE(mineBack, nullptr);
+    EXPECT_FALSE(mineBack->isHidden());
     EXPECT_FALSE(again.Modes.ByPassVisArray);
 
     // A minimize and restore within a run gives back what was shown.
@@ -766,7 +806,7 @@ TEST_F(MainToolbarsInUse, ToolbarVisibilityOutlivesAMinimizedExit)
     form->showNormal();
     settle();
     EXPECT_FALSE(again.Default->isHidden());
-    EXPECT_FALSE(again.UserToolbar(QStringLiteral("Mine"))->isHidden());
+    EXPECT_FALSE(mineBack->isHidden());
 }
 
 } // namespace
