@@ -440,29 +440,29 @@ TEST_F(FileHistoryTest, LimitDropsTheFileClosedLongestAgoNotTheFirstLine)
     EXPECT_FALSE(paths().contains(doc(50)));
 }
 
-TEST_F(FileHistoryTest, RewritesReplaceTheFileAtomically)
+TEST_F(FileHistoryTest, RewritesKeepTheFileAndItsOtherNames)
 {
     ASSERT_TRUE(history.WriteAll({lineFor(doc(1)), lineFor(doc(2))}));
-    const QByteArray before = readBytes(historyPath());
 
-    // A second name for the old file keeps the old contents: the new file was written beside it and
-    // put in its place, not written over it.
-    const QString oldLink = dir.filePath("old.link");
-    ASSERT_EQ(::link(QFile::encodeName(historyPath()).constData(), QFile::encodeName(oldLink).constData()), 0);
+    // A second name for the file is the same file: it is rewritten in place, so both names see
+    // the new lines.
+    const QString otherName = dir.filePath("old.link");
+    ASSERT_EQ(::link(QFile::encodeName(historyPath()).constData(), QFile::encodeName(otherName).constData()), 0);
     struct stat oldStat {};
     ASSERT_EQ(::stat(QFile::encodeName(historyPath()).constData(), &oldStat), 0);
 
     ASSERT_TRUE(history.Record(lineFor(doc(3))));
     ASSERT_TRUE(history.DeleteFromFile(doc(1)));
 
-    EXPECT_EQ(readBytes(oldLink), before);
+    EXPECT_EQ(readBytes(otherName), readBytes(historyPath()));
     struct stat newStat {};
     ASSERT_EQ(::stat(QFile::encodeName(historyPath()).constData(), &newStat), 0);
-    EXPECT_NE(newStat.st_ino, oldStat.st_ino);
+    EXPECT_EQ(newStat.st_ino, oldStat.st_ino);
+    EXPECT_EQ(newStat.st_nlink, 2u);
     EXPECT_EQ(paths(), QStringList({doc(2), doc(3)}));
 
-    // No temporary file is left behind.
-    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    // No temporary file or safe copy is left behind.
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, QStringList({"old.link", "zorvekfilehistory.ft"}));
 }
 
