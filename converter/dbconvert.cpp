@@ -2,13 +2,13 @@
 
 #include "converter/pxtable.h"
 #include "engine/ansi.h"
+#include "platform/safewrite.h"
 #include "components/listdates.h"
 #include "tools/filehistory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -92,28 +92,6 @@ QList<QByteArray> splitLines(const QByteArray &all)
             lines.append(line);
     }
     return lines;
-}
-
-// Writes and flushes every byte before the file takes the old one's place; on any failure the
-// old file stays as it was. The reason of a failure goes to `error`.
-bool writeWhole(const QString &fileName, const QByteArray &bytes, QString &error)
-{
-    QSaveFile out(fileName);
-    const QString shown = QDir::toNativeSeparators(fileName);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("Unable to create %1: %2").arg(shown, out.errorString());
-        return false;
-    }
-    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError) {
-        error = QStringLiteral("Unable to write %1: %2").arg(shown, out.errorString());
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        error = QStringLiteral("Unable to write %1: %2").arg(shown, out.errorString());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -265,7 +243,7 @@ TTableOutcome ConvertTable(const QString &tablePath)
     for (const QByteArray &line : lines)
         bytes += line + "\r\n";
     QString error;
-    if (!writeWhole(output, bytes, error))
+    if (!WriteFileSafely(output, bytes, &error))
         return fail(error);
     outcome.Lines = int(converted.size()) - outcome.Superseded;
     DeleteTableFiles(tablePath);
