@@ -560,8 +560,11 @@ TEST_F(MainToolbarsInUse, UserToolbarButtonsRunNothingWhileTheBuilderIsOpen)
 TEST_F(MainToolbarsInUse, PageSetupOpensWhileTheBuilderIsOpen)
 {
     TMainToolbars &bars = start();
-    TSetupDlg &dlg = activeBuilder(bars);
+    TSetupDlg *shownBuilder = activeBuilder(bars);
+    ASSERT_NE(shownBuilder, nullptr);
+    TSetupDlg &dlg = *shownBuilder;
     ZorTB *bar = toolbarWith(bars, dlg, QStringLiteral("Mine"), {"Page setup"});
+    ASSERT_NE(bar, nullptr);
     settle();
     ASSERT_TRUE(form->ToolbarBuilderMode);
     const auto fromMenu = [this] {
