@@ -380,7 +380,7 @@ void runBeside(benchmark::State &state, const Query &q, int workers)
             toGrep.push_back(search / grepMs.back());
             if (grepped != hits) {
                 state.SkipWithError(QString("the search and grep found different files (%1 and %2)")
-                                        .arg(hits.size()).arg(grepped.size()).toStdString());
+                                        .arg(hits.size()).arg(grepped.size()).toStdString().c_str());
                 return;
             }
         }
@@ -391,7 +391,7 @@ void runBeside(benchmark::State &state, const Query &q, int workers)
             toRg.push_back(search / rgMs.back());
             if (found != hits) {
                 state.SkipWithError(QString("the search and rg found different files (%1 and %2)")
-                                        .arg(hits.size()).arg(found.size()).toStdString());
+                                        .arg(hits.size()).arg(found.size()).toStdString().c_str());
                 return;
             }
         }
@@ -415,7 +415,7 @@ void runBeside(benchmark::State &state, const Query &q, int workers)
     } else {
         label += " (rg not found: no ripgrep comparison; install the package ripgrep)";
     }
-    state.SetLabel(label.toStdString());
+    state.SetLabel(label.toStdString().c_str());
 }
 
 void BM_SearchBesideGrepAndRg(benchmark::State &state)
@@ -505,7 +505,7 @@ void BM_SearchResultsWindow10000Hits(benchmark::State &state)
         state.SetIterationTime(search / 1000.0);
         rows = results->RowCount();
         if (rows != ManyHits) {
-            state.SkipWithError(QString("the results window lists %1 files, not %2").arg(rows).arg(ManyHits).toStdString());
+            state.SkipWithError(QString("the results window lists %1 files, not %2").arg(rows).arg(ManyHits).toStdString().c_str());
             return;
         }
         clock.restart();

@@ -128,6 +128,12 @@ e2e_end() {
 
 # z_start [ARGS...]: starts the editor and waits for its main window.
 z_start() {
+    z_launch "$@"
+    activate "$MAINWIN"
+}
+
+# z_launch ARGS: z_start without the activation, for a start that shows a modal message box.
+z_launch() {
     ZRUN=$((ZRUN + 1))
     ZLOG="$W/zorvek.$ZRUN.log"
     "$E2E_BIN" "$@" >"$ZLOG" 2>&1 &
@@ -136,7 +142,6 @@ z_start() {
     # The start-up work runs at the first show and paint; wait until the splash is gone.
     wait_until 30 "splash_gone" || e2e_fail "start" "the splash window to close" "it stayed"
     windows_settle
-    activate "$MAINWIN"
 }
 
 # windows_settle: waits until no window comes or goes for half a second (at most 5 s), so that

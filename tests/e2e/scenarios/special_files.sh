@@ -19,11 +19,18 @@ refused() {
     z_alive "$1"
 }
 
-z_start "$F/pipe.txt"
+# File > Open of a name that is refused: the message box, not the main window, has the keys after it.
+open_refused() {
+    activate "$MAINWIN"
+    keys ctrl+o
+    file_dialog '^Open$' "$1" "File > Open of $1"
+}
+
+z_launch "$F/pipe.txt"
 refused "the pipe on the command line"
-z_open "$F/pipe.txt"
+open_refused "$F/pipe.txt"
 refused "the pipe through File > Open"
-z_open /dev/zero
+open_refused /dev/zero
 refused "/dev/zero through File > Open"
 
 z_open "$F/plain.txt"
