@@ -4,7 +4,7 @@
 #include "engine/regularfile.h"
 #include "engine/textfileeditor.h"
 
-#include "common/specialfiles.h"
+#include "common/nonregularfiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

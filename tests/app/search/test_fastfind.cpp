@@ -6,7 +6,7 @@
 #include "../mainwindow_fixture.h"
 #include "search_fixture.h"
 
-#include "common/specialfiles.h"
+#include "common/nonregularfiles.h"
 
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"

@@ -2,7 +2,7 @@
 // with the program's message, without a window for it, and without the program waiting on it.
 #include "app/mainform_run.h"
 
-#include "common/specialfiles.h"
+#include "common/nonregularfiles.h"
 
 #include "components/MRUList.h"
 #include "components/coollist1.h"
