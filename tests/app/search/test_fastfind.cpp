@@ -273,8 +273,11 @@ TEST_F(FastFinderTest, OpensCentredForTypingSearchesWindowsCharactersAndOpensOnA
         form->RunHandler("NewFind1Click");
         ASSERT_NE(FileFinder, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(FileFinder));
-        const QPoint offset = FileFinder->frameGeometry().center() - form->frameGeometry().center();
-        EXPECT_LE(offset.manhattanLength(), 2) << showing;
+        // The window manager frames and places both windows in its own time: read the frames once
+        // they have settled (a wrong placement never does, and fails at the deadline).
+        const auto offset = [&] { return FileFinder->frameGeometry().center() - form->frameGeometry().center(); };
+        (void)QTest::qWaitFor([&] { return offset().manhattanLength() <= 2; }, 10000);
+        EXPECT_LE(offset().manhattanLength(), 2) << showing;
         EXPECT_EQ(QApplication::focusWidget(), FileFinder->Expression) << showing;
         FileFinder->close();
         FileFinder->move(0, 0);
