@@ -365,13 +365,7 @@ void TDToolBar::SetParent(QWidget *form)
     if (FDockStatus != dsFloat && FUserVisible)
         enterArea();
     FPrevDockStatus = FDockStatus;
-    if (FDockStatus == dsFloat) {
-        showWithForm(true);
-    } else {
-        FInternalVisibility = true;
-        QWidget::setVisible(FUserVisible);
-        FInternalVisibility = false;
-    }
+    showForStatus();
     EnableAlign();
     takeHook(this, form);
 }
@@ -492,6 +486,18 @@ void TDToolBar::OwnerFormShown(bool shown)
     FInternalVisibility = true;
     QWidget::setVisible(false);
     FInternalVisibility = false;
+}
+
+// Shows the bar as its status wants: a floating bar with its form, a docked one as the user left it.
+void TDToolBar::showForStatus()
+{
+    if (FDockStatus == dsFloat) {
+        showWithForm(true);
+    } else {
+        FInternalVisibility = true;
+        QWidget::setVisible(FUserVisible);
+        FInternalVisibility = false;
+    }
 }
 
 void TDToolBar::showWithForm(bool mayWait)
@@ -733,13 +739,7 @@ void TDToolBar::moveToStatus(TDockStatus status, bool snap, const QRect *outline
                 area->EnterBar(this, r);
         }
     }
-    if (status == dsFloat) {
-        showWithForm(true);
-    } else {
-        FInternalVisibility = true;
-        QWidget::setVisible(FUserVisible);
-        FInternalVisibility = false;
-    }
+    showForStatus();
     EnableAlign();
     if (focused && focused != this)
         focused->setFocus();

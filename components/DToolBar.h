@@ -228,6 +228,7 @@ private:
     // A floating toolbar shows while its form does and the user has not hidden it; mayWait: while
     // the form's own window is not yet on the screen, it waits for it.
     void showWithForm(bool mayWait);
+    void showForStatus();
     void moveToStatus(TDockStatus status, bool snap, const QRect *outlineInArea);
     void finishStatusChange(TDockStatus previous);
     QRect &dockedRect(TDockStatus side);
