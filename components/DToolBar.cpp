@@ -1096,10 +1096,38 @@ bool TDToolBar::event(QEvent *e)
     case QEvent::WindowActivate:
         setFormActive(true);
         break;
+    case QEvent::Show:
+        FCheckFloatPlace = FDockStatus == dsFloat && isWindow();
+        break;
+    case QEvent::Hide:
+        FCheckFloatPlace = false;
+        break;
+    case QEvent::Move:
+        floatMoved(e->spontaneous());
+        break;
     default:
         break;
     }
     return QWidget::event(e);
+}
+
+// A floating bar keeps its place in FFloatRect, whoever moved it.
+void TDToolBar::floatMoved(bool bySystem)
+{
+    if (FDockStatus != dsFloat || !FLoaded || !isWindow() || !isVisible())
+        return;
+    if (bySystem && FCheckFloatPlace) {
+        FCheckFloatPlace = false;
+        if (pos() != FFloatRect.topLeft()) {
+            // Shown again, a frameless window is framed anew by the window manager, and the first
+            // place X reports can be read inside the new frame (its corner) instead of on the
+            // screen. The bar itself stays where it was put: asking for that place again makes
+            // the system confirm it, so clicks and drags on it work from the right place.
+            move(FFloatRect.topLeft());
+            return;
+        }
+    }
+    FFloatRect.moveTopLeft(pos());
 }
 
 bool TDToolBar::eventFilter(QObject *watched, QEvent *e)

@@ -263,6 +263,8 @@ private:
     bool FInRealign = false;
     bool FRealignPending = false;
     bool FInternalVisibility = false;
+    bool FCheckFloatPlace = false; // shown floating: the system's first word on its place is checked
+    void floatMoved(bool bySystem);
     QPointer<QWidget> FPopUpMenu; // a QMenu
     // press state
     bool FClosePressed = false;

@@ -5,6 +5,7 @@
 #include "components/placement.h"
 #include "components/speedsearch.h"
 #include "components/toolglyphs.h"
+#include "components/windowrect.h"
 #include "components/zorres.h"
 
 #include <QApplication>
@@ -364,8 +365,8 @@ void TToolWindow::PlaceFromSettings()
         QList<QRect> taken;
         for (const QWidget *other : QApplication::topLevelWidgets())
             if (other != this && other->isVisible() && qobject_cast<const TToolWindowFrame *>(other))
-                taken << other->frameGeometry();
-        setGeometry(NearOwner(stored.size().expandedTo(least), owner->frameGeometry(), taken, screens));
+                taken << OuterGeometry(*other);
+        setGeometry(NearOwner(stored.size().expandedTo(least), OuterGeometry(*owner), taken, screens));
         return;
     }
     QRect r = PlaceOnScreen(stored, screens, QSize(DefaultWidth, DefaultHeight));

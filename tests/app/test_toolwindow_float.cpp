@@ -5,6 +5,7 @@
 #include "app/mainform_run.h"
 #include "components/DToolBar.h"
 #include "components/toolwindow.h"
+#include "components/windowrect.h"
 #include "components/windowmgr.h"
 #include "tools/powfinder.h"
 #include "tools/tracker.h"
@@ -55,7 +56,7 @@ protected:
     static bool onTopAtItsMiddle(TDToolBar &bar)
     {
         return QTest::qWaitFor(
-            [&] { return QApplication::topLevelAt(bar.frameGeometry().center()) == &bar; }, 5000);
+            [&] { return QApplication::topLevelAt(OuterGeometry(bar).center()) == &bar; }, 5000);
     }
 };
 
@@ -77,8 +78,8 @@ TEST_P(FloatingToolbarTest, ComesBackAboveItsWindow)
     QTest::mouseDClick(&bar, Qt::LeftButton, {}, free);
     ASSERT_EQ(bar.DockStatus(), dsFloat);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-    bar.move(w->frameGeometry().center() - QPoint(bar.width() / 2, bar.height() / 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry().contains(bar.frameGeometry().center()); }, 5000));
+    bar.move(OuterGeometry(*w).center() - QPoint(bar.width() / 2, bar.height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OuterGeometry(*w).contains(OuterGeometry(bar).center()); }, 5000));
     EXPECT_TRUE(onTopAtItsMiddle(bar)) << "floated, not above its window";
 
     // Closed with its caption's close button, the toolbar goes with it.
@@ -91,7 +92,8 @@ TEST_P(FloatingToolbarTest, ComesBackAboveItsWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar.isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-    ASSERT_TRUE(w->frameGeometry().contains(bar.frameGeometry().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OuterGeometry(*w).contains(OuterGeometry(bar).center()); }, 5000))
+        << "opened again, the toolbar is away from its window";
     EXPECT_TRUE(onTopAtItsMiddle(bar)) << "opened again, the toolbar is under its window";
 
     f.raise();
