@@ -160,6 +160,11 @@ std::vector<FailCase> failCases()
 
 class FailingWrite : public ::testing::TestWithParam<FailCase>
 {
+protected:
+    // A temporary folder of the test's own: a safe copy left behind is this writer's, never one of
+    // another test running beside it.
+    QTemporaryDir FTemp;
+    ScopedEnv FTempEnv{"TMPDIR", QFile::encodeName(FTemp.path())};
 };
 
 TEST_P(FailingWrite, IsReportedAndKeepsTheOldFileWithNoTemporaryLeft)
