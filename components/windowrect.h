@@ -1,18 +1,31 @@
 // The rectangle a top-level window covers on the screen, as placement and hit tests need it.
 #pragma once
 
+#include "platform/windowframe.h"
+
 #include <QRect>
 #include <QWidget>
+#include <QWindow>
 
-// X reports the window manager's frame in its own time: the margins read while a window is being
-// framed can be those of a frame not yet grown to it (a frame rectangle that does not hold the
-// window), and a frameless window has no frame at all. Either way the window's own rectangle is
-// the truth.
+// The window manager's frame round a top-level window: as the window system says it now where it
+// can, else as Qt last read it (see platform/windowframe.h); none for a frameless window.
+inline QMargins FrameMarginsOf(const QWidget &w)
+{
+    if (!w.isWindow() || w.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    if (const QWindow *window = w.windowHandle())
+        if (const std::optional<QMargins> extents = WindowFrameExtents(*window))
+            return *extents;
+    const QRect client = w.geometry(), frame = w.frameGeometry();
+    // A frame that does not hold the window was read while it was being made: no frame yet.
+    if (!frame.contains(client))
+        return {};
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// The window with its frame.
 inline QRect OuterGeometry(const QWidget &w)
 {
-    const QRect client = w.geometry();
-    if (!w.isWindow() || w.windowFlags().testFlag(Qt::FramelessWindowHint))
-        return client;
-    const QRect frame = w.frameGeometry();
-    return frame.contains(client) ? frame : client;
+    return w.geometry().marginsAdded(FrameMarginsOf(w));
 }

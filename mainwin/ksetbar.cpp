@@ -2,6 +2,7 @@
 
 #include "components/dialoghelp.h"
 #include "components/placement.h"
+#include "components/windowrect.h"
 #include "components/zorres.h"
 #include "config/settings.h"
 #include "mainwin/tbbinder.h"
@@ -455,13 +456,13 @@ void TSetupDlg::PlaceOverOwner()
         return;
     // Until the window system has framed the builder (its first showing), it gets the frame its
     // owner has.
-    const QWidget &framed = frameGeometry() != geometry() ? static_cast<const QWidget &>(*this) : *owner;
-    const QMargins margins = MarginsOf(framed.frameGeometry(), framed.geometry());
+    const QMargins own = FrameMarginsOf(*this);
+    const QMargins margins = own.isNull() ? FrameMarginsOf(*owner) : own;
     QList<QRect> areas;
     for (const QScreen *screen : QGuiApplication::screens())
         areas << screen->availableGeometry();
     const TToolbarMetrics bar = FHost.DefaultToolbarMetrics();
-    const QRect frame = BuilderFrame(size().grownBy(margins), owner->frameGeometry(), bar.ControlHeight, bar.LRSpace, areas);
+    const QRect frame = BuilderFrame(size().grownBy(margins), OuterGeometry(*owner), bar.ControlHeight, bar.LRSpace, areas);
     // The client rectangle is what the window system is told: it puts the frame around it.
     setGeometry(ClientOfFrame(frame, margins));
 }

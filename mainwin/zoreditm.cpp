@@ -2,6 +2,7 @@
 
 #include "components/MRUList.h"
 #include "components/placement.h"
+#include "components/windowrect.h"
 #include "components/zorres.h"
 #include "config/kconfig.h"
 #include "config/settings.h"
@@ -467,12 +468,6 @@ QList<QRect> availableAreas()
     return areas;
 }
 
-// The decoration the window system puts around the client (none until the window is mapped).
-QMargins frameMargins(const QWidget &w)
-{
-    return MarginsOf(w.frameGeometry(), w.geometry());
-}
-
 } // namespace
 
 // Run at the first show, when the window system's decoration is not known yet, and again once it
@@ -481,7 +476,7 @@ void TMainForm::placeFromSettings()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
-    const QMargins m = frameMargins(*this);
+    const QMargins m = FrameMarginsOf(*this);
     const QSize extra(m.left() + m.right(), m.top() + m.bottom());
     const bool sized = MainPlacement && MainPlacement->Right > MainPlacement->Left
                        && MainPlacement->Bottom > MainPlacement->Top;
@@ -501,7 +496,7 @@ void TMainForm::keepFrameOnScreen()
     // paint: until then the frame would stand higher and further left by the decoration's size.
     if (!FramePlacementPending)
         return;
-    if (frameMargins(*this).isNull()) {
+    if (FrameMarginsOf(*this).isNull()) {
         // Told a little after the map, or never by a window manager that draws no frame.
         if (++FrameChecks < 40)
             QTimer::singleShot(50, this, [this] { keepFrameOnScreen(); });

@@ -1,4 +1,5 @@
 #include "tools/zorfilefind.h"
+#include "components/windowrect.h"
 
 #include "config/settings.h"
 #include "platform/grep.h"
@@ -365,7 +366,7 @@ void TFileFinder::FormShow()
     }
     SetControlData();
     if (const QWidget *main = MainForm(); main && main->isVisible())
-        move(CentredOn(frameGeometry().size(), main->frameGeometry(), main->screen()->availableGeometry()));
+        move(CentredOn(OuterGeometry(*this).size(), OuterGeometry(*main), main->screen()->availableGeometry()));
     Expression->setFocus(Qt::OtherFocusReason);
 }
 

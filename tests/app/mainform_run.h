@@ -3,6 +3,7 @@
 #pragma once
 
 #include "testhome.h"
+#include "windowsettle.h"
 
 #include "components/toolwindow.h"
 #include "config/settings.h"
@@ -50,17 +51,13 @@ protected:
         form->InstallDocuments();
         form->InstallCommands();
         form->show();
-        // On a real display the window manager decorates the window before the user sees it.
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-            (void)QTest::qWaitFor([this] { return form->frameGeometry() != form->geometry(); }, 1000);
-            QTest::qWait(50);
-        }
+        // On a real display the window manager frames the window before the user sees it, and the
+        // first paint places it again by that frame.
+        EXPECT_TRUE(WaitForWindowSettled(*form)) << "the main window was never framed and placed";
         form->FormActivate();
         form->FormPaint();
         settle();
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            QTest::qWait(300);
+        EXPECT_TRUE(WaitForWindowSettled(*form)) << "the main window was never placed by its frame";
         return *form;
     }
     // The program's end: the main window closes, its settings are saved.

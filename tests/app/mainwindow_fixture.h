@@ -4,6 +4,7 @@
 #pragma once
 
 #include "testhome.h"
+#include "windowsettle.h"
 
 #include "config/settings.h"
 #include "engine/editorwidget.h"
@@ -64,8 +65,11 @@ protected:
         form->Documents->Services.PlaySystemSound = [this](int n) { sounds << n; };
         form->resize(800, 600);
         form->show();
+        // The window manager frames it and gives it the keys, as after the user's click on it.
+        ASSERT_TRUE(WaitForWindowSettled(*form));
+        form->activateWindow();
         QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 10000));
     }
 
     // The main window gone, its documents closed unsaved.

@@ -194,13 +194,13 @@ using WindowPlacementTest = MainFormRunTest;
 TEST_F(WindowPlacementTest, FirstStartShowsTheWholeFrameInsideTheScreen)
 {
     TMainForm &f = start();
-    EXPECT_TRUE(available().contains(f.frameGeometry())) << "frame off the available area";
-    EXPECT_EQ(f.frameGeometry().center(), available().center()); // centred, not at the corner
+    EXPECT_TRUE(available().contains(OuterGeometry(f))) << "frame off the available area";
+    EXPECT_EQ(OuterGeometry(f).center(), available().center()); // centred, not at the corner
     stop();
     // The place the user had is the place the next start takes.
     TMainForm &again = start();
-    EXPECT_TRUE(available().contains(again.frameGeometry()));
-    EXPECT_EQ(again.frameGeometry().center(), available().center());
+    EXPECT_TRUE(available().contains(OuterGeometry(again)));
+    EXPECT_EQ(OuterGeometry(again).center(), available().center());
 }
 
 TEST_F(WindowPlacementTest, StoredPlaceComesBackAndOffScreenPlacesAreBroughtBack)
@@ -242,6 +242,7 @@ TEST_F(WindowPlacementTest, EveryNewDocumentWindowFitsInsideTheWorkspace)
     Maximize = false;
     TMainForm &f = start();
     f.resize(700, 500);
+    ASSERT_TRUE(WaitForWindowSettled(f));
     settle();
     QMdiArea *area = f.findChild<QMdiArea *>();
     ASSERT_NE(area, nullptr);

@@ -5,6 +5,7 @@
 // result opening it.
 #include "../mainwindow_fixture.h"
 #include "search_fixture.h"
+#include "../windowsettle.h"
 
 #include "common/nonregularfiles.h"
 
@@ -269,13 +270,14 @@ TEST_F(FastFinderTest, OpensCentredForTypingSearchesWindowsCharactersAndOpensOnA
 {
     // Shown again after being closed elsewhere: centred on the main window each time.
     form->move(20, 10);
+    ASSERT_TRUE(WaitForWindowSettled(*form));
     for (int showing = 0; showing < 2; ++showing) {
         form->RunHandler("NewFind1Click");
         ASSERT_NE(FileFinder, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(FileFinder));
         // The window manager frames and places both windows in its own time: read the frames once
         // they have settled (a wrong placement never does, and fails at the deadline).
-        const auto offset = [&] { return FileFinder->frameGeometry().center() - form->frameGeometry().center(); };
+        const auto offset = [&] { return OuterGeometry(*FileFinder).center() - OuterGeometry(*form).center(); };
         (void)QTest::qWaitFor([&] { return offset().manhattanLength() <= 2; }, 10000);
         EXPECT_LE(offset().manhattanLength(), 2) << showing;
         EXPECT_EQ(QApplication::focusWidget(), FileFinder->Expression) << showing;
