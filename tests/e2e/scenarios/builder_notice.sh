@@ -40,7 +40,9 @@ stays_away '^Toolbar Builder Information$' 2 "the notice in the next run"
 activate "$builder"
 keys alt+c
 expect_no_window "^Customize Zorvek's Toolbars$" "the builder closed in the next run"
-# A key pressed once the builder has closed reaches the main window, with no click first: File >
-# Exit (Alt+X) ends the editor.
+# Once the builder has closed the main window has the keys again, with no click first (seen as the
+# user sees it: the window system makes it the active window), and File > Exit (Alt+X) ends the editor.
+wait_until "$E2E_TIMEOUT" is_active "$MAINWIN" ||
+    e2e_fail "the builder closed" "the main window active again" "$(caption_of "$(xdotool getactivewindow 2>/dev/null)") active"
 xdotool key alt+x
 z_wait_exit
