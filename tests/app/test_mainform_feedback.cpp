@@ -121,18 +121,25 @@ TEST_F(FeedbackTest, PanelsComeBackWhenTheKeysCloseTheLastMenu)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 2000));
         editorOf(child)->setFocus();
         settle();
+        // The user sees each menu before the next key: the window system has shown it (its
+        // activation of the menu done), so no late activation event ends the bar's keyboard mode
+        // after the menus have closed and clears the hint in the program's place.
         QTest::keyClick(target(), Qt::Key_F, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file, 5000));
         if (c.Submenu) {
             QTest::keyClick(target(), Qt::Key_T);
-            ASSERT_TRUE(QTest::qWaitFor([exportMenu] { return exportMenu->isVisible(); }, 2000));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(exportMenu, 5000));
         }
+        // No event is handled between the Escapes: as fast as the keys come.
         for (int i = 0; i < c.Escapes; ++i)
             QTest::keyClick(target(), Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
-        EXPECT_TRUE(QTest::qWaitFor([&f] { return f.Panel1->currentMessage().isEmpty() && panelsShown(f); }, 2000))
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return f.Panel1->currentMessage().isEmpty() && panelsShown(f); }, 5000))
             << "the bar still shows \"" << f.Panel1->currentMessage().toStdString() << "\"";
         EXPECT_EQ(f.Panel2->text(), QStringLiteral("1:1"));
+        // Still the window with the keys: had it lost them, the bar would have left its keyboard
+        // mode and dropped the hint by itself, and nothing above would have been shown.
+        EXPECT_EQ(QApplication::activeWindow(), &f);
         // Out of the menu bar's keyboard mode before the next case.
         if (!editorOf(child)->hasFocus())
             QTest::keyClick(target(), Qt::Key_Escape);
