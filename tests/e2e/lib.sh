@@ -361,9 +361,11 @@ bytes_of() { od -An -c -N "${2:-120}" "$1" | tr -s ' ' | tr '\n' ' '; }
 
 # clipboard_text [SELECTION]: prints what the program offers as the X selection (CLIPBOARD unless
 # named, e.g. PRIMARY) as UTF-8 text; fails when nobody owns it or no answer comes within 5 s. A
-# small X client through libX11 (python3's ctypes): the scenarios need no clipboard tool.
+# small X client through libX11 (python3's ctypes): the scenarios need no clipboard tool. The
+# system's python starts at once, where a wrapper on the PATH may take seconds on a busy machine.
+E2E_PYTHON=${E2E_PYTHON:-$(command -v /usr/bin/python3 || command -v python3)}
 clipboard_text() {
-    python3 - "${1:-CLIPBOARD}" <<'PYEOF'
+    "$E2E_PYTHON" - "${1:-CLIPBOARD}" <<'PYEOF'
 import ctypes, sys, time
 from ctypes import POINTER, byref, c_char_p, c_int, c_long, c_ubyte, c_uint, c_ulong, c_void_p
 x = ctypes.CDLL("libX11.so.6")

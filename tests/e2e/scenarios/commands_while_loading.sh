@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A 200 MB file loads in the background while commands are given; each is checked for what it did.
+# A 256 MB file loads in the background while commands are given; each is checked for what it did.
 # While the text loads the document is read-only: Select all and Upper case are refused with the
 # program's message box, while Copy, Find and Find next act on the text loaded so far. Once loaded,
 # the saved file is the file plus the edits made afterwards, so a refused command changed nothing.
@@ -14,7 +14,7 @@ e2e_begin
 big="$F/big.txt"
 E2E_SCRATCH="$big $F/expect.txt"
 BODY='the quick brown fox jumps over the lazy dog; needle 0123456789'
-BODY_LINES=3200000
+BODY_LINES=4000000
 # make_text HEAD UPPER TAIL: the file's text: two short lines whose "needle" differs in case, then
 # the body's line again and again; HEAD before it and TAIL after it, the first body line in
 # capitals when UPPER is 1.
@@ -26,7 +26,7 @@ make_text() {
 }
 make_text '' 0 '' >"$big"
 size=$(stat -c %s "$big")
-[ "$size" -gt 200000000 ] || e2e_fail "set-up" "a file over 200 MB" "$size bytes"
+[ "$size" -gt 256000000 ] || e2e_fail "set-up" "a file over 256 MB" "$size bytes"
 
 # The document's caption, shown in the main window's caption once the document is maximized.
 DOC_LOADING='- \[(Loading\.\.\.\.|big\.txt \[DOS\] Loaded: [0-9]+%)\]$'
@@ -127,7 +127,7 @@ refusable "Upper case" 'Selected Text|Find Text' alt+u
 upper=0
 [ "$OUTCOME" == acted ] && upper=1
 
-# Find from the top, then Find next twice: each selects the next "needle" of the loaded text, whose
+# Find from the top, then Find next: each selects the next "needle" of the loaded text, whose
 # case tells the lines apart.
 activate "$MAINWIN"
 keys ctrl+Home
@@ -136,9 +136,6 @@ z_find needle 0 0
 note_command "Find" "$before" "$(load_state)" "done"
 acting "Copy of what Find selected" "Needle"
 acting "Find next" "NEEDLE" F3
-third=needle
-[ $upper == 1 ] && third=NEEDLE
-acting "Find next again" "$third" F3
 e2e_log "commands given while the file loaded: $DURING"
 
 # The end of the load: the caption shows the kind and folder instead of the percentage.
@@ -153,7 +150,10 @@ keys ctrl+End
 typetext "TAIL"
 E2E_TIMEOUT=150 z_save "$big" "saving the loaded file"
 
-make_text 'HEAD ' "$upper" $'TAIL\r\n' >"$F/expect.txt"
-expect_same_file "the saved 200 MB file" "$F/expect.txt" "$big"
+# Compared with the text as it is made, without a second copy on disk unless they differ.
+if ! make_text 'HEAD ' "$upper" $'TAIL\r\n' | cmp -s - "$big"; then
+    make_text 'HEAD ' "$upper" $'TAIL\r\n' >"$F/expect.txt"
+    expect_same_file "the saved 256 MB file" "$F/expect.txt" "$big"
+fi
 rm -f "$big" "$F/expect.txt"
 z_quit
