@@ -12,7 +12,7 @@ packages=(
   pxlib-dev tango-icon-theme
   fonts-dejavu-core xdg-utils ripgrep
   clang libclang-rt-14-dev lld
-  xvfb openbox xdotool x11-utils imagemagick poppler-utils
+  xvfb openbox xdotool x11-utils imagemagick poppler-utils python3
 )
 
 missing=()

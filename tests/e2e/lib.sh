@@ -357,6 +357,77 @@ file_stamp() { stat -c '%.9Y.%s' "$1" 2>/dev/null || echo none; }
 # hexdump of the first bytes of a file, for messages.
 bytes_of() { od -An -c -N "${2:-120}" "$1" | tr -s ' ' | tr '\n' ' '; }
 
+# ---- clipboard -----------------------------------------------------------------------------------
+
+# clipboard_text [SELECTION]: prints what the program offers as the X selection (CLIPBOARD unless
+# named, e.g. PRIMARY) as UTF-8 text; fails when nobody owns it or no answer comes within 5 s. A
+# small X client through libX11 (python3's ctypes): the scenarios need no clipboard tool. The
+# system's python starts at once, where a wrapper on the PATH may take seconds on a busy machine.
+E2E_PYTHON=${E2E_PYTHON:-$(command -v /usr/bin/python3 || command -v python3)}
+clipboard_text() {
+    "$E2E_PYTHON" - "${1:-CLIPBOARD}" <<'PYEOF'
+import ctypes, sys, time
+from ctypes import POINTER, byref, c_char_p, c_int, c_long, c_ubyte, c_uint, c_ulong, c_void_p
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = c_void_p
+x.XOpenDisplay.argtypes = [c_char_p]
+x.XDefaultRootWindow.restype = c_ulong
+x.XDefaultRootWindow.argtypes = [c_void_p]
+x.XInternAtom.restype = c_ulong
+x.XInternAtom.argtypes = [c_void_p, c_char_p, c_int]
+x.XCreateSimpleWindow.restype = c_ulong
+x.XCreateSimpleWindow.argtypes = [c_void_p, c_ulong, c_int, c_int, c_uint, c_uint, c_uint, c_ulong, c_ulong]
+x.XConvertSelection.argtypes = [c_void_p, c_ulong, c_ulong, c_ulong, c_ulong, c_ulong]
+x.XFlush.argtypes = [c_void_p]
+x.XPending.argtypes = [c_void_p]
+x.XNextEvent.argtypes = [c_void_p, c_void_p]
+x.XGetWindowProperty.argtypes = [c_void_p, c_ulong, c_ulong, c_long, c_long, c_int, c_ulong, POINTER(c_ulong),
+                                 POINTER(c_int), POINTER(c_ulong), POINTER(c_ulong), POINTER(POINTER(c_ubyte))]
+x.XCloseDisplay.argtypes = [c_void_p]
+
+class SelectionEvent(ctypes.Structure):
+    _fields_ = [("type", c_int), ("serial", c_ulong), ("send_event", c_int), ("display", c_void_p),
+                ("requestor", c_ulong), ("selection", c_ulong), ("target", c_ulong), ("property", c_ulong),
+                ("time", c_ulong)]
+
+SELECTION_NOTIFY = 31
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(2)
+w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
+prop = x.XInternAtom(d, b"E2E_SELECTION", 0)
+x.XConvertSelection(d, x.XInternAtom(d, sys.argv[1].encode(), 0), x.XInternAtom(d, b"UTF8_STRING", 0), prop, w, 0)
+x.XFlush(d)
+event = (c_long * 24)()
+end = time.monotonic() + 5
+while True:
+    if x.XPending(d):
+        x.XNextEvent(d, event)
+        notify = SelectionEvent.from_buffer(event)
+        if notify.type == SELECTION_NOTIFY:
+            break
+    elif time.monotonic() > end:
+        sys.exit(3)
+    else:
+        time.sleep(0.02)
+if notify.property == 0:
+    sys.exit(1)
+kind, fmt, count, rest = c_ulong(), c_int(), c_ulong(), c_ulong()
+data = POINTER(c_ubyte)()
+x.XGetWindowProperty(d, w, prop, 0, 1 << 24, 1, 0, byref(kind), byref(fmt), byref(count), byref(rest), byref(data))
+sys.stdout.buffer.write(ctypes.string_at(data, count.value) if data else b"")
+x.XCloseDisplay(d)
+PYEOF
+}
+
+# expect_clipboard TEXT WHAT: the clipboard comes to hold exactly the text (a copy is written when
+# the program has handled the key).
+expect_clipboard() {
+    wait_until "$E2E_TIMEOUT" clipboard_is "$1" ||
+        e2e_fail "$2" "the clipboard holding \"$1\"" "\"$(clipboard_text | head -c 200)\""
+}
+clipboard_is() { [ "$(clipboard_text 2>/dev/null)" == "$1" ]; }
+
 # ---- editor commands a user gives ----------------------------------------------------------------
 
 # file_dialog CAPTION PATH WHAT: types a full path into the file dialog with that caption and
