@@ -94,7 +94,9 @@ public:
     bool SearchFile(const QString &path, TSearchHit &hit);
 
     // Files read and tested at once by Run (at least 1); by default one per core.
-    void SetWorkers(int count) { Workers = std::max(1, count); }
+    // At most one worker a processor: more only take turns with the walk and with each other, and
+    // search slower than fewer.
+    void SetWorkers(int count) { Workers = std::clamp(count, 1, int(std::max(1u, std::thread::hardware_concurrency()))); }
 
     void Stop();
     bool StopRequested() const { return StopFlag->load(); }
