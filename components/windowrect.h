@@ -1,6 +1,7 @@
 // The rectangle a top-level window covers on the screen, as placement and hit tests need it.
 #pragma once
 
+#include "components/placement.h"
 #include "platform/windowframe.h"
 
 #include <QRect>
@@ -20,8 +21,7 @@ inline QMargins FrameMarginsOf(const QWidget &w)
     // A frame that does not hold the window was read while it was being made: no frame yet.
     if (!frame.contains(client))
         return {};
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
+    return MarginsOf(frame, client);
 }
 
 // The window with its frame.
