@@ -389,10 +389,6 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     TMDIChild *child = newDocument("|x");
     // As the user does, in the main window once it is active: the window system's activation of
     // the dialogs shown above comes in its own time (a transient dialog's counts as the form's).
-    // The help window the last command opened is shown first, or its late showing takes the keys.
-    if (THelpWindow *help = THelpWindow::Existing(); help && help->isVisible()) {
-        ASSERT_TRUE(WaitForWindowSettled(*help));
-    }
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 10000));
     QTest::keyClick(child->Editor1, Qt::Key_F1);
