@@ -14,16 +14,21 @@
 #include "platform/prompts.h"
 #include "platform/registry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class MainFormRunTest : public HomeTestOf<>
@@ -72,6 +77,22 @@ protected:
         form.reset();
         settle();
         ResetSettings(); // the next start reads everything back from the store
+    }
+    // Once the real file dialog the next command opens is up: `act` on it and its name box, as the
+    // user types there. A dialog without the box is rejected.
+    static void withFileNameBox(std::function<void(QFileDialog &, QLineEdit &)> act)
+    {
+        QTimer::singleShot(0, [act = std::move(act)] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!box) {
+                dialog->reject();
+                return;
+            }
+            act(*dialog, *box);
+        });
     }
     static void settle()
     {

@@ -497,23 +497,15 @@ TEST_F(FeedbackTest, OpenAsksToCreateATypedNewFile)
             QTest::keyClick(box, Qt::Key_Escape); // some other message
         });
     };
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!box) {
-            dialog->reject();
-            return;
-        }
-        QTest::keyClicks(box, QStringLiteral("fresh.txt"));
+    withFileNameBox([&](QFileDialog &dialog, QLineEdit &box) {
+        QTest::keyClicks(&box, QStringLiteral("fresh.txt"));
         answer("&No");
-        QTest::keyClick(box, Qt::Key_Return);
-        dialogStayed = QApplication::activeModalWidget() == dialog && dialog->isVisible();
+        QTest::keyClick(&box, Qt::Key_Return);
+        dialogStayed = QApplication::activeModalWidget() == &dialog && dialog.isVisible();
         answer("&Yes");
-        QTest::keyClick(box, Qt::Key_Return);
-        if (dialog->isVisible())
-            dialog->reject();
+        QTest::keyClick(&box, Qt::Key_Return);
+        if (dialog.isVisible())
+            dialog.reject();
     });
     QApplication::setActiveWindow(&f);
     QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);

@@ -230,17 +230,9 @@ TEST_F(OpenDialogTest, PipeTypedIntoTheOpenDialogIsRefused)
     TPromptsScope dialogs(real);
     QStringList messages;
     bool typed = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!box) {
-            dialog->reject();
-            return;
-        }
+    withFileNameBox([&](QFileDialog &dialog, QLineEdit &box) {
         typed = true;
-        QTest::keyClicks(box, QStringLiteral("pipe.txt"));
+        QTest::keyClicks(&box, QStringLiteral("pipe.txt"));
         // The message that follows the dialog is read and closed with its button.
         QTimer::singleShot(0, [&] {
             auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -252,9 +244,9 @@ TEST_F(OpenDialogTest, PipeTypedIntoTheOpenDialogIsRefused)
             else
                 message->reject();
         });
-        QTest::keyClick(box, Qt::Key_Return);
-        if (dialog->isVisible())
-            dialog->reject();
+        QTest::keyClick(&box, Qt::Key_Return);
+        if (dialog.isVisible())
+            dialog.reject();
     });
     THangWatchdog watchdog("the open dialog", files.Pipes());
     QApplication::setActiveWindow(&f);
