@@ -68,6 +68,17 @@ QByteArray payloadOf(qsizetype size, char fill)
     return p;
 }
 
+// What a writer that reports by exception tells the user: empty when it threw nothing.
+QString messageOf(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return QString();
+}
+
 const Writer Writers[] = {
     {"one-shot",
      [](const QString &path, const QByteArray &payload) {
@@ -96,16 +107,13 @@ const Writer Writers[] = {
          // The store's own last try, at its end, tells the user too: answered here.
          TScriptedPrompts prompts;
          TPromptsScope scope(prompts);
-         try {
+         return messageOf([&] {
              TRegIniStore store;
              // The store's lock file must fit under the limit too: the old store is made larger.
              store.WriteString(QStringLiteral("Software\\Test"), QStringLiteral("Filler"), QString(400, QLatin1Char('f')));
              store.WriteString(QStringLiteral("Software\\Test"), QStringLiteral("Value"), QString::fromLatin1(payload));
              store.Flush();
-         } catch (const std::exception &e) {
-             return QString::fromLocal8Bit(e.what());
-         }
-         return QString();
+         });
      }},
     {"desktop shortcut",
      [](const QString &path, const QByteArray &payload) {
@@ -113,12 +121,7 @@ const Writer Writers[] = {
          link.Description = QString::fromLatin1(payload);
          link.Target = QStringLiteral("/opt/zorvek/zorvek32");
          link.SetFileName(path);
-         try {
-             link.Save();
-         } catch (const std::exception &e) {
-             return QString::fromLocal8Bit(e.what());
-         }
-         return QString();
+         return messageOf([&] { link.Save(); });
      }},
     {"speller word list",
      [](const QString &path, const QByteArray &payload) {
