@@ -8,6 +8,7 @@
 #include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/windowremap.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -20,6 +21,7 @@
 int main(int argc, char **argv)
 {
     TGuardedApplication app(argc, argv);
+    InstallWindowRemapGuard();
     ApplyApplicationDefaults();
     const QStringList args = QCoreApplication::arguments().mid(1);
 

@@ -101,6 +101,7 @@ e2e_xserver() {
     export DISPLAY=":$(head -1 "$fifo")"
     openbox --sm-disable >"$W/openbox.log" 2>&1 &
     WM_PID=$!
+    export ZORVEK_TEST_WM_PID=$WM_PID # window tests that make the window manager fall behind
     for ((n = 0; n < 100; n++)); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.05
