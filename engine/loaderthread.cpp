@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+
+#include <chrono>
 #include <utility>
 
 TFileLoader::TFileLoader(TFileKind kind, const QString &fileName, TLoaderClient &client,
@@ -37,9 +39,33 @@ void TFileLoader::sync(F step)
         Qt::BlockingQueuedConnection);
 }
 
+void TFileLoader::LimitSteps(int steps)
+{
+    {
+        const std::lock_guard lock(stepMutex_);
+        stepsLeft_ = steps;
+    }
+    stepGiven_.notify_all();
+}
+
+void TFileLoader::awaitStep()
+{
+    std::unique_lock lock(stepMutex_);
+    // A stop can also come through the shared flag alone, which nobody signals: it is looked at
+    // again now and then.
+    while (stepsLeft_ == 0 && keepLoading_->load(std::memory_order_acquire))
+        stepGiven_.wait_for(lock, std::chrono::milliseconds(20));
+    if (stepsLeft_ > 0)
+        --stepsLeft_;
+}
+
 bool TFileLoader::Stop()
 {
     keepLoading_->store(false, std::memory_order_release);
+    {
+        const std::lock_guard lock(stepMutex_); // a waiter is either before its check or waiting
+    }
+    stepGiven_.notify_all(); // a loader waiting for a step sees the stop now
     client_ = nullptr;
     if (inStep_)
         return false;
@@ -73,8 +99,10 @@ void TFileLoader::readFile(QIODevice &in, TLineSink &sink, TLoaderResult &result
     const auto due = [&] { return pacer.Due(stepIntervalMs_.load(std::memory_order_relaxed)); };
     if (kind_ == TFileKind::Binary) {
         options.OnBlock = [&](qint64) {
-            if (due())
+            if (due()) {
+                awaitStep();
                 sync([&] { client_->LoaderRefresh(report.BytesRead); });
+            }
         };
         ReadBinaryRuns(in, sink, options, report);
         return;
@@ -88,8 +116,10 @@ void TFileLoader::readFile(QIODevice &in, TLineSink &sink, TLoaderResult &result
         if (paragraphs != nextProgress)
             return;
         nextProgress += progressEvery;
-        if (due())
+        if (due()) {
+            awaitStep();
             sync([&] { client_->LoaderProgress(report.BytesRead); });
+        }
     };
     if (kind_ == TFileKind::Unix)
         ReadUnixText(in, sink, options, report);

@@ -10,7 +10,9 @@
 #include <QIODevice>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 // Files whose expected size is above this load on a loader thread when background opening is on.
 constexpr qint64 BackgroundLoadThreshold = 1000000;
@@ -92,6 +94,10 @@ public:
     static constexpr int DefaultStepIntervalMs = 100;
     // Another pace, from the next step on (0: a step at every count or block).
     void SetStepInterval(int ms) { stepIntervalMs_.store(ms, std::memory_order_relaxed); }
+    // The load takes at most `steps` more progress steps, then waits on its own thread until it
+    // is given more or stopped; a negative count lifts the limit (the default). What a caller
+    // does meanwhile then certainly happens while the load is still on, on any machine.
+    void LimitSteps(int steps);
 
 protected:
     void run() override;
@@ -99,6 +105,7 @@ protected:
 private:
     template <typename F>
     void sync(F step);
+    void awaitStep(); // loader thread: waits while no step is left
     void readFile(QIODevice &in, TLineSink &sink, TLoaderResult &result);
 
     const TFileKind kind_;
@@ -107,6 +114,9 @@ private:
     const int maxLine_;
     const int paraLengthLimit_;
     std::atomic<int> stepIntervalMs_{DefaultStepIntervalMs};
+    std::mutex stepMutex_;
+    std::condition_variable stepGiven_;
+    int stepsLeft_ = -1; // under stepMutex_; negative: no limit
     bool inStep_ = false;   // user-interface thread only
     bool finished_ = false; // user-interface thread only
 };

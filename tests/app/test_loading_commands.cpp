@@ -106,9 +106,9 @@ protected:
         if (HasFatalFailure())
             return;
 
-        // Short lines, many of them: the loader is made to report to the window every few
-        // thousand lines (startLoad) and waits for each report, so the load lasts as long as the
-        // commands below.
+        // Short lines, many of them: the loader reports to the window every 2,000 lines
+        // (startLoad) and is let take one report a command, so the load outlasts the commands
+        // below (400,000 lines: 200 reports) on any machine.
         original.reserve(10'000'000);
         for (int n = 1; original.size() < 10'000'000; ++n)
             original += "line " + QByteArray::number(n).rightJustified(6, '0') + " of the text\r\n";
@@ -161,6 +161,13 @@ protected:
         settle();
         if (form->ActiveChild() != doc)
             doc->mdiArea()->setActiveSubWindow(doc);
+    }
+
+    // The load of doc takes at most `steps` more progress steps (negative: as many as it needs).
+    static void limitLoadSteps(TMDIChild *doc, int steps)
+    {
+        if (TFileLoader *loader = doc->Editor().DosLoader())
+            loader->LimitSteps(steps);
     }
 
     TMDIChild *startLoad()
@@ -263,6 +270,9 @@ TEST_F(LoadingCommandsTest, CommandsDuringTheLoadLeaveTheFileAsItIs)
         {"clear all markers", {}, "Clearallmarkers1", {}},
     };
 
+    // One progress step of the load a command at most, none in between.
+    const auto loadSteps = [doc](int steps) { limitLoadSteps(doc, steps); };
+    loadSteps(0);
     int ranDuringLoad = 0, ran = 0;
     // Each command in the lower pane, then after a split in the upper one; once on a selection
     // (that ends inside a wrapped paragraph where there is one) and once without.
@@ -276,6 +286,7 @@ TEST_F(LoadingCommandsTest, CommandsDuringTheLoadLeaveTheFileAsItIs)
         }
         for (const bool selected : {true, false}) {
             for (const Command &c : commands) {
+                loadSteps(1);
                 TEditorWidget *pane = doc->ActiveEditor;
                 pane->setFocus();
                 QTest::keyClick(pane, Qt::Key_Home);
@@ -300,6 +311,7 @@ TEST_F(LoadingCommandsTest, CommandsDuringTheLoadLeaveTheFileAsItIs)
         }
     }
     EXPECT_EQ(ranDuringLoad, ran) << "the load must still run while the last command runs";
+    loadSteps(-1);
 
     ASSERT_TRUE(waitForLoad(doc));
     settle();
@@ -345,6 +357,7 @@ TEST_F(LoadingCommandsTest, SplitPaneIsReadOnlyDuringTheLoad)
     TMDIChild *doc = startLoad();
     ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->LoadingInBackground()) << "the load ended too soon";
+    limitLoadSteps(doc, 4); // it goes on appending, and is still on after the typing
     trigger("Split1");
     settle();
     ASSERT_TRUE(doc->SplitEditor);
@@ -356,6 +369,7 @@ TEST_F(LoadingCommandsTest, SplitPaneIsReadOnlyDuringTheLoad)
     QTest::keyClick(doc->SplitEditor, Qt::Key_Return);
     QTest::keyClick(doc->SplitEditor, Qt::Key_Backspace);
     ASSERT_TRUE(doc->LoadingInBackground()) << "the load ended before the typing";
+    limitLoadSteps(doc, -1);
 
     ASSERT_TRUE(waitForLoad(doc));
     settle();
