@@ -151,10 +151,11 @@ TEST(Grep, FinderWithoutCaseFindsTheFoldedPlace)
                 EXPECT_EQ(finder.Find(text.constData(), text.size()), expected)
                     << c.Name << " after " << before << " rare " << rare;
                 // Cut one byte short of the match: nothing there.
-                if (expected >= 0)
+                if (expected >= 0) {
                     EXPECT_EQ(finder.Find(text.constData(), expected + needle.size() - 1),
                               fold(text.left(expected + needle.size() - 1)).indexOf(fold(needle)))
                         << c.Name << " cut after " << before;
+                }
             }
         }
     }
