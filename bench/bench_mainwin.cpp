@@ -77,7 +77,9 @@ double engineLoadMs(const QString &name, bool wordWrap, int wrapColumn)
 // The argument picks how the paragraph pools take their memory (huge pages, plain pages, plain
 // pages taken per block): each is run for ten pairs, and the worst pair counts as much as the
 // median (worst_to_engine, worst_load_ms), since a stall of the system in one load is what a user
-// notices.
+// notices. The first load of each kind of pages takes all its memory fresh from the system, later
+// ones reuse what the closed texts left; so one engine load before the pairs (first_load_ms, with
+// its kernel time first_load_sys_ms) lets both loads of every pair start alike.
 void BM_MainWindowOpen100MB(benchmark::State &state)
 {
     bench::EnsureApplication();
@@ -87,6 +89,9 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
     const QString &name = bench::GeneratedDosFile();
     bool wrap = true; // the wrap the document window gave the text, for the engine loads
     int column = 0;
+    const TUsage firstBefore = TUsage::Now();
+    const double firstLoad = engineLoadMs(name, wrap, column);
+    const TUsage firstUse = TUsage::Now() - firstBefore;
     std::vector<double> firstPaints, loads, engines, ratios, paints, passes, loadSys, engineSys;
     const bool tracePairs = qEnvironmentVariableIsSet("ZORVEK_BENCH_PAIRS");
     bool engineFirst = false;
@@ -142,6 +147,8 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
     state.counters["worst_to_engine"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
     state.counters["worst_load_ms"] = loads.empty() ? 0 : *std::max_element(loads.begin(), loads.end());
     state.counters["worst_engine_ms"] = engines.empty() ? 0 : *std::max_element(engines.begin(), engines.end());
+    state.counters["first_load_ms"] = firstLoad;
+    state.counters["first_load_sys_ms"] = firstUse.SysMs;
     // Kernel time of the process during the loads: where a stall of the system shows.
     state.counters["load_sys_ms"] = median(loadSys);
     state.counters["worst_load_sys_ms"] = loadSys.empty() ? 0 : *std::max_element(loadSys.begin(), loadSys.end());

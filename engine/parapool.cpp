@@ -124,22 +124,28 @@ void unmapLargeBlock(std::byte *data, size_t size) noexcept
 class TSpareBlocks
 {
 public:
-    // A kept block of exactly this size and page mode, or null.
+    // A kept block of exactly this size and page mode, or null. Blocks of another page mode are
+    // given back: the mode changed, and they would only take room from this one's.
     std::byte *Take(size_t size, TPageMode mode)
     {
         std::byte *data = nullptr;
+        std::vector<TSpare> others;
         {
             const std::lock_guard<std::mutex> guard(FLock);
-            for (size_t i = 0; i < FBlocks.size(); ++i) {
-                if (FBlocks[i].Size != size || FBlocks[i].Mode != mode)
+            for (size_t i = FBlocks.size(); i-- > 0;) {
+                if (FBlocks[i].Mode == mode && (data || FBlocks[i].Size != size))
                     continue;
-                data = FBlocks[i].Data;
+                if (FBlocks[i].Mode == mode)
+                    data = FBlocks[i].Data;
+                else
+                    others.push_back(FBlocks[i]);
+                FBytes -= FBlocks[i].Size;
                 FBlocks[i] = FBlocks.back();
                 FBlocks.pop_back();
-                FBytes -= size;
-                break;
             }
         }
+        for (const TSpare &b : others)
+            unmapLargeBlock(b.Data, b.Size);
         return data;
     }
 
