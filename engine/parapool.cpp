@@ -132,10 +132,17 @@ public:
         std::vector<TSpare> others;
         {
             const std::lock_guard<std::mutex> guard(FLock);
+            bool dropOthers = true;
+            try {
+                others.reserve(FBlocks.size());
+            } catch (const std::bad_alloc &) {
+                dropOthers = false; // kept until a later call: nothing may get lost on the way
+            }
             for (size_t i = FBlocks.size(); i-- > 0;) {
-                if (FBlocks[i].Mode == mode && (data || FBlocks[i].Size != size))
+                const bool same = FBlocks[i].Mode == mode;
+                if (same ? (data || FBlocks[i].Size != size) : !dropOthers)
                     continue;
-                if (FBlocks[i].Mode == mode)
+                if (same)
                     data = FBlocks[i].Data;
                 else
                     others.push_back(FBlocks[i]);
