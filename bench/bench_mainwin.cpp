@@ -25,13 +25,31 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
 using bench::MainWindowRun;
 using bench::PaintCounter;
+
+// The process's processor time (user and kernel, ms) and minor page faults, to tell a stall of
+// the system during a load from work of the program.
+struct TUsage
+{
+    double UserMs = 0, SysMs = 0, Faults = 0;
+    static TUsage Now()
+    {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        return {ms(u.ru_utime), ms(u.ru_stime), double(u.ru_minflt)};
+    }
+    TUsage operator-(const TUsage &o) const { return {UserMs - o.UserMs, SysMs - o.SysMs, Faults - o.Faults}; }
+};
 
 double median(std::vector<double> v)
 {
@@ -59,7 +77,9 @@ double engineLoadMs(const QString &name, bool wordWrap, int wrapColumn)
 // The argument picks how the paragraph pools take their memory (huge pages, plain pages, plain
 // pages taken per block): each is run for ten pairs, and the worst pair counts as much as the
 // median (worst_to_engine, worst_load_ms), since a stall of the system in one load is what a user
-// notices.
+// notices. The first load of each kind of pages takes all its memory fresh from the system, later
+// ones reuse what the closed texts left; so one engine load before the pairs (first_load_ms, with
+// its kernel time first_load_sys_ms) lets both loads of every pair start alike.
 void BM_MainWindowOpen100MB(benchmark::State &state)
 {
     bench::EnsureApplication();
@@ -69,16 +89,28 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
     const QString &name = bench::GeneratedDosFile();
     bool wrap = true; // the wrap the document window gave the text, for the engine loads
     int column = 0;
-    std::vector<double> firstPaints, loads, engines, ratios, paints, passes;
+    const TUsage firstBefore = TUsage::Now();
+    const double firstLoad = engineLoadMs(name, wrap, column);
+    const TUsage firstUse = TUsage::Now() - firstBefore;
+    std::vector<double> firstPaints, loads, engines, ratios, paints, passes, loadSys, engineSys;
+    const bool tracePairs = qEnvironmentVariableIsSet("ZORVEK_BENCH_PAIRS");
     bool engineFirst = false;
     for (auto _ : state) {
         double firstPaint = 0, load = 0, engine = 0;
         int windowPaints = 0, windowPasses = 0;
-        if (engineFirst)
+        TUsage loadUse, engineUse;
+        const auto engineRun = [&] {
+            const TUsage before = TUsage::Now();
             engine = engineLoadMs(name, wrap, column);
+            engineUse = TUsage::Now() - before;
+        };
+        if (engineFirst)
+            engineRun();
         {
             MainWindowRun run;
+            const TUsage before = TUsage::Now();
             TMDIChild *child = run.Open(name, &firstPaint, &load, &windowPaints, &windowPasses);
+            loadUse = TUsage::Now() - before;
             if (!child) {
                 state.SkipWithError("the file did not open");
                 return;
@@ -87,8 +119,15 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
             column = child->Editor().WrapColumn();
         }
         if (!engineFirst)
-            engine = engineLoadMs(name, wrap, column);
+            engineRun();
+        if (tracePairs)
+            std::fprintf(stderr, "pair %s: window %.0f ms (user %.0f sys %.0f faults %.0f)  engine %.0f ms (user %.0f sys %.0f faults %.0f)  ratio %.2f\n",
+                         engineFirst ? "engine first" : "window first", load, loadUse.UserMs, loadUse.SysMs,
+                         loadUse.Faults, engine, engineUse.UserMs, engineUse.SysMs, engineUse.Faults,
+                         engine > 0 ? load / engine : 0);
         engineFirst = !engineFirst;
+        loadSys.push_back(loadUse.SysMs);
+        engineSys.push_back(engineUse.SysMs);
         state.SetIterationTime(load / 1000.0);
         firstPaints.push_back(firstPaint);
         loads.push_back(load);
@@ -108,6 +147,12 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
     state.counters["worst_to_engine"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
     state.counters["worst_load_ms"] = loads.empty() ? 0 : *std::max_element(loads.begin(), loads.end());
     state.counters["worst_engine_ms"] = engines.empty() ? 0 : *std::max_element(engines.begin(), engines.end());
+    state.counters["first_load_ms"] = firstLoad;
+    state.counters["first_load_sys_ms"] = firstUse.SysMs;
+    // Kernel time of the process during the loads: where a stall of the system shows.
+    state.counters["load_sys_ms"] = median(loadSys);
+    state.counters["worst_load_sys_ms"] = loadSys.empty() ? 0 : *std::max_element(loadSys.begin(), loadSys.end());
+    state.counters["engine_sys_ms"] = median(engineSys);
     state.counters["window_paints"] = median(paints);
     state.counters["paint_passes"] = median(passes);
     const char *const labels[] = {"huge pages", "plain pages", "plain pages taken per block"};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -66,10 +67,9 @@ TPageMode pageMode()
 // costs the other processors' page tables too). So a large block comes straight from the system,
 // aligned to huge pages, and asks for them: a 2 MB page per fault. Returns null where that is not
 // to be had (the heap then serves the block as any other).
-std::byte *mapLargeBlock(size_t size)
+std::byte *mapLargeBlock(size_t size, TPageMode mode)
 {
 #if defined(__linux__)
-    const TPageMode mode = pageMode();
     if (mode != TPageMode::Huge) {
         const int populate = mode == TPageMode::Prefault ? MAP_POPULATE : 0;
         void *m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
@@ -79,10 +79,6 @@ std::byte *mapLargeBlock(size_t size)
         if (!populate)
             madvise(m, size, MADV_NOHUGEPAGE); // also where the system gives huge pages unasked
 #endif
-#ifdef ZOR_POOL_ASAN
-        __lsan_register_root_region(m, size);
-#endif
-        mappedBytes += size;
         return static_cast<std::byte *>(m);
     }
     // One huge page more than asked, to cut an aligned block out of it.
@@ -100,32 +96,138 @@ std::byte *mapLargeBlock(size_t size)
 #if defined(MADV_HUGEPAGE)
     madvise(block, size, MADV_HUGEPAGE);
 #endif
-#ifdef ZOR_POOL_ASAN
-    __lsan_register_root_region(block, size); // the leak check looks for heap pointers in the nodes
-#endif
-    mappedBytes += size;
     return block;
 #else
     (void)size;
+    (void)mode;
     return nullptr;
 #endif
 }
 
-void freeBlock(std::byte *data, size_t size, bool mapped) noexcept
+void unmapLargeBlock(std::byte *data, size_t size) noexcept
 {
 #if defined(__linux__)
+    ZOR_UNPOISON(data, size); // the next mapping at this address is someone else's memory
+    munmap(data, size);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+// The large blocks of pools that went, kept for the next pool that grows. Fresh memory is dear:
+// each page is found, cleared and mapped on its first touch, and on a virtual machine that gives
+// freed memory back to its host the first touch can stall the loading thread for most of a second.
+// A kept block is already mapped; it is marked free so that the system still takes its pages when
+// it runs short of memory (a page it took reads as zeros and costs one fault again). A loader
+// fills a pool and the window's thread drops it, so the spares have their own lock.
+class TSpareBlocks
+{
+public:
+    // A kept block of exactly this size and page mode, or null. Blocks of another page mode are
+    // given back: the mode changed, and they would only take room from this one's.
+    std::byte *Take(size_t size, TPageMode mode)
+    {
+        std::byte *data = nullptr;
+        std::vector<TSpare> others;
+        {
+            const std::lock_guard<std::mutex> guard(FLock);
+            bool dropOthers = true;
+            try {
+                others.reserve(FBlocks.size());
+            } catch (const std::bad_alloc &) {
+                dropOthers = false; // kept until a later call: nothing may get lost on the way
+            }
+            for (size_t i = FBlocks.size(); i-- > 0;) {
+                const bool same = FBlocks[i].Mode == mode;
+                if (same ? (data || FBlocks[i].Size != size) : !dropOthers)
+                    continue;
+                if (same)
+                    data = FBlocks[i].Data;
+                else
+                    others.push_back(FBlocks[i]);
+                FBytes -= FBlocks[i].Size;
+                FBlocks[i] = FBlocks.back();
+                FBlocks.pop_back();
+            }
+        }
+        for (const TSpare &b : others)
+            unmapLargeBlock(b.Data, b.Size);
+        return data;
+    }
+
+    // Keeps the block of a pool that goes; false (and nothing kept) when the spares are full.
+    bool Keep(std::byte *data, size_t size, TPageMode mode) noexcept
+    {
+        if (Bytes() + size > TParaPool::SpareLimit)
+            return false;
+#if defined(__linux__) && defined(MADV_FREE)
+        // Before the block can be taken again: a page written after this call stays written.
+        madvise(data, size, MADV_FREE);
+#endif
+        ZOR_POISON(data, size);
+        const std::lock_guard<std::mutex> guard(FLock);
+        if (FBytes + size > TParaPool::SpareLimit) // another pool's blocks came first
+            return false;
+        try {
+            FBlocks.push_back({data, size, mode});
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+        FBytes += size;
+        return true;
+    }
+
+    void ReleaseAll() noexcept
+    {
+        std::vector<TSpare> blocks;
+        {
+            const std::lock_guard<std::mutex> guard(FLock);
+            blocks.swap(FBlocks);
+            FBytes = 0;
+        }
+        for (const TSpare &b : blocks)
+            unmapLargeBlock(b.Data, b.Size);
+    }
+
+    size_t Bytes() const
+    {
+        const std::lock_guard<std::mutex> guard(FLock);
+        return FBytes;
+    }
+
+private:
+    struct TSpare
+    {
+        std::byte *Data;
+        size_t Size;
+        TPageMode Mode;
+    };
+    mutable std::mutex FLock;
+    std::vector<TSpare> FBlocks;
+    size_t FBytes = 0;
+};
+
+// Never destroyed: a pool may go during the program's exit, after any static object.
+TSpareBlocks &spares()
+{
+    static auto *const blocks = new TSpareBlocks;
+    return *blocks;
+}
+
+void freeBlock(std::byte *data, size_t size, bool mapped, TPageMode mode) noexcept
+{
     if (mapped) {
+        mappedBytes -= size;
 #ifdef ZOR_POOL_ASAN
         __lsan_unregister_root_region(data, size);
 #endif
-        munmap(data, size);
-        mappedBytes -= size;
+        if (!spares().Keep(data, size, mode))
+            unmapLargeBlock(data, size);
         return;
     }
-#else
-    (void)size;
-    (void)mapped;
-#endif
+    // The heap's own checks must not trip over our poison when the block goes back.
+    ZOR_UNPOISON(data, size);
     delete[] data;
 }
 
@@ -142,11 +244,8 @@ void *popFree(void *&head)
 TParaPool::~TParaPool()
 {
     assert(FLive == 0 && "a paragraph node outlived its list");
-    for (const Block &b : FBlocks) {
-        // The heap's own checks must not trip over our poison when the blocks go back.
-        ZOR_UNPOISON(b.Data, b.Size);
-        freeBlock(b.Data, b.Size, b.Mapped);
-    }
+    for (const Block &b : FBlocks)
+        freeBlock(b.Data, b.Size, b.Mapped, TPageMode(b.Pages));
 }
 
 size_t TParaPool::MappedBytes()
@@ -154,15 +253,37 @@ size_t TParaPool::MappedBytes()
     return mappedBytes.load(std::memory_order_relaxed);
 }
 
+size_t TParaPool::SpareBytes()
+{
+    return spares().Bytes();
+}
+
+void TParaPool::ReleaseSpares()
+{
+    spares().ReleaseAll();
+}
+
 void TParaPool::newBlock(size_t atLeast)
 {
     const size_t size = std::max(FNextBlockSize, atLeast);
     FBlocks.reserve(FBlocks.size() + 1); // before the block is obtained: nothing is lost if it throws
-    std::byte *data = size >= LargeBlock ? mapLargeBlock(size) : nullptr;
+    std::byte *data = nullptr;
+    const TPageMode mode = pageMode();
+    if (size >= LargeBlock) {
+        data = spares().Take(size, mode);
+        if (!data)
+            data = mapLargeBlock(size, mode);
+    }
     const bool mapped = data != nullptr;
-    if (!data)
+    if (mapped) {
+#ifdef ZOR_POOL_ASAN
+        __lsan_register_root_region(data, size); // the leak check looks for heap pointers in the nodes
+#endif
+        mappedBytes += size;
+    } else {
         data = new std::byte[size]; // not zeroed: a piece is written before use
-    FBlocks.push_back({data, size, mapped});
+    }
+    FBlocks.push_back({data, size, mapped, static_cast<unsigned char>(mode)});
     FNext = data;
     FLeft = size;
     FBlockBytes += size;

@@ -1,7 +1,8 @@
 // Memory for the paragraph nodes of one list, and for its index. Nodes are carved from large
 // blocks, so loading a text costs no heap allocation per paragraph; a released node's memory is
-// kept by size and handed out again for a node of the same size. Blocks go back to the system
-// only with the pool. Not thread-safe: the list's lock covers every use.
+// kept by size and handed out again for a node of the same size. Blocks go only with the pool;
+// its largest ones are then kept as spares for the next pool (up to SpareLimit bytes in all).
+// Not thread-safe: the list's lock covers every use (the spares have their own).
 #pragma once
 
 #include <cstddef>
@@ -25,12 +26,20 @@ public:
     size_t LiveCount() const { return FLive; }
     // Bytes of the blocks obtained from the heap (not counting large allocations).
     size_t BlockBytes() const { return FBlockBytes; }
-    // Bytes of the large blocks that all pools hold straight from the system, outside the heap.
+    // Bytes of the large blocks that all pools hold straight from the system, outside the heap
+    // (not counting the spares).
     static size_t MappedBytes();
+    // Bytes of the large blocks kept from pools that went, for the next pool that grows.
+    static size_t SpareBytes();
+    // Gives the spares back to the system.
+    static void ReleaseSpares();
 
     static constexpr size_t Grain = 8;
     // Larger requests go to the heap one by one: they are rare and would fragment the blocks.
     static constexpr size_t MaxPooled = 8192;
+    // Loading a large text again after closing one takes the old text's blocks instead of memory
+    // the system must first find and clear; above this the blocks go back at once.
+    static constexpr size_t SpareLimit = size_t(512) << 20;
 
 private:
     static constexpr size_t FirstBlock = 4096; // small lists (dialogs, scratch editors) stay small
@@ -43,6 +52,7 @@ private:
         std::byte *Data;
         size_t Size;
         bool Mapped; // obtained from the system directly, not from the heap
+        unsigned char Pages; // how a mapped block takes its pages (see parapool.cpp)
     };
     std::vector<Block> FBlocks;
     std::byte *FNext = nullptr;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,6 +58,88 @@ TEST(ParaPool, ManyPiecesAndLargeOnesStayApartAndIntact)
     EXPECT_EQ(pool.LiveCount(), 0u);
 }
 
+#ifdef __linux__
+// Pieces of the largest pooled size until the pool holds at least `mapped` bytes of large blocks
+// (those a pool takes straight from the system); returns the pieces in order.
+std::vector<char *> growPool(TParaPool &pool, size_t mapped)
+{
+    std::vector<char *> pieces;
+    const size_t before = TParaPool::MappedBytes();
+    while (TParaPool::MappedBytes() - before < mapped)
+        pieces.push_back(static_cast<char *>(pool.Allocate(TParaPool::MaxPooled)));
+    return pieces;
+}
+
+void releaseAll(TParaPool &pool, const std::vector<char *> &pieces)
+{
+    for (char *p : pieces)
+        pool.Release(p, TParaPool::MaxPooled);
+}
+
+// Loading a large text after closing one takes the closed text's memory again, already mapped,
+// instead of fresh pages; a pool that asks for its pages another way gets fresh ones, and the
+// spares it cannot use go back to the system.
+TEST(ParaPool, ClosedPoolsBlocksServeTheNextPool)
+{
+    struct Case
+    {
+        const char *secondPages; // how the second pool takes its pages (null: as the first)
+        bool reused;
+    };
+    for (const Case c : {Case{nullptr, true}, Case{"plain", false}}) {
+        SCOPED_TRACE(c.secondPages ? c.secondPages : "same pages");
+        TParaPool::ReleaseSpares();
+        const size_t mappedBefore = TParaPool::MappedBytes();
+        std::vector<char *> firstPieces;
+        {
+            TParaPool first;
+            firstPieces = growPool(first, size_t(16) << 20);
+            releaseAll(first, firstPieces);
+        }
+        EXPECT_EQ(TParaPool::MappedBytes(), mappedBefore);
+        const size_t kept = TParaPool::SpareBytes();
+        EXPECT_GE(kept, size_t(16) << 20);
+
+        if (c.secondPages)
+            setenv("ZORVEK_POOL_PAGES", c.secondPages, 1);
+        {
+            TParaPool second;
+            std::vector<char *> pieces = growPool(second, size_t(16) << 20);
+            // The pieces hold what is written to them, whatever their memory held before.
+            for (size_t i = 0; i < pieces.size(); ++i)
+                std::memset(pieces[i], int(i % 251), TParaPool::MaxPooled);
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                ASSERT_EQ(pieces[i][0], char(i % 251)) << i;
+                ASSERT_EQ(pieces[i][TParaPool::MaxPooled - 1], char(i % 251)) << i;
+            }
+            // The last piece is the first of the newest large block.
+            const bool sameMemory = std::find(firstPieces.begin(), firstPieces.end(), pieces.back()) != firstPieces.end();
+            EXPECT_EQ(sameMemory, c.reused);
+            EXPECT_EQ(TParaPool::SpareBytes(), c.reused ? kept - (TParaPool::MappedBytes() - mappedBefore) : 0u);
+            releaseAll(second, pieces);
+        }
+        unsetenv("ZORVEK_POOL_PAGES");
+    }
+    TParaPool::ReleaseSpares();
+    EXPECT_EQ(TParaPool::SpareBytes(), 0u);
+}
+
+// Closing a text larger than the spares may hold keeps no more than that, and the rest goes back.
+TEST(ParaPool, SparesStayWithinTheirLimit)
+{
+    TParaPool::ReleaseSpares();
+    const size_t mappedBefore = TParaPool::MappedBytes();
+    {
+        TParaPool pool;
+        releaseAll(pool, growPool(pool, TParaPool::SpareLimit + (size_t(32) << 20)));
+    }
+    EXPECT_EQ(TParaPool::MappedBytes(), mappedBefore);
+    EXPECT_LE(TParaPool::SpareBytes(), TParaPool::SpareLimit);
+    EXPECT_GT(TParaPool::SpareBytes(), TParaPool::SpareLimit / 2);
+    TParaPool::ReleaseSpares();
+}
+#endif
+
 #ifdef POOL_TEST_ASAN
 // Under the address checker a released node and the gap behind every piece are off limits, so
 // a use after release or a write past a node's text is reported as with heap memory.
@@ -69,6 +153,23 @@ TEST(ParaPool, ReleasedAndUnusedMemoryIsPoisoned)
     EXPECT_TRUE(__asan_address_is_poisoned(a));
     EXPECT_TRUE(__asan_address_is_poisoned(a + 63));
 }
+
+#ifdef __linux__
+// A closed pool's blocks stay mapped as spares: a node used after its list went is still caught.
+TEST(ParaPool, SpareBlocksArePoisoned)
+{
+    TParaPool::ReleaseSpares();
+    std::vector<char *> pieces;
+    {
+        TParaPool pool;
+        pieces = growPool(pool, size_t(8) << 20);
+        releaseAll(pool, pieces);
+    }
+    ASSERT_GT(TParaPool::SpareBytes(), 0u);
+    EXPECT_TRUE(__asan_address_is_poisoned(pieces.back()));
+    TParaPool::ReleaseSpares();
+}
+#endif
 #endif
 
 // Nodes move between the list and the undo records and back; whichever place drops one gives it
