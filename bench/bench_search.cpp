@@ -23,6 +23,7 @@
 #include "tools/powfinder.h"
 #include "tools/resultsfile.h"
 #include "tools/search/bgsearch.h"
+#include "tools/search/folderwalk.h"
 #include "tools/search/searchengine.h"
 
 #include <QCoreApplication>
@@ -437,6 +438,39 @@ int queryIndex(const char *name)
     return 0;
 }
 
+// ---- the folder walk alone ----------------------------------------------------------------------
+
+// The walk of a search without testing a file: the part of the search that one thread does. Beside
+// it rg listing the same tree (`rg --files`, default threads).
+void BM_SearchFolderWalk(benchmark::State &state)
+{
+    const QString root = state.range(0) == 0 ? realisticTree() : realTree();
+    const bool haveRg = !QStandardPaths::findExecutable("rg").isEmpty();
+    const QString rg = QString("rg --no-config --no-ignore --files '%1'").arg(root);
+    std::vector<double> walkMs, rgMs;
+    qint64 files = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        TFolderWalk walk;
+        walk.Subfolders = true;
+        files = 0;
+        walk.OnFile = [&](const QString &) { ++files; };
+        walk.Walk(root, "*");
+        walkMs.push_back(msSince(clock));
+        state.SetIterationTime(walkMs.back() / 1000.0);
+        if (haveRg) {
+            clock.restart();
+            shellHits(rg);
+            rgMs.push_back(msSince(clock));
+        }
+    }
+    state.counters["files"] = double(files);
+    state.counters["walk_ms"] = median(walkMs);
+    if (haveRg)
+        state.counters["rg_files_ms"] = median(rgMs);
+}
+
 // ---- many hits through the results window -------------------------------------------------------
 
 constexpr int ManyHits = 10000;
@@ -556,6 +590,16 @@ const bool Registered = [] {
             b->Args({queryIndex(name), workers});
         b->ArgNames({"query", "workers"})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
     }
+    benchmark::RegisterBenchmark("BM_SearchFolderWalk/Generated", &BM_SearchFolderWalk)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("BM_SearchFolderWalk/Real", &BM_SearchFolderWalk)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
     benchmark::RegisterBenchmark("BM_SearchResultsWindow10000Hits", &BM_SearchResultsWindow10000Hits)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()

@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <thread>
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <fnmatch.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -57,74 +54,36 @@ bool MatchFileMask(const QByteArray &name, const QByteArray &mask)
     return TMaskMatcher(mask).Matches(name.constData());
 }
 
+int TFolderWalk::DefaultListers()
+{
+    // Folder reads gain little past a few threads, and the file tests need the processors: a few
+    // keep the walk fed.
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores / 2 - 1, 0, 3);
+}
+
 void TFolderWalk::Walk(const QString &folder, const QString &mask)
 {
     QByteArray root = QFile::encodeName(folder);
     if (!root.endsWith('/'))
         root += '/';
-    std::vector<std::pair<dev_t, ino_t>> path;
     const TMaskMatcher matcher(QFile::encodeName(mask));
-    walk(root, matcher, path);
+    TFolderLister lister([&matcher](const char *name) { return matcher.Matches(name); }, Subfolders, Listers);
+    walk(lister, lister.Root(root));
 }
 
 // False when the walk was stopped.
-bool TFolderWalk::walk(const QByteArray &folder, const TMaskMatcher &mask,
-                       std::vector<std::pair<dev_t, ino_t>> &path)
+bool TFolderWalk::walk(TFolderLister &lister, const TFolderLister::TFolderRef &folder)
 {
-    struct stat self;
-    if (::stat(folder.constData(), &self) != 0)
-        return true;
-    const std::pair<dev_t, ino_t> id{self.st_dev, self.st_ino};
-    if (std::find(path.begin(), path.end(), id) != path.end())
-        return true;
-
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
-        return true;
-    std::vector<QByteArray> files, folders;
-    while (const dirent *e = ::readdir(dir)) {
-        if (e->d_name[0] == '.')
-            continue;
-        // The entry's type as the folder lists it spares a lookup per entry; a link (followed to
-        // what it names) or a file system that does not tell the type is asked about by name,
-        // relative to the open folder.
-        mode_t mode;
-        if (e->d_type == DT_REG) {
-            mode = S_IFREG;
-        } else if (e->d_type == DT_DIR) {
-            mode = S_IFDIR;
-        } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st;
-            if (::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0)
-                continue; // a dangling link
-            mode = st.st_mode;
-        } else {
-            continue; // a FIFO, device or socket
-        }
-        if (S_ISREG(mode)) {
-            if (mask.Matches(e->d_name))
-                files.emplace_back(e->d_name);
-        } else if (S_ISDIR(mode) && Subfolders) {
-            folders.push_back(QByteArray(e->d_name));
-        }
-    }
-    ::closedir(dir);
-    std::sort(files.begin(), files.end());
-    std::sort(folders.begin(), folders.end());
-
-    for (const QByteArray &name : files) {
+    const TFolderLister::TListing listing = lister.Take(folder);
+    for (const QString &path : listing.Files) {
         if (stopped())
             return false;
         if (OnFile)
-            OnFile(QFile::decodeName(folder + name));
+            OnFile(path);
     }
-    path.push_back(id);
-    for (const QByteArray &name : folders) {
-        if (stopped() || !walk(folder + name + '/', mask, path)) {
-            path.pop_back();
+    for (const TFolderLister::TFolderRef &sub : listing.Folders)
+        if (stopped() || !walk(lister, sub))
             return false;
-        }
-    }
-    path.pop_back();
     return true;
 }

@@ -4,24 +4,23 @@
 // Hidden entries (names beginning with ".") are left out. Only regular files are reported, so a
 // FIFO, device or socket is never opened. Symbolic links are followed, but a folder that is
 // already being walked higher up (a link loop) is not entered again. Entries come in byte order of
-// their names, files of a folder before its subfolders. Runs on the caller's thread.
+// their names, files of a folder before its subfolders. Runs on the caller's thread: OnFile and
+// Stopped are called there only. With subfolders, a few helper threads list the folders ahead of
+// the walk (TFolderLister); they have ended when Walk returns.
 #pragma once
+
+#include "tools/search/folderlister.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
-#include <utility>
-#include <vector>
-
-#include <sys/types.h>
 
 // True when a file name fits a mask: "*" any run, "?" any one character, case counts (file names
 // on this system do). "*.*" and masks ending in ".*" also fit names without that extension, as
 // the masks users type mean.
 bool MatchFileMask(const QByteArray &name, const QByteArray &mask);
 
-class TMaskMatcher;
 
 class TFolderWalk
 {
@@ -31,10 +30,13 @@ public:
     // Each matching file, with its full path.
     std::function<void(const QString &path)> OnFile;
     bool Subfolders = false;
+    // Threads listing folders ahead of the walk; 0 lists each folder when the walk enters it.
+    int Listers = DefaultListers();
+    static int DefaultListers();
 
     void Walk(const QString &folder, const QString &mask);
 
 private:
-    bool walk(const QByteArray &folder, const TMaskMatcher &mask, std::vector<std::pair<dev_t, ino_t>> &path);
+    bool walk(TFolderLister &lister, const TFolderLister::TFolderRef &folder);
     bool stopped() const { return Stopped && Stopped(); }
 };
