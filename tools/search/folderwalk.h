@@ -21,7 +21,6 @@
 // the masks users type mean.
 bool MatchFileMask(const QByteArray &name, const QByteArray &mask);
 
-
 class TFolderWalk
 {
 public:
