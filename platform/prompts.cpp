@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QAbstractItemView>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -16,6 +20,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -139,19 +144,73 @@ void prepare(QFileDialog &dlg, const TFileDialogParams &params)
         dlg.setOption(QFileDialog::ReadOnly, false);
 }
 
+// The open and save dialogs: the name typed into the box is what they accept.
+//
+// Typing a path into the name box selects in the list each folder the box names on the way there
+// ("/dev" on the way to "/dev/zero"); Qt's dialog takes that selection back only while the box has
+// the keyboard focus, and on accepting it prefers the list's selection to the box. When the focus
+// was away for a moment while the rest was typed (a busy machine, where the completion list comes
+// and goes), the folder stayed selected, and Return went into that folder instead of taking the
+// typed file: the dialog stayed open, as if the keys had been lost. A selected folder that lies on
+// the typed path, or on the path of another selected entry (the typed file, once found, is
+// selected too), is such a leftover; it is dropped from the selection before the dialog accepts.
+class TFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        dropFoldersOnTheTypedPath();
+        QFileDialog::accept();
+    }
+
+protected:
+    void dropFoldersOnTheTypedPath()
+    {
+        const auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const auto *list = findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        QItemSelectionModel *selection = list ? list->selectionModel() : nullptr;
+        if (!edit || !selection)
+            return;
+        // The paths the folders may lie on: the typed name (unless it is several quoted names, which
+        // come from the list) and every selected entry (the dialog selects the typed file too, and
+        // may then have put its bare name into the box).
+        QStringList paths;
+        QString text = edit->text();
+        if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+            text = QDir::homePath() + text.mid(1);
+        if (!text.isEmpty() && !text.contains(QLatin1Char('"')))
+            paths << QDir::cleanPath(directory().absoluteFilePath(text));
+        const QModelIndexList rows = selection->selectedRows();
+        for (const QModelIndex &row : rows)
+            paths << QDir::cleanPath(row.data(QFileSystemModel::FilePathRole).toString());
+        for (const QModelIndex &row : rows) {
+            QString folder = QDir::cleanPath(row.data(QFileSystemModel::FilePathRole).toString());
+            if (folder.isEmpty())
+                continue;
+            if (!folder.endsWith(QLatin1Char('/')))
+                folder += QLatin1Char('/');
+            if (std::any_of(paths.cbegin(), paths.cend(), [&](const QString &p) { return p.startsWith(folder); }))
+                selection->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        }
+    }
+};
+
 // An open dialog that can offer one missing name, typed into its box, for creation: Qt's own check
 // refuses every missing name once several files may be chosen (and greys its Open button for one).
 // Names of several files are still checked by the dialog itself.
-class TOpenDialog : public QFileDialog
+class TOpenDialog : public TFileDialog
 {
 public:
     TOpenDialog(QWidget *parent, std::function<bool(const QString &)> askCreate)
-        : QFileDialog(parent), FAskCreate(std::move(askCreate))
+        : TFileDialog(parent), FAskCreate(std::move(askCreate))
     {
     }
 
     void accept() override
     {
+        dropFoldersOnTheTypedPath();
         if (creatable()) {
             if (FAskCreate(selectedFiles().first()))
                 QDialog::accept();
@@ -328,7 +387,7 @@ TFileDialogResult TQtPrompts::getOpenFileNames(const TFileDialogParams &params)
 
 TFileDialogResult TQtPrompts::getSaveFileName(const TFileDialogParams &params)
 {
-    QFileDialog dlg(params.Parent);
+    TFileDialog dlg(params.Parent);
     prepare(dlg, params);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);

@@ -401,12 +401,18 @@ bool TSafeFileWriter::commitInPlace()
         if (temporaryCopy)
             ::unlink(QFile::encodeName(copyName).constData());
     };
-    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    // O_NONBLOCK: the open of a pipe that no program reads would wait for a reader for good, and
+    // the whole program with it; it fails at once instead (ENXIO). Writes block again afterwards.
+    const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         dropCopy();
+        if (err == ENXIO && S_ISFIFO(st.st_mode))
+            return fail(QStringLiteral("Unable to write"), QStringLiteral("no program is reading from this pipe"));
         return fail(QStringLiteral("Unable to write"), reason(err));
     }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     int err = regular ? rewriteAll(fd, FPending) : writeAll(fd, FPending);
     if (!err && FPermissions && ::fchmod(fd, modeOf(*FPermissions)) != 0)
         err = errno;

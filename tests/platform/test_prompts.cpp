@@ -1,9 +1,15 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -212,6 +218,65 @@ TEST(Prompts, QtMessageBoxReturnsTheClickedButton)
         EXPECT_EQ(prompts.messageBox("Title", "Text", mtConfirmation, c.buttons, mbNone, nullptr),
                   c.expected)
             << (c.click ? c.click : "Esc");
+    }
+}
+
+
+// A path typed into the name box of the file dialogs: on the way the box names each folder of the
+// path, and the dialog selects it in its list; it takes that selection back only while the box has
+// the keyboard focus. When the focus was elsewhere for a moment while the rest was typed (a busy
+// machine, the completion list coming and going), the folder stayed selected and Return opened
+// the folder instead of the typed file: the dialog stayed, its name box emptied or unchanged.
+// Whatever was selected on the way, Return accepts the name in the box.
+TEST(Prompts, FileDialogsAcceptTheTypedPathThoughAFolderOnItWasSelectedOnTheWay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    const QString existing = dir.filePath(QStringLiteral("sub/name.txt"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char *what;
+        bool save;
+        QString tail; // typed after the folder while the box lacked the focus
+        QString expected;
+    } cases[] = {
+        {"open an existing file", false, QStringLiteral("/name.txt"), existing},
+        {"save as a new file", true, QStringLiteral("/new.txt"), dir.filePath(QStringLiteral("sub/new.txt"))},
+    };
+    TQtPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto *elsewhere = dlg->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(edit, nullptr);
+            ASSERT_NE(elsewhere, nullptr);
+            QApplication::setActiveWindow(dlg);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, dir.filePath(QStringLiteral("sub")));
+            elsewhere->setFocus();
+            edit->end(false);
+            edit->insert(c.tail);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dlg->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open, its box holding \"" << edit->text().toStdString()
+                              << "\", in " << dlg->directory().path().toStdString();
+                dlg->reject();
+            }
+        });
+        TFileDialogParams params;
+        params.Title = QStringLiteral("Title");
+        params.InitialDir = dir.path();
+        params.Filter = QStringLiteral("Text files (*.txt)|*.txt");
+        const TFileDialogResult result = c.save ? prompts.getSaveFileName(params) : prompts.getOpenFileNames(params);
+        EXPECT_EQ(result.file(), c.expected);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -223,6 +224,31 @@ TEST(SafeWrite, FailedWritesNameTheFileAndTheCause)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     EXPECT_FALSE(WriteFileSafely(dir.filePath(QStringLiteral("folder")), "x", &error));
     EXPECT_EQ(error, QStringLiteral("Unable to create %1: Is a directory").arg(dir.filePath(QStringLiteral("folder"))));
+}
+
+// A save onto a named pipe: with no program reading it, the open of the pipe would wait for a
+// reader for good (and the program with it); it fails at once with a message. With a reader, the
+// reader gets the bytes.
+TEST(SafeWrite, APipeTakesTheTextOnlyWhenAProgramReadsIt)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    QString error;
+    EXPECT_FALSE(WriteFileSafely(pipe, "text", &error));
+    EXPECT_EQ(error, QStringLiteral("Unable to write %1: no program is reading from this pipe").arg(pipe));
+
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    error.clear();
+    EXPECT_TRUE(WriteFileSafely(pipe, "text", &error)) << error.toStdString();
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 4);
+    EXPECT_STREQ(got, "text");
+    ::close(reader);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("pipe")}); // no copy or temporary file left
 }
 
 // ---- a saved file keeps its identity -----------------------------------------------------------

@@ -478,9 +478,10 @@ TEST_F(SearchEngineTest, PauseWaitsUntilResumedOrStopped)
             waitedOn = std::this_thread::get_id();
         };
         std::thread worker([&] { engine.Run(); });
-        while (hits == 0)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Until the searching thread waits (a deadline for a broken pause, not a pace).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (waits == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(hits, 1);
         EXPECT_TRUE(engine.Paused());
         if (resume)
