@@ -90,9 +90,12 @@ sleep 0.3
 ! moving 2 || e2e_fail "the busy logo after Pause search" "a still logo" "it still moves"
 search_ended && e2e_fail "the paused search" "no end while paused" "it ended"
 
-# A left click on the paused logo resumes the search without a question.
+# A left click on the paused logo resumes the search without a question: the logo moves again, or
+# the search has ended already (what was left of the walk can take less than the watch), which a
+# paused search never does.
 xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 1
-moving 3 || e2e_fail "the busy logo after a left click on the paused logo" "the animation running again" "a still logo"
+moving 3 || search_ended ||
+    e2e_fail "the busy logo after a left click on the paused logo" "the animation running again" "a still logo"
 [ -z "$(find_window '^Error$')" ] || e2e_fail "a left click on the paused logo" "the search resumed without a question" "a question"
 
 # Side by side with other scenarios on a busy machine the rest of the walk may take minutes.
