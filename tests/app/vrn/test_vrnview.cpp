@@ -4,10 +4,12 @@
 // change checked again by a fresh read of the files.
 #include "../mainwindow_fixture.h"
 #include "../print/print_fixture.h"
+#include "../windowsettle.h"
 
 #include "components/coollist1.h"
 #include "components/coollistmodel.h"
 #include "components/toolwindow.h"
+#include "components/windowrect.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "mainwin/childwin.h"
@@ -598,13 +600,15 @@ TEST_F(VrnViewTest, TheDamagedMessageBoxIsLeftWithTheKeyboard)
             return start == areaStart;
         return std::abs((start - areaStart) - (areaStart + areaSize - start - size)) <= 1;
     };
+    // The frame the window manager settled on, as the X server has it: under load it places and
+    // frames the window late, and Qt's view passes through older places on the way.
     const auto isCentred = [&] {
-        const QRect frame = v.frameGeometry();
+        const QRect frame = OuterGeometry(v);
         return centred(frame.x(), frame.width(), screen.x(), screen.width())
                && centred(frame.y(), frame.height(), screen.y(), screen.height());
     };
-    EXPECT_TRUE(QTest::qWaitFor(isCentred, 2000))
-        << "the viewer is not centred on the screen: " << v.frameGeometry().x() << "," << v.frameGeometry().y();
+    EXPECT_TRUE(WaitForWindowSettled(v) && QTest::qWaitFor(isCentred, 10000))
+        << "the viewer is not centred on the screen: " << OuterGeometry(v).x() << "," << OuterGeometry(v).y();
 
     QApplication::setActiveWindow(&v);
     const auto clickFolder = [&v](const char *name) {
