@@ -183,16 +183,17 @@ protected:
         if (!text.isEmpty() && !text.contains(QLatin1Char('"')))
             paths << QDir::cleanPath(directory().absoluteFilePath(text));
         const QModelIndexList rows = selection->selectedRows();
+        const qsizetype firstRow = paths.size();
         for (const QModelIndex &row : rows)
             paths << QDir::cleanPath(row.data(QFileSystemModel::FilePathRole).toString());
-        for (const QModelIndex &row : rows) {
-            QString folder = QDir::cleanPath(row.data(QFileSystemModel::FilePathRole).toString());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QString folder = paths.at(firstRow + i);
             if (folder.isEmpty())
                 continue;
             if (!folder.endsWith(QLatin1Char('/')))
                 folder += QLatin1Char('/');
             if (std::any_of(paths.cbegin(), paths.cend(), [&](const QString &p) { return p.startsWith(folder); }))
-                selection->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+                selection->select(rows.at(i), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         }
     }
 };

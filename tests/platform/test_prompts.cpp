@@ -221,7 +221,6 @@ TEST(Prompts, QtMessageBoxReturnsTheClickedButton)
     }
 }
 
-
 // A path typed into the name box of the file dialogs: on the way the box names each folder of the
 // path, and the dialog selects it in its list; it takes that selection back only while the box has
 // the keyboard focus. When the focus was elsewhere for a moment while the rest was typed (a busy
