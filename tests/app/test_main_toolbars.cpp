@@ -689,8 +689,9 @@ TEST_F(MainToolbarsInUse, TheBuilderOpensBelowTheFixedToolbarRow)
     TBMsg = true; // the notice is not what this test is about
     const QRect screen = form->screen()->availableGeometry();
     form->setGeometry(screen.adjusted(10, 10, -10, -10));
-    (void)QTest::qWaitFor([&] { return screen.contains(form->frameGeometry()) && form->height() > screen.height() / 2; },
-                          2000);
+    (void)(WaitForWindowSettled(*form)
+           && QTest::qWaitFor([&] { return screen.contains(OuterGeometry(*form)) && form->height() > screen.height() / 2; },
+                              10000));
     settle();
     rightClick(bars.Default, QPoint(bars.Default->width() - 3, 3));
     ASSERT_TRUE(bars.PMFilebar->isVisible());
@@ -702,16 +703,20 @@ TEST_F(MainToolbarsInUse, TheBuilderOpensBelowTheFixedToolbarRow)
 
     const TToolbarMetrics metrics = bars.Default->Metrics();
     const auto expected = [&] {
-        return BuilderFrame(dlg->frameGeometry().size(), form->frameGeometry(), metrics.ControlHeight, metrics.LRSpace,
+        return BuilderFrame(OuterGeometry(*dlg).size(), OuterGeometry(*form), metrics.ControlHeight, metrics.LRSpace,
                             {screen});
     };
-    // A window manager frames and places the window in its own time.
-    (void)QTest::qWaitFor([&] { return dlg->frameGeometry() == expected(); }, 2000);
-    EXPECT_EQ(dlg->frameGeometry(), expected());
-    const int centre = form->frameGeometry().center().x();
-    EXPECT_LE(std::abs(dlg->frameGeometry().center().x() - centre), 1);
+    // A window manager frames and places the window in its own time: the frames compared are the
+    // ones it settled on, as the X server has them.
+    const auto placed = [&] {
+        return WaitForWindowSettled(*dlg) && QTest::qWaitFor([&] { return OuterGeometry(*dlg) == expected(); }, 10000);
+    };
+    (void)placed(); // checked below
+    EXPECT_EQ(OuterGeometry(*dlg), expected());
+    const int centre = OuterGeometry(*form).center().x();
+    EXPECT_LE(std::abs(OuterGeometry(*dlg).center().x() - centre), 1);
     const QRect row(bars.Default->mapToGlobal(QPoint(0, 0)), bars.Default->size());
-    EXPECT_GT(dlg->frameGeometry().top(), row.bottom()) << "the builder covers the toolbar row";
+    EXPECT_GT(OuterGeometry(*dlg).top(), row.bottom()) << "the builder covers the toolbar row";
 
     // Opened again after the main window has moved, it follows it.
     QTest::keyClick(dlg->ToolbarTitleListBox, Qt::Key_Escape);
@@ -723,8 +728,8 @@ TEST_F(MainToolbarsInUse, TheBuilderOpensBelowTheFixedToolbarRow)
     QTest::mouseClick(bars.PMFilebar, Qt::LeftButton, {}, bars.PMFilebar->actionGeometry(bars.Customize1).center());
     settle();
     ASSERT_TRUE(dlg->isVisible());
-    (void)QTest::qWaitFor([&] { return dlg->frameGeometry() == expected(); }, 2000);
-    EXPECT_EQ(dlg->frameGeometry(), expected());
+    (void)placed(); // checked below
+    EXPECT_EQ(OuterGeometry(*dlg), expected());
 }
 
 TEST_F(MainToolbarsInUse, ALayoutThatCannotBeWrittenIsReportedAndRenameKeepsTheToolbars)

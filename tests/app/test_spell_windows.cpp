@@ -457,8 +457,9 @@ void expectOnScreen(QWidget &help)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
     const QRect area = help.screen()->availableGeometry();
-    (void)QTest::qWaitFor([&] { return area.contains(help.frameGeometry()); }, 2000); // checked below
-    const QRect frame = help.frameGeometry();
+    // The frame the window manager settled on: under load it frames and places the window late.
+    (void)(WaitForWindowSettled(help) && QTest::qWaitFor([&] { return area.contains(OuterGeometry(help)); }, 10000)); // checked below
+    const QRect frame = OuterGeometry(help);
     EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
