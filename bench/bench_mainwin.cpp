@@ -80,6 +80,10 @@ double engineLoadMs(const QString &name, bool wordWrap, int wrapColumn)
 // notices. The first load of each kind of pages takes all its memory fresh from the system, later
 // ones reuse what the closed texts left; so one engine load before the pairs (first_load_ms, with
 // its kernel time first_load_sys_ms) lets both loads of every pair start alike.
+//
+// A second engine load in every iteration is the control: the worst ratio of two engine loads of
+// the same file (engine_noise_worst) is how far this machine alone spreads the same work, the floor
+// under which the window's worst pair cannot be judged.
 void BM_MainWindowOpen100MB(benchmark::State &state)
 {
     bench::EnsureApplication();
@@ -92,7 +96,7 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
     const TUsage firstBefore = TUsage::Now();
     const double firstLoad = engineLoadMs(name, wrap, column);
     const TUsage firstUse = TUsage::Now() - firstBefore;
-    std::vector<double> firstPaints, loads, engines, ratios, paints, passes, loadSys, engineSys;
+    std::vector<double> firstPaints, loads, engines, ratios, paints, passes, loadSys, engineSys, noise;
     const bool tracePairs = qEnvironmentVariableIsSet("ZORVEK_BENCH_PAIRS");
     bool engineFirst = false;
     for (auto _ : state) {
@@ -120,11 +124,12 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
         }
         if (!engineFirst)
             engineRun();
+        const double control = engineLoadMs(name, wrap, column);
         if (tracePairs)
-            std::fprintf(stderr, "pair %s: window %.0f ms (user %.0f sys %.0f faults %.0f)  engine %.0f ms (user %.0f sys %.0f faults %.0f)  ratio %.2f\n",
+            std::fprintf(stderr, "pair %s: window %.0f ms (user %.0f sys %.0f faults %.0f)  engine %.0f ms (user %.0f sys %.0f faults %.0f)  ratio %.2f  control %.0f ms\n",
                          engineFirst ? "engine first" : "window first", load, loadUse.UserMs, loadUse.SysMs,
                          loadUse.Faults, engine, engineUse.UserMs, engineUse.SysMs, engineUse.Faults,
-                         engine > 0 ? load / engine : 0);
+                         engine > 0 ? load / engine : 0, control);
         engineFirst = !engineFirst;
         loadSys.push_back(loadUse.SysMs);
         engineSys.push_back(engineUse.SysMs);
@@ -133,6 +138,8 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
         loads.push_back(load);
         engines.push_back(engine);
         ratios.push_back(engine > 0 ? load / engine : 0);
+        if (engine > 0 && control > 0)
+            noise.push_back(std::max(engine, control) / std::min(engine, control));
         paints.push_back(windowPaints);
         passes.push_back(windowPasses);
     }
@@ -147,6 +154,7 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
     state.counters["worst_to_engine"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
     state.counters["worst_load_ms"] = loads.empty() ? 0 : *std::max_element(loads.begin(), loads.end());
     state.counters["worst_engine_ms"] = engines.empty() ? 0 : *std::max_element(engines.begin(), engines.end());
+    state.counters["engine_noise_worst"] = noise.empty() ? 0 : *std::max_element(noise.begin(), noise.end());
     state.counters["first_load_ms"] = firstLoad;
     state.counters["first_load_sys_ms"] = firstUse.SysMs;
     // Kernel time of the process during the loads: where a stall of the system shows.

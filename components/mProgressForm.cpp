@@ -1,4 +1,5 @@
 #include "components/mProgressForm.h"
+#include "components/windowrect.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,7 +64,7 @@ void TmProgressWnd::Show()
     form->setWindowTitle(FCaption);
     int left = 0, top = 0;
     if (FOwner) {
-        const QRect o = FOwner->frameGeometry();
+        const QRect o = OuterGeometry(*FOwner); // the frame as the window manager has it now
         left = o.left() + o.width() / 2 - form->width() / 2;
         top = o.top() + o.height() / 2 - form->height() / 2;
         // Owned by the owner's window, so it stays above it, without being its child widget
