@@ -1,4 +1,5 @@
 #include "testhome.h"
+#include "windowsettle.h"
 
 #include "components/mProgressForm.h"
 #include "config/settings.h"
@@ -70,9 +71,10 @@ TEST(ProgressWindow, CentredOverItsOwnerUnlessTheHandlerMovesIt)
     QWidget owner;
     owner.setGeometry(100, 100, 600, 400);
     owner.show();
+    ASSERT_TRUE(WaitForWindowSettled(owner)); // framed: the frame the window is centred over stays
     TmProgressWnd wnd(&owner);
     wnd.Show();
-    const QRect o = owner.frameGeometry();
+    const QRect o = OuterGeometry(owner);
     EXPECT_EQ(wnd.Form()->pos(), QPoint(o.left() + o.width() / 2 - wnd.Form()->width() / 2,
                                          o.top() + o.height() / 2 - wnd.Form()->height() / 2));
     wnd.Hide();
