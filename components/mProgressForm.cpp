@@ -1,5 +1,5 @@
 #include "components/mProgressForm.h"
-#include "components/windowrect.h"
+#include "platform/windowframe.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,7 +5,7 @@
 #include "components/placement.h"
 #include "components/speedsearch.h"
 #include "components/toolglyphs.h"
-#include "components/windowrect.h"
+#include "platform/windowframe.h"
 #include "components/zorres.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "components/dialoghelp.h"
 #include "components/placement.h"
-#include "components/windowrect.h"
+#include "platform/windowframe.h"
 #include "components/zorres.h"
 #include "config/settings.h"
 #include "mainwin/tbbinder.h"

@@ -2,7 +2,7 @@
 
 #include "components/MRUList.h"
 #include "components/placement.h"
-#include "components/windowrect.h"
+#include "platform/windowframe.h"
 #include "components/zorres.h"
 #include "config/kconfig.h"
 #include "config/settings.h"

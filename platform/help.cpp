@@ -287,23 +287,13 @@ void THelpWindow::place()
         return;
     const QRect area = screen->availableGeometry();
     // The window system's frame is known once the window has been shown: until then take the
-    // asker's, which has the same decoration. The window manager is asked first: Qt keeps the frame
-    // it read first, which may be none or one read while the window was still being framed.
-    const auto frameOf = [](const QWidget &w) -> QMargins {
-        if (const QWindow *handle = w.windowHandle())
-            if (const std::optional<QMargins> extents = WindowFrameExtents(*handle))
-                return *extents;
-        const QRect f = w.frameGeometry(), g = w.geometry();
-        if (!f.contains(g))
-            return {};
-        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-    };
-    QMargins frame = frameOf(*this);
+    // asker's, which has the same decoration.
+    QMargins frame = FrameMarginsOf(*this);
     if (frame.isNull() && asker)
-        frame = frameOf(*asker);
+        frame = FrameMarginsOf(*asker);
     QRect outer = geometry().marginsAdded(frame);
     if (!FPlaced)
-        outer.moveCenter(asker ? asker->geometry().marginsAdded(frameOf(*asker)).center() : area.center());
+        outer.moveCenter(asker ? OuterGeometry(*asker).center() : area.center());
     outer.setSize(outer.size().boundedTo(area.size()));
     outer.moveLeft(std::clamp(outer.left(), area.left(), area.right() + 1 - outer.width()));
     outer.moveTop(std::clamp(outer.top(), area.top(), area.bottom() + 1 - outer.height()));

@@ -2,6 +2,9 @@
 
 #include "platform/xconnection.h"
 
+#include <QWidget>
+#include <QWindow>
+
 #include <cstring>
 
 std::optional<QMargins> WindowFrameExtents(const QWindow &window)
@@ -38,4 +41,24 @@ std::optional<QRect> WindowOnScreen(const QWindow &window)
     if (!at)
         return std::nullopt;
     return QRect(at->dst_x, at->dst_y, geometry->width, geometry->height);
+}
+
+QMargins FrameMarginsOf(const QWidget &w)
+{
+    if (!w.isWindow() || w.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    if (const QWindow *window = w.windowHandle())
+        if (const std::optional<QMargins> extents = WindowFrameExtents(*window))
+            return *extents;
+    const QRect client = w.geometry(), frame = w.frameGeometry();
+    // A frame that does not hold the window was read while it was being made: no frame yet.
+    if (!frame.contains(client))
+        return {};
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+QRect OuterGeometry(const QWidget &w)
+{
+    return w.geometry().marginsAdded(FrameMarginsOf(w));
 }

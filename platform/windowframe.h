@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QWidget;
 class QWindow;
 
 // The window manager's frame round the window (_NET_FRAME_EXTENTS), once it has said so.
@@ -18,3 +19,10 @@ std::optional<QMargins> WindowFrameExtents(const QWindow &window);
 
 // The window's own rectangle on the screen as the X server has it now (frame not included).
 std::optional<QRect> WindowOnScreen(const QWindow &window);
+
+// The window manager's frame round a top-level widget: as the window system says it now where it
+// can, else as Qt last read it; none for a frameless window or one Qt has not seen framed yet.
+QMargins FrameMarginsOf(const QWidget &w);
+
+// The window with its frame.
+QRect OuterGeometry(const QWidget &w);

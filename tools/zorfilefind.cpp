@@ -1,5 +1,5 @@
 #include "tools/zorfilefind.h"
-#include "components/windowrect.h"
+#include "platform/windowframe.h"
 
 #include "config/settings.h"
 #include "platform/grep.h"

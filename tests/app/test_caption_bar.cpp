@@ -1,5 +1,7 @@
 // The caption bar's layout, hit testing, minimum size and colours, on bare forms and on the
 // tool-window frame, without a window manager.
+#include "windowsettle.h"
+
 #include "components/QJCapItm.h"
 #include "components/QJDsgFrm.h"
 #include "components/toolwindowframe.h"
@@ -253,15 +255,13 @@ TEST(CaptionBar, BandFollowsTheRealActivationAlsoAfterANewNativeWindow)
     frame.CaptionBar()->setInactiveColor(QColor(128, 128, 128));
     frame.resize(200, 120);
     frame.show();
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(ActivateWindowAsUser(frame));
     EXPECT_TRUE(frame.CaptionBar()->IsActive());
     EXPECT_EQ(frame.CaptionBar()->Render().pixelColor(60, 1), QColor(0, 0, 128));
 
     QWidget other;
     other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(ActivateWindowAsUser(other));
     EXPECT_FALSE(frame.CaptionBar()->IsActive());
     EXPECT_EQ(frame.CaptionBar()->Render().pixelColor(60, 1), QColor(128, 128, 128));
 

@@ -377,15 +377,8 @@ protected:
     }
     static void activate(QWidget &w)
     {
-        w.activateWindow();
-        (void)QTest::qWaitForWindowActive(&w, 1000);
-        // A window manager may refuse to move the focus on request.
-        for (int i = 0; i < 3 && !w.isActiveWindow(); ++i) {
-            QApplication::setActiveWindow(&w);
-            (void)QTest::qWaitForWindowActive(&w, 1000);
-            settle();
-        }
-        EXPECT_TRUE(w.isActiveWindow());
+        EXPECT_TRUE(ActivateWindowAsUser(w));
+        settle();
     }
     // A right click as the window system delivers it (press and release on the window, which
     // makes the context-menu event).

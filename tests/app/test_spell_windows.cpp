@@ -388,9 +388,8 @@ TEST_F(SpellWindowsTest, EveryHelpContextOfTheProgramOpensItsPage)
     ToolWindowHelp(4242, nullptr);
     TMDIChild *child = newDocument("|x");
     // As the user does, in the main window once it is active: the window system's activation of
-    // the dialogs shown above comes in its own time (a transient dialog's counts as the form's).
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 10000));
+    // the windows shown above comes in its own time.
+    ASSERT_TRUE(ActivateWindowAsUser(*form));
     QTest::keyClick(child->Editor1, Qt::Key_F1);
     EXPECT_EQ(THelpWindow::Existing()->Context, HelpContentsContext);
 }
@@ -487,8 +486,7 @@ TEST_F(SpellWindowsTest, HelpFromAModalDialogComesUpAboveItOnTheScreen)
 // window of its own that the main window can be raised above.
 TEST_F(SpellWindowsTest, HelpFromF1InTheMainWindowComesUpInFrontOnTheScreen)
 {
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 3000));
+    ASSERT_TRUE(ActivateWindowAsUser(*form));
     QTest::keyClick(form.get(), Qt::Key_F1);
     THelpWindow *help = THelpWindow::Existing();
     ASSERT_NE(help, nullptr);

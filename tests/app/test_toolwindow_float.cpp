@@ -5,7 +5,7 @@
 #include "app/mainform_run.h"
 #include "components/DToolBar.h"
 #include "components/toolwindow.h"
-#include "components/windowrect.h"
+#include "platform/windowframe.h"
 #include "components/windowmgr.h"
 #include "tools/powfinder.h"
 #include "tools/tracker.h"
@@ -44,8 +44,7 @@ protected:
     {
         const FloatCase &c = GetParam();
         // The keys reach the main window once it is the active one (as after the user's click).
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_TRUE(ActivateWindowAsUser(f));
         if (c.key)
             QTest::keyClick(&f, Qt::Key(c.key), c.modifiers);
         else

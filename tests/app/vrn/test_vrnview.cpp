@@ -9,7 +9,7 @@
 #include "components/coollist1.h"
 #include "components/coollistmodel.h"
 #include "components/toolwindow.h"
-#include "components/windowrect.h"
+#include "platform/windowframe.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "mainwin/childwin.h"
