@@ -2,7 +2,7 @@
 # Runs the test phase of `make test` N times on one build and reports every failure of every run
 # with its test's name, then "soak: N passed, M failed" (runs). With --load, a busy loop per core
 # runs beside the tests the whole time, as on a shared, busy machine; the loops end with the script
-# however it ends.
+# however it ends. A failed run's end-to-end folders are kept beside its log (run-N-e2e).
 # Usage: soak.sh N [--load]   (TEST_DIR: the build folder, default build-test; JOBS as make test)
 set -u
 usage() { echo "usage: $0 N [--load]" >&2; exit 2; }
@@ -64,6 +64,8 @@ for ((run = 1; run <= runs; run++)); do
         echo "soak run $run/$runs: passed ($(($(date +%s) - start))s)"
     else
         failed=$((failed + 1))
+        # The scenarios' folders and screenshots, before the next run writes over them.
+        [ -d "$repo/$TEST_DIR/e2e" ] && cp -a "$repo/$TEST_DIR/e2e" "$logs/run-$run-e2e"
         echo "soak run $run/$runs: FAILED ($(($(date +%s) - start))s, log: $log)"
         failures_of "$log" | sed 's/^/    /'
     fi
