@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,8 @@
 #include <memory>
 #include <vector>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 namespace {
@@ -51,15 +54,67 @@ struct TUsage
     TUsage operator-(const TUsage &o) const { return {UserMs - o.UserMs, SysMs - o.SysMs, Faults - o.Faults}; }
 };
 
+// The processors the calling thread may run on; a thread it starts inherits them. On a virtual
+// machine the processors are not alike (a virtual one may share its core with another guest's
+// work for a while), and a load runs up to half as fast again on one as on another: a pair whose
+// two loads ran on different processors would measure the machine, not the program.
+class TThreadCpus
+{
+public:
+    TThreadCpus() { FValid = pthread_getaffinity_np(pthread_self(), sizeof FAll, &FAll) == 0; }
+    ~TThreadCpus() { Restore(); }
+    TThreadCpus(const TThreadCpus &) = delete;
+    TThreadCpus &operator=(const TThreadCpus &) = delete;
+
+    // One processor to pin the loads to, and one at least to leave for the rest: the processor the
+    // thread runs on now (or ZORVEK_BENCH_CPU), -1 when the thread has only one.
+    int LoadCpu() const
+    {
+        if (!FValid || CPU_COUNT(&FAll) < 2 || qEnvironmentVariableIsSet("ZORVEK_BENCH_UNPINNED"))
+            return -1;
+        bool chosen = false;
+        const int asked = qEnvironmentVariableIntValue("ZORVEK_BENCH_CPU", &chosen);
+        const int cpu = chosen ? asked : sched_getcpu();
+        return cpu >= 0 && cpu < CPU_SETSIZE && CPU_ISSET(cpu, &FAll) ? cpu : -1;
+    }
+    void Only(int cpu) const
+    {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        set(one);
+    }
+    void AllBut(int cpu) const
+    {
+        cpu_set_t rest = FAll;
+        CPU_CLR(cpu, &rest);
+        set(rest);
+    }
+    void Restore() const
+    {
+        if (FValid)
+            set(FAll);
+    }
+
+private:
+    static void set(const cpu_set_t &cpus) { pthread_setaffinity_np(pthread_self(), sizeof cpus, &cpus); }
+    cpu_set_t FAll{};
+    bool FValid = false;
+};
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The engine's own load of the file, with the wrap the document window uses.
-double engineLoadMs(const QString &name, bool wordWrap, int wrapColumn)
+// The engine's own load of the file, with the wrap the document window uses, on the processor
+// `cpu` when it is one.
+double engineLoadMs(const QString &name, bool wordWrap, int wrapColumn, const TThreadCpus &cpus, int cpu)
 {
+    if (cpu >= 0)
+        cpus.Only(cpu);
+    const auto restore = qScopeGuard([&] { cpus.Restore(); });
     auto editor = std::make_unique<TTextFileEditor>();
     editor->SetTrimWhiteSpace(false);
     editor->SetWrapColumn(wrapColumn);
@@ -81,6 +136,11 @@ double engineLoadMs(const QString &name, bool wordWrap, int wrapColumn)
 // ones reuse what the closed texts left; so one engine load before the pairs (first_load_ms, with
 // its kernel time first_load_sys_ms) lets both loads of every pair start alike.
 //
+// Both loads of a pair run on one processor, the same in every pair (the processor the benchmark
+// starts on, or ZORVEK_BENCH_CPU; ZORVEK_BENCH_UNPINNED lets the system place them): the window's
+// loader thread is started there and keeps it, while the window's own thread is kept off it, as a
+// loader has a processor of its own beside the window's on any machine with two.
+//
 // A second engine load in every iteration is the control: the worst ratio of two engine loads of
 // the same file (engine_noise_worst) is how far this machine alone spreads the same work, the floor
 // under which the window's worst pair cannot be judged.
@@ -93,8 +153,10 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
     const QString &name = bench::GeneratedDosFile();
     bool wrap = true; // the wrap the document window gave the text, for the engine loads
     int column = 0;
+    const TThreadCpus cpus;
+    const int loadCpu = cpus.LoadCpu();
     const TUsage firstBefore = TUsage::Now();
-    const double firstLoad = engineLoadMs(name, wrap, column);
+    const double firstLoad = engineLoadMs(name, wrap, column, cpus, loadCpu);
     const TUsage firstUse = TUsage::Now() - firstBefore;
     std::vector<double> firstPaints, loads, engines, ratios, paints, passes, loadSys, engineSys, noise;
     const bool tracePairs = qEnvironmentVariableIsSet("ZORVEK_BENCH_PAIRS");
@@ -105,16 +167,21 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
         TUsage loadUse, engineUse;
         const auto engineRun = [&] {
             const TUsage before = TUsage::Now();
-            engine = engineLoadMs(name, wrap, column);
+            engine = engineLoadMs(name, wrap, column, cpus, loadCpu);
             engineUse = TUsage::Now() - before;
         };
         if (engineFirst)
             engineRun();
         {
             MainWindowRun run;
+            if (loadCpu >= 0) {
+                cpus.Only(loadCpu);
+                run.OnLoadStarted = [&] { cpus.AllBut(loadCpu); };
+            }
             const TUsage before = TUsage::Now();
             TMDIChild *child = run.Open(name, &firstPaint, &load, &windowPaints, &windowPasses);
             loadUse = TUsage::Now() - before;
+            cpus.Restore();
             if (!child) {
                 state.SkipWithError("the file did not open");
                 return;
@@ -124,7 +191,7 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
         }
         if (!engineFirst)
             engineRun();
-        const double control = engineLoadMs(name, wrap, column);
+        const double control = engineLoadMs(name, wrap, column, cpus, loadCpu);
         if (tracePairs)
             std::fprintf(stderr, "pair %s: window %.0f ms (user %.0f sys %.0f faults %.0f)  engine %.0f ms (user %.0f sys %.0f faults %.0f)  ratio %.2f  control %.0f ms\n",
                          engineFirst ? "engine first" : "window first", load, loadUse.UserMs, loadUse.SysMs,
@@ -164,6 +231,7 @@ void BM_MainWindowOpen100MB(benchmark::State &state)
     state.counters["window_paints"] = median(paints);
     state.counters["paint_passes"] = median(passes);
     const char *const labels[] = {"huge pages", "plain pages", "plain pages taken per block"};
+    state.counters["load_cpu"] = loadCpu;
     state.SetLabel(std::string(labels[state.range(0)]) + "; goal: every pair within 1.2x");
 }
 BENCHMARK(BM_MainWindowOpen100MB)

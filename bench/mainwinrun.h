@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace bench {
@@ -96,6 +97,8 @@ public:
         QElapsedTimer clock;
         clock.start();
         Form->LoadAFile(name);
+        if (OnLoadStarted)
+            OnLoadStarted();
         TMDIChild *child = Form->Documents->ActiveChild();
         if (!child)
             return nullptr;
@@ -125,6 +128,10 @@ public:
         child->Editor1->viewport()->removeEventFilter(&paints);
         return child;
     }
+
+    // Called once the open has started the file's load (its loader thread made), before the
+    // events of the load run.
+    std::function<void()> OnLoadStarted;
 
     QTemporaryDir Dir;
     TScriptedPrompts Prompts;

@@ -65,18 +65,19 @@ TPageMode pageMode()
 // Loading a large text fills hundreds of megabytes of fresh memory, and taking it one page fault
 // per 4 KB page dominated the load time (more so on a thread beside the window's: each fault then
 // costs the other processors' page tables too). So a large block comes straight from the system,
-// aligned to huge pages, and asks for them: a 2 MB page per fault. Returns null where that is not
-// to be had (the heap then serves the block as any other).
+// aligned to huge pages, and asks for them: a 2 MB page per fault. A block smaller than a huge
+// page is mapped as it is. Returns null where that is not to be had (the heap then serves the
+// block as any other).
 std::byte *mapLargeBlock(size_t size, TPageMode mode)
 {
 #if defined(__linux__)
-    if (mode != TPageMode::Huge) {
+    if (mode != TPageMode::Huge || size < HugePage) {
         const int populate = mode == TPageMode::Prefault ? MAP_POPULATE : 0;
         void *m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
         if (m == MAP_FAILED)
             return nullptr;
 #if defined(MADV_NOHUGEPAGE)
-        if (!populate)
+        if (mode == TPageMode::Plain)
             madvise(m, size, MADV_NOHUGEPAGE); // also where the system gives huge pages unasked
 #endif
         return static_cast<std::byte *>(m);
@@ -269,7 +270,7 @@ void TParaPool::newBlock(size_t atLeast)
     FBlocks.reserve(FBlocks.size() + 1); // before the block is obtained: nothing is lost if it throws
     std::byte *data = nullptr;
     const TPageMode mode = pageMode();
-    if (size >= LargeBlock) {
+    if (size >= MappedBlock) {
         data = spares().Take(size, mode);
         if (!data)
             data = mapLargeBlock(size, mode);

@@ -26,7 +26,7 @@ public:
     size_t LiveCount() const { return FLive; }
     // Bytes of the blocks obtained from the heap (not counting large allocations).
     size_t BlockBytes() const { return FBlockBytes; }
-    // Bytes of the large blocks that all pools hold straight from the system, outside the heap
+    // Bytes of the blocks that all pools hold straight from the system, outside the heap
     // (not counting the spares).
     static size_t MappedBytes();
     // Bytes of the large blocks kept from pools that went, for the next pool that grows.
@@ -44,7 +44,11 @@ public:
 private:
     static constexpr size_t FirstBlock = 4096; // small lists (dialogs, scratch editors) stay small
     static constexpr size_t MaxBlock = size_t(8) << 20;
-    static constexpr size_t LargeBlock = size_t(4) << 20; // from here on blocks are prepared for filling
+    // From here on blocks come straight from the system and are kept as spares when the pool goes.
+    // The heap would serve them too, but a loader's thread has a heap of its own that gives such
+    // blocks back to the system between loads: each load would take them afresh, a page fault
+    // per 4 KB.
+    static constexpr size_t MappedBlock = size_t(128) << 10;
 
     void newBlock(size_t atLeast);
 

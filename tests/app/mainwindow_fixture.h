@@ -67,9 +67,7 @@ protected:
         form->show();
         // The window manager frames it and gives it the keys, as after the user's click on it.
         ASSERT_TRUE(WaitForWindowSettled(*form));
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 10000));
+        ASSERT_TRUE(ActivateWindowAsUser(*form));
     }
 
     // The main window gone, its documents closed unsaved.

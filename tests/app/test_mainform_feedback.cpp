@@ -115,10 +115,9 @@ TEST_F(FeedbackTest, PanelsComeBackWhenTheKeysCloseTheLastMenu)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        // The window system gives the main window the keys again (offscreen, the last menu keeps
-        // them after it has closed).
-        f.windowHandle()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 2000));
+        // The user gives the main window the keys again (offscreen, the last menu keeps them
+        // after it has closed).
+        ASSERT_TRUE(ActivateWindowAsUser(f));
         editorOf(child)->setFocus();
         settle();
         // The user sees each menu before the next key: the window system has shown it (its

@@ -82,7 +82,12 @@ inline bool ActivateWindowAsUser(QWidget &w, int timeoutMs = 10000)
             QApplication::setActiveWindow(&w);
         }
         const int wait = int(std::min<qint64>(1000, std::max<qint64>(1, deadline.remainingTime())));
-        if (QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, wait))
+        // Active for the widgets and for the window system's side of Qt alike (the latter comes
+        // through the event queue, which the wait runs).
+        const auto active = [&] {
+            return QApplication::activeWindow() == &w && w.windowHandle() && w.windowHandle()->isActive();
+        };
+        if (QTest::qWaitFor(active, wait))
             return true;
     } while (!deadline.hasExpired());
     return false;
