@@ -54,10 +54,10 @@ struct TUsage
     TUsage operator-(const TUsage &o) const { return {UserMs - o.UserMs, SysMs - o.SysMs, Faults - o.Faults}; }
 };
 
-// The processors the calling thread may run on; a thread it starts inherits them. On a virtual
-// machine the processors are not alike (a virtual one may share its core with another guest's
-// work for a while), and a load runs up to half as fast again on one as on another: a pair whose
-// two loads ran on different processors would measure the machine, not the program.
+// The processors the calling thread may run on; a thread it starts inherits them. A virtual
+// machine's processors need not be alike: on ours the same engine load takes half as long again
+// on some as on others, every time. A pair whose two loads ran on different processors would
+// measure the machine, not the program.
 class TThreadCpus
 {
 public:
