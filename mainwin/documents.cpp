@@ -8,6 +8,7 @@
 #include "engine/textfileeditor.h"
 #include "mainwin/childwin.h"
 #include "platform/prompts.h"
+#include "platform/savecopy.h"
 #include "tools/trackerfile.h"
 
 #include <QDir>
@@ -152,10 +153,36 @@ void TDocumentManager::missingFile(const QString &fileName, bool alsoRecentFiles
         Listeners->FileMissing(fileName);
 }
 
+bool TDocumentManager::offerUnfinishedSave(const QString &fileName)
+{
+    const std::optional<TUnfinishedSave> save = FindUnfinishedSave(fileName);
+    if (!save)
+        return true;
+    const TMsgDlgBtn answer = Prompts().messageDlg(
+        QStringLiteral("The last save of %1 did not finish: the file may hold only a part of the new text.\n"
+                       "Its text from before that save is kept in %2.\n\n"
+                       "Put the old text back?\n\n"
+                       "Yes: the file gets its old text back and the copy is deleted.\n"
+                       "No: the file stays as it is and the copy is deleted.\n"
+                       "Cancel: both stay as they are, and the file is not opened.")
+            .arg(nativeName(save->FileName), nativeName(save->CopyName)),
+        mtWarning, mbYesNoCancel, mbYes, dialogParent());
+    if (answer == mbCancel)
+        return false;
+    QString error;
+    if (answer == mbYes ? RestoreUnfinishedSave(*save, &error) : DiscardUnfinishedSave(*save, &error))
+        return true;
+    ReportError(error);
+    // A file whose old text could not be put back all through holds who knows what: not opened.
+    return answer != mbYes;
+}
+
 bool TDocumentManager::openTested(const QString &fileName, bool fromOpenCommand, bool *opened)
 {
     if (opened)
         *opened = false;
+    if (!offerUnfinishedSave(fileName))
+        return true;
     const TFileTest test = TestFile(fileName);
     const TOpenAction action = DecideOpen(fileName, test, Prompts());
     const bool asked = test.Status == TFileTest::Ok && (test.Binary || test.ReadOnly);

@@ -140,6 +140,10 @@ private:
     bool builderMode() const;
     bool refusedLoading(TMDIChild &child);
     bool refusedBinary(TMDIChild &child);
+    // A copy of the file's old text left by a save that did not finish: tells where it is and
+    // offers it back. False when the file is not to be opened (the user left both as they are, or
+    // the old text could not be put back).
+    bool offerUnfinishedSave(const QString &fileName);
     // Opens one existing file after its test and questions; false when it vanished meanwhile.
     bool openTested(const QString &fileName, bool fromOpenCommand, bool *opened = nullptr);
     bool saveChild(TMDIChild &child);

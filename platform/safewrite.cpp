@@ -1,5 +1,7 @@
 #include "platform/safewrite.h"
 
+#include "platform/savecopy.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,46 +23,12 @@ namespace {
 
 QString reason(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return RawWrite::Reason(err);
 }
 
 QString shown(const QString &name)
 {
     return QDir::toNativeSeparators(name);
-}
-
-// Writes all of data at the descriptor's position; 0, or the errno of the failure.
-int writeAll(int fd, QByteArrayView data)
-{
-    const char *p = data.data();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        p += n;
-        left -= n;
-    }
-    return 0;
-}
-
-// Rewrites the open file from its start with data, cutting it to data's length, and syncs it.
-int rewriteAll(int fd, QByteArrayView data)
-{
-    if (::lseek(fd, 0, SEEK_SET) < 0)
-        return errno;
-    if (const int err = writeAll(fd, data))
-        return err;
-    if (::ftruncate(fd, off_t(data.size())) != 0)
-        return errno;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        return errno;
-    return 0;
 }
 
 // The extended attributes (ACLs included) of a file, or of an open file when fd >= 0.
@@ -105,33 +73,10 @@ bool folderTakesTemporaryName(const QString &target)
     long nameMax = ::pathconf(folder.constData(), _PC_NAME_MAX);
     if (nameMax <= 0)
         nameMax = NAME_MAX;
-    // The temporary file is the name plus a dot and six characters.
-    return QFile::encodeName(info.fileName()).size() + 7 <= nameMax;
-}
-
-// A copy of bytes in a new file beside the target when its folder allows, else in the temporary
-// folder; the copy's name, or empty with errno set.
-QString writeSafeCopy(const QString &target, QByteArrayView bytes, int &err)
-{
-    const QStringList folders{QFileInfo(target).absolutePath(), QDir::tempPath()};
-    err = 0;
-    for (const QString &folder : folders) {
-        QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.zorvek-copy-XXXXXX"));
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) {
-            err = errno;
-            continue;
-        }
-        err = writeAll(fd, bytes);
-        if (!err && ::fsync(fd) != 0 && errno != EINVAL)
-            err = errno;
-        if (::close(fd) != 0 && !err)
-            err = errno;
-        if (!err)
-            return QFile::decodeName(pattern);
-        ::unlink(pattern.constData());
-    }
-    return {};
+    // The temporary file is the name plus a dot and six characters; both it and its whole path
+    // must fit (a path of PATH_MAX bytes or more cannot be opened at all).
+    return QFile::encodeName(info.fileName()).size() + 7 <= nameMax
+           && QFile::encodeName(info.absoluteFilePath()).size() + 7 < PATH_MAX;
 }
 
 mode_t modeOf(QFileDevice::Permissions p)
@@ -283,7 +228,7 @@ bool TSafeFileWriter::Write(QByteArrayView bytes)
         return true;
     }
     // Straight to the descriptor: QSaveFile's buffer would hide the failure and its cause.
-    if (const int err = writeAll(FAtomic->handle(), bytes)) {
+    if (const int err = RawWrite::WriteAll(FAtomic->handle(), bytes)) {
         Cancel();
         return fail(QStringLiteral("Unable to write"), reason(err));
     }
@@ -315,10 +260,9 @@ void TSafeFileWriter::Cancel()
 
 bool TSafeFileWriter::commitAtomic()
 {
-    // QSaveFile's commit() does not report a failed flush: nothing is left in its buffer, and
-    // its state is checked before the rename all the same.
-    if (!FAtomic->flush() || FAtomic->error() != QFileDevice::NoError)
-        return fail(QStringLiteral("Unable to write"), FAtomic->errorString());
+    // Every byte went to the descriptor in Write, so QSaveFile's buffer is empty; but its commit()
+    // ignores a failed sync, which is where a delayed write error (a full thin volume, a network
+    // file system, a failing disk) shows: checked here, before the new text takes the old's place.
     if (::fdatasync(FAtomic->handle()) != 0 && errno != EINVAL && errno != EROFS)
         return fail(QStringLiteral("Unable to write"), reason(errno));
     const bool backup = FExisted && !FBackup.isEmpty() && QFileInfo(FBackup).absoluteFilePath() != FTarget
@@ -372,10 +316,11 @@ bool TSafeFileWriter::commitInPlace()
         return fail(QStringLiteral("Unable to write"), reason(errno));
     // A device or pipe has no old text to keep: it just takes the bytes.
     const bool regular = S_ISREG(st.st_mode);
-    // A safe copy of the old bytes first: the backup when one is wanted, else a temporary copy.
+    // A safe copy of the old bytes first, which stays until the new text is complete: a program
+    // ended during the write leaves it for the next open to offer back (see savecopy.h). The
+    // backup, when one is wanted, is made as well: it outlives the save.
     QByteArray old;
-    QString copyName;
-    bool temporaryCopy = false;
+    TSaveCopy copy;
     if (regular) {
         QFile in(FTarget);
         if (!in.open(QIODevice::ReadOnly))
@@ -384,51 +329,46 @@ bool TSafeFileWriter::commitInPlace()
         if (in.error() != QFileDevice::NoError)
             return fail(QStringLiteral("Unable to write"), in.errorString());
         const QString backup = FBackup.isEmpty() ? QString() : QFileInfo(FBackup).absoluteFilePath();
-        if (!backup.isEmpty() && backup != FTarget && backup != QFileInfo(FFileName).absoluteFilePath()) {
-            if (!makeBackupCopy(old))
-                return false;
-            copyName = backup;
-        } else {
-            int err = 0;
-            copyName = writeSafeCopy(FTarget, old, err);
-            if (copyName.isEmpty())
-                return fail(QStringLiteral("Unable to write"),
-                            QStringLiteral("no safe copy of the old text could be made (%1)").arg(reason(err)));
-            temporaryCopy = true;
-        }
+        if (!backup.isEmpty() && backup != FTarget && backup != QFileInfo(FFileName).absoluteFilePath()
+            && !makeBackupCopy(old))
+            return false;
+        QString why;
+        if (!copy.Make(QFileInfo(FTarget).canonicalFilePath(), old, why))
+            return fail(QStringLiteral("Unable to write"),
+                        QStringLiteral("no safe copy of the old text could be made (%1)").arg(why));
     }
-    const auto dropCopy = [&] {
-        if (temporaryCopy)
-            ::unlink(QFile::encodeName(copyName).constData());
-    };
     // O_NONBLOCK: the open of a pipe that no program reads would wait for a reader for good, and
     // the whole program with it; it fails at once instead (ENXIO). Writes block again afterwards.
     const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        dropCopy();
+        copy.Remove();
         if (err == ENXIO && S_ISFIFO(st.st_mode))
             return fail(QStringLiteral("Unable to write"), QStringLiteral("no program is reading from this pipe"));
         return fail(QStringLiteral("Unable to write"), reason(err));
     }
     if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    int err = regular ? rewriteAll(fd, FPending) : writeAll(fd, FPending);
+    int err = regular ? RawWrite::RewriteAll(fd, FPending, true) : RawWrite::WriteAll(fd, FPending);
     if (!err && FPermissions && ::fchmod(fd, modeOf(*FPermissions)) != 0)
         err = errno;
     if (::close(fd) != 0 && !err)
         err = errno;
     if (!err) {
-        dropCopy();
+        if (InPlaceStepHook && regular)
+            InPlaceStepHook(TInPlaceStep::TextSynced);
+        // The new text is complete and synced: the copy has done its work. Should it refuse to go,
+        // the next open finds it and offers it; the save itself succeeded.
+        copy.Remove();
         return true;
     }
     fail(QStringLiteral("Unable to write"), reason(err));
     if (!regular)
         return false;
     if (restoreInPlace(old))
-        dropCopy();
+        copy.Remove();
     else
-        FError += QStringLiteral(". The old text is kept in %1").arg(shown(copyName));
+        FError += QStringLiteral(". The old text is kept in %1").arg(shown(copy.Name()));
     return false;
 }
 
@@ -438,7 +378,7 @@ bool TSafeFileWriter::restoreInPlace(const QByteArray &old)
     const int fd = ::open(QFile::encodeName(FTarget).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const int err = rewriteAll(fd, old);
+    const int err = RawWrite::RewriteAll(fd, old);
     return ::close(fd) == 0 && err == 0;
 }
 

@@ -13,10 +13,11 @@
 // - The file keeps its identity. A symbolic link is followed and its target written. The new text
 //   replaces the file atomically (temporary file + rename) only when the replacement can carry the
 //   owner, group, mode, extended attributes and ACLs and the file has no other hard link, the folder
-//   is writable and the temporary name fits; otherwise the file is rewritten in place, after a safe
-//   copy of its old bytes was made (the backup when one was asked for, else a temporary copy that is
-//   removed after success). A failed in-place write puts the old bytes back from that copy; should
-//   even that fail, the message names the copy, which is then kept.
+//   is writable and the temporary name (and its whole path) fits; otherwise the file is rewritten
+//   in place, after a copy of its old bytes was made (savecopy.h: named for what it is, kept until
+//   the new text is complete and synced, found again at the next open should the program end on
+//   the way; and the backup too when one was asked for). A failed in-place write puts the old
+//   bytes back; should even that fail, the message names the copy, which is then kept.
 //
 // Single-threaded per object; any thread may use its own writer. Never throws.
 #include <QByteArray>

@@ -167,8 +167,9 @@ class FailingWrite : public ::testing::TestWithParam<FailCase>
 protected:
     // A temporary folder of the test's own: a safe copy left behind is this writer's, never one of
     // another test running beside it.
-    QTemporaryDir FTemp;
+    QTemporaryDir FTemp, FHome;
     ScopedEnv FTempEnv{"TMPDIR", QFile::encodeName(FTemp.path())};
+    ScopedEnv FHomeEnv{"ZORVEK_HOME", QFile::encodeName(FHome.path())};
 };
 
 TEST_P(FailingWrite, IsReportedAndKeepsTheOldFileWithNoTemporaryLeft)
@@ -397,6 +398,10 @@ const IdentityCase IdentityCases[] = {
 
 class SavedFile : public ::testing::TestWithParam<IdentityCase>
 {
+protected:
+    // A copy that fits nowhere beside the file goes to the program's data folder: the test's own.
+    QTemporaryDir FHome;
+    ScopedEnv FHomeEnv{"ZORVEK_HOME", QFile::encodeName(FHome.path())};
 };
 
 // Saves in a child process as "nobody" with "staff" as a supplementary group; the message or "".
