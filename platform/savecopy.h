@@ -1,9 +1,9 @@
 #pragma once
 // The copy of a file's old text that guards a save written in place (a file with other hard links,
-// a device-less rewrite where no replacement can take the file's place). Written in place, the file
-// holds a mix of the new text and the old until the write is complete; a program ended on the way
-// (killed, a crash, the power gone) leaves it so. The copy is what lets the user have the old text
-// back, so it has to be found again and say what it is:
+// in a folder that takes no new file, or whose name or path leaves no room for a temporary name).
+// Written in place, the file holds a mix of the new text and the old until the write is complete;
+// a program ended on the way (killed, a crash, the power gone) leaves it so. The copy is what lets
+// the user have the old text back, so it has to be found again and say what it is:
 //
 // - Its name: the file's name + " (old text of an unfinished save)" beside the file. Where that
 //   name does not fit or the folder takes no new file, it lies in the program's data folder under
@@ -14,7 +14,8 @@
 // - The save holds a lock on it (flock) for as long as the write runs; a copy nobody holds was left
 //   by a save that did not finish. It is removed only after the new text was synced in full.
 //
-// FindUnfinishedSave looks for such a copy when the file is opened again.
+// FindUnfinishedSave looks for such a copy when the file is opened again, by the name it was saved
+// under (a hard link's other names lead to no copy: nothing ties them to it).
 #include <QByteArrayView>
 #include <QString>
 

@@ -78,6 +78,11 @@ const AnswerCase AnswerCases[] = {
     {"Cancel_leaves_both_and_opens_nothing", mbCancel, false, false, true},
 };
 
+void PrintTo(const AnswerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class UnfinishedSaveOpen : public DocumentsTest, public ::testing::WithParamInterface<AnswerCase>
 {
 };
