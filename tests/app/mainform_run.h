@@ -94,6 +94,19 @@ protected:
             act(*dialog, *box);
         });
     }
+    // File > Open by its key, Ctrl+O, on the active main window; `act` runs in the real file dialog
+    // it brings up (a dialog still up after it is cancelled).
+    static void ctrlOWithDialog(TMainForm &f, std::function<void(QFileDialog &, QLineEdit &)> act)
+    {
+        withFileNameBox([act = std::move(act)](QFileDialog &dialog, QLineEdit &box) {
+            act(dialog, box);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+        settle();
+    }
     static void settle()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -496,19 +496,14 @@ TEST_F(FeedbackTest, OpenAsksToCreateATypedNewFile)
             QTest::keyClick(box, Qt::Key_Escape); // some other message
         });
     };
-    withFileNameBox([&](QFileDialog &dialog, QLineEdit &box) {
+    ctrlOWithDialog(f, [&](QFileDialog &dialog, QLineEdit &box) {
         QTest::keyClicks(&box, QStringLiteral("fresh.txt"));
         answer("&No");
         QTest::keyClick(&box, Qt::Key_Return);
         dialogStayed = QApplication::activeModalWidget() == &dialog && dialog.isVisible();
         answer("&Yes");
         QTest::keyClick(&box, Qt::Key_Return);
-        if (dialog.isVisible())
-            dialog.reject();
     });
-    QApplication::setActiveWindow(&f);
-    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
-    settle();
     ASSERT_EQ(questions.size(), 2);
     EXPECT_EQ(questions.first(), name + QStringLiteral("\nThis file does not exist.\nCreate the file?"));
     EXPECT_TRUE(dialogStayed);

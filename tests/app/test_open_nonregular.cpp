@@ -230,7 +230,8 @@ TEST_F(OpenDialogTest, PipeTypedIntoTheOpenDialogIsRefused)
     TPromptsScope dialogs(real);
     QStringList messages;
     bool typed = false;
-    withFileNameBox([&](QFileDialog &dialog, QLineEdit &box) {
+    THangWatchdog watchdog("the open dialog", files.Pipes());
+    ctrlOWithDialog(f, [&](QFileDialog &, QLineEdit &box) {
         typed = true;
         QTest::keyClicks(&box, QStringLiteral("pipe.txt"));
         // The message that follows the dialog is read and closed with its button.
@@ -245,13 +246,7 @@ TEST_F(OpenDialogTest, PipeTypedIntoTheOpenDialogIsRefused)
                 message->reject();
         });
         QTest::keyClick(&box, Qt::Key_Return);
-        if (dialog.isVisible())
-            dialog.reject();
     });
-    THangWatchdog watchdog("the open dialog", files.Pipes());
-    QApplication::setActiveWindow(&f);
-    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
-    settle();
     watchdog.Finish();
     EXPECT_FALSE(watchdog.Fired()) << "the program waited on the pipe";
     EXPECT_TRUE(typed);

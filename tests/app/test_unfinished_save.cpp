@@ -161,7 +161,7 @@ TEST_F(UnfinishedSaveWindows, FileOpenOffersTheOldTextAndYesPutsItBack)
     TPromptsScope dialogs(real);
     QString shown;
     bool typed = false;
-    withFileNameBox([&](QFileDialog &dialog, QLineEdit &box) {
+    ctrlOWithDialog(f, [&](QFileDialog &, QLineEdit &box) {
         typed = true;
         QTest::keyClicks(&box, QStringLiteral("doc.txt"));
         QTimer::singleShot(0, [&] {
@@ -175,12 +175,7 @@ TEST_F(UnfinishedSaveWindows, FileOpenOffersTheOldTextAndYesPutsItBack)
                 message->reject();
         });
         QTest::keyClick(&box, Qt::Key_Return);
-        if (dialog.isVisible())
-            dialog.reject();
     });
-    QApplication::setActiveWindow(&f);
-    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
-    settle();
     EXPECT_TRUE(typed);
     EXPECT_EQ(shown, questionFor(path));
     EXPECT_EQ(readFile(path), OldText);

@@ -8,6 +8,7 @@
 #include "platform/safewrite.h"
 #include "platform/shelllink.h"
 #include "platform/spell.h"
+#include "filebytes.h"
 #include "scopedenv.h"
 
 #include <QDir>
@@ -27,19 +28,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QStringList entries(const QString &dir)
 {

@@ -5,6 +5,7 @@
 #include "common/killedsave.h"
 #include "platform/safewrite.h"
 #include "platform/savecopy.h"
+#include "filebytes.h"
 #include "scopedenv.h"
 
 #include <QDir>
@@ -58,19 +59,6 @@ extern "C" int fdatasync(int fd)
 }
 
 namespace savecopytest {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // Every file below the folder, relative to it.
 QStringList filesBelow(const QString &dir)
