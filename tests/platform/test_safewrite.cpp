@@ -12,6 +12,7 @@
 #include "scopedenv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -34,9 +35,17 @@ QStringList entries(const QString &dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The files in the places a copy of the old text may go besides the file's folder: the temporary
+// folder and the program's data folder.
 QStringList tempEntries()
 {
-    return QDir(QDir::tempPath()).entryList({QStringLiteral(".zorvek-copy-*")}, QDir::Files | QDir::Hidden);
+    QStringList found;
+    for (const QString &dir : {QDir::tempPath(), qEnvironmentVariable("ZORVEK_HOME")}) {
+        QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+    }
+    return found;
 }
 
 // ---- a failing write, for each writer and content size ----------------------------------------
