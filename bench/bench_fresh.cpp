@@ -25,6 +25,7 @@
 // ZORVEK_BENCH_PAIRS prints every round.
 #include "bench/genfile.h"
 #include "bench/process.h"
+#include "bench/stats.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,16 +46,8 @@ namespace {
 using bench::runProcess;
 using bench::TRun;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double worst(const std::vector<double> &v)
-{
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
+using bench::Median;
+using bench::Worst;
 
 // A configuration folder and registry of the editor's own, that has run before, without splash.
 class TEditorHome
@@ -182,22 +175,22 @@ void BM_FreshStartAndOpen100MB(benchmark::State &state)
                          em.at("paint"), qt.at("paint"), loadRatio.back(), startRatio.back());
         flip = !flip;
     }
-    state.counters["editor_load_ms"] = median(editorLoad);
-    state.counters["worst_editor_load_ms"] = worst(editorLoad);
-    state.counters["editor_paint_ms"] = median(editorPaint);
-    state.counters["engine_process_ms"] = median(engineProcess);
-    state.counters["engine_load_ms"] = median(engineLoad);
-    state.counters["worst_engine_load_ms"] = worst(engineLoad);
-    state.counters["empty_start_ms"] = median(emptyStart);
-    state.counters["qt_min_ms"] = median(qtMin);
-    state.counters["load_ratio"] = median(loadRatio);
-    state.counters["worst_load_ratio"] = worst(loadRatio);
-    state.counters["start_ratio"] = median(startRatio);
-    state.counters["worst_start_ratio"] = worst(startRatio);
-    state.counters["editor_sys_ms"] = median(editorSys);
-    state.counters["engine_sys_ms"] = median(engineSys);
-    state.counters["editor_faults"] = median(editorFaults);
-    state.counters["engine_faults"] = median(engineFaults);
+    state.counters["editor_load_ms"] = Median(editorLoad);
+    state.counters["worst_editor_load_ms"] = Worst(editorLoad);
+    state.counters["editor_paint_ms"] = Median(editorPaint);
+    state.counters["engine_process_ms"] = Median(engineProcess);
+    state.counters["engine_load_ms"] = Median(engineLoad);
+    state.counters["worst_engine_load_ms"] = Worst(engineLoad);
+    state.counters["empty_start_ms"] = Median(emptyStart);
+    state.counters["qt_min_ms"] = Median(qtMin);
+    state.counters["load_ratio"] = Median(loadRatio);
+    state.counters["worst_load_ratio"] = Worst(loadRatio);
+    state.counters["start_ratio"] = Median(startRatio);
+    state.counters["worst_start_ratio"] = Worst(startRatio);
+    state.counters["editor_sys_ms"] = Median(editorSys);
+    state.counters["engine_sys_ms"] = Median(engineSys);
+    state.counters["editor_faults"] = Median(editorFaults);
+    state.counters["engine_faults"] = Median(engineFaults);
     state.SetLabel(std::string(modes[state.range(0)]) + " pages; fresh processes; goals: load_ratio <= 1.2, start_ratio <= 1.5");
 }
 // The argument picks how the paragraph pools of both loads take their memory (engine/parapool.cpp).

@@ -9,6 +9,7 @@
 #include "bench/genfile.h"
 #include "bench/mainwinrun.h"
 #include "bench/process.h"
+#include "bench/stats.h"
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "engine/textsearch.h"
@@ -21,8 +22,6 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -47,17 +46,6 @@ const QString &textWithNeedle()
     return name;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double worst(const std::vector<double> &v)
-{
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
-
 void activate(QWidget *window)
 {
     window->activateWindow();
@@ -77,7 +65,7 @@ void BM_MainWindowSave100MB(benchmark::State &state)
     activate(run.Form.get());
     const std::string source = name.toStdString(), copy = source + ".cp";
     const qint64 size = QFile(name).size();
-    std::vector<double> saves, peers, ratios;
+    bench::TPairedTimes times;
     bool peerFirst = false;
     for (auto _ : state) {
         double peer = 0;
@@ -110,18 +98,11 @@ void BM_MainWindowSave100MB(benchmark::State &state)
             state.SkipWithError("cp and sync did not run");
             break;
         }
-        state.SetIterationTime(save / 1e3);
-        saves.push_back(save);
-        peers.push_back(peer);
-        ratios.push_back(save / peer);
+        times.Add(state, save, peer);
     }
     if (QFile(name).size() != size)
         state.SkipWithError("the save did not write the text as it was");
-    state.counters["save_ms"] = median(saves);
-    state.counters["worst_save_ms"] = worst(saves);
-    state.counters["cp_sync_ms"] = median(peers);
-    state.counters["save_to_cp_sync"] = median(ratios);
-    state.counters["worst_save_to_cp_sync"] = worst(ratios);
+    times.Report(state, "save", "cp_sync", "save_to_cp_sync");
     state.SetLabel("Ctrl+S through the window vs cp + sync; goal: at most 1.5x");
 }
 BENCHMARK(BM_MainWindowSave100MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
@@ -144,7 +125,7 @@ void BM_MainWindowFindToLastLine100MB(benchmark::State &state)
     PaintCounter paints;
     pane->viewport()->installEventFilter(&paints);
     const int lastPara = child->Editor().ParaCount() - 1; // the text ends with a line end
-    std::vector<double> finds, peers, ratios;
+    bench::TPairedTimes times;
     bool peerFirst = false;
     for (auto _ : state) {
         child->Editor().SetCaretPosition(1, 1);
@@ -175,18 +156,11 @@ void BM_MainWindowFindToLastLine100MB(benchmark::State &state)
             state.SkipWithError("grep did not run");
             break;
         }
-        state.SetIterationTime(find / 1e3);
-        finds.push_back(find);
-        peers.push_back(peer);
-        ratios.push_back(find / peer);
+        times.Add(state, find, peer);
     }
     pane->viewport()->removeEventFilter(&paints);
     FindOptions = optionsBefore;
-    state.counters["find_ms"] = median(finds);
-    state.counters["worst_find_ms"] = worst(finds);
-    state.counters["grep_ms"] = median(peers);
-    state.counters["find_to_grep"] = median(ratios);
-    state.counters["worst_find_to_grep"] = worst(ratios);
+    times.Report(state, "find", "grep", "find_to_grep");
     state.SetLabel(matchCase ? "F3 with case vs grep -c; goal: at most 1.0x" : "F3 without case vs grep -ci; goal: at most 1.0x");
 }
 BENCHMARK(BM_MainWindowFindToLastLine100MB)
