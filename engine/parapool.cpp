@@ -46,28 +46,32 @@ constexpr size_t HugePage = size_t(2) << 20;
 
 std::atomic<size_t> mappedBytes{0};
 
-// How the large blocks get their memory: huge pages asked for by a hint (a 2 MB page per fault,
-// but the system may stop the faulting thread to compact memory for one), plain pages one fault
-// each, or plain pages all taken when the block is made (one call for the whole block). The
-// benchmarks compare them through ZORVEK_POOL_PAGES ("huge", "plain", "prefault").
+// How the large blocks get their memory: plain pages one fault each (the default), huge pages asked
+// for by a hint (a 2 MB page per fault, but the system may stop the faulting thread to compact
+// memory for one), or plain pages all taken when the block is made (one call for the whole block).
+// The benchmarks compare them through ZORVEK_POOL_PAGES ("plain", "huge", "prefault").
+//
+// Plain pages by default: a huge page is cut only from a large free block, and a virtual machine
+// that reports its free memory to the host hands exactly those back; the first touch of such a
+// page then waits for the host to find and clear memory again. Fresh editor processes loading
+// 100 MB on huge pages spread from 0.3 to 1.6 s by what ran before them; on plain pages the kernel
+// time of a load stays within a factor of two, at the price of more, cheaper faults.
 enum class TPageMode { Huge, Plain, Prefault };
 
 TPageMode pageMode()
 {
     const char *chosen = std::getenv("ZORVEK_POOL_PAGES");
-    if (chosen && std::strcmp(chosen, "plain") == 0)
-        return TPageMode::Plain;
+    if (chosen && std::strcmp(chosen, "huge") == 0)
+        return TPageMode::Huge;
     if (chosen && std::strcmp(chosen, "prefault") == 0)
         return TPageMode::Prefault;
-    return TPageMode::Huge;
+    return TPageMode::Plain;
 }
 
-// Loading a large text fills hundreds of megabytes of fresh memory, and taking it one page fault
-// per 4 KB page dominated the load time (more so on a thread beside the window's: each fault then
-// costs the other processors' page tables too). So a large block comes straight from the system,
-// aligned to huge pages, and asks for them: a 2 MB page per fault. A block smaller than a huge
-// page is mapped as it is. Returns null where that is not to be had (the heap then serves the
-// block as any other).
+// Loading a large text fills hundreds of megabytes of fresh memory. A large block comes straight
+// from the system (kept as a spare when its pool goes); in the huge page mode it is aligned to huge
+// pages and asks for them: a 2 MB page per fault. A block smaller than a huge page is mapped as it
+// is. Returns null where that is not to be had (the heap then serves the block as any other).
 std::byte *mapLargeBlock(size_t size, TPageMode mode)
 {
 #if defined(__linux__)

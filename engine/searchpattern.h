@@ -29,6 +29,19 @@ public:
 
 private:
     unsigned char fold(char c) const;
+    // Picks the two bytes of the search text that candidates are looked for by.
+    void chooseProbes();
+    bool equalAt(const char *s) const;
+
+    // A long stretch is first scanned sixteen starts at a time for the two probe bytes of the
+    // search text in place (each in every raw form that folds to it, at most two), and only
+    // there compared in full: far fewer steps than moving a window by at most the text's length.
+    struct TProbe {
+        int Offset = 0;
+        unsigned char Raw[2] = {0, 0}; // the bytes of the text that match it (twice the same when one)
+    };
+    bool FProbed = false;
+    TProbe FProbe1, FProbe2;
 
     std::string FText;  // upper-cased unless match case
     bool FMatchCase;

@@ -5,7 +5,20 @@
 #include "engine/paralist.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Runs of this many paragraphs are the units a long search is shared out in; a range of fewer
+// than two runs is searched on the calling thread alone.
+constexpr int ParagraphsPerRun = 16384;
+constexpr unsigned MaxSearchThreads = 4;
+
+} // namespace
 
 TTextSearch::TTextSearch(TParaList &list, TParaListListener *by, std::string_view text, TSearchOptions options)
     : FList(list), FBy(by), FOptions(options), FPattern(text, (options & soMatchCase) != 0)
@@ -120,11 +133,76 @@ int TTextSearch::CheckReplaceAll(TSearchRange range, std::string_view replacemen
     return code;
 }
 
+TTextSearch::TMatchAt TTextSearch::firstMatchInRun(const TParaNode *node, int para, int count,
+                                                   const TSearchRange &range) const
+{
+    const bool wholeWord = (FOptions & soWholeWord) != 0;
+    for (int i = 0; i < count && node; ++i, ++para, node = node->Next) {
+        const std::string_view s(node->Text(), size_t(node->Length()));
+        int to = int(s.size());
+        if (para == range.LastPara)
+            to = std::min(to, range.EndPos - 1);
+        for (int pos = para == range.FirstPara ? range.FirstPos : 1;;) {
+            const int m0 = FPattern.FindFirst(s.data(), pos - 1, to);
+            if (m0 < 0)
+                break;
+            if (!wholeWord || isWholeWord(s, m0 + 1))
+                return {para, m0 + 1};
+            pos = m0 + 2;
+        }
+    }
+    return {};
+}
+
+TTextSearch::TMatchAt TTextSearch::firstMatchInParallel(const TSearchRange &range) const
+{
+    const int runs = (range.LastPara - range.FirstPara) / ParagraphsPerRun + 1;
+    const unsigned threads = std::min({std::max(std::thread::hardware_concurrency(), 1u), MaxSearchThreads, unsigned(runs)});
+    // Where each run starts, found through the list's index before any thread reads.
+    std::vector<const TParaNode *> starts(static_cast<size_t>(runs), nullptr);
+    for (int i = 0; i < runs; ++i)
+        starts[size_t(i)] = FList.FindPara(range.FirstPara + i * ParagraphsPerRun);
+    std::vector<TMatchAt> found(static_cast<size_t>(runs));
+    std::atomic<int> nextRun{0};
+    std::atomic<int> earliest{runs}; // the first run known to hold a match; later runs are skipped
+    const auto work = [&] {
+        for (int i; (i = nextRun.fetch_add(1)) < runs && i < earliest.load();) {
+            const int para = range.FirstPara + i * ParagraphsPerRun;
+            const int count = std::min(ParagraphsPerRun, range.LastPara - para + 1);
+            found[size_t(i)] = firstMatchInRun(starts[size_t(i)], para, count, range);
+            if (found[size_t(i)].Para == 0)
+                continue;
+            for (int e = earliest.load(); i < e && !earliest.compare_exchange_weak(e, i);) {
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error &) {
+            break; // no thread to be had: the others do its share
+        }
+    }
+    work();
+    for (std::thread &t : helpers)
+        t.join();
+    const int e = earliest.load();
+    return e < runs ? found[size_t(e)] : TMatchAt{};
+}
+
 TSearchOutcome TTextSearch::forward(TSearchRange range, std::string_view replacement)
 {
     TSearchOutcome out;
     const bool wholeWord = (FOptions & soWholeWord) != 0;
     const int r = int(replacement.size());
+    if (!(FOptions & soReplaceAll) && range.LastPara - range.FirstPara >= ParagraphsPerRun) {
+        const TMatchAt m = firstMatchInParallel(range);
+        if (m.Para > 0)
+            takeMatch(out, range, m.Para, m.Pos, replacement);
+        out.Range = range;
+        return out;
+    }
 
     int pos = range.FirstPos;
     for (int para = range.FirstPara; para <= range.LastPara; ++para, pos = 1) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 class TParaList;
+class TParaNode;
 class TParaListListener;
 
 // The option byte that the find and replace dialogs build.
@@ -84,6 +85,16 @@ private:
     // when the search ends here, with `out` saying why.
     bool takeMatch(TSearchOutcome &out, TSearchRange &range, int para, int m, std::string_view replacement);
     bool isWholeWord(std::string_view para, int m) const;
+    // The first match of a plain forward search through a long range, or {0, 0}: the range is cut
+    // into runs of paragraphs searched on several threads at once, and the earliest run that holds
+    // a match gives it. The caller holds the list's lock, so nothing changes meanwhile.
+    struct TMatchAt {
+        int Para = 0;
+        int Pos = 0;
+    };
+    TMatchAt firstMatchInParallel(const TSearchRange &range) const;
+    // The first match in `count` paragraphs from `node` (paragraph `para`), within the range.
+    TMatchAt firstMatchInRun(const TParaNode *node, int para, int count, const TSearchRange &range) const;
     std::string_view paraText(int para) const;
 
     // While CheckReplaceAll runs: replacements go to a copy of the paragraph being searched.

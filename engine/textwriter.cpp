@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+#include <memory>
+
 namespace {
 
 [[noreturn]] void fail(const QString &what, const QString &fileName, const QString &why)
@@ -15,7 +18,9 @@ namespace {
     throw ETextFileError(QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(fileName), why).toStdString());
 }
 
-constexpr qsizetype WriteBuffer = 64 * 1024;
+// Each line is copied once, into this buffer, which goes to the file whenever a line would not fit:
+// few, large writes.
+constexpr size_t WriteBuffer = size_t(1) << 20;
 
 // Moves the existing file aside to its backup name; returns the backup's name, or empty when no
 // backup was made (no file, or the backup name is the file's own).
@@ -57,7 +62,9 @@ QByteArrayView TParaListLines::Line(qint64 index)
 {
     const int n = static_cast<int>(index) + 1;
     if (unit_ == Paragraphs) {
-        const TParaNode *node = list_.FindPara(n);
+        const TParaNode *node = node_ && index == nodeIndex_ + 1 ? node_->Next : list_.FindPara(n);
+        node_ = node;
+        nodeIndex_ = node ? index : -1;
         return node ? QByteArrayView(node->Text(), node->Length()) : QByteArrayView();
     }
     const char *text = nullptr;
@@ -96,13 +103,26 @@ void WriteTextFile(const QString &fileName, TLineSource &lines, const TSaveOptio
     if (!out.Open())
         throw ETextFileError(out.ErrorString().toStdString());
 
-    QByteArray buffer;
-    buffer.reserve(WriteBuffer + 1024);
-    auto flush = [&] {
-        if (!out.Write(buffer))
+    const std::unique_ptr<char[]> buffer(new char[WriteBuffer]);
+    size_t used = 0;
+    const auto flush = [&] {
+        if (!out.Write(QByteArrayView(buffer.get(), qsizetype(used))))
             throw ETextFileError(out.ErrorString().toStdString());
-        buffer.clear();
+        used = 0;
     };
+    const auto put = [&](QByteArrayView bytes) {
+        if (size_t(bytes.size()) > WriteBuffer - used) {
+            flush();
+            if (size_t(bytes.size()) > WriteBuffer) { // longer than any paragraph; written as it is
+                if (!out.Write(bytes))
+                    throw ETextFileError(out.ErrorString().toStdString());
+                return;
+            }
+        }
+        std::memcpy(buffer.get() + used, bytes.data(), size_t(bytes.size()));
+        used += size_t(bytes.size());
+    };
+    const QByteArrayView lineEnd(options.LineEnd);
     qint64 count = lines.LineCount();
     if (count > 0 && lines.Line(count - 1).isEmpty())
         --count;
@@ -110,10 +130,8 @@ void WriteTextFile(const QString &fileName, TLineSource &lines, const TSaveOptio
         QByteArrayView line = lines.Line(i);
         if (options.TrimLines)
             line = TrimLineEnd(line);
-        buffer.append(line.data(), line.size());
-        buffer.append(options.LineEnd);
-        if (buffer.size() >= WriteBuffer)
-            flush();
+        put(line);
+        put(lineEnd);
     }
     flush();
     if (!out.Commit())

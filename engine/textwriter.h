@@ -16,8 +16,10 @@ public:
 };
 
 class TParaList;
+class TParaNode;
 
-// The paragraphs of a list, or its display lines (word-wrapped text saved as it is shown).
+// The paragraphs of a list, or its display lines (word-wrapped text saved as it is shown). Lines
+// asked for in order are found without a search; the list must not change while it is read.
 class TParaListLines : public TLineSource
 {
 public:
@@ -29,6 +31,9 @@ public:
 private:
     TParaList &list_;
     const Unit unit_;
+    // The paragraph of the last line asked for: the next one is its successor, no search needed.
+    const TParaNode *node_ = nullptr;
+    qint64 nodeIndex_ = -1;
 };
 
 struct TSaveOptions

@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "engine/editorwidget.h"
 #include "mainwin/documents.h"
+#include "mainwin/starttrace.h"
 #include "mainwin/waitcursor.h"
 #include "platform/prompts.h"
 
@@ -549,5 +550,5 @@ void TMDIChild::LoaderFinished(TCustomTextFileEditor &editor, const TLoaderOutco
         }
         FManager->UpdateButtons();
     }
-    (void)editor;
+    StartTrace::LoadEnded(editor);
 }

@@ -1,9 +1,11 @@
 // zorvek32: the editor program's entry.
 
+#include "config/cmdline.h"
 #include "config/settings.h"
 #include "mainwin/configcmds.h"
 #include "mainwin/Spsplshu.h"
 #include "mainwin/startup.h"
+#include "mainwin/starttrace.h"
 #include "mainwin/zoreditm.h"
 #include "platform/guard.h"
 #include "platform/paths.h"
@@ -65,6 +67,7 @@ int main(int argc, char **argv)
     // The dialogs that live until exit are created here, then the splash closes and the message
     // loop runs.
     splash.reset();
+    StartTrace::Install(*mainForm, !ParseCommandLine(args).FileName.isEmpty());
     mainForm->show();
     const int result = app.exec();
     InstanceReceiver = {};

@@ -15,10 +15,52 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// The file a replacement takes the place of, held open across the rename. When its last name goes
+// the system frees its blocks, and for a large file that took most of a save's wait inside the
+// rename (70 ms for 100 MB); held open, they are freed when it is let go, which a thread of its
+// own does after the rename.
+class TOldFileHold
+{
+public:
+    explicit TOldFileHold(const QString &name)
+    {
+        if (name.isEmpty())
+            return;
+        FFd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        struct stat st{};
+        if (FFd >= 0 && (::fstat(FFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < LargeFile)) {
+            ::close(FFd);
+            FFd = -1;
+        }
+    }
+    ~TOldFileHold()
+    {
+        if (FFd < 0)
+            return;
+        try {
+            std::thread([fd = FFd] { ::close(fd); }).detach();
+        } catch (const std::system_error &) {
+            ::close(FFd);
+        }
+    }
+    TOldFileHold(const TOldFileHold &) = delete;
+    TOldFileHold &operator=(const TOldFileHold &) = delete;
+
+private:
+    static constexpr off_t LargeFile = off_t(8) << 20;
+    int FFd = -1;
+};
+
+// A long write starts the device's work on every this many bytes as they come, so that the sync
+// before the file takes the old one's place waits only for the last of them.
+constexpr qint64 WritebackStep = qint64(8) << 20;
 
 QString reason(int err)
 {
@@ -227,9 +269,16 @@ bool TSafeFileWriter::Write(QByteArrayView bytes)
         return true;
     }
     // Straight to the descriptor: QSaveFile's buffer would hide the failure and its cause.
-    if (const int err = RawWrite::WriteAll(FAtomic->handle(), bytes)) {
+    const int fd = FAtomic->handle();
+    if (const int err = RawWrite::WriteAll(fd, bytes)) {
         Cancel();
         return fail(QStringLiteral("Unable to write"), reason(err));
+    }
+    FWritten += bytes.size();
+    if (FWritten - FWritebackFrom >= WritebackStep) {
+        // Only a start: a failure shows at the sync in Commit, which waits for all of it.
+        ::sync_file_range(fd, off_t(FWritebackFrom), off_t(FWritten - FWritebackFrom), SYNC_FILE_RANGE_WRITE);
+        FWritebackFrom = FWritten;
     }
     return true;
 }
@@ -268,6 +317,7 @@ bool TSafeFileWriter::commitAtomic()
                         && QFileInfo(FBackup).absoluteFilePath() != QFileInfo(FFileName).absoluteFilePath();
     if (backup && !makeBackupByLink())
         return false;
+    const TOldFileHold old(FExisted ? FTarget : QString());
     if (!FAtomic->commit())
         return fail(QStringLiteral("Unable to write"), FAtomic->errorString());
     return true;

@@ -78,6 +78,8 @@ private:
     bool FFailed = false;
     std::unique_ptr<class QSaveFile> FAtomic;
     QByteArray FPending; // the new text of an in-place write, put in place at Commit
+    qint64 FWritten = 0;       // bytes of an atomic write so far
+    qint64 FWritebackFrom = 0; // where the device's work was not yet started
 };
 
 // Writes the whole of bytes to the file with TSafeFileWriter. On failure returns false and, when

@@ -509,4 +509,24 @@ TEST_F(FindWindowsTest, DateDialogInsertsThePictureChosenAndRemembersIt)
     EXPECT_EQ(shown(), "14-Dec-26|");
 }
 
+// F3 from the first line of a long text, searched in runs of paragraphs on several threads, still
+// stops at the first whole word in the text, far down it.
+TEST_F(FindWindowsTest, F3FindsTheFirstWholeWordFarDownALongText)
+{
+    std::string text = "|";
+    for (int line = 1; line <= 40000; ++line)
+        text += line == 20000 ? "needles\n" : line == 30000 ? "a needle\n" : line == 39000 ? "needle\n" : "filler\n";
+    TMDIChild *child = newDocument(text);
+    form->RunHandler(QStringLiteral("Find1Click"));
+    BasicFindDlg->SetFindText(QStringLiteral("needle"));
+    BasicFindDlg->close();
+    FindOptions = soWholeWord;
+    activate(*form);
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    settle();
+    EXPECT_EQ(child->Editor().CaretPara(), 30000);
+    EXPECT_EQ(child->Editor().SelStart().Pos, 3);
+    EXPECT_EQ(child->Editor().SelEnd().Pos, 9);
+}
+
 } // namespace

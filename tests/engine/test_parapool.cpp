@@ -86,7 +86,7 @@ TEST(ParaPool, ClosedPoolsBlocksServeTheNextPool)
         const char *secondPages; // how the second pool takes its pages (null: as the first)
         bool reused;
     };
-    for (const Case c : {Case{nullptr, true}, Case{"plain", false}}) {
+    for (const Case c : {Case{nullptr, true}, Case{"huge", false}}) {
         SCOPED_TRACE(c.secondPages ? c.secondPages : "same pages");
         TParaPool::ReleaseSpares();
         const size_t mappedBefore = TParaPool::MappedBytes();

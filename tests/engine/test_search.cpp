@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,6 +91,45 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"RangeStartExcludesEarlierMatchBackward", {"abc abc"}, "abc", soBackward, {1, 2, 1, 4}, NoMatch, 0},
         FindCase{"EmptyTextFindsNothing", {"abc"}, "", 0, Whole, NoMatch, 0}),
     [](const testing::TestParamInfo<FindCase> &i) { return std::string(i.param.name); });
+
+// A long text is searched forwards in runs of paragraphs on several threads; the match is still
+// the first one in the range.
+struct LongFindCase {
+    const char *name;
+    std::vector<std::pair<int, std::string>> lines; // paragraph number, its text (others "filler")
+    TSearchOptions options;
+    TSearchRange range; // LastPara 0: the whole text
+    int para, pos;
+};
+void PrintTo(const LongFindCase &c, std::ostream *os) { *os << c.name; }
+
+class LongFindTable : public testing::TestWithParam<LongFindCase> {};
+
+TEST_P(LongFindTable, FindsTheFirstMatchOfTheRange)
+{
+    const LongFindCase &c = GetParam();
+    std::vector<std::string> lines(40000, "filler line of text");
+    for (const auto &[para, text] : c.lines)
+        lines[size_t(para - 1)] = text;
+    Fixture f(lines);
+    TTextSearch search(f.List, &f.Editor, "needle", c.options);
+    const TSearchRange range = c.range.LastPara ? c.range : TTextSearch::WholeText(f.List);
+    const TSearchOutcome r = search.Run(range);
+    EXPECT_EQ(r.Para, c.para);
+    EXPECT_EQ(r.Pos, c.pos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongFindTable,
+    testing::Values(
+        LongFindCase{"InTheLastRun", {{39000, "a needle"}}, 0, Whole, 39000, 3},
+        LongFindCase{"EarliestOfSeveralRuns", {{20000, "needle"}, {39000, "needle"}, {35000, "NEEDLE"}}, 0, Whole, 20000, 1},
+        LongFindCase{"MatchCaseSkipsOtherCase", {{17000, "NEEDLE"}, {30000, "needle"}}, soMatchCase, Whole, 30000, 1},
+        LongFindCase{"WholeWordSkipsPartOfWord", {{17000, "needles"}, {30000, "xneedle needle"}}, soWholeWord, Whole, 30000, 9},
+        LongFindCase{"StartPositionInFirstParagraph", {{100, "needle needle"}, {25000, "needle"}}, 0, {100, 2, 40000, 1}, 100, 8},
+        LongFindCase{"EndPositionInLastParagraph", {{39000, "xx needle"}}, 0, {1, 1, 39000, 9}, NoMatch, 0},
+        LongFindCase{"NoneInRange", {{50, "needle"}}, 0, {51, 1, 40000, 1}, NoMatch, 0}),
+    [](const testing::TestParamInfo<LongFindCase> &i) { return std::string(i.param.name); });
 
 struct ReplaceAllCase {
     const char *name;

@@ -51,7 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"StretchTooShort", "xxabcxx", "abc", true, 2, 4, -1, -1},
         PatternCase{"PatternLongerThanText", "ab", "abc", true, 0, -1, -1, -1},
         PatternCase{"HighBytesInShiftTable", "\xFF\xFE\xFD\xFF\xFE", "\xFE\xFD\xFF", true, 0, -1, 1, 1},
-        PatternCase{"TabsAndBlanks", "a\t b\t c", "\t c", true, 0, -1, 4, 4}),
+        PatternCase{"TabsAndBlanks", "a\t b\t c", "\t c", true, 0, -1, 4, 4},
+        // Stretches long enough to be scanned sixteen starts at a time.
+        PatternCase{"LongStretchCaseIgnored", std::string(40, 'x') + "NeEdLe" + std::string(10, 'x'), "needle", false, 0, -1, 40, 40},
+        PatternCase{"LongStretchScaron", std::string(33, 'a') + "\x8A" "ab\x9F" + std::string(20, 'b'), "\x9A" "AB\xFF", false, 0, -1, 33, 33},
+        PatternCase{"LongStretchMatchAtLastStart", std::string(30, '-') + "ab9", "ab9", true, 0, -1, 30, 30},
+        PatternCase{"LongStretchMatchReachingTo", std::string(30, '-') + "ab9", "ab9", true, 0, 32, -1, -1},
+        PatternCase{"LongStretchNearMisses", std::string(20, 'a') + "ab-ab9-ab-" + std::string(20, 'b') + "ab9", "ab9", true, 0, -1, 23, 50},
+        PatternCase{"LongStretchFromInside", "ab9" + std::string(40, '-') + "ab9", "ab9", true, 1, -1, 43, 43}),
     [](const testing::TestParamInfo<PatternCase> &i) { return std::string(i.param.name); });
 
 TEST(SearchPattern, TextIsCutAt255Characters)

@@ -11,11 +11,13 @@
 #include "filebytes.h"
 #include "scopedenv.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -486,3 +488,34 @@ TEST(SafeWrite, InPlaceSaveKeepsTheBackupAsACopyAndTheLinkSeesTheNewText)
 }
 
 } // namespace
+
+namespace {
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+// Replacing a large file lets go of the old one after the rename, on a thread of its own: the new
+// text is in place at once, and no descriptor of an old file stays open.
+TEST(SafeWrite, ReplacingLargeFilesLeavesNoOldFileOpen)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("large.txt"));
+    const int before = openDescriptors();
+    for (char fill : {'a', 'b', 'c'}) {
+        const QByteArray text(qsizetype(9) << 20, fill);
+        QString error;
+        ASSERT_TRUE(WriteFileSafely(name, text, &error)) << error.toStdString();
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.size(), text.size());
+        EXPECT_EQ(f.read(4), QByteArray(4, fill));
+    }
+    const QDeadlineTimer deadline(10000);
+    while (openDescriptors() > before && !deadline.hasExpired())
+        QThread::msleep(5);
+    EXPECT_EQ(openDescriptors(), before);
+}

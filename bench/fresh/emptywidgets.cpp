@@ -1,0 +1,44 @@
+// zor_fresh_widgets: the least a Qt Widgets program does before its first paint (an application
+// object, one main window of the editor's size, shown), the peer of the editor's own start in the
+// start-up benchmark. Prints the monotonic clock in nanoseconds at the window's first paint
+// ("paint NS") and quits.
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+class TWindow : public QMainWindow
+{
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && !FPainted) {
+            FPainted = true;
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            std::printf("paint %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QMainWindow::event(e);
+    }
+
+private:
+    bool FPainted = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TWindow window;
+    window.resize(1024, 768);
+    window.show();
+    return app.exec();
+}
