@@ -82,6 +82,9 @@ public:
 
     // Progress text ("Searching: " and the file), each file with a hit at once.
     std::function<void(const QString &status)> OnStatus;
+    // Whether OnStatus wants the next file's progress (unset: every file's); a caller that shows
+    // a few a second spares the search the text of every other file.
+    std::function<bool()> StatusWanted;
     std::function<void(const TSearchHit &hit)> OnHit;
     // The searching thread is about to wait while the search is paused: a caller that holds hits
     // back hands them over now, so that a paused search shows all it has found.

@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -18,6 +19,11 @@ class TRecordingList : public TSearchResultsSink
 public:
     QStringList Paths;
     int Batches = 0;
+    // The rows when the search's end step described the list (-1: it has not), and how often.
+    qsizetype RowsAtEnd = -1;
+    int Ends = 0;
+    // Called with each batch as it arrives.
+    std::function<void()> OnBatch;
 
     void BeginSearch() override {}
     void AddItems(const QList<TSearchHit> &hits) override
@@ -25,9 +31,15 @@ public:
         ++Batches;
         for (const TSearchHit &hit : hits)
             Paths << hit.Path;
+        if (OnBatch)
+            OnBatch();
     }
     void Progress(const QString &) override {}
-    void SetDescription(const QString &) override {}
+    void SetDescription(const QString &) override
+    {
+        RowsAtEnd = Paths.size();
+        ++Ends;
+    }
     int RowCount() const override { return int(Paths.size()); }
     QStringList RowPaths() const override { return Paths; }
     void ShowResults() override {}
@@ -113,6 +125,61 @@ TEST_F(SearchBatchesTest, PausedSearchShowsTheHitsFoundSoFar)
     BGSearch->Resume();
     ASSERT_TRUE(waitForSearchEnd());
     EXPECT_EQ(List.Paths, expected);
+}
+
+// The hits found after the last batch went over reach the list before the search's end step
+// describes it: the end step sees every hit, in the order of the walk, each once.
+TEST_F(SearchBatchesTest, TheLastBatchArrivesBeforeTheEndStep)
+{
+    constexpr int Files = 2000;
+    for (int i = 0; i < Files; ++i)
+        write(QString("tree/d%1/f%2.txt").arg(i % 4).arg(i, 4, 10, QChar('0')), i % 2 == 0 ? "needle\n" : "hay\n");
+    const QStringList expected = expectedHits();
+
+    BGSearch = TBGSearch::Create(request(), StopFlag);
+    ASSERT_TRUE(waitForSearchEnd());
+
+    EXPECT_EQ(List.Ends, 1);
+    EXPECT_EQ(List.RowsAtEnd, expected.size());
+    EXPECT_EQ(List.Paths, expected);
+}
+
+// A search without a hit hands over no batch at all, and still ends with its end step.
+TEST_F(SearchBatchesTest, NoHitsNoBatchAndTheSearchEnds)
+{
+    for (int i = 0; i < 50; ++i)
+        write(QString("tree/d%1/f%2.txt").arg(i % 3).arg(i), "hay\n");
+
+    BGSearch = TBGSearch::Create(request(), StopFlag);
+    ASSERT_TRUE(waitForSearchEnd());
+
+    EXPECT_EQ(List.Batches, 0);
+    EXPECT_TRUE(List.Paths.isEmpty());
+    EXPECT_EQ(List.Ends, 1);
+    EXPECT_EQ(List.RowsAtEnd, 0);
+}
+
+// Stopped while a batch is being listed: the hits found before the stop still arrive, in the order
+// of the walk with none doubled or skipped (a leading part of the hits), and the search ends once.
+TEST_F(SearchBatchesTest, StoppedDuringABatchKeepsTheHitsFoundInOrder)
+{
+    constexpr int Files = 3000;
+    for (int i = 0; i < Files; ++i)
+        write(QString("tree/d%1/f%2.txt").arg(i % 6).arg(i, 4, 10, QChar('0')), i % 3 == 0 ? "needle\n" : "hay\n");
+    const QStringList expected = expectedHits();
+
+    List.OnBatch = [this] {
+        if (BGSearch)
+            BGSearch->Wake();
+        StopFlag = true;
+    };
+    BGSearch = TBGSearch::Create(request(), StopFlag);
+    ASSERT_TRUE(waitForSearchEnd());
+
+    ASSERT_FALSE(List.Paths.isEmpty());
+    EXPECT_EQ(List.Paths, expected.mid(0, List.Paths.size()));
+    EXPECT_EQ(List.Ends, 1);
+    EXPECT_EQ(List.RowsAtEnd, List.Paths.size());
 }
 
 } // namespace
