@@ -38,9 +38,8 @@ bool isEmptyFile(const QString &path)
 
 // What the searching thread has found and the user-interface thread has not yet been handed: the
 // hits in the order of the walk and the latest progress text. The searching thread posts without
-// waiting (but for its first step); the search's own thread takes what is due and hands it over,
-// so that the walk never waits while the user-interface thread lists a batch, paints or handles
-// the user's input.
+// waiting; the search's own thread takes what is due and hands it over, so that the walk never
+// waits while the user-interface thread lists a batch, paints or handles the user's input.
 // Due: the first progress and the first hit at once; then the progress at most every
 // StatusInterval, the hits found meanwhile every HitsInterval, at once when the search waits in a
 // pause, and the rest at its end.
@@ -78,19 +77,6 @@ public:
         std::lock_guard lock(Mutex);
         FlushNow = true;
         Ready.notify_one();
-    }
-    // The user-interface thread has shown the progress taken last (or it was not to be shown).
-    void StatusShown()
-    {
-        std::lock_guard lock(Mutex);
-        ++Shown;
-        Answered.notify_all();
-    }
-    // Waits until the first progress posted has been shown.
-    void WaitForFirstShown()
-    {
-        std::unique_lock lock(Mutex);
-        Answered.wait(lock, [this] { return Shown > 0; });
     }
     // The search has ended: nothing more is posted.
     void Close()
@@ -141,13 +127,11 @@ public:
 
 private:
     std::mutex Mutex;
-    std::condition_variable Ready;    // the taker waits for something due
-    std::condition_variable Answered; // the searching thread waits for its first step
+    std::condition_variable Ready; // the taker waits for something due
     QList<TSearchHit> Hits;
     std::optional<QString> Status;
     std::atomic<bool> WantStatus{true};
     bool HitsSent = false, FlushNow = false, Closed = false;
-    int Shown = 0;
     TClock::time_point HitsAt, StatusAt;
 };
 
@@ -196,13 +180,14 @@ void TBGSearch::run()
     // and paints smoothly whatever the number of hits, while the walk goes on meanwhile.
     TSearchOutbox outbox;
     Engine.StatusWanted = [&outbox] { return outbox.StatusWanted(); };
-    // The search goes on once its first step has been answered, as it would by waiting for the
-    // call itself: a search paused or stopped as soon as it has begun has gone no further.
-    Engine.OnStatus = [&outbox, first = true](const QString &status) mutable {
-        outbox.PostStatus(status);
+    // Nothing is reported after the first step until it has been answered: a search paused or
+    // stopped as soon as it has begun shows no more than its first file, as when it waited for
+    // the call itself. The walk and the workers go on meanwhile.
+    Engine.OnStatus = [this, &outbox, first = true](const QString &status) mutable {
         if (first)
-            outbox.WaitForFirstShown();
+            Engine.HoldReports(true);
         first = false;
+        outbox.PostStatus(status);
     };
     Engine.OnHit = [&outbox](const TSearchHit &hit) { outbox.PostHit(hit); };
     Engine.OnWaiting = [&outbox] { outbox.Flush(); };
@@ -215,7 +200,7 @@ void TBGSearch::run()
         if (d.Status) {
             if (!Detached)
                 QMetaObject::invokeMethod(this, [this, &d] { ShowStatus(*d.Status); }, Qt::BlockingQueuedConnection);
-            outbox.StatusShown();
+            Engine.HoldReports(false);
         }
         if (!d.Hits.isEmpty() && !Detached)
             QMetaObject::invokeMethod(this, [this, &d] { AddHits(d.Hits); }, Qt::BlockingQueuedConnection);

@@ -509,6 +509,11 @@ void TSearchPool::wake(bool all)
 bool TSearchPool::deliver(bool wait)
 {
     while (Delivered < Added.load(std::memory_order_relaxed)) {
+        if (Engine.reportsHeld()) {
+            if (!wait)
+                return true;
+            Engine.waitWhileHeld();
+        }
         TJob &job = Slots[Delivered % Window];
         if (!job.Done.load(std::memory_order_acquire)) {
             if (!wait)
@@ -626,6 +631,19 @@ void TSearchEngine::Pause()
 {
     std::lock_guard lock(PauseMutex);
     PauseFlag.store(true);
+}
+
+void TSearchEngine::HoldReports(bool hold)
+{
+    std::lock_guard lock(PauseMutex);
+    Held.store(hold);
+    PauseChanged.notify_all();
+}
+
+void TSearchEngine::waitWhileHeld()
+{
+    std::unique_lock lock(PauseMutex);
+    PauseChanged.wait(lock, [this] { return !Held.load() || StopFlag->load(); });
 }
 
 void TSearchEngine::Resume()
