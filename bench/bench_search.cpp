@@ -402,21 +402,6 @@ struct WindowSearch
     QString Mask = "*";
 };
 
-// Counts the paints of one widget.
-class PaintCount : public QObject
-{
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // The time in ms, or -1 with error set; listed gets the files the results window lists.
 double searchThroughWindow(bench::MainWindowRun &run, const WindowSearch &s, QSet<QString> &listed, QString &error)
 {
@@ -426,7 +411,7 @@ double searchThroughWindow(bench::MainWindowRun &run, const WindowSearch &s, QSe
         error = "the main window made no results window or Search command";
         return -1;
     }
-    PaintCount paints;
+    bench::PaintCounter paints;
     results->PFList->viewport()->installEventFilter(&paints);
     // The paints counted when rows came last: the list has shown them once it painted after that.
     // A search without hits is shown by the paint after the list was emptied.
@@ -490,89 +475,126 @@ QString differ(const char *peer, const QSet<QString> &ours, const QSet<QString> 
     return QString("the search and %1 found different files (%2 and %3)").arg(peer).arg(ours.size()).arg(theirs.size());
 }
 
-// ---- the queries beside grep and rg -------------------------------------------------------------
-
-// One query through the main window, beside grep and rg run as processes in the same iteration.
-// to_rg and to_grep are the window's time over theirs; engine_ms is the engine alone on one thread
-// of this process (a kernel figure: not what the user waits for).
-void BM_SearchBesideGrepAndRg(benchmark::State &state)
+// Runs a peer after the search that took `search` ms and found `found`: its time and the search's
+// share of it are kept; false (the benchmark skipped) when the peer named other files.
+bool runPeer(benchmark::State &state, const char *peer, const QString &script, const QSet<QString> &found,
+             double search, std::vector<double> &peerMs, std::vector<double> &ratio)
 {
-    const Query &q = Queries[state.range(0)];
-    const bool haveGrep = haveTool("grep"), haveRg = haveTool("rg");
-    const QString root = q.Tree();
-    const QString grep = QString(q.Grep).arg(root), rg = QString(q.Rg).arg(root, QString());
-    bench::MainWindowRun run;
-    const WindowSearch search{q.Text, q.And, q.MatchCase, root};
-    // One untimed round so that every tool starts from the same warm file cache, and the results
-    // window has been shown once.
-    QSet<QString> listed, peer;
-    QString error;
-    if (searchThroughWindow(run, search, listed, error) < 0) {
-        state.SkipWithError(error.toStdString().c_str());
-        return;
-    }
-    if (haveGrep)
-        shellHits(grep);
-    if (haveRg)
-        shellHits(rg);
+    QSet<QString> theirs;
+    peerMs.push_back(timedShell(script, theirs));
+    ratio.push_back(search / peerMs.back());
+    if (theirs == found)
+        return true;
+    state.SkipWithError(differ(peer, found, theirs).toStdString().c_str());
+    return false;
+}
 
-    std::vector<double> windowMs, engineMs, grepMs, rgMs, toGrep, toRg;
-    for (auto _ : state) {
-        const double window = searchThroughWindow(run, search, listed, error);
+// The iterations of one search in a running main window beside grep and rg (empty: not run).
+class SideBySide
+{
+public:
+    SideBySide(const WindowSearch &search, const QString &grep, const QString &rg)
+        : Search(search), Grep(grep), Rg(rg)
+    {
+    }
+
+    // One untimed round so that every tool starts from the same warm file cache, and the results
+    // window has been shown once. False (the benchmark skipped) when the search failed.
+    bool WarmUp(benchmark::State &state, bench::MainWindowRun &run)
+    {
+        QString error;
+        if (searchThroughWindow(run, Search, Listed, error) < 0) {
+            state.SkipWithError(error.toStdString().c_str());
+            return false;
+        }
+        for (const QString &peer : {Grep, Rg})
+            if (!peer.isEmpty())
+                shellHits(peer);
+        return true;
+    }
+
+    // One iteration: the search through the window, the engine alone (it must name the files the
+    // window lists), then grep and rg (they too). False (the benchmark skipped) on a failure.
+    bool Round(benchmark::State &state, bench::MainWindowRun &run)
+    {
+        QString error;
+        const double window = searchThroughWindow(run, Search, Listed, error);
         if (window < 0) {
             state.SkipWithError(error.toStdString().c_str());
-            return;
+            return false;
         }
-        windowMs.push_back(window);
+        WindowMs.push_back(window);
         state.SetIterationTime(window / 1000.0);
         QElapsedTimer clock;
         clock.start();
-        const QSet<QString> alone = engineHits(q);
-        engineMs.push_back(msSince(clock));
-        if (alone != listed) {
-            state.SkipWithError(differ("the engine alone", listed, alone).toStdString().c_str());
-            return;
+        const QSet<QString> alone = engineHits(Search.Text, Search.And, Search.MatchCase, Search.Folder, Search.Mask);
+        EngineMs.push_back(msSince(clock));
+        if (alone != Listed) {
+            state.SkipWithError(differ("the engine alone", Listed, alone).toStdString().c_str());
+            return false;
         }
-        if (haveGrep) {
-            grepMs.push_back(timedShell(grep, peer));
-            toGrep.push_back(window / grepMs.back());
-            if (peer != listed) {
-                state.SkipWithError(differ("grep", listed, peer).toStdString().c_str());
-                return;
-            }
-        }
-        if (haveRg) {
-            rgMs.push_back(timedShell(rg, peer));
-            toRg.push_back(window / rgMs.back());
-            if (peer != listed) {
-                state.SkipWithError(differ("rg", listed, peer).toStdString().c_str());
-                return;
-            }
-        }
+        if (!Grep.isEmpty() && !runPeer(state, "grep", Grep, Listed, window, GrepMs, ToGrep))
+            return false;
+        return Rg.isEmpty() || runPeer(state, "rg", Rg, Listed, window, RgMs, ToRg);
     }
-    state.counters["files"] = double(listed.size());
-    state.counters["window_ms"] = median(windowMs);
-    state.counters["engine_ms"] = median(engineMs);
+
+    // The counters of the iterations, and what the label says of them.
+    QString Report(benchmark::State &state) const
+    {
+        state.counters["window_ms"] = median(WindowMs);
+        state.counters["window_worst_ms"] = worst(WindowMs);
+        state.counters["engine_ms"] = median(EngineMs);
+        QString label = "window_ms: Begin Search to the filled, answering results window; engine_ms: kernel alone";
+        if (!Grep.isEmpty()) {
+            state.counters["grep_ms"] = median(GrepMs);
+            state.counters["to_grep"] = median(ToGrep);
+        } else {
+            label += " (grep not found: no grep comparison)";
+        }
+        if (!Rg.isEmpty()) {
+            state.counters["rg_ms"] = median(RgMs);
+            state.counters["to_rg"] = median(ToRg);
+            state.counters["to_rg_worst"] = worst(ToRg);
+            label += "; goal: to_rg at most 1.0";
+        } else {
+            label += " (rg not found: no ripgrep comparison; install the package ripgrep)";
+        }
+        return label;
+    }
+
+    const QSet<QString> &Files() const { return Listed; }
+
+private:
+    WindowSearch Search;
+    QString Grep, Rg;
+    QSet<QString> Listed;
+    std::vector<double> WindowMs, EngineMs, GrepMs, RgMs, ToGrep, ToRg;
+};
+
+// ---- the queries beside grep and rg -------------------------------------------------------------
+
+// One query through the main window, beside grep and rg run as processes in the same iteration.
+// to_rg and to_grep are the window's time over theirs; engine_ms is the engine alone in this
+// process without windows (a kernel figure: not what the user waits for).
+void BM_SearchBesideGrepAndRg(benchmark::State &state)
+{
+    const Query &q = Queries[state.range(0)];
+    const QString root = q.Tree();
+    SideBySide tools({q.Text, q.And, q.MatchCase, root}, haveTool("grep") ? QString(q.Grep).arg(root) : QString(),
+                     haveTool("rg") ? QString(q.Rg).arg(root, QString()) : QString());
+    bench::MainWindowRun run;
+    if (!tools.WarmUp(state, run))
+        return;
+    for (auto _ : state)
+        if (!tools.Round(state, run))
+            return;
+    state.counters["files"] = double(tools.Files().size());
     QString label = q.Text;
     if (!q.MatchCase)
         label += " (ignore case)";
     if (q.And)
         label += " (AND)";
-    label += "; window_ms: Begin Search to the filled, answering results window; engine_ms: kernel alone";
-    if (haveGrep) {
-        state.counters["grep_ms"] = median(grepMs);
-        state.counters["to_grep"] = median(toGrep);
-    } else {
-        label += " (grep not found: no grep comparison)";
-    }
-    if (haveRg) {
-        state.counters["rg_ms"] = median(rgMs);
-        state.counters["to_rg"] = median(toRg);
-        state.counters["to_rg_worst"] = worst(toRg);
-    } else {
-        label += " (rg not found: no ripgrep comparison; install the package ripgrep)";
-    }
-    state.SetLabel(label.toStdString().c_str());
+    state.SetLabel((label + "; " + tools.Report(state)).toStdString());
 }
 
 // The engine alone with 1, 2, 4, 8 and 16 workers beside rg with as many threads: more workers
@@ -587,21 +609,15 @@ void BM_SearchWorkers(benchmark::State &state)
     if (haveRg)
         shellHits(rg);
     std::vector<double> searchMs, rgMs, toRg;
-    QSet<QString> hits, found;
+    QSet<QString> hits;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         hits = engineHits(q, workers);
         searchMs.push_back(msSince(clock));
         state.SetIterationTime(searchMs.back() / 1000.0);
-        if (haveRg) {
-            rgMs.push_back(timedShell(rg, found));
-            toRg.push_back(searchMs.back() / rgMs.back());
-            if (found != hits) {
-                state.SkipWithError(differ("rg", hits, found).toStdString().c_str());
-                return;
-            }
-        }
+        if (haveRg && !runPeer(state, "rg", rg, hits, searchMs.back(), rgMs, toRg))
+            return;
     }
     state.counters["files"] = double(hits.size());
     state.counters["engine_ms"] = median(searchMs);
@@ -690,50 +706,29 @@ void BM_SearchDialogToFilledWindow(benchmark::State &state)
     const int expected = int(state.range(0));
     const QString root = manyHitsTree();
     const char *word = expected == ManyHits ? "needle" : "lodestar";
-    const bool haveGrep = haveTool("grep"), haveRg = haveTool("rg");
-    const QString grep = QString("grep -rlI %1 '%2'").arg(word, root);
-    const QString rg = QString("rg --no-config --no-ignore --no-unicode --encoding none -l %1 '%2'").arg(word, root);
+    SideBySide tools(
+        {word, false, true, root, "*.txt"}, haveTool("grep") ? QString("grep -rlI %1 '%2'").arg(word, root) : QString(),
+        haveTool("rg") ? QString("rg --no-config --no-ignore --no-unicode --encoding none -l %1 '%2'").arg(word, root)
+                       : QString());
     bench::MainWindowRun run;
-    const WindowSearch search{word, false, true, root, "*.txt"};
-    QSet<QString> listed, peer;
-    QString error;
-    // One untimed round: a warm file cache, the results window shown once.
-    if (searchThroughWindow(run, search, listed, error) < 0) {
-        state.SkipWithError(error.toStdString().c_str());
+    if (!tools.WarmUp(state, run))
         return;
-    }
-    if (haveRg)
-        shellHits(rg);
-    std::vector<double> windowMs, engineMs, saveMs, loadMs, grepMs, rgMs, toRg;
+    std::vector<double> saveMs, loadMs;
     for (auto _ : state) {
-        const double window = searchThroughWindow(run, search, listed, error);
-        if (window < 0) {
-            state.SkipWithError(error.toStdString().c_str());
+        if (!tools.Round(state, run))
             return;
-        }
-        windowMs.push_back(window);
-        state.SetIterationTime(window / 1000.0);
-        if (listed.size() != expected) {
-            state.SkipWithError(QString("the results window lists %1 files, not %2").arg(listed.size()).arg(expected).toStdString().c_str());
+        if (tools.Files().size() != expected) {
+            state.SkipWithError(QString("the results window lists %1 files, not %2")
+                                    .arg(tools.Files().size())
+                                    .arg(expected)
+                                    .toStdString()
+                                    .c_str());
             return;
-        }
-        QElapsedTimer clock;
-        clock.start();
-        engineHits(search.Text, search.And, search.MatchCase, search.Folder, search.Mask);
-        engineMs.push_back(msSince(clock));
-        if (haveGrep)
-            grepMs.push_back(timedShell(grep, peer));
-        if (haveRg) {
-            rgMs.push_back(timedShell(rg, peer));
-            toRg.push_back(window / rgMs.back());
-            if (peer != listed) {
-                state.SkipWithError(differ("rg", listed, peer).toStdString().c_str());
-                return;
-            }
         }
         if (expected == ManyHits) {
             TFinderResults *results = FinderResults;
-            clock.restart();
+            QElapsedTimer clock;
+            clock.start();
             results->SaveLastResults();
             saveMs.push_back(msSince(clock));
             clock.restart();
@@ -745,27 +740,12 @@ void BM_SearchDialogToFilledWindow(benchmark::State &state)
             }
         }
     }
-    state.counters["rows"] = double(listed.size());
-    state.counters["window_ms"] = median(windowMs);
-    state.counters["window_worst_ms"] = worst(windowMs);
-    state.counters["engine_ms"] = median(engineMs);
+    state.counters["rows"] = double(tools.Files().size());
     if (expected == ManyHits) {
         state.counters["save_ms"] = median(saveMs);
         state.counters["load_ms"] = median(loadMs);
     }
-    if (haveGrep)
-        state.counters["grep_ms"] = median(grepMs);
-    std::string label = std::to_string(expected) + " hits in 10,000 files; window_ms: Begin Search to the filled, "
-                                                    "answering results window; engine_ms: kernel alone";
-    if (haveRg) {
-        state.counters["rg_ms"] = median(rgMs);
-        state.counters["to_rg"] = median(toRg);
-        state.counters["to_rg_worst"] = worst(toRg);
-        label += "; goal: to_rg at most 1.0";
-    } else {
-        label += " (rg not found: no ripgrep comparison; install the package ripgrep)";
-    }
-    state.SetLabel(label);
+    state.SetLabel((QString::number(expected) + " hits in 10,000 files; " + tools.Report(state)).toStdString());
 }
 
 const bool Registered = [] {

@@ -7,6 +7,7 @@
 #include "tools/search/searchengine.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <atomic>
 #include <functional>
@@ -68,6 +69,14 @@ protected:
         return r;
     }
 
+    // files files in `folders` folders of the tree; every every-th one holds the word (none for 0).
+    void writeTree(int files, int folders, int every)
+    {
+        for (int i = 0; i < files; ++i)
+            write(QString("tree/d%1/f%2.txt").arg(i % folders).arg(i, 4, 10, QChar('0')),
+                  every > 0 && i % every == 0 ? "a needle\n" : "hay\n");
+    }
+
     // The hits of the same search run on this thread, in the order it reports them.
     QStringList expectedHits() const
     {
@@ -82,19 +91,21 @@ protected:
 TEST_F(SearchBatchesTest, ManyHitsArriveInBatchesInWalkOrder)
 {
     constexpr int Files = 3600;
-    for (int i = 0; i < Files; ++i)
-        write(QString("tree/d%1/f%2.txt").arg(i % 5).arg(i, 4, 10, QChar('0')), i % 3 == 0 ? "a needle\n" : "hay\n");
+    writeTree(Files, 5, 3);
     const QStringList expected = expectedHits();
     ASSERT_EQ(expected.size(), Files / 3);
 
+    QElapsedTimer clock;
+    clock.start();
     BGSearch = TBGSearch::Create(request(), StopFlag);
     ASSERT_TRUE(waitForSearchEnd()); // at most 30 s
+    const qint64 took = clock.elapsed();
 
     EXPECT_EQ(List.Paths, expected);
-    // One batch at the first hit, then one per interval of a fifth of a second at most, and the
-    // rest at the end: a search that ended within the wait above made far fewer calls than hits.
+    // One batch at the first hit, then at most one per twentieth of a second, and the rest at
+    // the end, whatever the number of hits.
     EXPECT_GE(List.Batches, 1);
-    EXPECT_LT(List.Batches, expected.size() / 4);
+    EXPECT_LE(List.Batches, 2 + took / 50);
 }
 
 // A paused search hands over the hits it holds back: while it waits, the list shows every hit
@@ -102,8 +113,7 @@ TEST_F(SearchBatchesTest, ManyHitsArriveInBatchesInWalkOrder)
 TEST_F(SearchBatchesTest, PausedSearchShowsTheHitsFoundSoFar)
 {
     constexpr int Files = 600;
-    for (int i = 0; i < Files; ++i)
-        write(QString("tree/d%1/f%2.txt").arg(i % 3).arg(i, 4, 10, QChar('0')), i % 2 == 0 ? "needle\n" : "hay\n");
+    writeTree(Files, 3, 2);
     const QStringList expected = expectedHits();
 
     BGSearch = TBGSearch::Create(request(), StopFlag);
@@ -132,8 +142,7 @@ TEST_F(SearchBatchesTest, PausedSearchShowsTheHitsFoundSoFar)
 TEST_F(SearchBatchesTest, TheLastBatchArrivesBeforeTheEndStep)
 {
     constexpr int Files = 2000;
-    for (int i = 0; i < Files; ++i)
-        write(QString("tree/d%1/f%2.txt").arg(i % 4).arg(i, 4, 10, QChar('0')), i % 2 == 0 ? "needle\n" : "hay\n");
+    writeTree(Files, 4, 2);
     const QStringList expected = expectedHits();
 
     BGSearch = TBGSearch::Create(request(), StopFlag);
@@ -147,8 +156,7 @@ TEST_F(SearchBatchesTest, TheLastBatchArrivesBeforeTheEndStep)
 // A search without a hit hands over no batch at all, and still ends with its end step.
 TEST_F(SearchBatchesTest, NoHitsNoBatchAndTheSearchEnds)
 {
-    for (int i = 0; i < 50; ++i)
-        write(QString("tree/d%1/f%2.txt").arg(i % 3).arg(i), "hay\n");
+    writeTree(50, 3, 0);
 
     BGSearch = TBGSearch::Create(request(), StopFlag);
     ASSERT_TRUE(waitForSearchEnd());
@@ -164,8 +172,7 @@ TEST_F(SearchBatchesTest, NoHitsNoBatchAndTheSearchEnds)
 TEST_F(SearchBatchesTest, StoppedDuringABatchKeepsTheHitsFoundInOrder)
 {
     constexpr int Files = 3000;
-    for (int i = 0; i < Files; ++i)
-        write(QString("tree/d%1/f%2.txt").arg(i % 6).arg(i, 4, 10, QChar('0')), i % 3 == 0 ? "needle\n" : "hay\n");
+    writeTree(Files, 6, 3);
     const QStringList expected = expectedHits();
 
     List.OnBatch = [this] {
