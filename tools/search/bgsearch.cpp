@@ -34,8 +34,6 @@ bool isEmptyFile(const QString &path)
     return info.isFile() && info.size() == 0;
 }
 
-} // namespace
-
 // What the searching thread has found and the user-interface thread has not yet been handed: the
 // hits in the order of the walk and the latest progress text. The searching thread posts without
 // waiting; the search's own thread takes what is due and hands it over, so that the walk never
@@ -134,6 +132,8 @@ private:
     bool HitsSent = false, FlushNow = false, Closed = false;
     TClock::time_point HitsAt, StatusAt;
 };
+
+} // namespace
 
 QString SearchErrorLogName()
 {
