@@ -11,15 +11,20 @@
 // files with a zero byte only past their first 255 bytes left out (where the three tools' rules on
 // binary files and long lines differ). "Plain" is an older generated tree of twenty words.
 //
-// Per query each iteration times the search, grep and rg one after the other; the counters give
-// each one's time and the search's as a share of grep's and rg's (median over the iterations).
-// Goal: to_rg at most 1.0 with the default workers. BM_SearchWorkers gives the same for 1, 2, 4, 8
-// and 16 workers (rg with as many threads): more workers must never be slower than fewer.
-// BM_SearchResultsWindow10000Hits times a search of 10,000 files that all hold the word through
-// the results window of a running main window, to the end of the search (goal: 2 s), then the
-// writing and reading of "last search results.ser".
+// Per query each iteration times the search as the user waits for it (window_ms: in a running main
+// window, the click on the dialog's Begin Search to the filled results window answering again),
+// the engine alone in this process without windows (engine_ms, a kernel figure only), grep and rg as processes, one
+// after the other; the counters give the medians and the window's time as a share of grep's and
+// rg's (to_grep, to_rg; to_rg_worst the worst iteration). Goal: to_rg at most 1.0.
+// BM_SearchDialogToFilledWindow does the same on one folder of 10,000 small files with 10 and with
+// 10,000 hits (goal: to_rg at most 1.0), then writes and reads "last search results.ser".
+// BM_SearchWorkers times the engine alone with 1, 2, 4, 8 and 16 workers (rg with as many threads):
+// more workers must never be slower than fewer. BM_SearchFolderWalk times the walk alone.
+// The machine's other work shows in every column alike: the tools run side by side.
 // Without rg on the machine the rg columns are left out and the label says so.
 #include "bench/mainwinrun.h"
+#include "components/coollist1.h"
+#include "tools/filefinddlg.h"
 #include "tools/powfinder.h"
 #include "tools/resultsfile.h"
 #include "tools/search/bgsearch.h"
@@ -32,6 +37,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -301,17 +313,19 @@ const Query Queries[] = {
 };
 #undef RG
 
-QSet<QString> engineHits(const Query &q, int workers = 0)
+// The engine alone on this thread with `workers` (0: its default): a kernel figure.
+QSet<QString> engineHits(const QString &text, bool matchAll, bool matchCase, const QString &folder,
+                         const QString &mask, int workers = 0)
 {
     TSearchRequest r;
-    r.SearchText = q.Text;
-    r.And = q.And;
-    r.Terms = r.SearchText.split('|');
-    r.MatchCase = q.MatchCase;
+    r.SearchText = text;
+    r.And = matchAll;
+    r.Terms = text.split('|');
+    r.MatchCase = matchCase;
     r.SkipBinaries = true;
     r.Subfolders = true;
-    r.Folders = {q.Tree()};
-    r.Masks = {"*"};
+    r.Folders = {folder};
+    r.Masks = {mask};
     TSearchEngine engine(r);
     if (workers > 0)
         engine.SetWorkers(workers);
@@ -319,6 +333,11 @@ QSet<QString> engineHits(const Query &q, int workers = 0)
     engine.OnHit = [&](const TSearchHit &hit) { hits.insert(hit.Path); };
     engine.Run();
     return hits;
+}
+
+QSet<QString> engineHits(const Query &q, int workers = 0)
+{
+    return engineHits(q.Text, q.And, q.MatchCase, q.Tree(), "*", workers);
 }
 
 QSet<QString> shellHits(const QString &script)
@@ -345,89 +364,269 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+double worst(const std::vector<double> &v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
 double msSince(const QElapsedTimer &clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-// One query: the search with `workers` (0: its default), grep, and rg with as many threads.
-void runBeside(benchmark::State &state, const Query &q, int workers)
+double timedShell(const QString &script, QSet<QString> &hits)
 {
-    const bool haveGrep = !QStandardPaths::findExecutable("grep").isEmpty();
-    const bool haveRg = !QStandardPaths::findExecutable("rg").isEmpty();
-    const QString root = q.Tree();
-    const QString threads = workers > 0 ? QString("-j%1").arg(workers) : QString();
-    const QString grep = QString(q.Grep).arg(root), rg = QString(q.Rg).arg(root, threads);
-    // One untimed round so that every tool starts from the same warm file cache.
-    engineHits(q, workers);
-    if (haveGrep && workers == 0)
-        shellHits(grep);
-    if (haveRg)
-        shellHits(rg);
+    QElapsedTimer clock;
+    clock.start();
+    hits = shellHits(script);
+    return msSince(clock);
+}
 
-    std::vector<double> searchMs, grepMs, rgMs, toGrep, toRg;
-    QSet<QString> hits;
-    for (auto _ : state) {
+bool haveTool(const char *name)
+{
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
+// ---- searches through the main window ----------------------------------------------------------
+
+// One search as the user makes it in a running main window: the Search command (its menu item)
+// opens the dialog, its boxes are filled, and the clock starts at the click on Begin Search. It
+// stops once the search has ended, the results window lists the files, its list has painted since
+// the last rows came, and a zero-timer posted then has run: the window answers the user again.
+struct WindowSearch
+{
+    QString Text; // with And, terms joined by "|"
+    bool And = false;
+    bool MatchCase = true;
+    QString Folder;
+    QString Mask = "*";
+};
+
+// The time in ms, or -1 with error set; listed gets the files the results window lists.
+double searchThroughWindow(bench::MainWindowRun &run, const WindowSearch &s, QSet<QString> &listed, QString &error)
+{
+    TFinderResults *results = FinderResults;
+    QAction *command = run.Form->Menus.action("Powerfinder1");
+    if (!results || !SearchResults || !command) {
+        error = "the main window made no results window or Search command";
+        return -1;
+    }
+    bench::PaintCounter paints;
+    results->PFList->viewport()->installEventFilter(&paints);
+    // The paints counted when rows came last: the list has shown them once it painted after that.
+    // A search without hits is shown by the paint after the list was emptied.
+    int paintsAtRows = -1;
+    const auto rowsChanged = [&] { paintsAtRows = paints.Paints; };
+    TCoolListModel &items = results->PFList->Items();
+    const QMetaObject::Connection added = QObject::connect(&items, &QAbstractItemModel::rowsInserted, rowsChanged);
+    const QMetaObject::Connection emptied = QObject::connect(&items, &QAbstractItemModel::modelReset, rowsChanged);
+    QElapsedTimer clock;
+    bool clicked = false;
+    run.Prompts.pushModal([&](QDialog &d) {
+        auto &f = static_cast<TPowerFinder &>(d);
+        f.FindBox->setEditText(s.Text);
+        f.MatchCase->setChecked(s.MatchCase);
+        f.BoolAND->setChecked(s.And);
+        f.BoolOR->setChecked(false);
+        f.Filemask->setEditText(s.Mask);
+        f.Directory->setEditText(s.Folder);
+        f.SubDirCheck->setChecked(true);
+        f.SkipBin->setChecked(true);
+        f.SearchBG->setChecked(false);
+        f.SearchBGClick();
+        clicked = true;
+        clock.start();
+        QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
+    });
+    command->trigger();
+    if (clicked && !BGSearch && !PFSearching) {
+        error = "the dialog began no search";
+        clicked = false;
+    }
+    // A timer wakes the wait now and then, so that the deadline is seen whatever happens.
+    QTimer tick;
+    tick.start(250);
+    const QDeadlineTimer deadline(600000);
+    const auto filled = [&] { return !BGSearch && !PFSearching && paintsAtRows >= 0 && paints.Paints > paintsAtRows; };
+    while (clicked && !filled() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    double ms = -1;
+    if (clicked && filled()) {
+        QTimer::singleShot(0, [&] { ms = msSince(clock); });
+        while (ms < 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QObject::disconnect(added);
+    QObject::disconnect(emptied);
+    results->PFList->viewport()->removeEventFilter(&paints);
+    listed.clear();
+    for (const QString &path : results->RowPaths())
+        listed.insert(path);
+    if (!clicked && error.isEmpty())
+        error = "the Search command showed no dialog";
+    else if (ms < 0)
+        error = BGSearch ? "the search did not end" : "the results list was not painted after its rows came";
+    return ms;
+}
+
+// Where the search and a peer named different files.
+QString differ(const char *peer, const QSet<QString> &ours, const QSet<QString> &theirs)
+{
+    return QString("the search and %1 found different files (%2 and %3)").arg(peer).arg(ours.size()).arg(theirs.size());
+}
+
+// Runs a peer after the search that took `search` ms and found `found`: its time and the search's
+// share of it are kept; false (the benchmark skipped) when the peer named other files.
+bool runPeer(benchmark::State &state, const char *peer, const QString &script, const QSet<QString> &found,
+             double search, std::vector<double> &peerMs, std::vector<double> &ratio)
+{
+    QSet<QString> theirs;
+    peerMs.push_back(timedShell(script, theirs));
+    ratio.push_back(search / peerMs.back());
+    if (theirs == found)
+        return true;
+    state.SkipWithError(differ(peer, found, theirs).toStdString().c_str());
+    return false;
+}
+
+// The iterations of one search in a running main window beside grep and rg (empty: not run).
+class SideBySide
+{
+public:
+    SideBySide(const WindowSearch &search, const QString &grep, const QString &rg)
+        : Search(search), Grep(grep), Rg(rg)
+    {
+    }
+
+    // One untimed round so that every tool starts from the same warm file cache, and the results
+    // window has been shown once. False (the benchmark skipped) when the search failed.
+    bool WarmUp(benchmark::State &state, bench::MainWindowRun &run)
+    {
+        QString error;
+        if (searchThroughWindow(run, Search, Listed, error) < 0) {
+            state.SkipWithError(error.toStdString().c_str());
+            return false;
+        }
+        for (const QString &peer : {Grep, Rg})
+            if (!peer.isEmpty())
+                shellHits(peer);
+        return true;
+    }
+
+    // One iteration: the search through the window, the engine alone (it must name the files the
+    // window lists), then grep and rg (they too). False (the benchmark skipped) on a failure.
+    bool Round(benchmark::State &state, bench::MainWindowRun &run)
+    {
+        QString error;
+        const double window = searchThroughWindow(run, Search, Listed, error);
+        if (window < 0) {
+            state.SkipWithError(error.toStdString().c_str());
+            return false;
+        }
+        WindowMs.push_back(window);
+        state.SetIterationTime(window / 1000.0);
         QElapsedTimer clock;
         clock.start();
-        hits = engineHits(q, workers);
-        const double search = msSince(clock);
-        searchMs.push_back(search);
-        state.SetIterationTime(search / 1000.0);
-        if (haveGrep && workers == 0) {
-            clock.restart();
-            const QSet<QString> grepped = shellHits(grep);
-            grepMs.push_back(msSince(clock));
-            toGrep.push_back(search / grepMs.back());
-            if (grepped != hits) {
-                state.SkipWithError(QString("the search and grep found different files (%1 and %2)")
-                                        .arg(hits.size()).arg(grepped.size()).toStdString().c_str());
-                return;
-            }
+        const QSet<QString> alone = engineHits(Search.Text, Search.And, Search.MatchCase, Search.Folder, Search.Mask);
+        EngineMs.push_back(msSince(clock));
+        if (alone != Listed) {
+            state.SkipWithError(differ("the engine alone", Listed, alone).toStdString().c_str());
+            return false;
         }
-        if (haveRg) {
-            clock.restart();
-            const QSet<QString> found = shellHits(rg);
-            rgMs.push_back(msSince(clock));
-            toRg.push_back(search / rgMs.back());
-            if (found != hits) {
-                state.SkipWithError(QString("the search and rg found different files (%1 and %2)")
-                                        .arg(hits.size()).arg(found.size()).toStdString().c_str());
-                return;
-            }
-        }
+        if (!Grep.isEmpty() && !runPeer(state, "grep", Grep, Listed, window, GrepMs, ToGrep))
+            return false;
+        return Rg.isEmpty() || runPeer(state, "rg", Rg, Listed, window, RgMs, ToRg);
     }
-    state.counters["files"] = double(hits.size());
-    state.counters["search_ms"] = median(searchMs);
+
+    // The counters of the iterations, and what the label says of them.
+    QString Report(benchmark::State &state) const
+    {
+        state.counters["window_ms"] = median(WindowMs);
+        state.counters["window_worst_ms"] = worst(WindowMs);
+        state.counters["engine_ms"] = median(EngineMs);
+        QString label = "window_ms: Begin Search to the filled, answering results window; engine_ms: kernel alone";
+        if (!Grep.isEmpty()) {
+            state.counters["grep_ms"] = median(GrepMs);
+            state.counters["to_grep"] = median(ToGrep);
+        } else {
+            label += " (grep not found: no grep comparison)";
+        }
+        if (!Rg.isEmpty()) {
+            state.counters["rg_ms"] = median(RgMs);
+            state.counters["to_rg"] = median(ToRg);
+            state.counters["to_rg_worst"] = worst(ToRg);
+            label += "; goal: to_rg at most 1.0";
+        } else {
+            label += " (rg not found: no ripgrep comparison; install the package ripgrep)";
+        }
+        return label;
+    }
+
+    const QSet<QString> &Files() const { return Listed; }
+
+private:
+    WindowSearch Search;
+    QString Grep, Rg;
+    QSet<QString> Listed;
+    std::vector<double> WindowMs, EngineMs, GrepMs, RgMs, ToGrep, ToRg;
+};
+
+// ---- the queries beside grep and rg -------------------------------------------------------------
+
+// One query through the main window, beside grep and rg run as processes in the same iteration.
+// to_rg and to_grep are the window's time over theirs; engine_ms is the engine alone in this
+// process without windows (a kernel figure: not what the user waits for).
+void BM_SearchBesideGrepAndRg(benchmark::State &state)
+{
+    const Query &q = Queries[state.range(0)];
+    const QString root = q.Tree();
+    SideBySide tools({q.Text, q.And, q.MatchCase, root}, haveTool("grep") ? QString(q.Grep).arg(root) : QString(),
+                     haveTool("rg") ? QString(q.Rg).arg(root, QString()) : QString());
+    bench::MainWindowRun run;
+    if (!tools.WarmUp(state, run))
+        return;
+    for (auto _ : state)
+        if (!tools.Round(state, run))
+            return;
+    state.counters["files"] = double(tools.Files().size());
     QString label = q.Text;
     if (!q.MatchCase)
         label += " (ignore case)";
     if (q.And)
         label += " (AND)";
-    if (haveGrep && workers == 0) {
-        state.counters["grep_ms"] = median(grepMs);
-        state.counters["to_grep"] = median(toGrep);
-    } else if (!haveGrep) {
-        label += " (grep not found: no grep comparison)";
-    }
-    if (haveRg) {
-        state.counters["rg_ms"] = median(rgMs);
-        state.counters["to_rg"] = median(toRg);
-    } else {
-        label += " (rg not found: no ripgrep comparison; install the package ripgrep)";
-    }
-    state.SetLabel(label.toStdString().c_str());
+    state.SetLabel((label + "; " + tools.Report(state)).toStdString());
 }
 
-void BM_SearchBesideGrepAndRg(benchmark::State &state)
-{
-    runBeside(state, Queries[state.range(0)], 0);
-}
-
-// The same query with 1, 2, 4, 8 and 16 workers, rg with as many threads.
+// The engine alone with 1, 2, 4, 8 and 16 workers beside rg with as many threads: more workers
+// must never be slower than fewer. A kernel figure (no window, no thread hand-over).
 void BM_SearchWorkers(benchmark::State &state)
 {
-    runBeside(state, Queries[state.range(0)], int(state.range(1)));
+    const Query &q = Queries[state.range(0)];
+    const int workers = int(state.range(1));
+    const bool haveRg = haveTool("rg");
+    const QString rg = QString(q.Rg).arg(q.Tree(), QString("-j%1").arg(workers));
+    engineHits(q, workers);
+    if (haveRg)
+        shellHits(rg);
+    std::vector<double> searchMs, rgMs, toRg;
+    QSet<QString> hits;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        hits = engineHits(q, workers);
+        searchMs.push_back(msSince(clock));
+        state.SetIterationTime(searchMs.back() / 1000.0);
+        if (haveRg && !runPeer(state, "rg", rg, hits, searchMs.back(), rgMs, toRg))
+            return;
+    }
+    state.counters["files"] = double(hits.size());
+    state.counters["engine_ms"] = median(searchMs);
+    if (haveRg) {
+        state.counters["rg_ms"] = median(rgMs);
+        state.counters["engine_to_rg"] = median(toRg);
+    }
+    state.SetLabel(std::string(q.Text) + "; engine alone: a kernel figure, not the user's wait"
+                   + (haveRg ? "" : " (rg not found: no ripgrep comparison)"));
 }
 
 int queryIndex(const char *name)
@@ -441,11 +640,11 @@ int queryIndex(const char *name)
 // ---- the folder walk alone ----------------------------------------------------------------------
 
 // The walk of a search without testing a file: the part of the search that one thread does. Beside
-// it rg listing the same tree (`rg --files`, default threads).
+// it rg listing the same tree (`rg --files`, default threads). A kernel figure.
 void BM_SearchFolderWalk(benchmark::State &state)
 {
     const QString root = state.range(0) == 0 ? realisticTree() : realTree();
-    const bool haveRg = !QStandardPaths::findExecutable("rg").isEmpty();
+    const bool haveRg = haveTool("rg");
     const QString rg = QString("rg --no-config --no-ignore --files '%1'").arg(root);
     std::vector<double> walkMs, rgMs;
     qint64 files = 0;
@@ -469,12 +668,15 @@ void BM_SearchFolderWalk(benchmark::State &state)
     state.counters["walk_ms"] = median(walkMs);
     if (haveRg)
         state.counters["rg_files_ms"] = median(rgMs);
+    state.SetLabel("the walk alone: a kernel figure");
 }
 
-// ---- many hits through the results window -------------------------------------------------------
+// ---- few and many hits through the results window -----------------------------------------------
 
 constexpr int ManyHits = 10000;
+constexpr int FewHits = 10;
 
+// ManyHits small files that all hold "needle"; FewHits of them hold "lodestar" too.
 const QString &manyHitsTree()
 {
     static QTemporaryDir dir;
@@ -485,98 +687,75 @@ const QString &manyHitsTree()
                 QDir().mkpath(folder);
             QFile f(folder + QString("/hit%1.txt").arg(i, 5, 10, QChar('0')));
             f.open(QIODevice::WriteOnly);
-            f.write("A line before.\nThe needle is here.\nA line after.\n");
+            f.write("A line before.\nThe needle is here.\n");
+            if (i % (ManyHits / FewHits) == 0)
+                f.write("The lodestar too.\n");
+            f.write("A line after.\n");
         }
         return QDir::cleanPath(dir.path());
     }();
     return root;
 }
 
-// A foreground search in a running main window, as the search dialog starts it, to its end step:
-// every hit listed in the results window. Then the list written to "last search results.ser" as at
-// exit, and read back as at the next start.
-void BM_SearchResultsWindow10000Hits(benchmark::State &state)
+// A foreground search of the same folder of 10,000 small files with 10 or with 10,000 hits, from
+// the dialog's Begin Search to the filled, answering results window, beside `rg -l` as a process
+// in the same iteration (goal: to_rg at most 1.0). With 10,000 hits the list is then written to
+// "last search results.ser" as at exit, and read back as at the next start (save_ms, load_ms).
+void BM_SearchDialogToFilledWindow(benchmark::State &state)
 {
-    bench::EnsureApplication();
+    const int expected = int(state.range(0));
     const QString root = manyHitsTree();
-    const bool haveGrep = !QStandardPaths::findExecutable("grep").isEmpty();
-    const bool haveRg = !QStandardPaths::findExecutable("rg").isEmpty();
-    const QString grep = QString("grep -rlI needle '%1'").arg(root);
-    const QString rg = QString("rg --no-config --no-ignore --no-unicode --encoding none -l needle '%1'").arg(root);
-    shellHits(grep);
-    std::vector<double> searchMs, saveMs, loadMs, grepMs, rgMs, toGoal;
-    int rows = 0;
+    const char *word = expected == ManyHits ? "needle" : "lodestar";
+    SideBySide tools(
+        {word, false, true, root, "*.txt"}, haveTool("grep") ? QString("grep -rlI %1 '%2'").arg(word, root) : QString(),
+        haveTool("rg") ? QString("rg --no-config --no-ignore --no-unicode --encoding none -l %1 '%2'").arg(word, root)
+                       : QString());
+    bench::MainWindowRun run;
+    if (!tools.WarmUp(state, run))
+        return;
+    std::vector<double> saveMs, loadMs;
     for (auto _ : state) {
-        bench::MainWindowRun run;
-        TFinderResults *results = FinderResults;
-        if (!results || !SearchResults) {
-            state.SkipWithError("the main window made no results window");
+        if (!tools.Round(state, run))
+            return;
+        if (tools.Files().size() != expected) {
+            state.SkipWithError(QString("the results window lists %1 files, not %2")
+                                    .arg(tools.Files().size())
+                                    .arg(expected)
+                                    .toStdString()
+                                    .c_str());
             return;
         }
-        TSearchRequest r;
-        r.SearchText = "needle";
-        r.DontWarn = true;
-        r.SkipBinaries = true;
-        r.Subfolders = true;
-        r.FolderText = root;
-        r.MaskText = "*.txt";
-        r.Folders = {root};
-        r.Masks = {"*.txt"};
-        static std::atomic<bool> stop;
-        stop = false;
-        QElapsedTimer clock;
-        clock.start();
-        PFSearching = true;
-        SearchResults->BeginSearch();
-        SearchResults->ShowResults();
-        BGSearch = TBGSearch::Create(r, stop);
-        while (BGSearch)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
-        const double search = msSince(clock);
-        searchMs.push_back(search);
-        toGoal.push_back(search / 2000.0);
-        state.SetIterationTime(search / 1000.0);
-        rows = results->RowCount();
-        if (rows != ManyHits) {
-            state.SkipWithError(QString("the results window lists %1 files, not %2").arg(rows).arg(ManyHits).toStdString().c_str());
-            return;
-        }
-        clock.restart();
-        results->SaveLastResults();
-        saveMs.push_back(msSince(clock));
-        clock.restart();
-        results->LoadList(QString::fromLatin1(LastResultsName));
-        loadMs.push_back(msSince(clock));
-        if (results->RowCount() != ManyHits) {
-            state.SkipWithError("the last search results did not read back");
-            return;
-        }
-        PFSearching = false;
-        if (haveGrep) {
+        if (expected == ManyHits) {
+            TFinderResults *results = FinderResults;
+            QElapsedTimer clock;
+            clock.start();
+            results->SaveLastResults();
+            saveMs.push_back(msSince(clock));
             clock.restart();
-            shellHits(grep);
-            grepMs.push_back(msSince(clock));
-        }
-        if (haveRg) {
-            clock.restart();
-            shellHits(rg);
-            rgMs.push_back(msSince(clock));
+            results->LoadList(QString::fromLatin1(LastResultsName));
+            loadMs.push_back(msSince(clock));
+            if (results->RowCount() != ManyHits) {
+                state.SkipWithError("the last search results did not read back");
+                return;
+            }
         }
     }
-    state.counters["rows"] = rows;
-    state.counters["search_ms"] = median(searchMs);
-    state.counters["to_goal"] = median(toGoal);
-    state.counters["save_ms"] = median(saveMs);
-    state.counters["load_ms"] = median(loadMs);
-    if (haveGrep)
-        state.counters["grep_ms"] = median(grepMs);
-    if (haveRg)
-        state.counters["rg_ms"] = median(rgMs);
-    state.SetLabel("10,000 hits through the results window; goal: search_ms at most 2000 (to_goal 1.0)");
+    state.counters["rows"] = double(tools.Files().size());
+    if (expected == ManyHits) {
+        state.counters["save_ms"] = median(saveMs);
+        state.counters["load_ms"] = median(loadMs);
+    }
+    state.SetLabel((QString::number(expected) + " hits in 10,000 files; " + tools.Report(state)).toStdString());
 }
 
 const bool Registered = [] {
+    benchmark::RegisterBenchmark("BM_SearchDialogToFilledWindow", &BM_SearchDialogToFilledWindow)
+        ->Arg(FewHits)
+        ->Arg(ManyHits)
+        ->ArgName("hits")
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(9);
     for (size_t i = 0; i < std::size(Queries); ++i)
         benchmark::RegisterBenchmark((std::string("BM_SearchBesideGrepAndRg/") + Queries[i].Name).c_str(),
                                      &BM_SearchBesideGrepAndRg)
@@ -597,10 +776,6 @@ const bool Registered = [] {
         ->Iterations(5);
     benchmark::RegisterBenchmark("BM_SearchFolderWalk/Real", &BM_SearchFolderWalk)
         ->Arg(1)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("BM_SearchResultsWindow10000Hits", &BM_SearchResultsWindow10000Hits)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(5);

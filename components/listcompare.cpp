@@ -4,6 +4,8 @@
 #include "components/listdates.h"
 #include "components/strroutines.h"
 
+#include <algorithm>
+
 namespace ListCompare {
 
 std::optional<qint64> NumberValue(const QString &text)
@@ -23,25 +25,55 @@ std::optional<qint64> NumberValue(const QString &text)
     return value;
 }
 
-int CompareText(const QString &a, const QString &b)
+namespace {
+
+// The comparison of two texts of Windows-1252 characters, x[i] and y[i] their bytes.
+template <typename X, typename Y>
+int compareAnsi(qsizetype xSize, X x, qsizetype ySize, Y y)
 {
-    const QByteArray x = QStringToAnsi(a), y = QStringToAnsi(b);
-    const qsizetype n = std::min(x.size(), y.size());
+    const qsizetype n = std::min(xSize, ySize);
     int tie = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const auto cx = static_cast<unsigned char>(AnsiUpper(x[i]));
-        const auto cy = static_cast<unsigned char>(AnsiUpper(y[i]));
+        const char bx = x(i), by = y(i);
+        const auto cx = static_cast<unsigned char>(AnsiUpper(bx));
+        const auto cy = static_cast<unsigned char>(AnsiUpper(by));
         if (cx != cy)
             return cx < cy ? -1 : 1;
-        if (tie == 0 && x[i] != y[i]) {
+        if (tie == 0 && bx != by) {
             // Same letter in another case: the lower-case one goes first, unless a later
             // character decides.
-            tie = x[i] != AnsiUpper(x[i]) ? -1 : 1;
+            tie = bx != AnsiUpper(bx) ? -1 : 1;
         }
     }
-    if (x.size() != y.size())
-        return x.size() < y.size() ? -1 : 1;
+    if (xSize != ySize)
+        return xSize < ySize ? -1 : 1;
     return tie;
+}
+
+// Every character is its own Windows-1252 byte (ASCII and Latin-1 past 0x9F).
+bool sameInAnsi(const QString &s)
+{
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u > 0xFF))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int CompareText(const QString &a, const QString &b)
+{
+    // Lists are sorted a batch of rows at a time while a search runs: texts that need no
+    // conversion are compared where they are.
+    if (sameInAnsi(a) && sameInAnsi(b))
+        return compareAnsi(
+            a.size(), [&a](qsizetype i) { return static_cast<char>(a[i].unicode()); }, b.size(),
+            [&b](qsizetype i) { return static_cast<char>(b[i].unicode()); });
+    const QByteArray x = QStringToAnsi(a), y = QStringToAnsi(b);
+    return compareAnsi(
+        x.size(), [&x](qsizetype i) { return x[i]; }, y.size(), [&y](qsizetype i) { return y[i]; });
 }
 
 bool HasDatePicture(const QString &text)

@@ -6,6 +6,7 @@
 #include "components/listrowdelegate.h"
 #include "components/mProgressForm.h"
 #include "components/speedsearch.h"
+#include "components/textwidths.h"
 #include "config/settings.h"
 #include "engine/pacer.h"
 #include "engine/regularfile.h"
@@ -185,22 +186,27 @@ void TFinderResults::AddItem(const TResultRow &row)
 
 void TFinderResults::fitColumns(int first, int last)
 {
-    const QAbstractItemModel *model = PFList->model();
-    if (!model || first < 0 || last < first)
+    const TCoolListModel &items = PFList->Items();
+    const int columns = items.columnCount();
+    if (first < 0 || last < first || last >= items.Count())
         return;
-    const QFontMetrics metrics(PFList->font());
-    const bool lower = RowDelegate && RowDelegate->LowerCase;
+    TTextWidths widths(PFList->font(), RowDelegate && RowDelegate->LowerCase);
     const int iconWidth = PFList->iconSize().isValid() ? PFList->iconSize().width() : 19;
     // Rows from the first on: the list was empty before, the widths of earlier rows are gone.
     if (first == 0)
         FTextWidths.clear();
-    FTextWidths.resize(model->columnCount(), 0);
-    for (int column = 0; column < model->columnCount(); ++column) {
-        int needed = 0;
+    FTextWidths.resize(columns, 0);
+    for (int column = 0; column < columns; ++column) {
+        int needed = 0, widest = first;
         for (int row = first; row <= last; ++row) {
-            const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
-            needed = std::max(needed, metrics.horizontalAdvance(lower ? text.toLower() : text));
+            const int width = widths.Width(items.CellText(row, column));
+            if (width > needed) {
+                needed = width;
+                widest = row;
+            }
         }
+        // The widest text as the font measures it, should the sum of its characters fall short.
+        needed = std::max(needed, widths.ExactWidth(items.CellText(widest, column)));
         // The delegate's margins round the text, and the kind icon before the name.
         needed += 8 + (column == 0 ? iconWidth : 0);
         FTextWidths[column] = std::max(FTextWidths[column], needed);

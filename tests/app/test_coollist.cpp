@@ -2,6 +2,9 @@
 // letters going to the speed search, and the colour combo.
 #include "components/coollist1.h"
 #include "components/listcompare.h"
+#include "components/textwidths.h"
+
+#include <QApplication>
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -69,8 +72,50 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"both_missing_are_equal", {"a"}, {"b"}, 2, true, 0},
         CompareCase{"text_ignores_case_first", {"apple"}, {"Banana"}, 0, true, -1},
         CompareCase{"lower_case_before_upper", {"apple"}, {"Apple"}, 0, true, -1},
+        // Texts compare by their Windows-1252 bytes, upper-cased: Latin-1 letters after A-Z, the
+        // characters of 0x80-0x9F by their place there, others as "?".
+        CompareCase{"accented_after_plain", {"\u00e9a"}, {"fa"}, 0, true, 1},
+        CompareCase{"accented_lower_before_upper", {"\u00e9"}, {"\u00c9"}, 0, true, -1},
+        CompareCase{"euro_after_z", {"\u20ac"}, {"z"}, 0, true, 1},
+        CompareCase{"euro_before_accented", {"x\u20ac"}, {"x\u00e9"}, 0, true, -1},
+        CompareCase{"ligature_lower_before_upper", {"\u0153"}, {"\u0152"}, 0, true, -1},
+        CompareCase{"unmappable_is_a_question_mark", {"\u4e2d"}, {"@"}, 0, true, -1},
+        CompareCase{"unmappable_equals_a_question_mark", {"a\u4e2d"}, {"a?"}, 0, true, 0},
         CompareCase{"not_modified_before_modified", {"a", "", "", " no"}, {"b", "", "", "yes"}, 3, true, -1}),
     [](const testing::TestParamInfo<CompareCase> &info) { return std::string(info.param.Name); });
+
+// ---- column fitting's text widths -------------------------------------------------------------------
+
+// Summed from its characters, a text is never narrower than the font measures it as shown (lower-
+// cased or not), whatever its characters: kerned pairs, Latin-1 letters, control characters and
+// characters past Latin-1 (measured through the font).
+TEST(TextWidths, NeverNarrowerThanTheFontMeasures)
+{
+    const QStringList texts = {"",
+                               "AVATAR WAVE Tokyo",
+                               "file0123.txt",
+                               "/usr/share/doc/a-package/examples",
+                               "\u00c9TUDE \u00dcBER \u00c6SOP \u00b5",
+                               "tab\there",
+                               "\u4e2d\u6587 and \u20ac",
+                               "01/02/2003 10:11:12 PM"};
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 3);
+    for (const QFont &font : {QApplication::font(), bold}) {
+        for (const bool lower : {false, true}) {
+            TTextWidths widths(font, lower);
+            const QFontMetrics metrics(font);
+            for (const QString &text : texts) {
+                const int exact = metrics.horizontalAdvance(lower ? text.toLower() : text);
+                EXPECT_EQ(widths.ExactWidth(text), exact) << text.toStdString();
+                EXPECT_GE(widths.Width(text), exact) << text.toStdString() << (lower ? " lower-cased" : "");
+                // Close to it: at most a pixel a character wider.
+                EXPECT_LE(widths.Width(text), exact + text.size() + 1) << text.toStdString();
+            }
+        }
+    }
+}
 
 // ---- the list view ---------------------------------------------------------------------------------
 

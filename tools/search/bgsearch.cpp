@@ -3,13 +3,18 @@
 #include "platform/safewrite.h"
 
 #include "config/settings.h"
-#include "engine/pacer.h"
 #include "platform/prompts.h"
 #include "tools/filefinddlg.h"
 #include "tools/search/resultssink.h"
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 TBGSearch *BGSearch = nullptr;
 TSearchResultsSink *SearchResults = nullptr;
@@ -19,9 +24,116 @@ TSearchHost *SearchHost = nullptr;
 
 namespace {
 const QString StopHint = QStringLiteral("Stop|Stop current search");
-constexpr qint64 StatusInterval = 50; // ms
-constexpr qint64 HitsInterval = 200;  // ms
+constexpr auto StatusInterval = std::chrono::milliseconds(50);
+constexpr auto HitsInterval = std::chrono::milliseconds(50);
+
+// An empty regular file stands at path.
+bool isEmptyFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() == 0;
 }
+
+// What the searching thread has found and the user-interface thread has not yet been handed: the
+// hits in the order of the walk and the latest progress text. The searching thread posts without
+// waiting; the search's own thread takes what is due and hands it over, so that the walk never
+// waits while the user-interface thread lists a batch, paints or handles the user's input.
+// Due: the first progress and the first hit at once; then the progress at most every
+// StatusInterval, the hits found meanwhile every HitsInterval, at once when the search waits in a
+// pause, and the rest at its end.
+class TSearchOutbox
+{
+public:
+    using TClock = std::chrono::steady_clock;
+
+    struct TDelivery
+    {
+        QList<TSearchHit> Hits;
+        std::optional<QString> Status;
+        bool Last = false; // the search has ended and everything is taken
+    };
+
+    // Whether a progress text would be taken: the searching thread posts one only then.
+    bool StatusWanted() const { return WantStatus.load(std::memory_order_relaxed); }
+    void PostStatus(const QString &text)
+    {
+        std::lock_guard lock(Mutex);
+        Status = text;
+        WantStatus = false;
+        Ready.notify_one();
+    }
+    void PostHit(const TSearchHit &hit)
+    {
+        std::lock_guard lock(Mutex);
+        Hits << hit;
+        if (Hits.size() == 1) // the taker may sleep without a time to wake
+            Ready.notify_one();
+    }
+    // The search is about to wait in a pause: what it found goes over now.
+    void Flush()
+    {
+        std::lock_guard lock(Mutex);
+        FlushNow = true;
+        Ready.notify_one();
+    }
+    // The search has ended: nothing more is posted.
+    void Close()
+    {
+        std::lock_guard lock(Mutex);
+        Closed = true;
+        Ready.notify_one();
+    }
+
+    // Waits until something is due and takes it.
+    TDelivery Take()
+    {
+        std::unique_lock lock(Mutex);
+        for (;;) {
+            const TClock::time_point now = TClock::now();
+            if (!WantStatus && !Status && now >= StatusAt)
+                WantStatus = true;
+            if (Hits.isEmpty())
+                FlushNow = false;
+            const bool hitsDue = !Hits.isEmpty() && (!HitsSent || FlushNow || Closed || now >= HitsAt);
+            if (hitsDue || Status || Closed) {
+                TDelivery d;
+                if (hitsDue) {
+                    d.Hits.swap(Hits);
+                    HitsSent = true;
+                    FlushNow = false;
+                    HitsAt = now + HitsInterval;
+                }
+                if (Status) {
+                    d.Status = std::move(Status);
+                    Status.reset();
+                    StatusAt = now + StatusInterval;
+                }
+                d.Last = Closed && Hits.isEmpty();
+                return d;
+            }
+            TClock::time_point wake = TClock::time_point::max();
+            if (!Hits.isEmpty())
+                wake = std::min(wake, HitsAt);
+            if (!WantStatus)
+                wake = std::min(wake, StatusAt);
+            if (wake == TClock::time_point::max())
+                Ready.wait(lock);
+            else
+                Ready.wait_until(lock, wake);
+        }
+    }
+
+private:
+    std::mutex Mutex;
+    std::condition_variable Ready; // the taker waits for something due
+    QList<TSearchHit> Hits;
+    std::optional<QString> Status;
+    std::atomic<bool> WantStatus{true};
+    bool HitsSent = false, FlushNow = false, Closed = false;
+    TClock::time_point HitsAt, StatusAt;
+};
+
+} // namespace
 
 QString SearchErrorLogName()
 {
@@ -61,37 +173,42 @@ TBGSearch::~TBGSearch()
 
 void TBGSearch::run()
 {
-    // The first file's progress is always shown, then at most one every StatusInterval: a wait
-    // for the user-interface thread per file would bound the search by that thread's speed, and
-    // no one reads thousands of file names a second.
-    // Hits go over in batches for the same reason: the first at once, then the ones found
-    // meanwhile every HitsInterval, so that the list grows and paints a few times a second
-    // whatever the number of hits. A paused search and its end hand over what is held back.
-    QList<TSearchHit> pending;
-    TPacer hitsPacer;
-    auto handOver = [this, &pending] {
-        if (pending.isEmpty())
-            return;
-        QList<TSearchHit> hits;
-        hits.swap(pending);
-        if (!Detached)
-            QMetaObject::invokeMethod(this, [this, &hits] { AddHits(hits); }, Qt::BlockingQueuedConnection);
+    // The engine runs on a thread of its own and posts its progress and hits; this thread hands
+    // them over. A wait for the user-interface thread per file or per hit would bound the search
+    // by that thread's speed, and no one reads thousands of file names a second; the progress goes
+    // over up to twenty times a second and the hits in batches as often, so that the list grows
+    // and paints smoothly whatever the number of hits, while the walk goes on meanwhile.
+    TSearchOutbox outbox;
+    Engine.StatusWanted = [&outbox] { return outbox.StatusWanted(); };
+    // Nothing is reported after the first step until it has been answered: a search paused or
+    // stopped as soon as it has begun shows no more than its first file, as when it waited for
+    // the call itself. The walk and the workers go on meanwhile.
+    Engine.OnStatus = [this, &outbox, first = true](const QString &status) mutable {
+        if (first)
+            Engine.HoldReports(true);
+        first = false;
+        outbox.PostStatus(status);
     };
-    Engine.OnStatus = [this, &pending, &hitsPacer, &handOver, pacer = TPacer()](const QString &status) mutable {
-        if (!pending.isEmpty() && hitsPacer.Due(HitsInterval))
-            handOver();
-        if (Detached || !pacer.Due(StatusInterval))
-            return;
-        QMetaObject::invokeMethod(this, [this, status] { ShowStatus(status); }, Qt::BlockingQueuedConnection);
-    };
-    Engine.OnHit = [&pending, &hitsPacer, &handOver](const TSearchHit &hit) {
-        pending << hit;
-        if (hitsPacer.Due(HitsInterval))
-            handOver();
-    };
-    Engine.OnWaiting = handOver;
-    Engine.Run();
-    handOver();
+    Engine.OnHit = [&outbox](const TSearchHit &hit) { outbox.PostHit(hit); };
+    Engine.OnWaiting = [&outbox] { outbox.Flush(); };
+    std::thread searching([this, &outbox] {
+        Engine.Run();
+        outbox.Close();
+    });
+    for (;;) {
+        TSearchOutbox::TDelivery d = outbox.Take();
+        if (d.Status) {
+            if (!Detached)
+                QMetaObject::invokeMethod(this, [this, &d] { ShowStatus(*d.Status); }, Qt::BlockingQueuedConnection);
+            Engine.HoldReports(false);
+        }
+        if (!d.Hits.isEmpty() && !Detached)
+            QMetaObject::invokeMethod(this, [this, &d] { AddHits(d.Hits); }, Qt::BlockingQueuedConnection);
+        if (d.Last)
+            break;
+    }
+    searching.join();
+    Engine.StatusWanted = nullptr;
     Engine.OnStatus = nullptr;
     Engine.OnHit = nullptr;
     Engine.OnWaiting = nullptr;
@@ -128,7 +245,10 @@ void TBGSearch::Finish()
     if (Detached)
         return;
     const TSearchRequest &r = Engine.Request();
-    if (!r.DontWarn) {
+    if (!r.DontWarn && Engine.Errors().isEmpty() && isEmptyFile(SearchErrorLogName())) {
+        // The log already says what it would be written to say: no wait for the disk.
+        PFErrorsLogged = false;
+    } else if (!r.DontWarn) {
         QDir().mkpath(QFileInfo(SearchErrorLogName()).absolutePath());
         QByteArray text;
         for (const QString &line : Engine.Errors())

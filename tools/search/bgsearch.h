@@ -1,7 +1,8 @@
-// The thread of a multi-file search: runs a TSearchEngine and hands its progress (the first file's,
-// then a few a second), its hits (the first at once, then in batches a few times a second, in the
-// order of the walk) and its end to the user-interface thread by blocking queued calls, so it
-// never touches a window itself.
+// The thread of a multi-file search: runs a TSearchEngine on a thread of its own and hands the
+// engine's progress (the first file's, then up to twenty a second), its hits (the first at once,
+// then in batches up to twenty times a second, in the order of the walk) and its end to the user-interface
+// thread by blocking queued calls, so that neither touches a window itself and the walk never
+// waits for the user-interface thread.
 // Started by the search dialog and kept in BGSearch until its end step has run there; at most one
 // exists. The main window stops and joins it (StopAndJoin) before its windows go.
 #pragma once

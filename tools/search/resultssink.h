@@ -16,7 +16,7 @@ public:
     // A search begins: the list is emptied, and showing the list must not load older results.
     virtual void BeginSearch() = 0;
     // Files with hits, added at the end of the list in the order given, in one insertion: a
-    // search hands its hits over a few times a second, and the list is laid out and painted once
+    // search hands its hits over up to twenty times a second, and the list is laid out and painted once
     // per batch, not once per hit.
     virtual void AddItems(const QList<TSearchHit> &hits) = 0;
     // The progress line: the file being searched, "Paused....", or the search's description.

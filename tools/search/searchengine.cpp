@@ -86,14 +86,19 @@ QString SearchTimeText(const QDateTime &time)
     return QLocale::c().toString(local, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
 }
 
+// The parts of the path as QFileInfo names them, without building one for each of thousands of
+// hits: the name after the last separator, the folder before it ("/" for a file at the root).
 QString TSearchHit::Name() const
 {
-    return QFileInfo(Path).fileName();
+    return Path.mid(Path.lastIndexOf(QDir::separator()) + 1);
 }
 
 QString TSearchHit::Folder() const
 {
-    return QDir::toNativeSeparators(QFileInfo(Path).path());
+    const qsizetype last = Path.lastIndexOf(QDir::separator());
+    if (last < 0)
+        return QStringLiteral(".");
+    return Path.left(std::max<qsizetype>(last, 1));
 }
 
 QString SearchDescription(const TSearchRequest &r)
@@ -125,6 +130,9 @@ private:
     const char *nextCandidate(const char *buffer, const char *p, const char *end, bool &skipLF) const;
     void sample(const char *text, qsizetype n);
     void failed(const QString &path, QString &error) const;
+    // timeText, remembering the last two: files written together share their times, and a search
+    // with thousands of hits would format the same second again and again.
+    QString stamp(time_t seconds);
 
     TSearchEngine &Engine;
     const TSearchRequest &Req;
@@ -136,7 +144,26 @@ private:
     std::vector<char> Buffer; // the file's bytes, text buffer or binary block
     TByteCounts Counts{};     // bytes of the first text files read, to tune the plain searches
     int Sampled = 0;
+    struct TStamp
+    {
+        time_t Seconds = 0;
+        QString Text; // empty: not yet used
+    };
+    TStamp Stamps[2];
+    int NextStamp = 0;
 };
+
+QString TFileTester::stamp(time_t seconds)
+{
+    for (const TStamp &s : Stamps)
+        if (!s.Text.isEmpty() && s.Seconds == seconds)
+            return s.Text;
+    TStamp &s = Stamps[NextStamp];
+    NextStamp = 1 - NextStamp;
+    s.Seconds = seconds;
+    s.Text = timeText(seconds);
+    return s.Text;
+}
 
 TFileTester::TFileTester(TSearchEngine &engine) : Engine(engine), Req(engine.Req)
 {
@@ -220,8 +247,8 @@ bool TFileTester::Test(const QString &path, TSearchHit &hit, QString &error, boo
         && ::fstat(fd.get(), &st) != 0)
         st = {};
     hit.Size = known && (times.stx_mask & STATX_SIZE) ? qint64(times.stx_size) : qint64(st.st_size);
-    hit.Created = known && (times.stx_mask & STATX_BTIME) ? timeText(time_t(times.stx_btime.tv_sec)) : QStringLiteral("(unknown)");
-    hit.Written = timeText(known && (times.stx_mask & STATX_MTIME) ? time_t(times.stx_mtime.tv_sec) : st.st_mtime);
+    hit.Created = known && (times.stx_mask & STATX_BTIME) ? stamp(time_t(times.stx_btime.tv_sec)) : QStringLiteral("(unknown)");
+    hit.Written = stamp(known && (times.stx_mask & STATX_MTIME) ? time_t(times.stx_mtime.tv_sec) : st.st_mtime);
     return true;
 }
 
@@ -482,6 +509,11 @@ void TSearchPool::wake(bool all)
 bool TSearchPool::deliver(bool wait)
 {
     while (Delivered < Added.load(std::memory_order_relaxed)) {
+        if (Engine.reportsHeld()) {
+            if (!wait)
+                return true;
+            Engine.waitWhileHeld();
+        }
         TJob &job = Slots[Delivered % Window];
         if (!job.Done.load(std::memory_order_acquire)) {
             if (!wait)
@@ -601,6 +633,19 @@ void TSearchEngine::Pause()
     PauseFlag.store(true);
 }
 
+void TSearchEngine::HoldReports(bool hold)
+{
+    std::lock_guard lock(PauseMutex);
+    Held.store(hold);
+    PauseChanged.notify_all();
+}
+
+void TSearchEngine::waitWhileHeld()
+{
+    std::unique_lock lock(PauseMutex);
+    PauseChanged.wait(lock, [this] { return !Held.load() || StopFlag->load(); });
+}
+
 void TSearchEngine::Resume()
 {
     std::lock_guard lock(PauseMutex);
@@ -648,7 +693,7 @@ void TSearchEngine::Run()
 // error line, its hit.
 void TSearchEngine::report(const QString &path, bool hit, const TSearchHit &found, const QString &error)
 {
-    if (OnStatus)
+    if (OnStatus && (!StatusWanted || StatusWanted()))
         OnStatus(QStringLiteral("Searching: ") + QDir::toNativeSeparators(path));
     if (!error.isEmpty())
         ErrorList << error;

@@ -82,6 +82,9 @@ public:
 
     // Progress text ("Searching: " and the file), each file with a hit at once.
     std::function<void(const QString &status)> OnStatus;
+    // Whether OnStatus wants the next file's progress (unset: every file's); a caller that shows
+    // a few a second spares the search the text of every other file.
+    std::function<bool()> StatusWanted;
     std::function<void(const TSearchHit &hit)> OnHit;
     // The searching thread is about to wait while the search is paused: a caller that holds hits
     // back hands them over now, so that a paused search shows all it has found.
@@ -105,6 +108,10 @@ public:
     // Wakes a paused search so that it sees a stop request set from outside.
     void Wake();
     void Pause();
+    // Holds the reports (progress and hits, still in order) back while set: the walk and the
+    // workers go on meanwhile, as far as the files in hand allow (a caller waiting for its first
+    // report to be shown loses no time). A stop request ends the hold.
+    void HoldReports(bool hold);
     void Resume();
     bool Paused() const { return PauseFlag.load(); }
 
@@ -116,6 +123,8 @@ private:
     friend class TFileTester;
     friend class TSearchPool;
     bool poll(); // true when the search is to end; waits while paused
+    bool reportsHeld() const { return Held.load(); }
+    void waitWhileHeld();
     void report(const QString &path, bool hit, const TSearchHit &found, const QString &error);
 
     TSearchRequest Req;
@@ -126,6 +135,7 @@ private:
     std::atomic<bool> OwnStop{false};
     std::atomic<bool> *StopFlag = &OwnStop;
     std::atomic<bool> PauseFlag{false};
+    std::atomic<bool> Held{false};
     std::mutex PauseMutex;
     std::condition_variable PauseChanged;
     std::thread::id RunThread; // the searching thread, while Run runs

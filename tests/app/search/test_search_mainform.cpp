@@ -8,6 +8,8 @@
 
 #include "components/Animate.h"
 #include "components/MRUList.h"
+#include "components/coollist1.h"
+#include "engine/ansi.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/menutable.h"
@@ -34,7 +36,10 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -148,6 +153,101 @@ TEST_F(SearchMainFormTest, TypedTextIsNotCompletedFromTheHistory)
     form->RunHandler("Powerfinder1Click");
     ASSERT_TRUE(waitForSearchEnd());
     EXPECT_EQ(hits(), 3); // f0, f3 and f6
+}
+
+// Many hits of one search begun from the dialog: the results window lists every file once, in its
+// name order (case ignored), counts them, and its columns show the longest name and folder whole.
+TEST_F(SearchMainFormTest, ManyHitsFillTheResultsWindowInNameOrder)
+{
+    QStringList names;
+    for (int i = 0; i < 400; ++i) {
+        names << QString("%1Hit%2.txt").arg(i % 2 ? "b" : "A").arg(i, 3, 10, QChar('0'));
+        write(QString("many/d%1/%2").arg(i % 4).arg(names.last()), "a needle\n");
+    }
+    names << "An \u00c9tude of a much longer name.txt";
+    write("many/d1/" + names.last(), "needle\n");
+    write("many/d2/hay.txt", "hay\n");
+    const QString deepest = dir.filePath("many/d3/a folder with a long name/and one more below it");
+    names << "deep.txt";
+    write("many/d3/a folder with a long name/and one more below it/deep.txt", "needle\n");
+    prompts.pushModal([this](QDialog &d) {
+        auto &f = static_cast<TPowerFinder &>(d);
+        f.SearchBG->setChecked(false);
+        f.SearchBGClick();
+        f.SubDirCheck->setChecked(true);
+        f.FindBox->setEditText("needle");
+        f.Filemask->setEditText("*.txt");
+        f.Directory->setEditText(dir.filePath("many"));
+        QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
+    });
+    form->Menus.action("Powerfinder1")->trigger();
+    ASSERT_TRUE(waitForSearchEnd());
+    settle();
+
+    QStringList expected;
+    for (const QString &name : names)
+        expected << name.toLower();
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+        return QStringToAnsi(a) < QStringToAnsi(b);
+    });
+    QStringList captions;
+    const TCoolListModel &items = FinderResults->PFList->Items();
+    for (int r = 0; r < items.Count(); ++r)
+        captions << items.Row(r).Caption;
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(FinderResults->Panels.value(1)->text(), QString("Files With Hits: %1").arg(names.size()));
+    EXPECT_TRUE(FinderResults->isVisible());
+    const QFontMetrics metrics(FinderResults->PFList->font());
+    const int room = FinderResults->PFList->viewport()->width();
+    EXPECT_GE(FinderResults->PFList->columnWidth(0),
+              std::min(room, metrics.horizontalAdvance(names[400].toLower()) + FinderResults->PFList->iconSize().width()));
+    EXPECT_GE(FinderResults->PFList->columnWidth(1),
+              std::min(room, metrics.horizontalAdvance(QDir::toNativeSeparators(deepest).toLower())));
+}
+
+// A search without a hit shows its empty results window with the count and the search described.
+TEST_F(SearchMainFormTest, NoHitsShowAnEmptyResultsWindow)
+{
+    startSearch(false);
+    ASSERT_TRUE(waitForSearchEnd());
+    prompts.pushModal([this](QDialog &d) {
+        auto &f = static_cast<TPowerFinder &>(d);
+        f.FindBox->setEditText("nowhere to be found");
+        QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
+    });
+    form->Menus.action("Powerfinder1")->trigger();
+    ASSERT_TRUE(waitForSearchEnd());
+    settle();
+    EXPECT_EQ(hits(), 0);
+    EXPECT_TRUE(FinderResults->isVisible());
+    EXPECT_EQ(FinderResults->Panels.value(1)->text(), "Files With Hits: 0");
+    EXPECT_TRUE(FinderResults->ProgressLine->Panel(0)->text().startsWith("Filemask:  *.txt    Expression:  nowhere to be found"))
+        << FinderResults->ProgressLine->Panel(0)->text().toStdString();
+}
+
+// A search without unreadable files leaves an empty error log as it is, and empties one that holds
+// the lines of an earlier search.
+TEST_F(SearchMainFormTest, ErrorLogEmptiedOnceThenLeftAsItIs)
+{
+    const QString log = SearchErrorLogName();
+    QDir().mkpath(QFileInfo(log).absolutePath());
+    {
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Could not access file:  /gone\r\n");
+    }
+    startSearch(false);
+    ASSERT_TRUE(waitForSearchEnd());
+    EXPECT_EQ(QFileInfo(log).size(), 0);
+    struct stat before{}, after{};
+    ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &before), 0);
+    startSearch(false);
+    ASSERT_TRUE(waitForSearchEnd());
+    ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_FALSE(PFErrorsLogged);
 }
 
 TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)

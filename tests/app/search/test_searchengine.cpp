@@ -245,8 +245,9 @@ TEST_F(SearchEngineTest, HitRowFields)
         << hit.Written.toStdString();
     EXPECT_EQ(hit.Written, SearchTimeText(QFileInfo(p).lastModified()));
     EXPECT_EQ(hit.Created, SearchTimeText(QFileInfo(p).birthTime()));
-    // Times around noon and midnight, on the twelve-hour clock.
-    for (const int hour : {0, 11, 12, 23}) {
+    // Times around noon and midnight, on the twelve-hour clock; a time met before comes back as
+    // its own text, whatever came between.
+    for (const int hour : {0, 11, 12, 0, 23, 11, 12}) {
         const QDateTime when(QDate(2003, 4, 5), QTime(hour, 6, 7));
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -258,6 +259,19 @@ TEST_F(SearchEngineTest, HitRowFields)
     EXPECT_EQ(SearchTimeText(QDateTime()), "(unknown)");
     EXPECT_EQ(SearchTimeText(QDateTime(QDate(1975, 1, 1), QTime(1, 0))), "(unknown)");
     EXPECT_EQ(SearchTimeText(QDateTime(QDate(2001, 2, 3), QTime(13, 4, 5))), "02/03/2001 01:04:05 PM");
+}
+
+// A hit's name and folder are the parts of its path as QFileInfo names them.
+TEST(SearchHitParts, NameAndFolderAsTheFileInfoGivesThem)
+{
+    for (const char *path : {"/a/b/c.txt", "/c.txt", "/a//c.txt", "/a/./c.txt", "c.txt", "//c.txt", "/a/b/../c",
+                             "/with blank/and.dots.txt", "/a/b/"}) {
+        TSearchHit hit;
+        hit.Path = QDir::toNativeSeparators(QString::fromLatin1(path));
+        const QFileInfo info(QString::fromLatin1(path));
+        EXPECT_EQ(hit.Name(), info.fileName()) << path;
+        EXPECT_EQ(hit.Folder(), QDir::toNativeSeparators(info.path())) << path;
+    }
 }
 
 // Files of very different sizes, tested at once by several workers, are reported as one thread
