@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 // ---- Characters and case: only the 26 ASCII letters change ---------------------------------------
 
 constexpr bool IsUpperAlpha(char c) { return c >= 'A' && c <= 'Z'; }
@@ -23,6 +27,15 @@ QByteArray SwapCaseStr(QByteArrayView s);
 QByteArray TitleCaseStr(QByteArrayView s);
 // A to M and a to m gain 13, N to Z and n to z lose 13; every other byte stays. Its own inverse.
 QByteArray Rot13Str(QByteArrayView s);
+
+// The same changes made where the bytes are: these transforms keep every byte's place, so the
+// editor changes its stored text in place, a stretch at a time. textStart: the stretch begins
+// the text (title case capitalises a letter there).
+void UpperCaseBytes(char *s, qsizetype n);
+void LowerCaseBytes(char *s, qsizetype n);
+void SwapCaseBytes(char *s, qsizetype n);
+void TitleCaseBytes(char *s, qsizetype n, bool textStart);
+void Rot13Bytes(char *s, qsizetype n);
 
 // ---- Line transforms -------------------------------------------------------------------------------
 
@@ -56,8 +69,23 @@ struct TBlockFillOptions
     bool Serial = false;  // the pattern carries on across lines
 };
 QByteArray BlockFill(QByteArrayView text, QByteArrayView pattern, TBlockFillOptions options);
+// Block fill in place, one line after another (each Line call gets one whole line), for a pattern
+// without line ends: it keeps every byte's place.
+class TBlockFiller
+{
+public:
+    TBlockFiller(QByteArrayView pattern, TBlockFillOptions options);
+    void Line(char *s, qsizetype n);
+
+private:
+    QByteArrayView FPattern;
+    TBlockFillOptions FOptions;
+    qsizetype FNext = 0;
+};
 
 // Sorts the lines, stable, byte by byte (case-sensitive) or after the Windows-1252 upper-case
 // mapping; a line that is a prefix of another comes first (so empty lines sort first ascending and
 // last descending). Any number of lines.
 QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive);
+// The same order for lines held anywhere: the numbers of the lines in their sorted order.
+std::vector<uint32_t> SortOrder(const std::vector<std::string_view> &lines, bool ascending, bool caseSensitive);
