@@ -16,21 +16,21 @@ QByteArray SelectedText(const TCustomEditor &pane)
         return text;
     const TTextPos from = pane.SelStart();
     const TTextPos to = pane.SelEnd();
+    // Straight along the paragraphs' chain, once to size the text and once to fill it.
+    const TParaNode *first = pane.Paragraphs().FindPara(from.Para);
     qsizetype size = 0;
-    for (int p = from.Para; p <= to.Para; ++p) {
-        int len = 0;
-        pane.GetPara(p, len);
-        size += len + 2;
-    }
+    const TParaNode *n = first;
+    for (int p = from.Para; p <= to.Para && n; ++p, n = n->Next)
+        size += n->Length() + 2;
     text.reserve(size);
-    for (int p = from.Para; p <= to.Para; ++p) {
-        int len = 0;
-        const char *s = pane.GetPara(p, len);
-        const int first = p == from.Para ? std::min(from.Pos, len + 1) : 1;
-        const int last = p == to.Para ? std::min(to.Pos, len + 1) : len + 1;
+    n = first;
+    for (int p = from.Para; p <= to.Para && n; ++p, n = n->Next) {
+        const int len = n->Length();
+        const int start = p == from.Para ? std::min(from.Pos, len + 1) : 1;
+        const int end = p == to.Para ? std::min(to.Pos, len + 1) : len + 1;
         if (p != from.Para)
             text.append("\r\n", 2);
-        text.append(s + first - 1, std::max(0, last - first));
+        text.append(n->Text() + start - 1, std::max(0, end - start));
     }
     return text;
 }
