@@ -17,6 +17,7 @@
 #include "engine/editorwidget.h"
 #include "engine/paralist.h"
 #include "engine/textfileeditor.h"
+#include "engine/textsearch.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/transforms.h"
@@ -260,5 +261,69 @@ BENCHMARK(BM_TextCommandThroughWindow)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
+
+// Memory of one run of the editor after a find, a replace of every hit, upper case, a save and a
+// sort of the generated 100 MB text, over the text's size, counted from before the open (goal: at
+// most 2.5). The find and the replace are the editor's own calls, as the dialogs make them; upper
+// case, save and sort come by their keys and the sort dialog's button.
+void BM_TextCommandsSequenceMemory100MB(benchmark::State &state)
+{
+    bench::EnsureApplication();
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("sequence.txt"));
+    if (!QFile::copy(dosFile(100), name)) {
+        state.SkipWithError("the text could not be copied");
+        return;
+    }
+    const qint64 bytes = QFileInfo(name).size();
+    double perByte = 0, afterOpen = 0;
+    for (auto _ : state) {
+        const size_t before = bench::MemoryInUse();
+        MainWindowRun run;
+        QApplication::setActiveWindow(run.Form.get());
+        TMDIChild *child = run.Open(name);
+        if (!child) {
+            state.SkipWithError("the file did not open");
+            return;
+        }
+        afterOpen = double(bench::MemoryInUse() - before) / double(bytes);
+        TTextFileEditor &ed = child->Editor();
+        TEditorWidget *pane = child->Editor1;
+        pane->setFocus();
+        QCoreApplication::processEvents();
+        ed.Search("zzq", TSearchOptions(soFromFirstLine));
+        ed.Replace("abc", "xyz", TSearchOptions(soFromFirstLine | soReplaceAll));
+        QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(pane, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        int length = 0;
+        const char *first = ed.GetPara(1, length);
+        const QByteArray start(first, length);
+        if (!ed.GetModified() || start != start.toUpper()) {
+            state.SkipWithError("the replace or the upper case did not change the text");
+            return;
+        }
+        QTest::keyClick(pane, Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        if (ed.GetModified()) {
+            state.SkipWithError("Ctrl+S did not save");
+            return;
+        }
+        QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+        run.Prompts.pushModal([](QDialog &d) {
+            if (auto *b = d.findChild<QPushButton *>(QStringLiteral("Ascending")))
+                b->click();
+        });
+        if (QAction *a = run.Form->Menus.action(QStringLiteral("Sortlines1")))
+            a->trigger();
+        QCoreApplication::processEvents();
+        perByte = double(bench::MemoryInUse() - before) / double(bytes);
+        ed.SetModified(false);
+    }
+    state.counters["bytes_per_byte_after_open"] = afterOpen;
+    state.counters["bytes_per_byte"] = perByte;
+    state.SetLabel("find, replace all, upper case, save, sort");
+}
+BENCHMARK(BM_TextCommandsSequenceMemory100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
