@@ -9,7 +9,8 @@
 // and the ratios: window_to_work = window_ms / (kernel_ms + build_ms) (goal at most 1.5),
 // window_to_peer (goal under 1), ms_per_mb (goal: flat from 10 to 200 MB), and bytes_per_byte,
 // the memory of the program after the command over the text's size, counted from before the open
-// (goal at most 2.5).
+// (goal at most 2.5). The same ratios of processor time (*_cpu_ms, *_cpu) tell the program's work
+// apart from waiting for a processor on a busy machine.
 #include "bench/benchapp.h"
 #include "bench/mainwinrun.h"
 #include "bench/memory.h"
@@ -140,6 +141,28 @@ double buildMs(const QByteArray &text, bool wordWrap, int wrapColumn)
     return ms;
 }
 
+// Opens the file in the main window, made the active window, as a user's double click would;
+// null (the benchmark skipped) when it did not open.
+TMDIChild *openActive(MainWindowRun &run, const QString &name, benchmark::State &state)
+{
+    QApplication::setActiveWindow(run.Form.get());
+    TMDIChild *child = run.Open(name);
+    if (!child)
+        state.SkipWithError("the file did not open");
+    return child;
+}
+
+// Text > Sort lines, and in its dialog the Ascending button (case ignored, as the dialog opens).
+void sortAscending(MainWindowRun &run)
+{
+    run.Prompts.pushModal([](QDialog &d) {
+        if (auto *b = d.findChild<QPushButton *>(QStringLiteral("Ascending")))
+            b->click();
+    });
+    if (QAction *a = run.Form->Menus.action(QStringLiteral("Sortlines1")))
+        a->trigger();
+}
+
 enum TCommand { Upper, Rot13, Sort, Indent, Center };
 
 // One command, once per iteration on a freshly opened text (each iteration meets the same text).
@@ -155,16 +178,14 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
     }
     const std::string file = QFile::encodeName(name).toStdString();
     const std::string out = file + ".out";
-    double window = 0, kernel = 0, build = 0, peer = 0, perByte = 0, windowCpu = 0, peerCpu = 0;
+    double window = 0, kernel = 0, build = 0, peer = 0, perByte = 0, windowCpu = 0, peerCpu = 0, kernelCpu = 0,
+           buildCpu = 0;
     for (auto _ : state) {
         const size_t before = bench::MemoryInUse();
         MainWindowRun run;
-        QApplication::setActiveWindow(run.Form.get());
-        TMDIChild *child = run.Open(name);
-        if (!child) {
-            state.SkipWithError("the file did not open");
+        TMDIChild *child = openActive(run, name, state);
+        if (!child)
             return;
-        }
         TTextFileEditor &ed = child->Editor();
         TEditorWidget *pane = child->Editor1;
         // Indent works on text without word wrap: turned off before, not in the timed part.
@@ -190,12 +211,7 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
         case Upper: QTest::keyClick(pane, Qt::Key_U, Qt::AltModifier); break;
         case Rot13: QTest::keyClick(pane, Qt::Key_1, Qt::AltModifier); break;
         case Sort:
-            run.Prompts.pushModal([](QDialog &d) {
-                if (auto *b = d.findChild<QPushButton *>(QStringLiteral("Ascending")))
-                    b->click();
-            });
-            if (QAction *a = run.Form->Menus.action(QStringLiteral("Sortlines1")))
-                a->trigger();
+            sortAscending(run);
             break;
         case Indent: QTest::keyClick(pane, Qt::Key_B, Qt::AltModifier); break;
         case Center: QTest::keyClick(pane, Qt::Key_B, Qt::ControlModifier); break;
@@ -216,6 +232,7 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
 
         // The same text as the command met: the kernel and the building work on it.
         const QByteArray text = selectionOf(name);
+        const double kernelCpuBefore = cpuMs(RUSAGE_SELF);
         QElapsedTimer kernelClock;
         kernelClock.start();
         QByteArray result;
@@ -227,7 +244,10 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
         case Center: result = CenterLines(text, column); break;
         }
         kernel = msSince(kernelClock);
+        const double buildCpuBefore = cpuMs(RUSAGE_SELF);
+        kernelCpu = buildCpuBefore - kernelCpuBefore;
         build = buildMs(result, wrap, column);
+        buildCpu = cpuMs(RUSAGE_SELF) - buildCpuBefore;
         ed.SetModified(false); // the window closes without a question
         state.SetIterationTime(window / 1000.0);
     }
@@ -246,7 +266,11 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
     // Processor time of the command (the process's, all its threads) and of the peer: on a busy
     // machine the wall times above wait for processors as well.
     state.counters["window_cpu_ms"] = windowCpu;
+    state.counters["kernel_cpu_ms"] = kernelCpu;
+    state.counters["build_cpu_ms"] = buildCpu;
     state.counters["peer_cpu_ms"] = peerCpu;
+    state.counters["window_to_work_cpu"] = kernelCpu + buildCpu > 0 ? windowCpu / (kernelCpu + buildCpu) : 0;
+    state.counters["window_to_peer_cpu"] = peerCpu > 0 ? windowCpu / peerCpu : 0;
     state.counters["window_to_work"] = kernel + build > 0 ? window / (kernel + build) : 0;
     state.counters["window_to_peer"] = peer > 0 ? window / peer : 0;
     state.counters["ms_per_mb"] = window / mb;
@@ -277,15 +301,12 @@ void BM_TextCommandsSequenceMemory100MB(benchmark::State &state)
     }
     const qint64 bytes = QFileInfo(name).size();
     double perByte = 0, afterOpen = 0;
+    const size_t before = bench::MemoryInUse(); // one iteration: the run's memory counts from here
     for (auto _ : state) {
-        const size_t before = bench::MemoryInUse();
         MainWindowRun run;
-        QApplication::setActiveWindow(run.Form.get());
-        TMDIChild *child = run.Open(name);
-        if (!child) {
-            state.SkipWithError("the file did not open");
+        TMDIChild *child = openActive(run, name, state);
+        if (!child)
             return;
-        }
         afterOpen = double(bench::MemoryInUse() - before) / double(bytes);
         TTextFileEditor &ed = child->Editor();
         TEditorWidget *pane = child->Editor1;
@@ -310,12 +331,7 @@ void BM_TextCommandsSequenceMemory100MB(benchmark::State &state)
             return;
         }
         QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
-        run.Prompts.pushModal([](QDialog &d) {
-            if (auto *b = d.findChild<QPushButton *>(QStringLiteral("Ascending")))
-                b->click();
-        });
-        if (QAction *a = run.Form->Menus.action(QStringLiteral("Sortlines1")))
-            a->trigger();
+        sortAscending(run);
         QCoreApplication::processEvents();
         perByte = double(bench::MemoryInUse() - before) / double(bytes);
         ed.SetModified(false);

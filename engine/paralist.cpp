@@ -994,13 +994,28 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
         ++allowed;
     if (k > oldCount && static_cast<long long>(FParaCount) - oldCount + k > allowed)
         return ecTooManyParas;
+    // The region's bytes and display lines, from the shorter walk: over the region, or over the
+    // paragraphs around it (every paragraph counts its length and 2, but for one).
     long long oldBytes = 0;
     int oldLines = 0;
-    for (TParaNode *n = firstNode;; n = n->Next) {
-        oldBytes += n->Length() + 2;
-        oldLines += n->LineCount();
-        if (n == lastNode)
-            break;
+    if (oldCount <= FParaCount / 2) {
+        for (TParaNode *n = firstNode;; n = n->Next) {
+            oldBytes += n->Length() + 2;
+            oldLines += n->LineCount();
+            if (n == lastNode)
+                break;
+        }
+    } else {
+        oldBytes = static_cast<long long>(FByteCount) + 2;
+        oldLines = FLineCount;
+        const auto outside = [&](TParaNode *n, TParaNode *end) {
+            for (; n != end; n = n->Next) {
+                oldBytes -= n->Length() + 2;
+                oldLines -= n->LineCount();
+            }
+        };
+        outside(FFirst, firstNode);
+        outside(lastNode->Next, nullptr);
     }
     if (newBytes > oldBytes && FByteCount - oldBytes + newBytes > FByteLimit)
         return ecTextTooLarge;

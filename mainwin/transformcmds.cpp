@@ -8,29 +8,39 @@
 #include <climits>
 #include <cstring>
 
-QByteArray SelectedText(const TCustomEditor &pane)
+TLines SelectedLines(const TCustomEditor &pane)
 {
     const auto guard = pane.LockText();
-    QByteArray text;
+    TLines lines;
     if (!pane.HasSelection())
-        return text;
+        return lines;
     const TTextPos from = pane.SelStart();
     const TTextPos to = pane.SelEnd();
-    // Straight along the paragraphs' chain, once to size the text and once to fill it.
-    const TParaNode *first = pane.Paragraphs().FindPara(from.Para);
-    qsizetype size = 0;
-    const TParaNode *n = first;
-    for (int p = from.Para; p <= to.Para && n; ++p, n = n->Next)
-        size += n->Length() + 2;
-    text.reserve(size);
-    n = first;
+    lines.reserve(size_t(to.Para - from.Para + 1));
+    // Straight along the paragraphs' chain.
+    const TParaNode *n = pane.Paragraphs().FindPara(from.Para);
     for (int p = from.Para; p <= to.Para && n; ++p, n = n->Next) {
         const int len = n->Length();
         const int start = p == from.Para ? std::min(from.Pos, len + 1) : 1;
         const int end = p == to.Para ? std::min(to.Pos, len + 1) : len + 1;
-        if (p != from.Para)
+        lines.emplace_back(n->Text() + start - 1, size_t(std::max(0, end - start)));
+    }
+    return lines;
+}
+
+QByteArray SelectedText(const TCustomEditor &pane)
+{
+    const auto guard = pane.LockText();
+    const TLines lines = SelectedLines(pane);
+    qsizetype size = 0;
+    for (const std::string_view line : lines)
+        size += qsizetype(line.size()) + 2;
+    QByteArray text;
+    text.reserve(size);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
             text.append("\r\n", 2);
-        text.append(n->Text() + start - 1, std::max(0, end - start));
+        text.append(lines[i].data(), qsizetype(lines[i].size()));
     }
     return text;
 }
@@ -210,7 +220,7 @@ bool IndentSelection(TCustomEditor &pane, int count)
     const auto guard = pane.LockText();
     if (!pane.HasSelection())
         return false;
-    ReplaceSelection(pane, IndentLines(SelectedText(pane), count));
+    ReplaceSelection(pane, IndentLines(SelectedLines(pane), count));
     return true;
 }
 
@@ -230,7 +240,7 @@ void AlignLines(TCustomEditor &pane, TAlignment alignment)
         pane.MoveCaretToPos({para, 1});
         pane.MoveCaretToPos({para, length + 1}, true);
     }
-    const QByteArray text = SelectedText(pane);
+    const TLines text = SelectedLines(pane);
     const int wrapColumn = pane.WrapColumn();
     QByteArray result;
     switch (alignment) {
@@ -274,24 +284,18 @@ void BlockFillSelection(TCustomEditor &pane, QByteArrayView pattern, TBlockFillO
 void SortSelectedLines(TCustomEditor &pane, bool ascending, bool caseSensitive)
 {
     const auto guard = pane.LockText();
-    if (!pane.HasSelection() || pane.ReadOnly())
+    if (!pane.HasSelection())
         return;
     SelectWholeLines(pane);
+    if (pane.ReadOnly())
+        return;
     int firstLine = 0, column = 0, endLine = 0, endColumn = 0;
     pane.GetSelection(firstLine, column, endLine, endColumn);
     // The lines are the selected paragraphs: they are sorted where they are stored, and move as
     // they are.
     const int first = pane.SelStart().Para;
     const int last = pane.SelEnd().Para;
-    std::vector<std::string_view> lines;
-    lines.reserve(size_t(last - first + 1));
-    for (int p = first; p <= last; ++p) {
-        int length = 0;
-        const char *s = pane.GetPara(p, length);
-        lines.emplace_back(s, size_t(length));
-    }
-    const std::vector<uint32_t> order = SortOrder(lines, ascending, caseSensitive);
-    lines = {};
+    const std::vector<uint32_t> order = SortOrder(SelectedLines(pane), ascending, caseSensitive);
     const int code = pane.Paragraphs().ReorderRegion(&pane, first, last, order);
     pane.DoOnError(code);
     if (code != ecOK)

@@ -31,16 +31,26 @@ template <typename F> void forEachLine(QByteArrayView text, F f)
     }
 }
 
-// The text with each line replaced by what f appends for it.
-template <typename F> QByteArray mapLines(QByteArrayView text, F f)
+std::vector<std::string_view> splitLines(QByteArrayView text)
 {
+    std::vector<std::string_view> lines;
+    forEachLine(text, [&](std::string_view line, int) { lines.push_back(line); });
+    return lines;
+}
+
+// The lines joined again, each replaced by what f appends for it.
+template <typename F> QByteArray mapLines(const TLines &lines, F f)
+{
+    qsizetype size = 0;
+    for (const std::string_view line : lines)
+        size += qsizetype(line.size() + LineEnd.size());
     QByteArray out;
-    out.reserve(text.size());
-    forEachLine(text, [&](std::string_view line, int index) {
-        if (index > 0)
+    out.reserve(size);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
             append(out, LineEnd);
-        f(out, line);
-    });
+        f(out, lines[i]);
+    }
     return out;
 }
 
@@ -184,28 +194,25 @@ QByteArray Rot13Str(QByteArrayView s) { return mapped(s, Rot13Bytes); }
 
 // ---- Lines -----------------------------------------------------------------------------------------
 
-QByteArray IndentLines(QByteArrayView text, int count)
+QByteArray IndentLines(const TLines &lines, int count)
 {
     const qsizetype blanks = std::clamp(count, 0, MaxIndent);
-    const std::string_view s = view(text);
     // A selection that ends at column 1 of a line does not take that line.
-    const bool skipLast = s.size() >= LineEnd.size() && s.substr(s.size() - LineEnd.size()) == LineEnd;
-    QByteArray out;
-    out.reserve(text.size());
-    forEachLine(text, [&](std::string_view line, int index) {
-        if (index > 0)
-            append(out, LineEnd);
-        const bool last = line.data() + line.size() == s.data() + s.size();
-        if (!(last && skipLast))
+    const std::string_view *skip = lines.size() > 1 && lines.back().empty() ? &lines.back() : nullptr;
+    return mapLines(lines, [&](QByteArray &out, const std::string_view &line) {
+        if (&line != skip)
             out.append(blanks, ' ');
         append(out, line);
     });
-    return out;
 }
 
-QByteArray CenterLines(QByteArrayView text, int wrapColumn)
+QByteArray IndentLines(QByteArrayView text, int count) { return IndentLines(splitLines(text), count); }
+
+QByteArray CenterLines(QByteArrayView text, int wrapColumn) { return CenterLines(splitLines(text), wrapColumn); }
+
+QByteArray CenterLines(const TLines &lines, int wrapColumn)
 {
-    return mapLines(text, [wrapColumn](QByteArray &out, std::string_view line) {
+    return mapLines(lines, [wrapColumn](QByteArray &out, std::string_view line) {
         if (line.empty())
             return;
         const std::string_view rest = trim(line);
@@ -215,14 +222,21 @@ QByteArray CenterLines(QByteArrayView text, int wrapColumn)
     });
 }
 
-QByteArray FlushLeftLines(QByteArrayView text)
+QByteArray FlushLeftLines(QByteArrayView text) { return FlushLeftLines(splitLines(text)); }
+
+QByteArray FlushLeftLines(const TLines &lines)
 {
-    return mapLines(text, [](QByteArray &out, std::string_view line) { append(out, trimLeft(line)); });
+    return mapLines(lines, [](QByteArray &out, std::string_view line) { append(out, trimLeft(line)); });
 }
 
 QByteArray FlushRightLines(QByteArrayView text, int wrapColumn)
 {
-    return mapLines(text, [wrapColumn](QByteArray &out, std::string_view line) {
+    return FlushRightLines(splitLines(text), wrapColumn);
+}
+
+QByteArray FlushRightLines(const TLines &lines, int wrapColumn)
+{
+    return mapLines(lines, [wrapColumn](QByteArray &out, std::string_view line) {
         if (line.empty())
             return;
         const std::string_view rest = trim(line);
@@ -278,7 +292,7 @@ void TBlockFiller::Line(char *s, qsizetype n)
 QByteArray BlockFill(QByteArrayView text, QByteArrayView pattern, TBlockFillOptions options)
 {
     TBlockFiller filler(pattern, options);
-    return mapLines(text, [&](QByteArray &out, std::string_view line) {
+    return mapLines(splitLines(text), [&](QByteArray &out, std::string_view line) {
         const qsizetype at = out.size();
         append(out, line);
         filler.Line(out.data() + at, qsizetype(line.size()));
@@ -305,8 +319,7 @@ std::vector<uint32_t> SortOrder(const std::vector<std::string_view> &lines, bool
 
 QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive)
 {
-    std::vector<std::string_view> lines;
-    forEachLine(text, [&](std::string_view line, int) { lines.push_back(line); });
+    const std::vector<std::string_view> lines = splitLines(text);
     const std::vector<uint32_t> order = SortOrder(lines, ascending, caseSensitive);
     QByteArray out;
     out.reserve(text.size());

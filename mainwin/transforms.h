@@ -44,6 +44,14 @@ void Rot13Bytes(char *s, qsizetype n);
 inline constexpr int MaxIndent = 1024;
 QByteArray IndentLines(QByteArrayView text, int count);
 
+// The line transforms take the lines joined, or as they are held anywhere (the selected part of
+// each paragraph), without joining them first.
+using TLines = std::vector<std::string_view>;
+QByteArray IndentLines(const TLines &lines, int count);
+QByteArray CenterLines(const TLines &lines, int wrapColumn);
+QByteArray FlushLeftLines(const TLines &lines);
+QByteArray FlushRightLines(const TLines &lines, int wrapColumn);
+
 // Per line; an empty line stays empty. Trimming removes characters of codes 0 to 32.
 // Centre: trimmed, then when shorter than wrapColumn preceded by (wrapColumn - length) div 2
 // blanks. Flush left: leading characters removed, the end kept. Flush right: trimmed, then when
@@ -88,4 +96,4 @@ private:
 // last descending). Any number of lines.
 QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive);
 // The same order for lines held anywhere: the numbers of the lines in their sorted order.
-std::vector<uint32_t> SortOrder(const std::vector<std::string_view> &lines, bool ascending, bool caseSensitive);
+std::vector<uint32_t> SortOrder(const TLines &lines, bool ascending, bool caseSensitive);
