@@ -138,14 +138,13 @@ void LowerCaseBytes(char *s, qsizetype n)
     std::transform(s, s + n, s, [](char c) { return IsUpperAlpha(c) ? LowCaseChar(c) : c; });
 }
 
+// The byte transforms are written as selects without branches, so that the compiler turns them
+// into vector code: a whole text goes through them in one pass at memory speed.
 void SwapCaseBytes(char *s, qsizetype n)
 {
     std::transform(s, s + n, s, [](char c) {
-        if (IsLowerAlpha(c))
-            return UpCaseChar(c);
-        if (IsUpperAlpha(c))
-            return LowCaseChar(c);
-        return c;
+        const auto k = static_cast<unsigned char>((c | 0x20) - 'a');
+        return k < 26 ? char(c ^ 0x20) : c;
     });
 }
 
@@ -160,11 +159,8 @@ void TitleCaseBytes(char *s, qsizetype n, bool textStart)
 void Rot13Bytes(char *s, qsizetype n)
 {
     std::transform(s, s + n, s, [](char c) {
-        if ((c >= 'A' && c <= 'M') || (c >= 'a' && c <= 'm'))
-            return char(c + 13);
-        if ((c >= 'N' && c <= 'Z') || (c >= 'n' && c <= 'z'))
-            return char(c - 13);
-        return c;
+        const auto k = static_cast<unsigned char>((c | 0x20) - 'a');
+        return k < 26 ? char(c + (k < 13 ? 13 : -13)) : c;
     });
 }
 
