@@ -943,6 +943,7 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
         int Length;
     };
     std::vector<Piece> lines;
+    lines.reserve(size_t(toPara - fromPara) + 2); // a text of as many lines as it replaces, mostly
     for (int i = 0;;) {
         const void *lf = i < length ? std::memchr(text + i, '\n', size_t(length - i)) : nullptr;
         const int end = lf ? int(static_cast<const char *>(lf) - text) : length;
