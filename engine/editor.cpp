@@ -1306,7 +1306,13 @@ void TCustomEditor::ParaListChanged(const TParaChange &change, bool byThisEditor
         (change.Type == TParaChange::ParaInserted ||
          ((change.Type == TParaChange::TextInserted || change.Type == TParaChange::ParaSplit) &&
           change.Pos == 1));
-    if (!atTopStart)
+    // Another pane whose view starts inside a replaced region shows the new text from its start.
+    const bool topReplaced = !byThisEditor && change.Type == TParaChange::RegionReplaced &&
+                             FTopAnchor >= TTextPos{change.Para, change.Pos} &&
+                             FTopAnchor < TTextPos{change.EndPara, change.EndPos};
+    if (topReplaced)
+        FTopAnchor = {change.Para, change.Pos};
+    else if (!atTopStart)
         adjust(FTopAnchor, change);
     adjust(FSelStart, change);
     adjust(FSelEnd, change);

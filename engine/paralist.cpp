@@ -63,6 +63,20 @@ bool AdjustPosition(const TParaChange &ch, int &para, int &pos, bool isMarker)
         break;
     case TParaChange::TextReplaced:
         break;
+    case TParaChange::RegionReplaced:
+        if (para < p || (para == p && pos < ch.Pos))
+            break;
+        if (para > ch.EndPara || (para == ch.EndPara && pos >= ch.EndPos)) {
+            if (para == ch.EndPara)
+                pos = ch.NewEndPos + pos - ch.EndPos;
+            para += ch.NewEndPara - ch.EndPara;
+            break;
+        }
+        if (isMarker)
+            return false;
+        para = ch.NewEndPara;
+        pos = ch.NewEndPos;
+        break;
     }
     return true;
 }
@@ -872,6 +886,388 @@ int TParaList::InsertParaText(TParaListListener *editor, int &para, const char *
     FChangedFirst = changedFirst;
     FChangedLast = INT_MAX;
     return err;
+}
+
+void TParaList::discardUndo()
+{
+    if (!FInUndo && !FUndoBuffer->Suspended())
+        FUndoBuffer->Discard();
+}
+
+void TParaList::rechunk(int first, int last, std::vector<TParaNodePtr> &nodes)
+{
+    std::vector<Chunk> made;
+    made.reserve(nodes.size() / kChunkTarget + 1);
+    for (size_t i = 0; i < nodes.size();) {
+        const size_t n = std::min(nodes.size() - i, size_t(kChunkTarget));
+        Chunk &ch = made.emplace_back(FPool);
+        ch.Nodes.reserve(n);
+        for (size_t j = i; j < i + n; ++j) {
+            ch.Lines += nodes[j]->LineCount();
+            ch.Nodes.push_back(std::move(nodes[j]));
+        }
+        i += n;
+    }
+    nodes.clear();
+    FChunks.erase(FChunks.begin() + first, FChunks.begin() + last + 1);
+    FChunks.insert(FChunks.begin() + first, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    FCacheChunk = FCacheBasePara = FCacheBaseLine = 0;
+    invalidateCursor();
+}
+
+int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPos, int toPara, int toPos,
+                             const char *text, int length, int &endPara, int &endPos)
+{
+    if (toPara < fromPara || (toPara == fromPara && toPos < fromPos)) {
+        std::swap(fromPara, toPara);
+        std::swap(fromPos, toPos);
+    }
+    endPara = fromPara;
+    endPos = fromPos;
+    if (fromPara < 1 || toPara > FParaCount)
+        return ecOK;
+    length = std::max(length, 0);
+    const Loc a = locate(fromPara);
+    const Loc b = locate(toPara);
+    TParaNode *firstNode = FChunks[size_t(a.Chunk)].Nodes[size_t(a.Index)].get();
+    TParaNode *lastNode = FChunks[size_t(b.Chunk)].Nodes[size_t(b.Index)].get();
+    fromPos = std::clamp(fromPos, 1, firstNode->Length() + 1);
+    toPos = std::clamp(toPos, 1, lastNode->Length() + 1);
+    if (fromPara == toPara && toPos < fromPos)
+        toPos = fromPos;
+
+    // The new text's lines: split at LF, each without the CRs before it; a CR that ends the text
+    // ends a line too.
+    struct Piece {
+        int Start;
+        int Length;
+    };
+    std::vector<Piece> lines;
+    lines.reserve(size_t(toPara - fromPara) + 2); // a text of as many lines as it replaces, mostly
+    for (int i = 0;;) {
+        const void *lf = i < length ? std::memchr(text + i, '\n', size_t(length - i)) : nullptr;
+        const int end = lf ? int(static_cast<const char *>(lf) - text) : length;
+        int n = end - i;
+        const bool ended = lf || (end == length && length > 0 && text[length - 1] == '\r');
+        if (ended)
+            while (n > 0 && (text[i + n - 1] == '\r' || text[i + n - 1] == '\n'))
+                --n;
+        lines.push_back({i, n});
+        if (!lf) {
+            if (ended)
+                lines.push_back({length, 0});
+            break;
+        }
+        i = end + 1;
+    }
+    const int k = int(lines.size());
+    const std::string head(firstNode->Text(), size_t(fromPos - 1));
+    const std::string tail(lastNode->Text() + toPos - 1, size_t(lastNode->Length() - (toPos - 1)));
+    // As Enter would: the first paragraph loses the blanks that end it when the region starts
+    // inside it and a line end follows.
+    int firstKeep = int(head.size()) + lines[0].Length;
+    if (k > 1 && fromPos > 1) {
+        const int own = lines[0].Length;
+        int s = own;
+        while (s > 0 && IsBlank(text[lines[0].Start + s - 1]))
+            --s;
+        firstKeep -= own - s;
+        if (s == 0)
+            while (firstKeep > 0 && IsBlank(head[size_t(firstKeep - 1)]))
+                --firstKeep;
+    }
+    const auto paraLength = [&](int i) -> long long {
+        long long n = i == 0 ? firstKeep : lines[size_t(i)].Length;
+        if (i == k - 1)
+            n += static_cast<long long>(tail.size());
+        return n;
+    };
+    long long newBytes = 0;
+    for (int i = 0; i < k; ++i) {
+        const long long n = paraLength(i);
+        if (n > FParaLengthLimit)
+            return ecParaTooLarge;
+        newBytes += n + 2;
+    }
+    const int oldCount = toPara - fromPara + 1;
+    long long allowed = FParaLimit;
+    if (FLast->Length() == 0 && FParaLimit != INT_MAX)
+        ++allowed;
+    if (k > oldCount && static_cast<long long>(FParaCount) - oldCount + k > allowed)
+        return ecTooManyParas;
+    // The region's bytes and display lines, from the shorter walk: over the region, or over the
+    // paragraphs around it (every paragraph counts its length and 2, but for one).
+    long long oldBytes = 0;
+    int oldLines = 0;
+    if (oldCount <= FParaCount / 2) {
+        for (TParaNode *n = firstNode;; n = n->Next) {
+            oldBytes += n->Length() + 2;
+            oldLines += n->LineCount();
+            if (n == lastNode)
+                break;
+        }
+    } else {
+        oldBytes = static_cast<long long>(FByteCount) + 2;
+        oldLines = FLineCount;
+        const auto outside = [&](TParaNode *n, TParaNode *end) {
+            for (; n != end; n = n->Next) {
+                oldBytes -= n->Length() + 2;
+                oldLines -= n->LineCount();
+            }
+        };
+        outside(FFirst, firstNode);
+        outside(lastNode->Next, nullptr);
+    }
+    if (newBytes > oldBytes && FByteCount - oldBytes + newBytes > FByteLimit)
+        return ecTextTooLarge;
+
+    // One record per paragraph that goes and per paragraph that comes, and the caret before and
+    // after: a group that cannot fit is not written at all.
+    const long long recordBytes =
+        static_cast<long long>(k + oldCount) * (TUndoNode::HeaderSize + static_cast<long long>(sizeof(TParaNode *))) + 2 * TUndoNode::HeaderSize;
+    const bool record = !FInUndo && !FUndoBuffer->Suspended() && recordBytes <= FUndoBuffer->Size();
+    const TUndoGroup group(*this);
+    const bool wasModified = FModified;
+    if (!record)
+        discardUndo();
+    else
+        FUndoBuffer->AddRecord(UndoCaret, wasModified, nullptr, 0, fromPos, fromPara);
+    const int changedFirst = std::max(1, firstLineOf(fromPara) - 1);
+
+    // Out of the index: the old paragraphs, and beside them the rest of the chunks they share.
+    TParaNode *before = firstNode->Prev;
+    TParaNode *after = lastNode->Next;
+    std::vector<TParaNodePtr> nodes, old;
+    nodes.reserve(size_t(a.Index) + size_t(k) + kChunkMax);
+    old.reserve(size_t(oldCount));
+    for (int c = a.Chunk; c <= b.Chunk; ++c) {
+        auto &chunkNodes = FChunks[size_t(c)].Nodes;
+        for (int i = 0; i < int(chunkNodes.size()); ++i)
+            if ((c == a.Chunk && i < a.Index) || (c == b.Chunk && i > b.Index))
+                continue;
+            else
+                old.push_back(std::move(chunkNodes[size_t(i)]));
+    }
+    for (int i = 0; i < a.Index; ++i)
+        nodes.push_back(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
+    const size_t firstNew = nodes.size();
+    // Without a record the old nodes go first, so that the new ones take their memory.
+    if (!record)
+        old.clear();
+
+    int err = ecOK;
+    std::string edge;
+    int newLines = 0;
+    for (int i = 0; i < k; ++i) {
+        const char *s = text + lines[size_t(i)].Start;
+        int n = lines[size_t(i)].Length;
+        if (i == 0 || i == k - 1) {
+            edge.clear();
+            if (i == 0)
+                edge.append(head).append(text + lines[0].Start, size_t(lines[0].Length)).resize(size_t(firstKeep));
+            else
+                edge.append(s, size_t(n));
+            if (i == k - 1)
+                edge.append(tail);
+            s = edge.data();
+            n = int(edge.size());
+        }
+        TParaNodePtr node = makeNode(s, n, err);
+        if (!node)
+            break;
+        newLines += node->LineCount();
+        nodes.push_back(std::move(node));
+    }
+    if (err && record) {
+        // Short of memory with the old paragraphs still at hand: they go back as they were.
+        nodes.resize(firstNew);
+        for (auto &n : old)
+            nodes.push_back(std::move(n));
+        old.clear();
+        newLines = oldLines;
+    }
+    const size_t lastNew = nodes.size();
+    for (int i = b.Index + 1; i < int(FChunks[size_t(b.Chunk)].Nodes.size()); ++i)
+        nodes.push_back(std::move(FChunks[size_t(b.Chunk)].Nodes[size_t(i)]));
+
+    // The chain through the new paragraphs.
+    TParaNode *prev = before;
+    for (size_t i = firstNew; i < lastNew; ++i) {
+        TParaNode *n = nodes[i].get();
+        n->Prev = prev;
+        (prev ? prev->Next : FFirst) = n;
+        prev = n;
+    }
+    if (prev)
+        prev->Next = after;
+    (after ? after->Prev : FLast) = prev ? prev : before;
+    int made = int(lastNew - firstNew);
+    if (made == 0 && !before && !after) {
+        // Nothing could be made of a whole text, not even its first paragraph: it is left empty.
+        int e = ecOK;
+        TParaNodePtr empty = makeNode("", 0, e);
+        if (!empty)
+            throw std::bad_alloc(); // not even an empty paragraph: the list cannot stand
+        empty->Prev = empty->Next = nullptr;
+        FFirst = FLast = empty.get();
+        newLines = empty->LineCount();
+        nodes.insert(nodes.begin() + std::ptrdiff_t(firstNew), std::move(empty));
+        made = 1;
+        err = ecNoMemory;
+    }
+    long long madeBytes = 0;
+    for (size_t i = firstNew; i < firstNew + size_t(made); ++i)
+        madeBytes += nodes[i]->Length() + 2;
+    rechunk(a.Chunk, b.Chunk, nodes);
+    FParaCount += made - oldCount;
+    FLineCount += newLines - oldLines;
+    FByteCount = int(FByteCount - oldBytes + madeBytes);
+    FModified = true;
+    FChangedFirst = changedFirst;
+    FChangedLast = INT_MAX;
+    if (err && record) {
+        // The old paragraphs are back: nothing changed.
+        FModified = wasModified;
+        return err;
+    }
+    endPara = fromPara + made - 1;
+    endPos = (made == k ? int(paraLength(k - 1) - static_cast<long long>(tail.size())) : 0) + 1;
+    if (record) {
+        // Replayed backwards: the old paragraphs come back behind the new ones, which then go.
+        TParaNode *n = before ? before->Next : FFirst;
+        for (int i = 0; i < made; ++i, n = n->Next)
+            FUndoBuffer->AddParaInserted(UndoInsertParaBefore, true, fromPara + i, n);
+        for (TParaNodePtr &o : old)
+            FUndoBuffer->AddParaDeleted(true, fromPara + made, o); // a node not taken goes with `old`
+        FUndoBuffer->AddRecord(UndoCaret, true, nullptr, 0, endPos, endPara);
+    }
+    changed(editor, {TParaChange::RegionReplaced, fromPara, fromPos, 0, toPara, toPos, endPara, endPos});
+    return err;
+}
+
+int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara, const std::vector<uint32_t> &order)
+{
+    const int count = toPara - fromPara + 1;
+    if (fromPara < 1 || toPara > FParaCount || count < 1 || order.size() != size_t(count))
+        return ecOK;
+    std::vector<bool> seen(size_t(count), false);
+    for (const uint32_t i : order) {
+        if (i >= uint32_t(count) || seen[i])
+            return ecOK;
+        seen[i] = true;
+    }
+    const long long recordBytes = 2LL * count * (TUndoNode::HeaderSize + static_cast<long long>(sizeof(TParaNode *))) +
+                                  2 * TUndoNode::HeaderSize;
+    if (!FInUndo && !FUndoBuffer->Suspended() && recordBytes <= FUndoBuffer->Size()) {
+        // Few enough to record: a replace by the same paragraphs in the new order.
+        std::vector<const TParaNode *> paras;
+        paras.reserve(size_t(count));
+        for (TParaNode *n = FindPara(fromPara); int(paras.size()) < count; n = n->Next)
+            paras.push_back(n);
+        std::string text;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0)
+                text += "\r\n";
+            text.append(paras[order[i]]->Text(), size_t(paras[order[i]]->Length()));
+        }
+        int endPara = 0, endPos = 0;
+        return ReplaceRegion(editor, fromPara, 1, toPara, paras.back()->Length() + 1, text.data(), int(text.size()),
+                             endPara, endPos);
+    }
+    const TUndoGroup group(*this);
+    discardUndo();
+    const int changedFirst = std::max(1, firstLineOf(fromPara) - 1);
+    const Loc a = locate(fromPara);
+    const Loc b = locate(toPara);
+    TParaNode *before = FChunks[size_t(a.Chunk)].Nodes[size_t(a.Index)]->Prev;
+    TParaNode *after = FChunks[size_t(b.Chunk)].Nodes[size_t(b.Index)]->Next;
+    const int oldLastLength = FChunks[size_t(b.Chunk)].Nodes[size_t(b.Index)]->Length();
+    std::vector<TParaNodePtr> region, nodes;
+    region.reserve(size_t(count));
+    nodes.reserve(size_t(a.Index) + size_t(count) + kChunkMax);
+    for (int i = 0; i < a.Index; ++i)
+        nodes.push_back(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
+    for (int c = a.Chunk; c <= b.Chunk; ++c) {
+        auto &chunkNodes = FChunks[size_t(c)].Nodes;
+        const int from = c == a.Chunk ? a.Index : 0;
+        const int to = c == b.Chunk ? b.Index : int(chunkNodes.size()) - 1;
+        for (int i = from; i <= to; ++i)
+            region.push_back(std::move(chunkNodes[size_t(i)]));
+    }
+    TParaNode *prev = before;
+    for (const uint32_t i : order) {
+        TParaNode *n = region[i].get();
+        n->Prev = prev;
+        (prev ? prev->Next : FFirst) = n;
+        prev = n;
+        nodes.push_back(std::move(region[i]));
+    }
+    prev->Next = after;
+    (after ? after->Prev : FLast) = prev;
+    const int newLastLength = prev->Length();
+    for (int i = b.Index + 1; i < int(FChunks[size_t(b.Chunk)].Nodes.size()); ++i)
+        nodes.push_back(std::move(FChunks[size_t(b.Chunk)].Nodes[size_t(i)]));
+    rechunk(a.Chunk, b.Chunk, nodes);
+    FModified = true;
+    FChangedFirst = changedFirst;
+    FChangedLast = INT_MAX;
+    changed(editor, {TParaChange::RegionReplaced, fromPara, 1, 0, toPara, oldLastLength + 1, toPara, newLastLength + 1});
+    return ecOK;
+}
+
+int TParaList::TransformRegion(TParaListListener *editor, int fromPara, int fromPos, int toPara, int toPos,
+                               const TByteMap &map, bool keepsLines)
+{
+    if (toPara < fromPara || (toPara == fromPara && toPos < fromPos)) {
+        std::swap(fromPara, toPara);
+        std::swap(fromPos, toPos);
+    }
+    if (fromPara < 1 || toPara > FParaCount)
+        return ecOK;
+    TParaNode *node = FindPara(fromPara);
+    fromPos = std::clamp(fromPos, 1, node->Length() + 1);
+    // A record per paragraph with its old and new bytes: counted only while it may still fit.
+    const long long perRecord = TUndoNode::HeaderSize + 2;
+    bool record = !FInUndo && !FUndoBuffer->Suspended() && (toPara - fromPara + 1) * perRecord <= FUndoBuffer->Size();
+    if (record) {
+        long long bytes = 0;
+        TParaNode *n = node;
+        for (int p = fromPara; p <= toPara && bytes <= FUndoBuffer->Size(); ++p, n = n->Next)
+            bytes += perRecord + 2LL * n->Length();
+        record = bytes <= FUndoBuffer->Size();
+    }
+    const TUndoGroup group(*this);
+    if (!record)
+        discardUndo();
+    const int changedFirst = firstLineOf(fromPara);
+    const int wrap = EffectiveWrapColumn();
+    std::string old;
+    bool any = false;
+    for (int p = fromPara; p <= toPara; ++p, node = node->Next) {
+        const int len = node->Length();
+        const int a = p == fromPara ? fromPos : 1;
+        const int b = p == toPara ? std::clamp(toPos, a, len + 1) : len + 1;
+        const bool first = p == fromPara;
+        const int oldLines = node->LineCount();
+        if (!node->ChangeInPlace(a, b - a, [&](char *s, int n) { map(s, n, first); }, record ? &old : nullptr,
+                                 keepsLines, wrap, FTabSize))
+            continue;
+        if (record)
+            FUndoBuffer->AddReplace(FModified, p, node->Text() + a - 1, b - a, old.data(), b - a, a);
+        any = true;
+        FModified = true;
+        if (node->LineCount() != oldLines) {
+            TParaNode *keep = node;
+            lineCountChanged(p, node->LineCount() - oldLines);
+            node = keep;
+        }
+    }
+    if (any) {
+        FChangedFirst = changedFirst;
+        FChangedLast = INT_MAX;
+        changed(editor, {TParaChange::TextReplaced, fromPara, fromPos, 0});
+    }
+    return ecOK;
 }
 
 // --- undo and redo -------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/undobuf.h"
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,16 +27,24 @@ struct TParaChange {
         ParaDeleted,  // paragraph Para removed
         ParaJoined,   // paragraph Para + 1 appended to Para at Pos
         TextReplaced, // Count characters at (Para, Pos) replaced by as many: nothing moves
+        // The text from (Para, Pos) up to (EndPara, EndPos) replaced by text that ends at
+        // (NewEndPara, NewEndPos): what followed the old end follows the new one
+        RegionReplaced,
     };
     Kind Type;
     int Para;
     int Pos;
     int Count;
+    int EndPara = 0;
+    int EndPos = 0;
+    int NewEndPara = 0;
+    int NewEndPos = 0;
 };
 
 // Moves (para, pos) by a change. For a marker (isMarker) a position whose text was deleted is
 // cleared: the function returns false. An editor position there moves to the deletion point
-// instead (and to (Para, 1) for a deleted paragraph; the editor clamps it to ParaCount).
+// instead (and to (Para, 1) for a deleted paragraph; the editor clamps it to ParaCount); inside a
+// replaced region it moves behind the new text, as it would after a delete and an insert there.
 bool AdjustPosition(const TParaChange &change, int &para, int &pos, bool isMarker);
 
 // An editor that shows a paragraph list.
@@ -98,6 +107,30 @@ public:
     int DeletePara(TParaListListener *editor, int para);
     // Deletes from (fromPara, fromPos) up to, not including, (toPara, toPos) as one undo group.
     int DeleteRegion(TParaListListener *editor, int fromPara, int fromPos, int toPara, int toPos);
+    // Replaces the text from (fromPara, fromPos) up to, not including, (toPara, toPos) by text
+    // (line ends as InsertParaText takes them, and like there the blanks that end the first new
+    // paragraph go when the region starts inside a paragraph and the text holds a line end) in one
+    // pass: the new paragraphs are made together and spliced in at once, and the panes hear of one
+    // change. One undo group; when that group could not fit the undo buffer at all, the history
+    // goes (as any record too large for it makes it go) and the old paragraphs' memory is handed
+    // to the new ones. Nothing changes on a refusal (263, 266, 267, 268). endPara and endPos tell
+    // where the new text ends.
+    int ReplaceRegion(TParaListListener *editor, int fromPara, int fromPos, int toPara, int toPos, const char *text,
+                      int length, int &endPara, int &endPos);
+    // Changes the bytes from (fromPara, fromPos) up to (toPara, toPos) where they are stored: map
+    // gets the region's part of each paragraph in turn, to change in place without changing their
+    // number (first: the part that starts the region). Nothing moves; the changed paragraphs are
+    // re-wrapped in the same pass unless keepsLines (map changes no byte that decides where display
+    // lines break: blanks, TABs, hyphens, zero bytes). One undo group of old and new bytes, or,
+    // when that could not fit the undo buffer, the history goes as with ReplaceRegion.
+    using TByteMap = std::function<void(char *bytes, int count, bool first)>;
+    int TransformRegion(TParaListListener *editor, int fromPara, int fromPos, int toPara, int toPos,
+                        const TByteMap &map, bool keepsLines);
+    // Puts paragraphs fromPara..toPara in a new order: paragraph fromPara + i becomes the one that
+    // was fromPara + order[i] (order: a permutation of 0 .. toPara - fromPara). The paragraphs move
+    // as they are, text, memory and wrap; the panes hear of one change. Undone in one step as
+    // ReplaceRegion's change when that fits the undo buffer, else the history goes as there.
+    int ReorderRegion(TParaListListener *editor, int fromPara, int toPara, const std::vector<uint32_t> &order);
     // Replays one undo group backwards / forwards; para and pos tell where the caret belongs.
     int UndoGroup(TParaListListener *editor, int &para, int &pos);
     int RedoGroup(TParaListListener *editor, int &para, int &pos);
@@ -192,6 +225,10 @@ private:
     int firstLineOf(int para);
     void invalidateCursor() { FCurNode = nullptr; }
     void lineCountChanged(int para, int delta);
+    // Drops the undo history before a change whose group could never fit the buffer.
+    void discardUndo();
+    // Puts the nodes in the place of chunks [first, last] of the index, in chunks of the usual size.
+    void rechunk(int first, int last, std::vector<TParaNodePtr> &nodes);
     void linkAt(int para, TParaNodePtr node);
     // Links a node kept by an undo record back in, wrapped for today's settings: the wrap column,
     // word wrap or tab size may have changed since the node left the list.

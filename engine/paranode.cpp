@@ -278,6 +278,24 @@ int TParaNode::ReplaceText(int p, int oldCount, const char *newText, int newCoun
     return ecOK;
 }
 
+bool TParaNode::ChangeInPlace(int p, int count, const std::function<void(char *, int)> &change, std::string *old,
+                              bool keepsLines, int wrapColumn, int tabSize)
+{
+    p = std::max(p, 1);
+    count = std::clamp(count, 0, FLength - (p - 1));
+    if (count <= 0)
+        return false;
+    char *t = data() + p - 1;
+    if (old)
+        old->assign(t, size_t(count));
+    change(t, count);
+    if (old && std::memcmp(t, old->data(), size_t(count)) == 0)
+        return false;
+    if (!keepsLines)
+        Wrap(wrapColumn, tabSize);
+    return true;
+}
+
 int TParaNode::TrimTrailing()
 {
     const int k = CountTrailingBlanks(FLength);

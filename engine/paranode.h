@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 class TParaNode;
 class TParaPool;
@@ -45,6 +47,13 @@ public:
     // Returns 0, 263 or 268; on error nothing changes.
     int ReplaceText(int p, int oldCount, const char *newText, int newCount, int wrapColumn, int tabSize,
                     int &firstLine, int &lastLine);
+    // Lets change alter the count bytes at position p where they are stored (none added or
+    // removed), then re-wraps unless keepsLines (the change keeps every blank, TAB, hyphen and zero
+    // byte, which decide where display lines break, and the width of every character). With `old`
+    // the bytes from before are kept there and the result tells whether any byte changed;
+    // without, it is true.
+    bool ChangeInPlace(int p, int count, const std::function<void(char *bytes, int count)> &change, std::string *old,
+                       bool keepsLines, int wrapColumn, int tabSize);
     // Removes trailing blanks; returns how many. Call Wrap afterwards.
     int TrimTrailing();
     // Blanks that end the first n characters.

@@ -305,10 +305,14 @@ void *TParaPool::Allocate(size_t bytes)
         return p;
     }
     const size_t cls = bytes / Grain;
-    void *p;
-    if (cls < FFree.size() && FFree[cls]) {
-        p = popFree(FFree[cls]);
-    } else {
+    void *p = nullptr;
+    // A released piece of the size, or a little larger: when a whole text is made anew with
+    // paragraphs of other lengths, the old ones' memory serves, not fresh blocks beside it. The
+    // piece is released later by its new size; the few bytes beyond stay unused.
+    for (size_t c = cls; c < std::min(FFree.size(), cls + 1 + LargerClasses) && !p; ++c)
+        if (FFree[c])
+            p = popFree(FFree[c]);
+    if (!p) {
         const size_t need = bytes + RedZone;
         if (FLeft < need)
             newBlock(need);

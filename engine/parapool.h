@@ -35,6 +35,8 @@ public:
     static void ReleaseSpares();
 
     static constexpr size_t Grain = 8;
+    // How many size classes above its own a request may take a released piece from.
+    static constexpr size_t LargerClasses = 3;
     // Larger requests go to the heap one by one: they are rare and would fragment the blocks.
     static constexpr size_t MaxPooled = 8192;
     // Loading a large text again after closing one takes the old text's blocks instead of memory

@@ -65,6 +65,13 @@ public:
 
     // Drops every record, undoable and redoable.
     void Clear();
+    // Drops every record before a change too large to record: inside a group nothing more is
+    // recorded until the outermost group closes, as when a record does not fit the buffer.
+    void Discard()
+    {
+        Clear();
+        FSuspended = FInGroup;
+    }
     // Returns whether a group was open; opens one when none was.
     bool BeginGroup();
     void EndGroup(bool previous);

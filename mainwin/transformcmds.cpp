@@ -1,27 +1,46 @@
 #include "mainwin/transformcmds.h"
 
+#include "engine/editerrors.h"
 #include "engine/editor.h"
+#include "engine/paralist.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
+TLines SelectedLines(const TCustomEditor &pane)
+{
+    const auto guard = pane.LockText();
+    TLines lines;
+    if (!pane.HasSelection())
+        return lines;
+    const TTextPos from = pane.SelStart();
+    const TTextPos to = pane.SelEnd();
+    lines.reserve(size_t(to.Para - from.Para + 1));
+    // Straight along the paragraphs' chain.
+    const TParaNode *n = pane.Paragraphs().FindPara(from.Para);
+    for (int p = from.Para; p <= to.Para && n; ++p, n = n->Next) {
+        const int len = n->Length();
+        const int start = p == from.Para ? std::min(from.Pos, len + 1) : 1;
+        const int end = p == to.Para ? std::min(to.Pos, len + 1) : len + 1;
+        lines.emplace_back(n->Text() + start - 1, size_t(std::max(0, end - start)));
+    }
+    return lines;
+}
+
 QByteArray SelectedText(const TCustomEditor &pane)
 {
     const auto guard = pane.LockText();
+    const TLines lines = SelectedLines(pane);
+    qsizetype size = 0;
+    for (const std::string_view line : lines)
+        size += qsizetype(line.size()) + 2;
     QByteArray text;
-    if (!pane.HasSelection())
-        return text;
-    const TTextPos from = pane.SelStart();
-    const TTextPos to = pane.SelEnd();
-    for (int p = from.Para; p <= to.Para; ++p) {
-        int len = 0;
-        const char *s = pane.GetPara(p, len);
-        const int first = p == from.Para ? std::min(from.Pos, len + 1) : 1;
-        const int last = p == to.Para ? std::min(to.Pos, len + 1) : len + 1;
-        if (p != from.Para)
+    text.reserve(size);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
             text.append("\r\n", 2);
-        text.append(s + first - 1, std::max(0, last - first));
+        text.append(lines[i].data(), qsizetype(lines[i].size()));
     }
     return text;
 }
@@ -116,17 +135,54 @@ bool ReplaceSelection(TCustomEditor &pane, const QByteArray &text)
     const auto guard = pane.LockText();
     if (pane.ReadOnly())
         return false;
-    if (const int code = ReplacementRefusal(pane, text)) {
-        pane.DoOnError(code);
-        return false;
-    }
     int firstLine = 0, column = 0, endLine = 0, endColumn = 0;
-    if (!pane.GetSelection(firstLine, column, endLine, endColumn))
+    if (!pane.GetSelection(firstLine, column, endLine, endColumn)) {
+        if (const int code = ReplacementRefusal(pane, text)) {
+            pane.DoOnError(code);
+            return false;
+        }
         firstLine = pane.GetCaretPosition(column);
-    const int code = pane.InsertText(text);
+        const int code = pane.InsertText(text);
+        pane.DoOnError(code);
+        if (code == ecOK)
+            showReplaced(pane, firstLine);
+        return code == ecOK;
+    }
+    // The selection goes and the new text comes in one pass over the text store.
+    const TTextPos from = pane.SelStart();
+    const TTextPos to = pane.SelEnd();
+    int endPara = from.Para, endPos = from.Pos;
+    const int code = pane.Paragraphs().ReplaceRegion(&pane, from.Para, from.Pos, to.Para, to.Pos, text.constData(),
+                                                     int(text.size()), endPara, endPos);
     pane.DoOnError(code);
-    if (code == ecOK)
-        showReplaced(pane, firstLine);
+    if (code != ecOK && endPara == from.Para && endPos == from.Pos && pane.HasSelection())
+        return false; // refused: nothing changed
+    pane.MoveCaretToPos({endPara, endPos});
+    pane.View().UpdateNow();
+    showReplaced(pane, firstLine);
+    return code == ecOK;
+}
+
+// Changes the selected bytes where they are stored, for a transform that keeps every byte's
+// place, as one undo step; the caret ends behind the selection, as after a replace. A transform
+// of letters only leaves every display line where it was.
+static bool TransformSelection(TCustomEditor &pane, const TParaList::TByteMap &map, bool lettersOnly)
+{
+    const auto guard = pane.LockText();
+    if (pane.ReadOnly() || !pane.HasSelection())
+        return false;
+    int firstLine = 0, column = 0, endLine = 0, endColumn = 0;
+    pane.GetSelection(firstLine, column, endLine, endColumn);
+    const TTextPos from = pane.SelStart();
+    TTextPos to = pane.SelEnd();
+    int length = 0;
+    pane.GetPara(to.Para, length);
+    to.Pos = std::min(to.Pos, length + 1);
+    const int code = pane.Paragraphs().TransformRegion(&pane, from.Para, from.Pos, to.Para, to.Pos, map, lettersOnly);
+    pane.DoOnError(code);
+    pane.MoveCaretToPos(to);
+    pane.View().UpdateNow();
+    showReplaced(pane, firstLine);
     return code == ecOK;
 }
 
@@ -137,29 +193,24 @@ void Rot13Text(TCustomEditor &pane)
         SelectWholeLines(pane);
     else
         pane.SelectAll(true);
-    if (!pane.HasSelection())
-        return;
-    ReplaceSelection(pane, Rot13Str(SelectedText(pane)));
+    TransformSelection(pane, [](char *s, int n, bool) { Rot13Bytes(s, n); }, true);
 }
 
 void ChangeCase(TCustomEditor &pane, TCaseChange change)
 {
     const auto guard = pane.LockText();
-    if (!pane.HasSelection())
-        return;
-    const QByteArray text = SelectedText(pane);
     switch (change) {
     case TCaseChange::Lower:
-        ReplaceSelection(pane, LowerCaseStr(text));
+        TransformSelection(pane, [](char *s, int n, bool) { LowerCaseBytes(s, n); }, true);
         break;
     case TCaseChange::Upper:
-        ReplaceSelection(pane, UpperCaseStr(text));
+        TransformSelection(pane, [](char *s, int n, bool) { UpperCaseBytes(s, n); }, true);
         break;
     case TCaseChange::Switch:
-        ReplaceSelection(pane, SwapCaseStr(text));
+        TransformSelection(pane, [](char *s, int n, bool) { SwapCaseBytes(s, n); }, true);
         break;
     case TCaseChange::Capital:
-        ReplaceSelection(pane, TitleCaseStr(text));
+        TransformSelection(pane, [](char *s, int n, bool first) { TitleCaseBytes(s, n, first); }, true);
         break;
     }
 }
@@ -169,7 +220,7 @@ bool IndentSelection(TCustomEditor &pane, int count)
     const auto guard = pane.LockText();
     if (!pane.HasSelection())
         return false;
-    ReplaceSelection(pane, IndentLines(SelectedText(pane), count));
+    ReplaceSelection(pane, IndentLines(SelectedLines(pane), count));
     return true;
 }
 
@@ -189,7 +240,7 @@ void AlignLines(TCustomEditor &pane, TAlignment alignment)
         pane.MoveCaretToPos({para, 1});
         pane.MoveCaretToPos({para, length + 1}, true);
     }
-    const QByteArray text = SelectedText(pane);
+    const TLines text = SelectedLines(pane);
     const int wrapColumn = pane.WrapColumn();
     QByteArray result;
     switch (alignment) {
@@ -221,7 +272,13 @@ void BlockFillSelection(TCustomEditor &pane, QByteArrayView pattern, TBlockFillO
     const auto guard = pane.LockText();
     if (!pane.HasSelection() || pattern.isEmpty())
         return;
-    ReplaceSelection(pane, BlockFill(SelectedText(pane), pattern, options));
+    // A pattern with line ends makes new lines: only one without keeps every byte's place.
+    if (pattern.contains('\r') || pattern.contains('\n')) {
+        ReplaceSelection(pane, BlockFill(SelectedText(pane), pattern, options));
+        return;
+    }
+    TBlockFiller filler(pattern, options);
+    TransformSelection(pane, [&filler](char *s, int n, bool) { filler.Line(s, n); }, false);
 }
 
 void SortSelectedLines(TCustomEditor &pane, bool ascending, bool caseSensitive)
@@ -230,7 +287,20 @@ void SortSelectedLines(TCustomEditor &pane, bool ascending, bool caseSensitive)
     if (!pane.HasSelection())
         return;
     SelectWholeLines(pane);
+    if (pane.ReadOnly())
+        return;
+    int firstLine = 0, column = 0, endLine = 0, endColumn = 0;
+    pane.GetSelection(firstLine, column, endLine, endColumn);
+    // The lines are the selected paragraphs: they are sorted where they are stored, and move as
+    // they are.
     const int first = pane.SelStart().Para;
-    if (ReplaceSelection(pane, SortLines(SelectedText(pane), ascending, caseSensitive)))
-        pane.MoveCaretToPos({first, 1});
+    const int last = pane.SelEnd().Para;
+    const std::vector<uint32_t> order = SortOrder(SelectedLines(pane), ascending, caseSensitive);
+    const int code = pane.Paragraphs().ReorderRegion(&pane, first, last, order);
+    pane.DoOnError(code);
+    if (code != ecOK)
+        return;
+    pane.MoveCaretToPos({first, 1});
+    pane.View().UpdateNow();
+    showReplaced(pane, firstLine);
 }

@@ -19,6 +19,10 @@ class TCustomEditor;
 // last (no line break is added behind a selection of several paragraphs). Empty without one.
 QByteArray SelectedText(const TCustomEditor &pane);
 
+// The same, line by line: the selected part of each paragraph, valid while the text stays as it is
+// (the caller holds the text's lock).
+TLines SelectedLines(const TCustomEditor &pane);
+
 // Extends the selection to whole lines of the file (paragraphs, never display lines of wrapped
 // text): the start moves to the start of its paragraph; a selection that ends at the start of a
 // paragraph gives up that paragraph; the end moves to the end of its paragraph (however long).

@@ -31,23 +31,26 @@ template <typename F> void forEachLine(QByteArrayView text, F f)
     }
 }
 
-// The text with each line replaced by what f appends for it.
-template <typename F> QByteArray mapLines(QByteArrayView text, F f)
+std::vector<std::string_view> splitLines(QByteArrayView text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    forEachLine(text, [&](std::string_view line, int index) {
-        if (index > 0)
-            append(out, LineEnd);
-        f(out, line);
-    });
-    return out;
+    std::vector<std::string_view> lines;
+    forEachLine(text, [&](std::string_view line, int) { lines.push_back(line); });
+    return lines;
 }
 
-template <typename F> QByteArray mapBytes(QByteArrayView s, F f)
+// The lines joined again, each replaced by what f appends for it.
+template <typename F> QByteArray mapLines(const TLines &lines, F f)
 {
-    QByteArray out(s.size(), Qt::Uninitialized);
-    std::transform(s.begin(), s.end(), out.begin(), f);
+    qsizetype size = 0;
+    for (const std::string_view line : lines)
+        size += qsizetype(line.size() + LineEnd.size());
+    QByteArray out;
+    out.reserve(size);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            append(out, LineEnd);
+        f(out, lines[i]);
+    }
     return out;
 }
 
@@ -82,34 +85,33 @@ unsigned char sortByte(char c, bool caseSensitive)
     return static_cast<unsigned char>(caseSensitive ? c : AnsiUpper(c));
 }
 
-// A line in the sort: where it lies in the text and its first eight bytes as the sort sees them
-// (zero-padded), so that most comparisons need not reach into the text.
+// A line in the sort: its number and its first eight bytes as the sort sees them (zero-padded),
+// so that most comparisons need not reach into the text.
 struct SortLine
 {
     uint64_t Key;
-    uint32_t Offset;
-    uint32_t Length;
+    uint32_t Index;
 };
 
-SortLine sortLine(std::string_view text, std::string_view line, bool caseSensitive)
+SortLine sortLine(std::string_view line, uint32_t index, bool caseSensitive)
 {
     uint64_t key = 0;
     for (size_t i = 0; i < 8; ++i)
         key = (key << 8) | (i < line.size() ? sortByte(line[i], caseSensitive) : 0u);
-    return {key, uint32_t(line.data() - text.data()), uint32_t(line.size())};
+    return {key, index};
 }
 
 // Ascending order of two lines: byte by byte as the sort sees them, a prefix first. Different
 // keys decide alone: zero padding puts a line before any line it is a prefix of.
 struct LineLess
 {
-    const char *text;
+    const std::vector<std::string_view> &lines;
     bool caseSensitive;
     bool operator()(const SortLine &a, const SortLine &b) const
     {
         if (a.Key != b.Key)
             return a.Key < b.Key;
-        const std::string_view x(text + a.Offset, a.Length), y(text + b.Offset, b.Length);
+        const std::string_view x = lines[a.Index], y = lines[b.Index];
         if (caseSensitive)
             return x < y;
         const size_t n = std::min(x.size(), y.size());
@@ -126,71 +128,87 @@ struct LineLess
 
 // ---- Case ------------------------------------------------------------------------------------------
 
-QByteArray UpperCaseStr(QByteArrayView s)
+void UpperCaseBytes(char *s, qsizetype n)
 {
-    return mapBytes(s, [](char c) { return IsLowerAlpha(c) ? UpCaseChar(c) : c; });
+    std::transform(s, s + n, s, [](char c) { return IsLowerAlpha(c) ? UpCaseChar(c) : c; });
 }
 
-QByteArray LowerCaseStr(QByteArrayView s)
+void LowerCaseBytes(char *s, qsizetype n)
 {
-    return mapBytes(s, [](char c) { return IsUpperAlpha(c) ? LowCaseChar(c) : c; });
+    std::transform(s, s + n, s, [](char c) { return IsUpperAlpha(c) ? LowCaseChar(c) : c; });
 }
 
-QByteArray SwapCaseStr(QByteArrayView s)
+// The byte transforms are written as selects without branches, so that the compiler turns them
+// into vector code: a whole text goes through them in one pass at memory speed.
+void SwapCaseBytes(char *s, qsizetype n)
 {
-    return mapBytes(s, [](char c) {
-        if (IsLowerAlpha(c))
-            return UpCaseChar(c);
-        if (IsUpperAlpha(c))
-            return LowCaseChar(c);
-        return c;
+    std::transform(s, s + n, s, [](char c) {
+        const auto k = static_cast<unsigned char>((c | 0x20) - 'a');
+        return k < 26 ? char(c ^ 0x20) : c;
     });
 }
+
+void TitleCaseBytes(char *s, qsizetype n, bool textStart)
+{
+    LowerCaseBytes(s, n);
+    for (qsizetype i = 0; i < n; ++i)
+        if (IsLowerAlpha(s[i]) && (i == 0 ? textStart : s[i - 1] == ' '))
+            s[i] = UpCaseChar(s[i]);
+}
+
+void Rot13Bytes(char *s, qsizetype n)
+{
+    std::transform(s, s + n, s, [](char c) {
+        const auto k = static_cast<unsigned char>((c | 0x20) - 'a');
+        return k < 26 ? char(c + (k < 13 ? 13 : -13)) : c;
+    });
+}
+
+namespace {
+
+template <typename F> QByteArray mapped(QByteArrayView s, F f)
+{
+    QByteArray out = s.toByteArray();
+    f(out.data(), out.size());
+    return out;
+}
+
+} // namespace
+
+QByteArray UpperCaseStr(QByteArrayView s) { return mapped(s, UpperCaseBytes); }
+
+QByteArray LowerCaseStr(QByteArrayView s) { return mapped(s, LowerCaseBytes); }
+
+QByteArray SwapCaseStr(QByteArrayView s) { return mapped(s, SwapCaseBytes); }
 
 QByteArray TitleCaseStr(QByteArrayView s)
 {
-    QByteArray out = LowerCaseStr(s);
-    for (qsizetype i = 0; i < out.size(); ++i)
-        if (IsLowerAlpha(out[i]) && (i == 0 || out[i - 1] == ' '))
-            out[i] = UpCaseChar(out[i]);
-    return out;
+    return mapped(s, [](char *t, qsizetype n) { TitleCaseBytes(t, n, true); });
 }
 
-QByteArray Rot13Str(QByteArrayView s)
-{
-    return mapBytes(s, [](char c) {
-        if ((c >= 'A' && c <= 'M') || (c >= 'a' && c <= 'm'))
-            return char(c + 13);
-        if ((c >= 'N' && c <= 'Z') || (c >= 'n' && c <= 'z'))
-            return char(c - 13);
-        return c;
-    });
-}
+QByteArray Rot13Str(QByteArrayView s) { return mapped(s, Rot13Bytes); }
 
 // ---- Lines -----------------------------------------------------------------------------------------
 
-QByteArray IndentLines(QByteArrayView text, int count)
+QByteArray IndentLines(const TLines &lines, int count)
 {
     const qsizetype blanks = std::clamp(count, 0, MaxIndent);
-    const std::string_view s = view(text);
     // A selection that ends at column 1 of a line does not take that line.
-    const bool skipLast = s.size() >= LineEnd.size() && s.substr(s.size() - LineEnd.size()) == LineEnd;
-    QByteArray out;
-    out.reserve(text.size());
-    forEachLine(text, [&](std::string_view line, int index) {
-        if (index > 0)
-            append(out, LineEnd);
-        const bool last = line.data() + line.size() == s.data() + s.size();
-        if (!(last && skipLast))
+    const std::string_view *skip = lines.size() > 1 && lines.back().empty() ? &lines.back() : nullptr;
+    return mapLines(lines, [&](QByteArray &out, const std::string_view &line) {
+        if (&line != skip)
             out.append(blanks, ' ');
         append(out, line);
     });
-    return out;
 }
 
-QByteArray CenterLines(QByteArrayView text, int wrapColumn)
+QByteArray IndentLines(QByteArrayView text, int count) { return IndentLines(splitLines(text), count); }
+
+QByteArray CenterLines(QByteArrayView text, int wrapColumn) { return CenterLines(splitLines(text), wrapColumn); }
+
+QByteArray CenterLines(const TLines &lines, int wrapColumn)
 {
-    return mapLines(text, [wrapColumn](QByteArray &out, std::string_view line) {
+    return mapLines(lines, [wrapColumn](QByteArray &out, std::string_view line) {
         if (line.empty())
             return;
         const std::string_view rest = trim(line);
@@ -200,14 +218,21 @@ QByteArray CenterLines(QByteArrayView text, int wrapColumn)
     });
 }
 
-QByteArray FlushLeftLines(QByteArrayView text)
+QByteArray FlushLeftLines(QByteArrayView text) { return FlushLeftLines(splitLines(text)); }
+
+QByteArray FlushLeftLines(const TLines &lines)
 {
-    return mapLines(text, [](QByteArray &out, std::string_view line) { append(out, trimLeft(line)); });
+    return mapLines(lines, [](QByteArray &out, std::string_view line) { append(out, trimLeft(line)); });
 }
 
 QByteArray FlushRightLines(QByteArrayView text, int wrapColumn)
 {
-    return mapLines(text, [wrapColumn](QByteArray &out, std::string_view line) {
+    return FlushRightLines(splitLines(text), wrapColumn);
+}
+
+QByteArray FlushRightLines(const TLines &lines, int wrapColumn)
+{
+    return mapLines(lines, [wrapColumn](QByteArray &out, std::string_view line) {
         if (line.empty())
             return;
         const std::string_view rest = trim(line);
@@ -241,42 +266,63 @@ QByteArray WrapToParagraph(QByteArrayView text, int breakEvery)
     return out;
 }
 
+TBlockFiller::TBlockFiller(QByteArrayView pattern, TBlockFillOptions options)
+    : FPattern(pattern.first(std::min<qsizetype>(pattern.size(), MaxFillPattern))), FOptions(options)
+{
+}
+
+void TBlockFiller::Line(char *s, qsizetype n)
+{
+    if (FPattern.isEmpty())
+        return;
+    if (!FOptions.Serial)
+        FNext = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (FOptions.Literal && IsBlank(s[i]))
+            continue;
+        s[i] = FPattern[FNext];
+        FNext = (FNext + 1) % FPattern.size();
+    }
+}
+
 QByteArray BlockFill(QByteArrayView text, QByteArrayView pattern, TBlockFillOptions options)
 {
-    pattern = pattern.first(std::min<qsizetype>(pattern.size(), MaxFillPattern));
-    if (pattern.isEmpty())
-        return text.toByteArray();
-    qsizetype p = 0;
-    return mapLines(text, [&](QByteArray &out, std::string_view line) {
-        if (!options.Serial)
-            p = 0;
-        for (const char c : line) {
-            if (options.Literal && IsBlank(c)) {
-                out.append(c);
-                continue;
-            }
-            out.append(pattern[p]);
-            p = (p + 1) % pattern.size();
-        }
+    TBlockFiller filler(pattern, options);
+    return mapLines(splitLines(text), [&](QByteArray &out, std::string_view line) {
+        const qsizetype at = out.size();
+        append(out, line);
+        filler.Line(out.data() + at, qsizetype(line.size()));
     });
+}
+
+std::vector<uint32_t> SortOrder(const std::vector<std::string_view> &lines, bool ascending, bool caseSensitive)
+{
+    std::vector<SortLine> keys;
+    keys.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        keys.push_back(sortLine(lines[i], uint32_t(i), caseSensitive));
+    const LineLess less{lines, caseSensitive};
+    if (ascending)
+        std::stable_sort(keys.begin(), keys.end(), less);
+    else
+        std::stable_sort(keys.begin(), keys.end(), [&less](const SortLine &a, const SortLine &b) { return less(b, a); });
+    std::vector<uint32_t> order;
+    order.reserve(keys.size());
+    for (const SortLine &k : keys)
+        order.push_back(k.Index);
+    return order;
 }
 
 QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive)
 {
-    const std::string_view all = view(text);
-    std::vector<SortLine> lines;
-    forEachLine(text, [&](std::string_view line, int) { lines.push_back(sortLine(all, line, caseSensitive)); });
-    const LineLess less{all.data(), caseSensitive};
-    if (ascending)
-        std::stable_sort(lines.begin(), lines.end(), less);
-    else
-        std::stable_sort(lines.begin(), lines.end(), [&less](const SortLine &a, const SortLine &b) { return less(b, a); });
+    const std::vector<std::string_view> lines = splitLines(text);
+    const std::vector<uint32_t> order = SortOrder(lines, ascending, caseSensitive);
     QByteArray out;
     out.reserve(text.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < order.size(); ++i) {
         if (i > 0)
             append(out, LineEnd);
-        out.append(all.data() + lines[i].Offset, qsizetype(lines[i].Length));
+        append(out, lines[order[i]]);
     }
     return out;
 }

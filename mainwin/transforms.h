@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 // ---- Characters and case: only the 26 ASCII letters change ---------------------------------------
 
 constexpr bool IsUpperAlpha(char c) { return c >= 'A' && c <= 'Z'; }
@@ -24,12 +28,29 @@ QByteArray TitleCaseStr(QByteArrayView s);
 // A to M and a to m gain 13, N to Z and n to z lose 13; every other byte stays. Its own inverse.
 QByteArray Rot13Str(QByteArrayView s);
 
+// The same changes made where the bytes are: these transforms keep every byte's place, so the
+// editor changes its stored text in place, a stretch at a time. textStart: the stretch begins
+// the text (title case capitalises a letter there).
+void UpperCaseBytes(char *s, qsizetype n);
+void LowerCaseBytes(char *s, qsizetype n);
+void SwapCaseBytes(char *s, qsizetype n);
+void TitleCaseBytes(char *s, qsizetype n, bool textStart);
+void Rot13Bytes(char *s, qsizetype n);
+
 // ---- Line transforms -------------------------------------------------------------------------------
 
 // Puts count blanks (at most MaxIndent; none below 1) in front of every line, except a last line
 // that is empty after a line break (a selection that ends at column 1 leaves that line alone).
 inline constexpr int MaxIndent = 1024;
 QByteArray IndentLines(QByteArrayView text, int count);
+
+// The line transforms take the lines joined, or as they are held anywhere (the selected part of
+// each paragraph), without joining them first.
+using TLines = std::vector<std::string_view>;
+QByteArray IndentLines(const TLines &lines, int count);
+QByteArray CenterLines(const TLines &lines, int wrapColumn);
+QByteArray FlushLeftLines(const TLines &lines);
+QByteArray FlushRightLines(const TLines &lines, int wrapColumn);
 
 // Per line; an empty line stays empty. Trimming removes characters of codes 0 to 32.
 // Centre: trimmed, then when shorter than wrapColumn preceded by (wrapColumn - length) div 2
@@ -56,8 +77,23 @@ struct TBlockFillOptions
     bool Serial = false;  // the pattern carries on across lines
 };
 QByteArray BlockFill(QByteArrayView text, QByteArrayView pattern, TBlockFillOptions options);
+// Block fill in place, one line after another (each Line call gets one whole line), for a pattern
+// without line ends: it keeps every byte's place.
+class TBlockFiller
+{
+public:
+    TBlockFiller(QByteArrayView pattern, TBlockFillOptions options);
+    void Line(char *s, qsizetype n);
+
+private:
+    QByteArrayView FPattern;
+    TBlockFillOptions FOptions;
+    qsizetype FNext = 0;
+};
 
 // Sorts the lines, stable, byte by byte (case-sensitive) or after the Windows-1252 upper-case
 // mapping; a line that is a prefix of another comes first (so empty lines sort first ascending and
 // last descending). Any number of lines.
 QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive);
+// The same order for lines held anywhere: the numbers of the lines in their sorted order.
+std::vector<uint32_t> SortOrder(const TLines &lines, bool ascending, bool caseSensitive);

@@ -10,6 +10,7 @@
 #include "mainwin/zoreditm.h"
 #include "platform/prompts.h"
 #include "tests/engine/editor_fixture.h"
+#include "tests/engine/paralist_checks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -423,6 +424,71 @@ TEST_F(TextCommandsWindowTest, WrappedParagraphsKeepTheirWords)
         doc->close();
         settle();
     }
+}
+
+// A whole text too large for the undo buffer, wrapped, in a split window, given the keys: Select
+// All and Upper case in one pane, then Sort lines from its dialog. Both panes show the new text on
+// display lines that fit it; the other pane's caret and view stay on text that exists.
+TEST_F(TextCommandsWindowTest, WholeLargeTextInASplitWindow)
+{
+    std::string text;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 4000; ++i) {
+        std::string line;
+        for (int w = 0; w < 1 + (i * 7) % 23; ++w)
+            line += (w ? " " : "") + std::string(size_t(1 + (i + w) % 9), char('a' + (i * 3 + w) % 26));
+        lines.push_back(line);
+        text += (i ? "\n" : "") + line;
+    }
+    TMDIChild *doc = newDocument(text + "|"); // the last line without a line end
+    ASSERT_TRUE(doc);
+    doc->Editor().SetWordWrap(true);
+    ASSERT_GT(doc->Editor().LineCount(), doc->Editor().ParaCount());
+    click("Split1");
+    ASSERT_TRUE(doc->SplitOn && doc->SplitEditor);
+    TCustomEditor &other = doc->Editor();
+    other.SetTopLine(other.LineCount() / 2);
+    other.MoveCaretToPos({3000, 4});
+    QApplication::setActiveWindow(form.get());
+    doc->SplitEditor->setFocus();
+    settle();
+    ASSERT_EQ(doc->ActiveEditor, doc->SplitEditor);
+    const auto checkPanes = [&](const char *step) {
+        edtest::CheckListInvariants(other.Paragraphs());
+        for (TCustomEditor *pane : {&other, static_cast<TCustomEditor *>(doc->Split())}) {
+            EXPECT_LE(pane->TopLine(), pane->LineCount()) << step;
+            int column = 0;
+            EXPECT_LE(pane->GetCaretPosition(column), pane->LineCount()) << step;
+        }
+    };
+
+    QTest::keyClick(doc->SplitEditor, Qt::Key_A, Qt::ControlModifier);
+    settle();
+    QTest::keyClick(doc->SplitEditor, Qt::Key_U, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(edtest::Text(other), upper(text));
+    EXPECT_TRUE(other.GetModified());
+    EXPECT_FALSE(other.CanUndo()) << "more than the undo buffer holds";
+    checkPanes("upper case");
+    EXPECT_EQ(other.CaretPos(), (TTextPos{3000, 4})) << "nothing moved";
+
+    QTest::keyClick(doc->SplitEditor, Qt::Key_A, Qt::ControlModifier);
+    settle();
+    prompts.pushModal(sortBy("Ascending", false));
+    click("Sortlines1");
+    std::vector<std::string> sorted;
+    for (const std::string &l : lines)
+        sorted.push_back(upper(l));
+    std::stable_sort(sorted.begin(), sorted.end());
+    std::string want;
+    for (size_t i = 0; i < sorted.size(); ++i)
+        want += (i ? "\n" : "") + sorted[i];
+    EXPECT_EQ(edtest::Text(other), want);
+    checkPanes("sort");
+    EXPECT_EQ(other.TopLine(), 1) << "the other pane's view was inside the sorted lines: it shows their start";
+    int column = 0;
+    EXPECT_EQ(doc->Split()->GetCaretPosition(column), 1) << "the caret at the start of the sorted lines";
+    other.SetModified(false);
 }
 
 TEST_F(TextCommandsWindowTest, SortCancelLeavesTheText)

@@ -1,0 +1,345 @@
+// Whole-text commands as the user waits for them: a generated DOS text of 10, 100 or 200 MB opened
+// in a document window of the main window, Select All and the command given with the keys (the
+// sort dialog's button clicked), timed from the key until the window has painted again
+// (window_ms; indent with word wrap turned off before). Beside it, in the same run and on the same bytes:
+// - kernel_ms: the pure transform alone on the text as a byte array (a kernel: never the wait);
+// - build_ms: the same amount of text built afresh in a new paragraph list, as the window wraps it;
+// - peer_ms: the peer tool as a process on the text's file (LC_ALL=C `tr a-z A-Z`, `sort -s -f`,
+//   `sed 's/^/        /'` for indent; none for centre);
+// and the ratios: window_to_work = window_ms / (kernel_ms + build_ms) (goal at most 1.5),
+// window_to_peer (goal under 1), ms_per_mb (goal: flat from 10 to 200 MB), and bytes_per_byte,
+// the memory of the program after the command over the text's size, counted from before the open
+// (goal at most 2.5). The same ratios of processor time (*_cpu_ms, *_cpu) tell the program's work
+// apart from waiting for a processor on a busy machine.
+#include "bench/benchapp.h"
+#include "bench/mainwinrun.h"
+#include "bench/memory.h"
+#include "bench/textgen.h"
+#include "engine/editorwidget.h"
+#include "engine/paralist.h"
+#include "engine/textfileeditor.h"
+#include "engine/textsearch.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/transforms.h"
+#include "mainwin/zoreditm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include <sys/resource.h>
+#include <map>
+#include <string>
+
+namespace {
+
+using bench::MainWindowRun;
+using bench::PaintCounter;
+
+// The generated text of `mb` megabytes with DOS line ends, written once per size.
+const QString &dosFile(int mb)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> names;
+    auto it = names.find(mb);
+    if (it != names.end())
+        return it->second;
+    const QString path = dir.filePath(QStringLiteral("text%1mb.txt").arg(mb));
+    const std::string text = bench::GenerateText(size_t(mb) * 1000u * 1000u);
+    QByteArray dos;
+    dos.reserve(qsizetype(text.size() + text.size() / 30));
+    for (char c : text) {
+        if (c == '\n')
+            dos += '\r';
+        dos += c;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(dos) != dos.size())
+        return names.emplace(mb, QString()).first->second;
+    return names.emplace(mb, path).first->second;
+}
+
+// With ZORVEK_PERF_CTL naming the control FIFO of `perf record --control fifo:CTL -D -1`, the
+// profile covers only the commands: enabled at the key, disabled when the window has painted.
+void profiling(bool on)
+{
+    const QByteArray fifo = qgetenv("ZORVEK_PERF_CTL");
+    if (fifo.isEmpty())
+        return;
+    QFile f(QString::fromLocal8Bit(fifo));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        f.write(on ? "enable\n" : "disable\n");
+}
+
+// Processor time (user and kernel, ms) of this process, or of its finished children.
+double cpuMs(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+double msSince(const QElapsedTimer &clock) { return double(clock.nsecsElapsed()) / 1e6; }
+
+// A peer tool as a process through the shell, on the file, its output to a file beside it.
+double peerMs(const std::string &command, double &cpu)
+{
+    const double before = cpuMs(RUSAGE_CHILDREN);
+    QElapsedTimer clock;
+    clock.start();
+    const int rc = std::system(command.c_str());
+    const double ms = msSince(clock);
+    cpu = cpuMs(RUSAGE_CHILDREN) - before;
+    return rc == 0 ? ms : -1;
+}
+
+// The text as the commands take it, the selection of the whole text: the file's lines joined by
+// CR LF, none after the last.
+QByteArray selectionOf(const QString &name)
+{
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = f.readAll();
+    if (text.endsWith("\r\n"))
+        text.chop(2);
+    return text;
+}
+
+// Builds the text afresh in a new paragraph list wrapped as the window wraps it (the lists of
+// the text go at the end: the figure is the building).
+double buildMs(const QByteArray &text, bool wordWrap, int wrapColumn)
+{
+    QElapsedTimer clock;
+    clock.start();
+    auto list = std::make_unique<TParaList>(nullptr, false, 0);
+    list->SetWrapColumn(wrapColumn);
+    list->SetWordWrap(wordWrap);
+    const char *s = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i <= n;) {
+        const void *lf = i < n ? std::memchr(s + i, '\n', size_t(n - i)) : nullptr;
+        const qsizetype end = lf ? static_cast<const char *>(lf) - s : n;
+        const qsizetype len = end > i && s[end - 1] == '\r' ? end - i - 1 : end - i;
+        list->AppendPara(s + i, int(len), false);
+        i = end + 1;
+    }
+    const double ms = msSince(clock);
+    benchmark::DoNotOptimize(list->ParaCount());
+    return ms;
+}
+
+// Opens the file in the main window, made the active window, as a user's double click would;
+// null (the benchmark skipped) when it did not open.
+TMDIChild *openActive(MainWindowRun &run, const QString &name, benchmark::State &state)
+{
+    QApplication::setActiveWindow(run.Form.get());
+    TMDIChild *child = run.Open(name);
+    if (!child)
+        state.SkipWithError("the file did not open");
+    return child;
+}
+
+// Text > Sort lines, and in its dialog the Ascending button (case ignored, as the dialog opens).
+void sortAscending(MainWindowRun &run)
+{
+    run.Prompts.pushModal([](QDialog &d) {
+        if (auto *b = d.findChild<QPushButton *>(QStringLiteral("Ascending")))
+            b->click();
+    });
+    if (QAction *a = run.Form->Menus.action(QStringLiteral("Sortlines1")))
+        a->trigger();
+}
+
+enum TCommand { Upper, Rot13, Sort, Indent, Center };
+
+// One command, once per iteration on a freshly opened text (each iteration meets the same text).
+void BM_TextCommandThroughWindow(benchmark::State &state)
+{
+    bench::EnsureApplication();
+    const auto command = TCommand(state.range(0));
+    const int mb = int(state.range(1));
+    const QString &name = dosFile(mb);
+    if (name.isEmpty()) {
+        state.SkipWithError("the text could not be written");
+        return;
+    }
+    const std::string file = QFile::encodeName(name).toStdString();
+    const std::string out = file + ".out";
+    double window = 0, kernel = 0, build = 0, peer = 0, perByte = 0, windowCpu = 0, peerCpu = 0, kernelCpu = 0,
+           buildCpu = 0;
+    for (auto _ : state) {
+        const size_t before = bench::MemoryInUse();
+        MainWindowRun run;
+        TMDIChild *child = openActive(run, name, state);
+        if (!child)
+            return;
+        TTextFileEditor &ed = child->Editor();
+        TEditorWidget *pane = child->Editor1;
+        // Indent works on text without word wrap: turned off before, not in the timed part.
+        if (command == Indent)
+            ed.SetWordWrap(false);
+        pane->setFocus();
+        QCoreApplication::processEvents();
+        const qint64 bytes = QFileInfo(name).size();
+        PaintCounter paints;
+        pane->viewport()->installEventFilter(&paints);
+        QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        if (ed.GetSelTextLen() < bytes - 2) {
+            state.SkipWithError("Ctrl+A did not select the text");
+            return;
+        }
+        const int painted = paints.Paints;
+        profiling(true);
+        const double cpuBefore = cpuMs(RUSAGE_SELF);
+        QElapsedTimer clock;
+        clock.start();
+        switch (command) {
+        case Upper: QTest::keyClick(pane, Qt::Key_U, Qt::AltModifier); break;
+        case Rot13: QTest::keyClick(pane, Qt::Key_1, Qt::AltModifier); break;
+        case Sort:
+            sortAscending(run);
+            break;
+        case Indent: QTest::keyClick(pane, Qt::Key_B, Qt::AltModifier); break;
+        case Center: QTest::keyClick(pane, Qt::Key_B, Qt::ControlModifier); break;
+        }
+        while (paints.Paints == painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window = msSince(clock);
+        windowCpu = cpuMs(RUSAGE_SELF) - cpuBefore;
+        profiling(false);
+        pane->viewport()->removeEventFilter(&paints);
+        if (!ed.GetModified()) {
+            state.SkipWithError("the command did not change the text");
+            return;
+        }
+        perByte = double(bench::MemoryInUse() - before) / double(bytes);
+        const bool wrap = ed.WordWrap();
+        const int column = ed.WrapColumn();
+
+        // The same text as the command met: the kernel and the building work on it.
+        const QByteArray text = selectionOf(name);
+        const double kernelCpuBefore = cpuMs(RUSAGE_SELF);
+        QElapsedTimer kernelClock;
+        kernelClock.start();
+        QByteArray result;
+        switch (command) {
+        case Upper: result = UpperCaseStr(text); break;
+        case Rot13: result = Rot13Str(text); break;
+        case Sort: result = SortLines(text, true, false); break;
+        case Indent: result = IndentLines(text, ed.TabSize()); break;
+        case Center: result = CenterLines(text, column); break;
+        }
+        kernel = msSince(kernelClock);
+        const double buildCpuBefore = cpuMs(RUSAGE_SELF);
+        kernelCpu = buildCpuBefore - kernelCpuBefore;
+        build = buildMs(result, wrap, column);
+        buildCpu = cpuMs(RUSAGE_SELF) - buildCpuBefore;
+        ed.SetModified(false); // the window closes without a question
+        state.SetIterationTime(window / 1000.0);
+    }
+    switch (command) {
+    case Upper: peer = peerMs("LC_ALL=C tr a-z A-Z < '" + file + "' > '" + out + "'", peerCpu); break;
+    case Rot13: peer = peerMs("LC_ALL=C tr A-Za-z N-ZA-Mn-za-m < '" + file + "' > '" + out + "'", peerCpu); break;
+    case Sort: peer = peerMs("LC_ALL=C sort -s -f '" + file + "' > '" + out + "'", peerCpu); break;
+    case Indent: peer = peerMs("LC_ALL=C sed 's/^/        /' '" + file + "' > '" + out + "'", peerCpu); break;
+    case Center: break; // no peer tool centres lines
+    }
+    std::remove(out.c_str());
+    state.counters["window_ms"] = window;
+    state.counters["kernel_ms"] = kernel;
+    state.counters["build_ms"] = build;
+    state.counters["peer_ms"] = peer;
+    // Processor time of the command (the process's, all its threads) and of the peer: on a busy
+    // machine the wall times above wait for processors as well.
+    state.counters["window_cpu_ms"] = windowCpu;
+    state.counters["kernel_cpu_ms"] = kernelCpu;
+    state.counters["build_cpu_ms"] = buildCpu;
+    state.counters["peer_cpu_ms"] = peerCpu;
+    state.counters["window_to_work_cpu"] = kernelCpu + buildCpu > 0 ? windowCpu / (kernelCpu + buildCpu) : 0;
+    state.counters["window_to_peer_cpu"] = peerCpu > 0 ? windowCpu / peerCpu : 0;
+    state.counters["window_to_work"] = kernel + build > 0 ? window / (kernel + build) : 0;
+    state.counters["window_to_peer"] = peer > 0 ? window / peer : 0;
+    state.counters["ms_per_mb"] = window / mb;
+    state.counters["bytes_per_byte"] = perByte;
+    const char *const labels[] = {"Alt+U upper case", "Alt+1 ROT-13", "Sort lines, ascending, case ignored",
+                                  "Alt+B indent with tabs (peer: sed)", "Ctrl+B centre"};
+    state.SetLabel(std::string(labels[command]) + "; kernel_ms is the transform alone (a kernel)");
+}
+BENCHMARK(BM_TextCommandThroughWindow)
+    ->ArgNames({"command", "mb"})
+    ->ArgsProduct({{Upper, Rot13, Sort, Indent, Center}, {10, 100, 200}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+// Memory of one run of the editor after a find, a replace of every hit, upper case, a save and a
+// sort of the generated 100 MB text, over the text's size, counted from before the open (goal: at
+// most 2.5). The find and the replace are the editor's own calls, as the dialogs make them; upper
+// case, save and sort come by their keys and the sort dialog's button.
+void BM_TextCommandsSequenceMemory100MB(benchmark::State &state)
+{
+    bench::EnsureApplication();
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("sequence.txt"));
+    if (!QFile::copy(dosFile(100), name)) {
+        state.SkipWithError("the text could not be copied");
+        return;
+    }
+    const qint64 bytes = QFileInfo(name).size();
+    double perByte = 0, afterOpen = 0;
+    const size_t before = bench::MemoryInUse(); // one iteration: the run's memory counts from here
+    for (auto _ : state) {
+        MainWindowRun run;
+        TMDIChild *child = openActive(run, name, state);
+        if (!child)
+            return;
+        afterOpen = double(bench::MemoryInUse() - before) / double(bytes);
+        TTextFileEditor &ed = child->Editor();
+        TEditorWidget *pane = child->Editor1;
+        pane->setFocus();
+        QCoreApplication::processEvents();
+        ed.Search("zzq", TSearchOptions(soFromFirstLine));
+        ed.Replace("abc", "xyz", TSearchOptions(soFromFirstLine | soReplaceAll));
+        QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(pane, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        int length = 0;
+        const char *first = ed.GetPara(1, length);
+        const QByteArray start(first, length);
+        if (!ed.GetModified() || start != start.toUpper()) {
+            state.SkipWithError("the replace or the upper case did not change the text");
+            return;
+        }
+        QTest::keyClick(pane, Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        if (ed.GetModified()) {
+            state.SkipWithError("Ctrl+S did not save");
+            return;
+        }
+        QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+        sortAscending(run);
+        QCoreApplication::processEvents();
+        perByte = double(bench::MemoryInUse() - before) / double(bytes);
+        ed.SetModified(false);
+    }
+    state.counters["bytes_per_byte_after_open"] = afterOpen;
+    state.counters["bytes_per_byte"] = perByte;
+    state.SetLabel("find, replace all, upper case, save, sort");
+}
+BENCHMARK(BM_TextCommandsSequenceMemory100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
