@@ -1,6 +1,6 @@
 // The keys pressed in a document window reach the pane that has the caret, split or not: Tab and
-// Shift+Tab with the document's tab type, Enter with its auto indent, and the menu keys that act
-// on the text. Clicks and keys go to the main window as the window system hands them over (the
+// Shift+Tab with the document's tab type, Enter with its auto indent, the menu keys that act on
+// the text, and the window switcher's keys, which leave the keyboard where it was. Clicks and keys go to the main window as the window system hands them over (the
 // shortcut map first, then the focused widget), never straight to a pane. Also while the file
 // still loads in the background, where the tab type of the file's history arrives at the load's end.
 #include "longload.h"
@@ -132,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TabSmart", K(Qt::Key_Tab), "Smarttabs1", "abc1\nabc2 xxxxxx yy\n abc3Q      Y\nabc4\n"},
         KeyCase{"EnterAutoIndent", K(Qt::Key_Return), "AutoIndent1", "abc1\nabc2 xxxxxx yy\n abc3Q\n Y\nabc4\n"},
         KeyCase{"Enter", K(Qt::Key_Return), nullptr, "abc1\nabc2 xxxxxx yy\n abc3Q\nY\nabc4\n"},
+        // The window switcher's keys (taken before the editor, as the system's document-window
+        // keys always were) leave the keyboard and the caret in the pane.
+        KeyCase{"CtrlTab", K(Ctrl, Qt::Key_Tab), nullptr, "abc1\nabc2 xxxxxx yy\n abc3QY\nabc4\n"},
+        KeyCase{"CtrlShiftTab", K(Ctrl | Shift, Qt::Key_Backtab), nullptr, "abc1\nabc2 xxxxxx yy\n abc3QY\nabc4\n"},
         // Menu keys act on the pane the user typed in.
         KeyCase{"InsertLineAfter", K(Alt, Qt::Key_N), nullptr, "abc1\nabc2 xxxxxx yy\n abc3Q\nY\nabc4\n"},
         KeyCase{"InsertLineBefore", K(Ctrl, Qt::Key_I), nullptr, "abc1\nabc2 xxxxxx yy\n\nY abc3Q\nabc4\n"},
