@@ -1,8 +1,9 @@
 // The keys pressed in a document window reach the pane that has the caret, split or not: Tab and
 // Shift+Tab with the document's tab type, Enter with its auto indent, the menu keys that act on
-// the text, and the window switcher's keys, which leave the keyboard where it was. Clicks and keys go to the main window as the window system hands them over (the
-// shortcut map first, then the focused widget), never straight to a pane. Also while the file
-// still loads in the background, where the tab type of the file's history arrives at the load's end.
+// the text, and the window switcher's keys, which leave the keyboard where it was. Clicks and
+// keys go to the main window as the window system hands them over (the shortcut map first, then
+// the focused widget), never straight to a pane. Also while the file still loads in the
+// background, where the tab type of the file's history arrives at the load's end.
 #include "longload.h"
 #include "mainwindow_fixture.h"
 
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QKeyCombination>
-#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -166,15 +166,6 @@ protected:
         QTest::keyClick(window(), key, mods);
         settle();
     }
-
-    static bool waitForLoad(TMDIChild *child)
-    {
-        QPointer<TMDIChild> guard(child);
-        QDeadlineTimer deadline(120000);
-        while (guard && guard->LoadingInBackground() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return guard && !guard->LoadingInBackground();
-    }
 };
 
 TEST_F(SplitPaneKeysLoadingTest, TabInTheUpperPaneOfALoadingFileStaysThereAndTakesTheFilesTabType)
@@ -183,7 +174,7 @@ TEST_F(SplitPaneKeysLoadingTest, TabInTheUpperPaneOfALoadingFileStaysThereAndTak
     // Real tabs for this file, kept in its history line when its window closes.
     ASSERT_TRUE(form->Documents->LoadAFile(file));
     TMDIChild *first = form->ActiveChild();
-    ASSERT_TRUE(first && waitForLoad(first));
+    ASSERT_TRUE(first && WaitForLoadEnd(first));
     form->UpdateButtons();
     QAction *real = form->Menus.action(QStringLiteral("Realtabs1"));
     ASSERT_TRUE(real);
@@ -222,7 +213,7 @@ TEST_F(SplitPaneKeysLoadingTest, TabInTheUpperPaneOfALoadingFileStaysThereAndTak
     EXPECT_FALSE(child->Editor().GetModified()) << "the text changed while it loaded";
 
     loader->LimitSteps(-1);
-    ASSERT_TRUE(waitForLoad(child));
+    ASSERT_TRUE(WaitForLoadEnd(child));
     settle();
     ASSERT_EQ(child->Editor().TabType(), ttReal); // from the file's history
     ASSERT_EQ(QApplication::focusWidget(), upper);
