@@ -473,7 +473,8 @@ TEST_P(StoredNumbersTest, EveryWindowLandsOnTheScreen)
         TToolWindow *w = tool.window();
         ASSERT_NE(w, nullptr);
         waitPlaced(*w);
-        const QRect frame = w->frameGeometry();
+        ASSERT_TRUE(WaitForWindowSettled(*w)); // the place the window system has settled on
+        const QRect frame = OuterGeometry(*w);
         EXPECT_TRUE(available().contains(frame));
         const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
         EXPECT_GE(frame.width(), least.width());
