@@ -14,8 +14,9 @@
 
 // Numbers read back from a store (window edges, toolbar positions, column widths) may hold anything
 // a hand-edited or damaged store gives. Each is brought within +-StoredLimit before any arithmetic,
-// so that sums and differences of a few of them always fit in an int; a rectangle that far off
-// is then brought onto the screen like any other stored off it.
+// so that sums and differences of a few of them always fit in an int; a toolbar that far off is
+// then brought onto the screen like any other stored off it (a window's edges that far off are no
+// stored place at all: UsableStoredEdges).
 constexpr int StoredLimit = 1 << 20;
 int StoredNumber(int value);
 // The same for a measure kept as a double (print margins, as pixels): not a number gives 0.
