@@ -13,13 +13,16 @@ double StoredNumber(double value)
     return std::isnan(value) ? 0.0 : std::clamp(value, double(-StoredLimit), double(StoredLimit));
 }
 
-QRect StoredEdges(int left, int top, int right, int bottom)
+std::optional<QRect> UsableStoredEdges(int left, int top, int right, int bottom, QSize least)
 {
-    left = StoredNumber(left);
-    top = StoredNumber(top);
-    right = std::max(StoredNumber(right), left);
-    bottom = std::max(StoredNumber(bottom), top);
-    return QRect(left, top, right - left, bottom - top);
+    for (const int edge : {left, top, right, bottom})
+        if (edge != StoredNumber(edge))
+            return std::nullopt;
+    // Right and bottom are within the limit too, so the differences fit in an int.
+    const QRect r(left, top, right - left, bottom - top);
+    if (r.width() <= 0 || r.height() <= 0 || r.width() < least.width() || r.height() < least.height())
+        return std::nullopt;
+    return r;
 }
 
 int StoredColumnWidth(int value)

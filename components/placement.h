@@ -10,18 +10,23 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 // Numbers read back from a store (window edges, toolbar positions, column widths) may hold anything
 // a hand-edited or damaged store gives. Each is brought within +-StoredLimit before any arithmetic,
-// so that sums and differences of a few of them always fit in an int; a rectangle that far off
-// is then brought onto the screen like any other stored off it.
+// so that sums and differences of a few of them always fit in an int; a toolbar that far off is
+// then brought onto the screen like any other stored off it (a window's edges that far off are no
+// stored place at all: UsableStoredEdges).
 constexpr int StoredLimit = 1 << 20;
 int StoredNumber(int value);
 // The same for a measure kept as a double (print margins, as pixels): not a number gives 0.
 double StoredNumber(double value);
-// The rectangle of stored left, top, right and bottom edges (right and bottom are edges, not
-// sizes): each edge as StoredNumber gives it, and a right or bottom edge before its opposite one
-// gives a size of zero (a window never sized).
-QRect StoredEdges(int left, int top, int right, int bottom);
+// The stored edges of a window the program can place it by: none when an edge lies past
+// +-StoredLimit (no screen reaches that far: the store was damaged), when the right or bottom edge
+// is not past its opposite one, or when the size is below `least`, the window's smallest usable
+// size (a window that small shows no usable menu or list). A window with none takes its default
+// placement, as at its first start.
+std::optional<QRect> UsableStoredEdges(int left, int top, int right, int bottom, QSize least);
 // A stored list column width as shown: 9999 (not set) and values below zero give 100; widths
 // past MaxColumnWidth are cut to it.
 constexpr int MaxColumnWidth = 4096;

@@ -354,22 +354,27 @@ void TToolWindow::PlaceFromSettings()
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
-    const QRect stored = StoredEdges(*State.LastX, *State.LastY, *State.LastCX, *State.LastCY);
     // The window is never smaller than its parts need: the place is found for the size it takes.
     const QSize least = minimumSizeHint().expandedTo(minimumSize());
-    // The settings' defaults mean the window was never placed: rather than the screen's corner,
-    // where it would cover the main window's caption and menu bar, it opens near the main window,
-    // beside the other tool windows already open rather than over them.
+    const QSize defaultSize = QSize(DefaultWidth, DefaultHeight).expandedTo(least);
+    // Edges it could not be used at (no size, beyond any screen, too small for its list and
+    // buttons) count as none stored, like the settings' defaults: the window was never placed.
+    const std::optional<QRect> stored =
+        UsableStoredEdges(*State.LastX, *State.LastY, *State.LastCX, *State.LastCY, least);
+    const bool neverPlaced = !stored || *stored == QRect(0, 0, DefaultWidth, DefaultHeight);
+    // Rather than the screen's corner, where it would cover the main window's caption and menu
+    // bar, a window never placed opens near the main window, beside the other tool windows
+    // already open rather than over them.
     const QWidget *owner = MainForm() ? MainForm()->window() : nullptr;
-    if (stored == QRect(0, 0, DefaultWidth, DefaultHeight) && owner && owner->isVisible() && !screens.isEmpty()) {
+    if (neverPlaced && owner && owner->isVisible() && !screens.isEmpty()) {
         QList<QRect> taken;
         for (const QWidget *other : QApplication::topLevelWidgets())
             if (other != this && other->isVisible() && qobject_cast<const TToolWindowFrame *>(other))
                 taken << OuterGeometry(*other);
-        setGeometry(NearOwner(stored.size().expandedTo(least), OuterGeometry(*owner), taken, screens));
+        setGeometry(NearOwner(defaultSize, OuterGeometry(*owner), taken, screens));
         return;
     }
-    QRect r = PlaceOnScreen(stored, screens, QSize(DefaultWidth, DefaultHeight));
+    QRect r = PlaceOnScreen(stored.value_or(QRect(QPoint(0, 0), defaultSize)), screens, defaultSize);
     if (r.width() < least.width() || r.height() < least.height())
         r = PlaceOnScreen(QRect(r.topLeft(), r.size().expandedTo(least)), screens, least);
     setGeometry(r);

@@ -46,6 +46,7 @@ void TMDIChild::GetAttributes()
     const TAppliedState state = GetFileState(history, Editor(), font, [&owner](const QString &namePart) {
         ShowModifiedNotice(owner, namePart);
     });
+    MatchSplitPane(); // a window split while its file loaded
     if (!state.FontTaken)
         return;
     DocumentFont = font;

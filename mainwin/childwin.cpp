@@ -94,12 +94,6 @@ TMDIChild::TMDIChild(TDocumentManager &manager, QWidget *parent)
     TTextFileEditor &ed = Editor();
     ed.SetLoaderHost(this);
     ed.SetBackupExt(QStringLiteral("BAK"));
-    ed.SetBorderStyle(bsNone);
-    ed.SetCaretOvr(TEditCaret{TEditCaret::csBlock, 0});
-    ed.SetHideSelection(false);
-    ed.SetRightMargin(5);
-    ed.SetTrimWhiteSpace(false);
-    ed.SetWantTab(true);
     ed.SetByteLimit(2147483647);
     ed.SetParaLimit(2147483647);
     ed.SetParaLengthLimit(32767);
@@ -165,6 +159,16 @@ TEditorWidget *TMDIChild::makePane(QWidget *parent)
 {
     auto core = std::make_unique<TTextFileEditor>();
     auto *pane = new TEditorWidget(parent, std::move(core));
+    // Both panes take the keys alike. Tab above all: a pane that did not want it would hand it to
+    // Qt's focus chain, which moves the keyboard to the other pane, and what is typed next lands
+    // at that pane's caret.
+    TTextFileEditor &ed = fileEditor(pane);
+    ed.SetBorderStyle(bsNone);
+    ed.SetCaretOvr(TEditCaret{TEditCaret::csBlock, 0});
+    ed.SetHideSelection(false);
+    ed.SetRightMargin(5);
+    ed.SetTrimWhiteSpace(false);
+    ed.SetWantTab(true);
     pane->setFocusPolicy(Qt::StrongFocus);
     pane->installEventFilter(this);
     pane->viewport()->installEventFilter(this);
@@ -210,6 +214,16 @@ void TMDIChild::ApplySettings()
     ConfigureEditor(Editor());
     if (SplitOn && SplitEditor)
         ConfigureEditor(*Split());
+    MatchSplitPane();
+}
+
+void TMDIChild::MatchSplitPane()
+{
+    if (!SplitEditor)
+        return;
+    TTextFileEditor &upper = *Split();
+    upper.SetTabType(Editor().TabType());
+    upper.SetAutoIndent(Editor().AutoIndent());
 }
 
 // ---- split ------------------------------------------------------------------------------------
@@ -229,8 +243,6 @@ void TMDIChild::ToggleSplit()
     SplitEditor->setObjectName(QStringLiteral("SplitEditor"));
     SplitBar->insertWidget(0, SplitEditor);
     TTextFileEditor &upper = *Split();
-    upper.SetBorderStyle(bsNone);
-    upper.SetHideSelection(false);
     upper.Attach(Editor());
     bindPane(SplitEditor, false);
     upper.SetFixedFont(Editor().FixedFont());

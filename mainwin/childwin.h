@@ -76,6 +76,9 @@ public:
     void ConfigureEditor(TCustomTextFileEditor &pane);
     void ResetFont();
     void ApplySettings();
+    // The document's own editing settings (tab type, auto indent), kept on the lower pane, given
+    // to the upper one too: a key does the same in either pane.
+    void MatchSplitPane();
 
     // --- commands ---
     void ToggleSplit();

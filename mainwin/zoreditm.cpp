@@ -54,11 +54,11 @@ const QString TMainForm::Caption = QStringLiteral("Zorvek Edit\u00b3\u00b2 1.9.1
 TMainPlacement TMainPlacement::FromSettings()
 {
     TMainPlacement p;
-    // Clamped before any arithmetic: the store may hold any number at all.
-    p.Left = StoredNumber(LastX);
-    p.Top = StoredNumber(LastY);
-    p.Right = StoredNumber(LastCX);
-    p.Bottom = StoredNumber(LastCY);
+    // As stored, whatever numbers they are: the placement judges them before any arithmetic.
+    p.Left = LastX;
+    p.Top = LastY;
+    p.Right = LastCX;
+    p.Bottom = LastCY;
     p.Maximized = StartMaximized;
     p.Minimized = StartMinimized;
     p.Stored = !ConfigName.isEmpty()
@@ -478,16 +478,29 @@ void TMainForm::placeFromSettings()
         return;
     const QMargins m = FrameMarginsOf(*this);
     const QSize extra(m.left() + m.right(), m.top() + m.bottom());
-    const bool sized = MainPlacement && MainPlacement->Right > MainPlacement->Left
-                       && MainPlacement->Bottom > MainPlacement->Top;
-    const QSize clientSize = sized ? QSize(MainPlacement->Right - MainPlacement->Left,
-                                           MainPlacement->Bottom - MainPlacement->Top)
-                                   : QSize(StoredNumber(LastCX), StoredNumber(LastCY));
+    // A stored place the window could not be used at (no size, edges beyond any screen, too small
+    // for its menu) counts as none: the window opens as at its first start.
+    std::optional<QRect> client;
+    if (MainPlacement && MainPlacement->Stored)
+        client = UsableStoredEdges(MainPlacement->Left, MainPlacement->Top, MainPlacement->Right,
+                                   MainPlacement->Bottom, leastUsableSize());
     std::optional<QRect> stored;
-    if (sized && MainPlacement->Stored)
-        stored = QRect(QPoint(MainPlacement->Left, MainPlacement->Top), clientSize).marginsAdded(m);
+    if (client)
+        stored = client->marginsAdded(m);
+    const QSize clientSize = client ? client->size() : TMainPlacement::DefaultSize;
     const QRect frame = PlaceFrame(stored ? &*stored : nullptr, availableAreas(), clientSize + extra);
     setGeometry(frame.marginsRemoved(m));
+}
+
+QSize TMainForm::leastUsableSize() const
+{
+    // Its bars as the layout needs them (the menu bar, the toolbars, the status bar), with every
+    // menu title on the bar's one row rather than folded away behind its extension button, and
+    // room in the workspace for a document window's caption and a few of its lines.
+    static constexpr int WorkspaceRoom = 100;
+    const QSize bars = minimumSizeHint();
+    const QSize least(std::max(bars.width(), menuBar()->sizeHint().width()), bars.height() + WorkspaceRoom);
+    return least.boundedTo(TMainPlacement::DefaultSize);
 }
 
 void TMainForm::keepFrameOnScreen()

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,9 @@ struct TMainPlacement
     bool Maximized = false;
     bool Minimized = false;
     bool Stored = false; // the configuration held a placement (false on a first start)
+    // The client size of a first start (the settings' default edges 0, 0, 600, 450), and of a
+    // start whose stored place is not one the window can be used at.
+    static constexpr QSize DefaultSize{600, 450};
     // From and to the settings LastX, LastY, LastCX, LastCY, StartMaximized, StartMinimized.
     static TMainPlacement FromSettings();
     void ToSettings() const;
@@ -287,6 +291,8 @@ private:
     // The window's frame inside the available screen area: MainPlacement's place, or centred on
     // a first start; again once the window system's decoration is known.
     void placeFromSettings();
+    // The smallest client size the window is usable at; a stored one below it is not used.
+    QSize leastUsableSize() const;
     void keepFrameOnScreen();
 
     std::optional<TMenuDocState> AppliedDocState;

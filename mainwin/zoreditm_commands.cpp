@@ -393,6 +393,7 @@ void TMainForm::TabTypeClick()
     else if (isChecked(Menus, "Smarttabs1"))
         type = ttSmart;
     child->Editor().SetTabType(type);
+    child->MatchSplitPane();
 }
 
 void TMainForm::TabSize1Click()
@@ -447,8 +448,10 @@ void TMainForm::WrapatColumn1Click()
 
 void TMainForm::AutoIndent1Click()
 {
-    if (TMDIChild *child = ActiveChild())
+    if (TMDIChild *child = ActiveChild()) {
         child->Editor().SetAutoIndent(isChecked(Menus, "AutoIndent1"));
+        child->MatchSplitPane();
+    }
 }
 
 // ---- View -------------------------------------------------------------------------------------

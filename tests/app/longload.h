@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QTest>
 
 // A text big enough that opening it loads in the background and the load is still running when
@@ -33,4 +35,15 @@ inline bool PressDownWhileLoading(TMDIChild &child)
         }
     }
     return moved;
+}
+
+// Runs the event loop until the document's background load has ended (its loader's steps are
+// answered by the loop). False when the window went meanwhile or the load outlasted the deadline.
+inline bool WaitForLoadEnd(TMDIChild *child, int timeoutMs = 120000)
+{
+    QPointer<TMDIChild> guard(child);
+    QDeadlineTimer deadline(timeoutMs);
+    while (guard && guard->LoadingInBackground() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return guard && !guard->LoadingInBackground();
 }

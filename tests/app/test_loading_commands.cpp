@@ -4,6 +4,7 @@
 // loader keeps appending meanwhile. Nothing may crash or read a half-made text (the sanitizers
 // watch), and nothing may change the text: what is saved after the load is the file plus exactly
 // the edits made after it.
+#include "longload.h"
 #include "mainwindow_fixture.h"
 
 #include "engine/loaderthread.h"
@@ -129,15 +130,6 @@ protected:
             for (TMDIChild *child : form->Documents->Children())
                 child->Editor().StopLoading();
         MainWindowTestOf::TearDown();
-    }
-
-    static bool waitForLoad(TMDIChild *child)
-    {
-        QPointer<TMDIChild> guard(child);
-        QDeadlineTimer deadline(120000);
-        while (guard && guard->LoadingInBackground() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return guard && !guard->LoadingInBackground();
     }
 
     // Runs a menu item through its action, whatever the menu state says.
@@ -313,7 +305,7 @@ TEST_F(LoadingCommandsTest, CommandsDuringTheLoadLeaveTheFileAsItIs)
     EXPECT_EQ(ranDuringLoad, ran) << "the load must still run while the last command runs";
     loadSteps(-1);
 
-    ASSERT_TRUE(waitForLoad(doc));
+    ASSERT_TRUE(WaitForLoadEnd(doc));
     settle();
     TTextFileEditor &ed = doc->Editor();
     EXPECT_FALSE(ed.GetModified());
@@ -371,7 +363,7 @@ TEST_F(LoadingCommandsTest, SplitPaneIsReadOnlyDuringTheLoad)
     ASSERT_TRUE(doc->LoadingInBackground()) << "the load ended before the typing";
     limitLoadSteps(doc, -1);
 
-    ASSERT_TRUE(waitForLoad(doc));
+    ASSERT_TRUE(WaitForLoadEnd(doc));
     settle();
     EXPECT_FALSE(doc->Split()->ReadOnly()) << "editable once loaded";
     QTest::keyClick(doc->SplitEditor, Qt::Key_Z, Qt::ControlModifier);

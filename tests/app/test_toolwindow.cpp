@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -113,7 +114,7 @@ struct EdgesCase
 {
     const char *Name;
     int Left, Top, Right, Bottom;
-    QRect Expected;
+    std::optional<QRect> Expected; // none: the window takes its default placement
 };
 
 void PrintTo(const EdgesCase &c, std::ostream *os)
@@ -121,29 +122,36 @@ void PrintTo(const EdgesCase &c, std::ostream *os)
     *os << c.Name;
 }
 
-class StoredEdgesRule : public testing::TestWithParam<EdgesCase> {};
+class UsableStoredEdgesRule : public testing::TestWithParam<EdgesCase> {};
 
 // Whatever the store holds, the rectangle is made without overflow (the sanitizers stop the test
-// at the first one) and within the limit on every side.
-TEST_P(StoredEdgesRule, ClampsEveryEdgeBeforeTheSize)
+// at the first one); edges no screen reaches, no size or one below the window's smallest usable
+// size give none.
+TEST_P(UsableStoredEdgesRule, GivesARectangleOnlyForEdgesTheWindowCanBeShownAt)
 {
     const EdgesCase &c = GetParam();
-    EXPECT_EQ(StoredEdges(c.Left, c.Top, c.Right, c.Bottom), c.Expected);
+    EXPECT_EQ(UsableStoredEdges(c.Left, c.Top, c.Right, c.Bottom, QSize(200, 100)), c.Expected);
 }
 
 constexpr int Min = std::numeric_limits<int>::min(), Max = std::numeric_limits<int>::max();
 constexpr int L = StoredLimit;
 
 INSTANTIATE_TEST_SUITE_P(
-    Stores, StoredEdgesRule,
+    Stores, UsableStoredEdgesRule,
     testing::Values(EdgesCase{"ordinary", 20, 30, 420, 330, QRect(20, 30, 400, 300)},
-                    EdgesCase{"left_min_right_max", Min, 0, Max, 276, QRect(-L, 0, 2 * L, 276)},
-                    EdgesCase{"top_min_bottom_max", 0, Min, 360, Max, QRect(0, -L, 360, 2 * L)},
-                    EdgesCase{"all_max", Max, Max, Max, Max, QRect(L, L, 0, 0)},
-                    EdgesCase{"all_min", Min, Min, Min, Min, QRect(-L, -L, 0, 0)},
-                    EdgesCase{"right_before_left", 500, 400, 100, 50, QRect(500, 400, 0, 0)},
-                    EdgesCase{"right_min_left_max", Max, Max, Min, Min, QRect(L, L, 0, 0)},
-                    EdgesCase{"zero", 0, 0, 0, 0, QRect(0, 0, 0, 0)}),
+                    EdgesCase{"off_the_screen_is_still_a_place", -5000, 9000, -4600, 9300, QRect(-5000, 9000, 400, 300)},
+                    EdgesCase{"the_smallest_usable_size", 20, 30, 220, 130, QRect(20, 30, 200, 100)},
+                    EdgesCase{"narrower_than_usable", 20, 30, 219, 330, std::nullopt},
+                    EdgesCase{"lower_than_usable", 20, 30, 420, 129, std::nullopt},
+                    EdgesCase{"at_the_limit", -L, -L, -L + 400, -L + 300, QRect(-L, -L, 400, 300)},
+                    EdgesCase{"past_the_limit", -L - 1, 0, 400, 300, std::nullopt},
+                    EdgesCase{"left_min_right_max", Min, 0, Max, 276, std::nullopt},
+                    EdgesCase{"top_min_bottom_max", 0, Min, 360, Max, std::nullopt},
+                    EdgesCase{"all_max", Max, Max, Max, Max, std::nullopt},
+                    EdgesCase{"all_min", Min, Min, Min, Min, std::nullopt},
+                    EdgesCase{"right_before_left", 500, 400, 100, 50, std::nullopt},
+                    EdgesCase{"right_min_left_max", Max, Max, Min, Min, std::nullopt},
+                    EdgesCase{"zero", 0, 0, 0, 0, std::nullopt}),
     [](const testing::TestParamInfo<EdgesCase> &info) { return std::string(info.param.Name); });
 
 TEST(StoredColumnWidthRule, NotSetAndNegativeShowAs100AndHugeIsCut)

@@ -416,11 +416,15 @@ TEST_F(WindowPlacementTest, ToolWindowsOpenAtStartLeaveTheKeysWithTheMainWindow)
 
 // Whatever numbers the store holds for the main window, the four tool windows and their toolbars,
 // every window opens inside the screen and nothing overflows on the way (the sanitizers stop the
-// test at the first overflow).
+// test at the first overflow). Edges a window cannot be used at (no size, beyond any screen,
+// smaller than the window can be used at) count as none: each window opens as at a first start,
+// the main window centred at its default size, the tool windows at theirs near it and clear of
+// each other, never at the screen's corner one over the other.
 struct StoredCase
 {
     const char *name;
     int x, y, cx, cy;
+    bool usable; // a place the windows can be used at
 };
 
 class StoredNumbersTest : public MainFormRunTest, public ::testing::WithParamInterface<StoredCase> {};
@@ -459,12 +463,33 @@ TEST_P(StoredNumbersTest, EveryWindowLandsOnTheScreen)
     }
     TMainForm &f = start();
     EXPECT_TRUE(available().contains(f.frameGeometry())) << "main window";
+    if (!c.usable) {
+        EXPECT_EQ(f.size(), TMainPlacement::DefaultSize) << "main window";
+        EXPECT_EQ(OuterGeometry(f).center(), available().center()) << "main window";
+    }
+    QList<QRect> frames;
     for (const ToolOf &tool : ToolWindows) {
         SCOPED_TRACE(tool.prefix);
         TToolWindow *w = tool.window();
         ASSERT_NE(w, nullptr);
         waitPlaced(*w);
-        EXPECT_TRUE(available().contains(w->frameGeometry()));
+        ASSERT_TRUE(WaitForWindowSettled(*w)); // the place the window system has settled on
+        const QRect frame = OuterGeometry(*w);
+        EXPECT_TRUE(available().contains(frame));
+        const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+        EXPECT_GE(frame.width(), least.width());
+        EXPECT_GE(frame.height(), least.height());
+        if (!c.usable) {
+            EXPECT_EQ(w->size(), QSize(TToolWindow::DefaultWidth, TToolWindow::DefaultHeight).expandedTo(least));
+            EXPECT_TRUE(frame.intersects(OuterGeometry(f).adjusted(-32, -32, 32, 32))) << "far from the main window";
+            // Beside the others where the screen has room; on a small one, never over most of one.
+            for (const QRect &other : std::as_const(frames)) {
+                const QRect common = frame.intersected(other);
+                EXPECT_LT(common.width() * common.height() * 2, frame.width() * frame.height())
+                    << "over another tool window";
+            }
+        }
+        frames << frame;
         TDToolBar *bar = w->ToolBar;
         ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
         EXPECT_EQ(bar->DockStatus(), dsFloat);
@@ -476,16 +501,17 @@ constexpr int IntMin = std::numeric_limits<int>::min(), IntMax = std::numeric_li
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoredNumbersTest,
-    ::testing::Values(StoredCase{"LeftMinRightMax", IntMin, 0, IntMax, 276},
-                      StoredCase{"AllMinToAllMax", IntMin, IntMin, IntMax, IntMax},
-                      StoredCase{"AllMax", IntMax, IntMax, IntMax, IntMax},
-                      StoredCase{"AllMin", IntMin, IntMin, IntMin, IntMin},
-                      StoredCase{"RightBeforeLeft", 100, 100, 50, 50},
-                      StoredCase{"Zero", 0, 0, 0, 0},
-                      StoredCase{"OffTheLeft", -100000, 100, -99600, 400},
-                      StoredCase{"OffTheRight", 100000, 100, 100400, 400},
-                      StoredCase{"OffTheTop", 100, -100000, 500, -99700},
-                      StoredCase{"OffTheBottom", 100, 100000, 500, 100300}),
+    ::testing::Values(StoredCase{"LeftMinRightMax", IntMin, 0, IntMax, 276, false},
+                      StoredCase{"AllMinToAllMax", IntMin, IntMin, IntMax, IntMax, false},
+                      StoredCase{"AllMax", IntMax, IntMax, IntMax, IntMax, false},
+                      StoredCase{"AllMin", IntMin, IntMin, IntMin, IntMin, false},
+                      StoredCase{"RightBeforeLeft", 100, 100, 50, 50, false},
+                      StoredCase{"Zero", 0, 0, 0, 0, false},
+                      StoredCase{"SmallerThanUsable", 100, 100, 140, 130, false},
+                      StoredCase{"OffTheLeft", -100000, 100, -99400, 600, true},
+                      StoredCase{"OffTheRight", 100000, 100, 100600, 600, true},
+                      StoredCase{"OffTheTop", 100, -100000, 700, -99500, true},
+                      StoredCase{"OffTheBottom", 100, 100000, 700, 100500, true}),
     [](const ::testing::TestParamInfo<StoredCase> &info) { return std::string(info.param.name); });
 
 } // namespace
