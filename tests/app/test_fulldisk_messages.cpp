@@ -127,13 +127,9 @@ TEST_F(FullDiskMessagesTest, AFolderInThePlaceOfAnOpenFileIsToldOnce)
 {
     const QString name = write(QStringLiteral("doc.txt"), "text\r\n");
     TMainForm &f = start();
-    TMDIChild *child = open(name);
+    TMDIChild *child = openAndType(name, QStringLiteral("xy"));
     ASSERT_NE(child, nullptr);
-    QApplication::setActiveWindow(&f);
-    child->Editor1->setFocus();
     QWidget *editor = child->Editor1->viewport();
-    QTest::keyClicks(editor, QStringLiteral("xy"));
-    settle();
     ASSERT_TRUE(QFile::remove(name));
     ASSERT_TRUE(QDir().mkpath(name));
 

@@ -33,13 +33,9 @@ TEST_F(FullDiskTest, CtrlSOnAFullDiskSaysSoKeepsTheFileAndTheDocumentModified)
     disk.fill();
 
     TMainForm &f = start();
-    TMDIChild *child = open(name);
+    TMDIChild *child = openAndType(name, QStringLiteral("xy"));
     ASSERT_NE(child, nullptr);
-    QApplication::setActiveWindow(&f);
-    child->Editor1->setFocus();
     QWidget *editor = child->Editor1->viewport();
-    QTest::keyClicks(editor, QStringLiteral("xy"));
-    settle();
     ASSERT_TRUE(child->Editor().GetModified());
 
     prompts.pushButton(mbOK);
