@@ -2,6 +2,7 @@
 // has it and the cause: on a full disk (a small tmpfs it mounts; needs root, else the case is
 // skipped and says why), a folder in the place of a file, a link to nothing, a folder handed over.
 #include "app/mainform_run.h"
+#include "app/startenv.h"
 #include "common/smalldisk.h"
 
 #include "engine/editorwidget.h"
@@ -187,14 +188,25 @@ TEST_F(FullDiskMessagesTest, OpeningADanglingLinkCreatesItsTargetOrSaysWhyNot)
     }
 }
 
-// A folder named by a second start is refused with a word, as File > Open refuses it.
+// A folder named by a second start is refused with a word, as File > Open refuses it. The second
+// start hands it over through the running instance's socket, as the program's entry wires it.
 TEST_F(FullDiskMessagesTest, AFolderHandedOverByASecondStartIsRefusedWithAWord)
 {
     TMainForm &f = start();
+    const QString runtime = dir.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    ScopedEnv key("ZORVEK_INSTANCE_KEY", "handover-folder-test");
+    TSingleInstance first;
+    ASSERT_EQ(first.CheckSingleInstance({}, dir.path(), 0), TStartResult::GoOn);
+    first.MainWindowCreated();
+    InstanceReceiver.OpenFile = [&f](const QString &name) { f.HandOver(name); };
     const QString folder = dir.filePath(QStringLiteral("a folder"));
     ASSERT_TRUE(QDir().mkpath(folder));
     prompts.pushButton(mbOK);
-    f.HandOver(folder);
+    EXPECT_EQ(SecondStart({QStringLiteral("a folder")}, dir.path()), TStartResult::End);
+    InstanceReceiver = {};
     settle();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Unable to open %1!\n\nIs a directory").arg(folder)});
     EXPECT_TRUE(f.Documents->Children().isEmpty());
