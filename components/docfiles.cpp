@@ -10,17 +10,36 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
+
+QString OpenFailureCause(const QString &fileName)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    return qt_error_string(errno);
+}
 
 TFileTest TestFile(const QString &fileName)
 {
     TFileTest test;
     switch (FileNodeOf(fileName)) {
     case TFileNode::Regular: break;
-    case TFileNode::Missing: test.Status = TFileTest::Missing; return test;
-    case TFileNode::Folder: test.Status = TFileTest::Unreadable; return test;
+    case TFileNode::Missing:
+        test.Status = TFileTest::Missing;
+        test.Cause = OpenFailureCause(fileName);
+        return test;
+    case TFileNode::Folder:
+        test.Status = TFileTest::Unreadable;
+        test.Cause = qt_error_string(EISDIR);
+        return test;
     case TFileNode::Pipe:
     case TFileNode::Device:
     case TFileNode::Socket: test.Status = TFileTest::NotRegular; return test;
@@ -32,12 +51,14 @@ TFileTest TestFile(const QString &fileName)
         if (QString error; !OpenRegularFile(file, error)) {
             // Replaced by a pipe or a device since the look above: refused all the same.
             test.Status = IsSpecialFile(fileName) ? TFileTest::NotRegular : TFileTest::Unreadable;
+            test.Cause = OpenFailureCause(fileName);
             return test;
         }
         test.Size = file.size();
         head = file.read(FileTestReadSize);
         if (file.error() != QFileDevice::NoError) {
             test.Status = TFileTest::Unreadable;
+            test.Cause = file.errorString();
             return test;
         }
     }
@@ -56,20 +77,21 @@ TFileTest TestFile(const QString &fileName)
     return test;
 }
 
-QString FileTestFailureText(const QString &fileName, TFileTest::TStatus status)
+QString FileTestFailureText(const QString &fileName, TFileTest::TStatus status, const QString &cause)
 {
     if (status == TFileTest::NotRegular)
         return NotRegularFileText(fileName, FileNodeOf(fileName));
-    QString text = QStringLiteral("Unable to open ") + QDir::toNativeSeparators(fileName) + QStringLiteral("!");
     if (status == TFileTest::Locked)
-        text += QStringLiteral("\n\rIt may be locked by another application.");
-    return text;
+        return QStringLiteral("Unable to open ") + QDir::toNativeSeparators(fileName)
+               + QStringLiteral("!\n\rIt may be locked by another application.");
+    return UnableToOpenText(fileName, cause);
 }
 
 TOpenAction DecideOpen(const QString &fileName, const TFileTest &test, TPrompts &prompts)
 {
     if (test.Status != TFileTest::Ok) {
-        prompts.messageBox(QStringLiteral("Error"), FileTestFailureText(fileName, test.Status), mtWarning, mbOK);
+        prompts.messageBox(QStringLiteral("Error"), FileTestFailureText(fileName, test.Status, test.Cause), mtWarning,
+                           mbOK);
         return TOpenAction::Nothing;
     }
     if (test.Binary) {

@@ -37,15 +37,19 @@ struct TFileTest
     qint64 Size = 0;
     bool Binary = false;   // a NUL byte among the first 255 bytes read
     bool ReadOnly = false; // the owner's write bit is clear, or this user cannot write it
+    QString Cause;         // why a failed test failed, in the system's words ("Permission denied")
 };
+
+// Why the file cannot be opened for reading now, in the system's words; empty when it can.
+QString OpenFailureCause(const QString &fileName);
 
 // Reads the file's first bytes and attributes; never reads more than FileTestReadSize bytes. A
 // pipe, a device or a socket is never opened (NotRegular).
 TFileTest TestFile(const QString &fileName);
 
-// The message of a failed test ("Unable to open NAME!", with the lock line for Locked; the refusal
-// of a pipe, device or socket for NotRegular).
-QString FileTestFailureText(const QString &fileName, TFileTest::TStatus status);
+// The message of a failed test ("Unable to open NAME!" with its cause below, the lock line for
+// Locked; the refusal of a pipe, device or socket for NotRegular).
+QString FileTestFailureText(const QString &fileName, TFileTest::TStatus status, const QString &cause = QString());
 
 // What an open does after its questions.
 enum class TOpenAction {

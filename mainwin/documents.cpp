@@ -19,6 +19,9 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +33,18 @@ const QString BinaryRefusal = QStringLiteral("You cannot save a binary file open
 QString nativeName(const QString &name)
 {
     return QDir::toNativeSeparators(name);
+}
+
+// Makes the empty file the Open dialog offered to create; empty, or why it cannot be made. A
+// symbolic link whose target is missing gets its target made, as writing through the link would;
+// a file that came meanwhile is left as it is (never truncated).
+QString createEmptyFile(const QString &name)
+{
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return qt_error_string(errno);
+    ::close(fd);
+    return {};
 }
 
 } // namespace
@@ -190,8 +205,9 @@ bool TDocumentManager::openTested(const QString &fileName, bool fromOpenCommand,
         return true;
     if (asked && !QFileInfo::exists(fileName)) {
         // Gone while the user answered.
-        Prompts().messageBox(ErrorTitle, FileTestFailureText(fileName, TFileTest::Unreadable), mtWarning, mbOK,
-                             mbNone, dialogParent());
+        Prompts().messageBox(ErrorTitle,
+                             FileTestFailureText(fileName, TFileTest::Unreadable, OpenFailureCause(fileName)),
+                             mtWarning, mbOK, mbNone, dialogParent());
         missingFile(fileName, fromOpenCommand || test.Binary);
         return false;
     }
@@ -396,9 +412,11 @@ void TDocumentManager::Open1Click()
             continue;
         }
         if (!QFileInfo::exists(name)) {
-            QFile created(name);
-            if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                created.close();
+            if (const QString why = createEmptyFile(name); !why.isEmpty()) {
+                Prompts().messageBox(ErrorTitle, UnableToOpenText(name, why), mtWarning, mbOK, mbNone,
+                                     dialogParent());
+                continue;
+            }
         }
         bool opened = false;
         openTested(name, true, &opened);
@@ -722,7 +740,8 @@ void TDocumentManager::ChildClosing(TMDIChild &child)
         child.FileDeleted = false;
         return;
     }
-    if (!named || child.SkipFileHistory || !QFileInfo::exists(name))
+    // A file gone, or replaced by a folder or a pipe, has no state to keep; a failed save said so.
+    if (!named || child.SkipFileHistory || FileNodeOf(name) != TFileNode::Regular)
         return;
     if (Services.SaveAttributes) {
         // The history line is a convenience: failing to write it never keeps a window open.

@@ -3,6 +3,7 @@
 #include "engine/ansi.h"
 #include "engine/editcommands.h"
 #include "engine/paralist.h"
+#include "platform/prompts.h"
 #include "platform/spell.h"
 
 #include <cctype>
@@ -68,8 +69,15 @@ bool IsSpellWordChar(char c)
     return AnsiToQString(QByteArray(1, c)).at(0).isLetterOrNumber();
 }
 
+QString SpellAddFailureText(const QString &word, const QString &error)
+{
+    return WithCause(QStringLiteral("Unable to add \"%1\" to the word list! It is known until the program ends.")
+                         .arg(word),
+                     error);
+}
+
 TSpellRun SpellCheckRange(TCustomEditor &editor, TSpellChecker &speller, TTextPos from, TTextPos to,
-                          const TSpellAsk &ask, const TSpellTextOptions &options)
+                          const TSpellAsk &ask, const TSpellTextOptions &options, const TSpellTell &tell)
 {
     TSpellRun run;
     TUndoGroup group(editor.Paragraphs(), true);
@@ -128,7 +136,8 @@ TSpellRun SpellCheckRange(TCustomEditor &editor, TSpellChecker &speller, TTextPo
                     speller.IgnoreAll(word);
                     break;
                 case TSpellAction::Add:
-                    speller.Add(word);
+                    if (!speller.Add(word) && !speller.AddError().isEmpty() && tell)
+                        tell(SpellAddFailureText(word, speller.AddError()));
                     break;
                 case TSpellAction::ChangeAll:
                     if (answer.Replacement != word)
@@ -161,12 +170,13 @@ TSpellRun SpellCheckRange(TCustomEditor &editor, TSpellChecker &speller, TTextPo
 }
 
 TSpellRun SpellCheckEditor(TCustomEditor &editor, TSpellChecker &speller, const TSpellAsk &ask,
-                           const TSpellTextOptions &options)
+                           const TSpellTextOptions &options, const TSpellTell &tell)
 {
     if (editor.HasSelection())
-        return SpellCheckRange(editor, speller, editor.SelStart(), editor.SelEnd(), ask, options);
+        return SpellCheckRange(editor, speller, editor.SelStart(), editor.SelEnd(), ask, options, tell);
     const int last = editor.ParaCount();
-    return SpellCheckRange(editor, speller, {1, 1}, {last, int(paraText(editor, last).size()) + 1}, ask, options);
+    return SpellCheckRange(editor, speller, {1, 1}, {last, int(paraText(editor, last).size()) + 1}, ask, options,
+                           tell);
 }
 
 TThesaurusTarget ThesaurusTargetOf(const TCustomEditor &editor)

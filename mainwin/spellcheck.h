@@ -27,6 +27,8 @@ struct TSpellAnswer
 
 // Asked for each unknown word with the checker's suggestions.
 using TSpellAsk = std::function<TSpellAnswer(const QString &word, const QStringList &suggestions)>;
+// Told a failure the user must hear of (an added word that could not be written to the word list).
+using TSpellTell = std::function<void(const QString &message)>;
 
 struct TSpellRun
 {
@@ -49,10 +51,13 @@ bool IsSpellWordChar(char c);
 // Checks from (inclusive) to to (exclusive), paragraph positions; a word that starts before `to`
 // is checked whole.
 TSpellRun SpellCheckRange(TCustomEditor &editor, TSpellChecker &speller, TTextPos from, TTextPos to,
-                          const TSpellAsk &ask, const TSpellTextOptions &options = {});
+                          const TSpellAsk &ask, const TSpellTextOptions &options = {}, const TSpellTell &tell = {});
 // The selection when there is one, else the whole text.
 TSpellRun SpellCheckEditor(TCustomEditor &editor, TSpellChecker &speller, const TSpellAsk &ask,
-                           const TSpellTextOptions &options = {});
+                           const TSpellTextOptions &options = {}, const TSpellTell &tell = {});
+
+// The message of an added word the word list did not take.
+QString SpellAddFailureText(const QString &word, const QString &error);
 
 // The word the thesaurus looks up and the range it stands in: the selection without trailing
 // blanks and control characters, or the word at the caret. Empty word: nothing to look up.

@@ -107,7 +107,9 @@ void TSpellCommands::SpellClick()
                              mtError, mbOK, mbNone, &FForm);
         return;
     }
-    const TSpellRun run = SpellCheckEditor(child->Editor(), *speller, Ask, TextOptions);
+    const TSpellRun run = SpellCheckEditor(child->Editor(), *speller, Ask, TextOptions, [this](const QString &message) {
+        Prompts().messageBox(QStringLiteral("Error"), message, mtError, mbOK, mbNone, &FForm);
+    });
     SpellComplete();
     if (!run.Cancelled)
         Prompts().messageDlg(QStringLiteral("Spell Check Complete!"), mtInformation, mbOK, mbNone, &FForm);

@@ -800,6 +800,9 @@ void TMainForm::FormClose()
     if (!StartupDone)
         return;
     QStringList lastFiles;
+    // The tool windows, toolbars and settings are one save for the user: written together, and a
+    // store that cannot be written is told once, not by each part.
+    TRegIniStore::TBatch settingsSave;
 
     if (Hooks.CloseToolWindows)
         guarded(Hooks.CloseToolWindows);
@@ -827,6 +830,7 @@ void TMainForm::FormClose()
 
     MainPlacement->ToSettings();
     guarded([] { TConfigBox::SaveConfig(); });
+    guarded([&] { settingsSave.Commit(); });
     playSound(110);
 
     MainPlacement.reset();
@@ -907,7 +911,8 @@ void TMainForm::BringForward()
 void TMainForm::HandOver(const QString &fileName)
 {
     BringForward();
-    // A pipe or a device goes on too, to be refused with a word rather than dropped unseen.
-    if (!fileName.isEmpty() && QFileInfo::exists(fileName) && !QFileInfo(fileName).isDir())
+    // A folder, a pipe or a device goes on too, to be refused with a word (as File > Open does)
+    // rather than dropped unseen.
+    if (!fileName.isEmpty() && QFileInfo::exists(fileName))
         guarded([&] { LoadAFile(fileName); });
 }

@@ -263,6 +263,16 @@ int selectedFilterIndex(const QFileDialog &dlg)
 
 } // namespace
 
+QString WithCause(const QString &message, const QString &cause)
+{
+    return cause.isEmpty() ? message : message + QStringLiteral("\n\n") + cause;
+}
+
+QString UnableToOpenText(const QString &path, const QString &cause)
+{
+    return WithCause(QStringLiteral("Unable to open ") + QDir::toNativeSeparators(path) + QLatin1Char('!'), cause);
+}
+
 QString DefaultCaption(TMsgDlgType type)
 {
     switch (type) {

@@ -47,6 +47,12 @@ inline constexpr TMsgDlgButtons mbAbortRetryIgnore = TMsgDlgButtons(mbAbort | mb
 
 // The caption a message box of this kind gets when the caller gives none.
 QString DefaultCaption(TMsgDlgType type);
+
+// A failure's message with its cause below it ("No space left on device", or a writer's own
+// message); the message alone when no cause is known.
+QString WithCause(const QString &message, const QString &cause);
+// "Unable to open <path>!" with the path in native form, as the file system has it, and the cause.
+QString UnableToOpenText(const QString &path, const QString &cause);
 // The button that closing the box without choosing stands for: Cancel, else No, else OK, else
 // the first button offered.
 TMsgDlgBtn EscapeButton(TMsgDlgButtons buttons);

@@ -15,8 +15,12 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -279,6 +283,12 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
+bool onGuiThread()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance())
+           && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
 // Said once per file and process: every store handle reads the same file again.
 void reportRefusedKeys(const QString &file, const QStringList &refused)
 {
@@ -295,12 +305,91 @@ void reportRefusedKeys(const QString &file, const QStringList &refused)
                              .arg(QDir::toNativeSeparators(file))
                              .arg(refused.size())
                              .arg(TRegTree::MaxKeyDepth);
-    const bool onGuiThread = qobject_cast<QApplication *>(QCoreApplication::instance())
-                             && QThread::currentThread() == QCoreApplication::instance()->thread();
-    if (onGuiThread)
+    if (onGuiThread())
         Prompts().messageBox(QStringLiteral("Warning!"), text, mtWarning, mbOK);
     else
         qWarning("%s", qPrintable(text));
+}
+
+// A save that nobody is left to be told by a throw: the user is, where a window can say it.
+void tellUnsaved(const std::exception &e)
+{
+    if (onGuiThread()) {
+        try {
+            Prompts().messageBox(DefaultCaption(mtError), QString::fromLocal8Bit(e.what()), mtError, mbOK);
+            return;
+        } catch (const std::exception &) {
+        }
+    }
+    qWarning("Registry store not saved: %s", e.what());
+}
+
+// Why the lock file cannot be made where the lock took none: it is made here the way the lock
+// makes it (created, then written), and the system's answer read. 0 when that worked.
+int lockFileProblem(const QString &lockPath)
+{
+    const QByteArray name = QFile::encodeName(lockPath);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    const QByteArray probe(256, 'x'); // more than a lock's process id, program and host
+    int err = 0;
+    const ssize_t n = ::write(fd, probe.constData(), size_t(probe.size()));
+    if (n < 0)
+        err = errno;
+    else if (n < probe.size())
+        err = ENOSPC;
+    ::close(fd);
+    ::unlink(name.constData());
+    return err;
+}
+
+// The lock's failure in the user's words: who holds it, or why it cannot be taken.
+std::string lockFailureText(const QLockFile &lock, const QString &storePath)
+{
+    const QString store = QDir::toNativeSeparators(storePath);
+    int err = 0;
+    if (lock.error() != QLockFile::LockFailedError) {
+        err = lockFileProblem(storePath + QStringLiteral(".lock"));
+        if (err == 0)
+            err = lock.error() == QLockFile::PermissionError ? EACCES : EIO;
+    }
+    if (lock.error() == QLockFile::LockFailedError || err == EEXIST) {
+        qint64 pid = 0;
+        QString host, program;
+        if (lock.getLockInfo(&pid, &host, &program) && pid > 0)
+            return QStringLiteral("Registry store is locked: %1 (held by process %2%3)")
+                .arg(store)
+                .arg(pid)
+                .arg(program.isEmpty() ? QString() : QStringLiteral(", ") + program)
+                .toStdString();
+        return ("Registry store is locked: " + store).toStdString();
+    }
+    return QStringLiteral("Unable to lock the registry store %1: %2")
+        .arg(store, QString::fromLocal8Bit(std::strerror(err)))
+        .toStdString();
+}
+
+} // namespace
+
+struct TRegIniStore::TBatch::State
+{
+    QString Path;
+    std::thread::id Thread;
+    std::vector<Op> Journal;
+};
+
+namespace {
+
+// The open batch; handles of its thread and file join it.
+QMutex batchLock;
+TRegIniStore::TBatch::State *openBatch = nullptr;
+
+TRegIniStore::TBatch::State *batchFor(const QString &path)
+{
+    QMutexLocker locked(&batchLock);
+    return openBatch && openBatch->Thread == std::this_thread::get_id() && openBatch->Path == path ? openBatch
+                                                                                                : nullptr;
 }
 
 } // namespace
@@ -313,27 +402,21 @@ TRegIniStore::TRegIniStore(const QString &root, const QString &subKey) : FPath(F
     FTree = TRegTree::Parse(readFile(FPath), &refused);
     if (!refused.isEmpty())
         reportRefusedKeys(FPath, refused);
+    if (const TBatch::State *batch = batchFor(FPath))
+        for (const Op &op : batch->Journal)
+            apply(FTree, op);
     if (!subKey.isEmpty())
         OpenKey(subKey, true);
 }
 
 TRegIniStore::~TRegIniStore()
 {
+    if (FToldFailure != 0 && FJournal.size() == FToldFailure)
+        return; // the caller was told by Flush's throw
     try {
         Flush();
     } catch (const std::exception &e) {
-        // No caller is left to tell: the user is, where a window can say it.
-        const bool onGuiThread = qobject_cast<QApplication *>(QCoreApplication::instance())
-                                 && QThread::currentThread() == QCoreApplication::instance()->thread();
-        if (onGuiThread) {
-            try {
-                Prompts().messageBox(DefaultCaption(mtError), QString::fromLocal8Bit(e.what()), mtError, mbOK);
-            } catch (const std::exception &) {
-                qWarning("Registry store not saved: %s", e.what());
-            }
-        } else {
-            qWarning("Registry store not saved: %s", e.what());
-        }
+        tellUnsaved(e);
     }
 }
 
@@ -570,20 +653,75 @@ void TRegIniStore::Flush()
 {
     if (FJournal.empty())
         return;
-    const QFileInfo info(FPath);
-    QDir().mkpath(info.absolutePath());
-    QLockFile lock(FPath + QStringLiteral(".lock"));
-    if (!lock.tryLock(LockWaitMs))
-        throw ERegistryException("Registry store is locked: " + FPath.toStdString());
+    if (TBatch::State *batch = batchFor(FPath)) {
+        batch->Journal.insert(batch->Journal.end(), FJournal.begin(), FJournal.end());
+        FJournal.clear();
+        return;
+    }
+    try {
+        FTree = writeJournal(FPath, FJournal);
+    } catch (const ERegistryException &) {
+        FToldFailure = FJournal.size();
+        throw;
+    }
+    FJournal.clear();
+    FToldFailure = 0;
+}
 
-    // Merge with what others wrote since this handle read the file.
-    TRegTree merged = TRegTree::Parse(readFile(FPath));
-    for (const Op &op : FJournal)
+TRegTree TRegIniStore::writeJournal(const QString &path, const std::vector<Op> &journal)
+{
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMs))
+        throw ERegistryException(lockFailureText(lock, path));
+
+    // Merge with what others wrote since the handle read the file.
+    TRegTree merged = TRegTree::Parse(readFile(path));
+    for (const Op &op : journal)
         apply(merged, op);
 
     QString error;
-    if (!WriteFileSafely(FPath, merged.Serialize(), &error, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!WriteFileSafely(path, merged.Serialize(), &error, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw ERegistryException(error.toStdString());
-    FJournal.clear();
-    FTree = std::move(merged);
+    return merged;
+}
+
+// ---- TBatch -------------------------------------------------------------------------------------
+
+TRegIniStore::TBatch::TBatch()
+{
+    const QString path = FilePath();
+    QMutexLocker locked(&batchLock);
+    if (openBatch && openBatch->Thread == std::this_thread::get_id())
+        return; // joins the outer batch
+    if (openBatch)
+        return; // another thread's batch: this one's handles write as usual
+    FState = std::make_unique<State>();
+    FState->Path = path;
+    FState->Thread = std::this_thread::get_id();
+    openBatch = FState.get();
+}
+
+TRegIniStore::TBatch::~TBatch()
+{
+    try {
+        Commit();
+    } catch (const std::exception &e) {
+        tellUnsaved(e);
+    }
+}
+
+void TRegIniStore::TBatch::Commit()
+{
+    if (!FState)
+        return;
+    {
+        QMutexLocker locked(&batchLock);
+        if (openBatch == FState.get())
+            openBatch = nullptr;
+    }
+    const std::unique_ptr<State> state = std::move(FState);
+    if (!state->Journal.empty())
+        writeJournal(state->Path, state->Journal);
 }

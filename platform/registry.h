@@ -13,7 +13,9 @@
 // A store handle reads the file when opened; its writes go to memory and are recorded. Flush()
 // (and the destructor) take the file's lock, read the file again, replay the recorded writes on
 // it and replace it atomically, so handles of this and other processes never lose each other's
-// writes and a crash never leaves a half-written file.
+// writes and a crash never leaves a half-written file. A failure leaves the file as it was and
+// names its cause: a lock held by another process (with its process id), or why the lock or the
+// file could not be written ("No space left on device", "Permission denied").
 #pragma once
 
 #include <QByteArray>
@@ -90,7 +92,9 @@ public:
     // root: "C_USERS" (the only root this program uses); subKey: the current key, created when
     // missing (as the utility pack's store does). Throws ERegistryException for another root.
     explicit TRegIniStore(const QString &root = QStringLiteral("C_USERS"), const QString &subKey = QString());
-    // Flushes; a failure there is reported with qWarning (destructors do not throw).
+    // Flushes; a failure there is shown to the user on the user-interface thread, else reported
+    // with qWarning (destructors do not throw). A failure that Flush already threw to its caller
+    // is not tried and told again, unless writes came after it.
     ~TRegIniStore();
     TRegIniStore(const TRegIniStore &) = delete;
     TRegIniStore &operator=(const TRegIniStore &) = delete;
@@ -139,8 +143,31 @@ public:
 
     // Writes create the section when missing; a section deeper than TRegTree::MaxKeyDepth throws
     // ERegistryException.
-    // Writes the recorded changes to the file now. Throws ERegistryException on failure.
+    // Writes the recorded changes to the file now (to the batch, while one is open). Throws
+    // ERegistryException on failure.
     void Flush();
+
+    // While a batch lives, the handles of its thread hand their writes to it instead of writing
+    // the file, and handles opened meanwhile see those writes: a save made of many parts (the
+    // program's exit saves its windows, toolbars and settings) reaches the file in one write under
+    // one lock, and a failure is met, and told, once. A batch opened inside another joins it.
+    class TBatch
+    {
+    public:
+        TBatch();
+        // Commits a batch that was not committed; a failure is told as a handle's destructor does.
+        ~TBatch();
+        TBatch(const TBatch &) = delete;
+        TBatch &operator=(const TBatch &) = delete;
+        // Writes the batch's changes now. Throws ERegistryException on failure; the changes are
+        // then dropped (the file stays as it was).
+        void Commit();
+
+        struct State;
+
+    private:
+        std::unique_ptr<State> FState; // null for a batch that joined an outer one
+    };
 
 private:
     struct Op;
@@ -148,9 +175,12 @@ private:
     const TRegValue *value(const QString &section, const QString &name) const;
     void record(Op op);
     static void apply(TRegTree &tree, const Op &op);
+    // Replays the journal on the file under its lock and replaces the file; the tree written.
+    static TRegTree writeJournal(const QString &path, const std::vector<Op> &journal);
 
     QString FPath;
     QStringList FCurrent;
     TRegTree FTree;
     std::vector<Op> FJournal;
+    std::size_t FToldFailure = 0; // journal length when Flush last threw; 0: none
 };

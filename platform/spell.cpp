@@ -5,6 +5,7 @@
 #include <hunspell/hunspell.hxx>
 #include <mythes.hxx>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -135,6 +136,7 @@ QStringList TSpellChecker::Suggest(const QString &word) const
 
 bool TSpellChecker::Add(const QString &word)
 {
+    FAddError.clear();
     if (word.isEmpty())
         return false;
     FUserWords.insert(word);
@@ -146,14 +148,20 @@ bool TSpellChecker::Add(const QString &word)
     QFile f(FAddToFile);
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly))
-            return false;
+            return failAdd(f.errorString());
         all = f.readAll();
         if (f.error() != QFileDevice::NoError)
-            return false;
+            return failAdd(f.errorString());
         f.close();
     }
     all += word.toUtf8() + '\n';
-    return WriteFileSafely(FAddToFile, all);
+    return WriteFileSafely(FAddToFile, all, &FAddError);
+}
+
+bool TSpellChecker::failAdd(const QString &why)
+{
+    FAddError = QStringLiteral("Unable to read %1: %2").arg(QDir::toNativeSeparators(FAddToFile), why);
+    return false;
 }
 
 // ---- Thesaurus ----------------------------------------------------------------------------------

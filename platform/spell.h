@@ -56,6 +56,9 @@ public:
     // Adds to every dictionary for this run and appends the word to AddToFile; false when there
     // is no such file or it cannot be written (the word is still known for this run).
     bool Add(const QString &word);
+    // Why the last Add could not write the word list ("Unable to write <file>: <reason>"); empty
+    // when it wrote it or there is no list.
+    const QString &AddError() const { return FAddError; }
 
     // The session's lists (kept until reset or the checker goes).
     void IgnoreAll(const QString &word) { FIgnoreAll.insert(word); }
@@ -82,6 +85,9 @@ private:
     QSet<QString> FIgnoreAll;
     QHash<QString, QString> FChangeAll;
     QString FAddToFile;
+    QString FAddError;
+
+    bool failAdd(const QString &why);
 };
 
 class TThesaurus

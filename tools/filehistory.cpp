@@ -308,9 +308,10 @@ bool TFileHistory::Exists() const
     return QFileInfo::exists(fileName_);
 }
 
-bool TFileHistory::fail(const QString &path) const
+bool TFileHistory::fail(const QString &path, const QString &cause) const
 {
     errorPath_ = path;
+    errorCause_ = cause;
     return false;
 }
 
@@ -318,14 +319,15 @@ bool TFileHistory::readRaw(QList<QByteArray> &rawLines) const
 {
     rawLines.clear();
     errorPath_.clear();
+    errorCause_.clear();
     QFile f(fileName_);
     if (!f.exists())
         return true;
     if (!f.open(QIODevice::ReadOnly))
-        return fail(fileName_);
+        return fail(fileName_, f.errorString());
     const QByteArray all = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return fail(fileName_);
+        return fail(fileName_, f.errorString());
     for (QByteArray line : all.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -338,10 +340,12 @@ bool TFileHistory::readRaw(QList<QByteArray> &rawLines) const
 bool TFileHistory::writeRaw(const QList<QByteArray> &rawLines)
 {
     errorPath_.clear();
+    errorCause_.clear();
     QByteArray all;
     for (const QByteArray &line : rawLines)
         all += line + "\r\n";
-    return WriteFileSafely(fileName_, all) || fail(fileName_);
+    QString error;
+    return WriteFileSafely(fileName_, all, &error) || fail(fileName_, error);
 }
 
 bool TFileHistory::Load(QList<TFileHistoryLine> &lines, int *skipped) const
@@ -383,6 +387,7 @@ bool TFileHistory::LinesOf(const QString &path, QList<TFileHistoryLine> &lines) 
 bool TFileHistory::EnsureExists()
 {
     errorPath_.clear();
+    errorCause_.clear();
     if (Exists())
         return true;
     return writeRaw({});
@@ -445,6 +450,7 @@ bool TFileHistory::Record(const TFileHistoryLine &line, QString *dropped)
 bool TFileHistory::Clear()
 {
     errorPath_.clear();
+    errorCause_.clear();
     if (!Exists())
         return true;
     return writeRaw({});

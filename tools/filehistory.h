@@ -123,14 +123,17 @@ public:
     // be written are left out and counted in `refused`.
     bool WriteAll(const QList<TFileHistoryLine> &lines, int *refused = nullptr);
 
-    // After a failure: the path that could not be opened or replaced (for "Unable to open ...").
+    // After a failure: the path that could not be opened or replaced (for "Unable to open ..."),
+    // and why (the system's words, or the writer's message).
     const QString &ErrorPath() const { return errorPath_; }
+    const QString &ErrorCause() const { return errorCause_; }
 
 private:
     bool readRaw(QList<QByteArray> &rawLines) const;
     bool writeRaw(const QList<QByteArray> &rawLines);
-    bool fail(const QString &path) const;
+    bool fail(const QString &path, const QString &cause) const;
 
     QString fileName_;
     mutable QString errorPath_;
+    mutable QString errorCause_;
 };

@@ -13,10 +13,10 @@ namespace {
 
 constexpr int MaxFontSize = 32767;
 
-void showTrackerError(const QString &path)
+void showTrackerError(const TFileHistory &history)
 {
-    Prompts().messageBox(QString::fromLatin1(FileTrackerErrorCaption), FileTrackerErrorText(path), mtWarning,
-                         mbOK);
+    Prompts().messageBox(QString::fromLatin1(FileTrackerErrorCaption),
+                         FileTrackerErrorText(history.ErrorPath(), history.ErrorCause()), mtWarning, mbOK);
 }
 
 // Runs one editor call that may refuse a position; true when it was taken.
@@ -32,9 +32,10 @@ template <class F> bool tryPosition(F &&f)
 
 } // namespace
 
-QString FileTrackerErrorText(const QString &path)
+QString FileTrackerErrorText(const QString &path, const QString &cause)
 {
-    return QStringLiteral("Unable to open ") + path.toLower() + QLatin1Char('!');
+    // The path as the file system has it: a lower-cased copy names no file on this system.
+    return UnableToOpenText(path, cause);
 }
 
 QByteArray FileTypeText(bool isDos, bool isMac, bool isUnix, bool isBinary)
@@ -173,7 +174,7 @@ TSaveStateResult SaveFileState(TFileHistory &history, const TCustomEditor &edito
     if (!result.Line)
         return result;
     if (!history.Record(*result.Line, &result.Dropped)) {
-        showTrackerError(history.ErrorPath());
+        showTrackerError(history);
         return result;
     }
     result.Written = true;
@@ -188,7 +189,7 @@ TAppliedState GetFileState(const TFileHistory &history, TCustomEditor &editor, c
         return {};
     QList<TFileHistoryLine> lines;
     if (!history.LinesOf(fileName, lines)) {
-        showTrackerError(history.ErrorPath());
+        showTrackerError(history);
         return {};
     }
     const TAppliedState state = ApplyHistoryLines(editor, lines, expectedSize, font);

@@ -90,6 +90,7 @@ TAppliedState GetFileState(const TFileHistory &history, TCustomTextFileEditor &e
                            const std::function<void(const QString &namePart)> &notice);
 
 
-// The text of the history file's failure box for a path.
-QString FileTrackerErrorText(const QString &path);
+// The text of the history file's failure box: "Unable to open <path>!" with the path as the file
+// system has it, and the cause below it when one is known.
+QString FileTrackerErrorText(const QString &path, const QString &cause = QString());
 inline constexpr char FileTrackerErrorCaption[] = "File Tracker Error";

@@ -313,8 +313,7 @@ void TFinderResults::LoadList(const QString &fileName)
     TWaitCursor wait;
     QFile file(path);
     if (QString error; !OpenRegularFile(file, error)) {
-        Prompts().messageBox(ErrorCaption, QStringLiteral("Unable to open ") + path + QStringLiteral("!"), mtWarning,
-                             mbOK, mbNone, this);
+        Prompts().messageBox(ErrorCaption, UnableToOpenText(path, error), mtWarning, mbOK, mbNone, this);
         return;
     }
     const TResultsFileContent content = ParseResultsFile(file.readAll());
@@ -426,9 +425,8 @@ bool TFinderResults::SaveResults(const QString &fileName, bool tellLeftOut)
     } box(this, rows.size() > BigList);
     const QString path = ResultsFilePath(fileName);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!WriteFileSafely(path, FormatResultsFile(rows, Description))) {
-        Prompts().messageBox(ErrorCaption, QStringLiteral("Unable to open ") + path + QStringLiteral("!"), mtWarning,
-                             mbOK, mbNone, this);
+    if (QString error; !WriteFileSafely(path, FormatResultsFile(rows, Description), &error)) {
+        Prompts().messageBox(ErrorCaption, UnableToOpenText(path, error), mtWarning, mbOK, mbNone, this);
         return false;
     }
     if (!SavedByUser)

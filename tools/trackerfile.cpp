@@ -12,8 +12,8 @@ TFileHistory ConfigFileHistory()
 void ReportHistoryFailure(const TFileHistory &history, QWidget *parent)
 {
     const QString path = history.ErrorPath().isEmpty() ? history.FileName() : history.ErrorPath();
-    Prompts().messageBox(QString::fromLatin1(FileTrackerErrorCaption), FileTrackerErrorText(path), mtWarning, mbOK,
-                         mbNone, parent);
+    Prompts().messageBox(QString::fromLatin1(FileTrackerErrorCaption), FileTrackerErrorText(path, history.ErrorCause()),
+                         mtWarning, mbOK, mbNone, parent);
 }
 
 bool ForgetTrackedFile(const QString &path, QWidget *parent)

@@ -13,7 +13,8 @@ class QWidget;
 // the configuration has none.
 TFileHistory ConfigFileHistory();
 
-// Shows the history's last failure: "Unable to open <path>!" titled "File Tracker Error".
+// Shows the history's last failure: "Unable to open <path>!" and its cause, titled "File Tracker
+// Error".
 void ReportHistoryFailure(const TFileHistory &history, QWidget *parent);
 
 // Removes every line of path from the configuration's history file. A failure is reported and

@@ -7,6 +7,7 @@
 
 #include "components/toolwindow.h"
 #include "config/settings.h"
+#include "engine/editorwidget.h"
 #include "engine/textfileeditor.h"
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
@@ -119,6 +120,19 @@ protected:
         EXPECT_TRUE(form->LoadAFile(name)) << name.toStdString();
         settle();
         return form->Documents->ActiveChild();
+    }
+    // Opens the file in the started window and types text into its editor with the keys, as a
+    // user does; the document window, or null.
+    TMDIChild *openAndType(const QString &name, const QString &text)
+    {
+        TMDIChild *child = open(name);
+        if (!child)
+            return nullptr;
+        QApplication::setActiveWindow(form.get());
+        child->Editor1->setFocus();
+        QTest::keyClicks(child->Editor1->viewport(), text);
+        settle();
+        return child;
     }
     static QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 

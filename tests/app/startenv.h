@@ -10,10 +10,13 @@
 #include "config/settings.h"
 #include "mainwin/startup.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <future>
 #include <memory>
 
 class TStartEnv {
@@ -70,3 +73,18 @@ private:
         QString LastPath, WinVersion, VRNDir, AutoSaveFolder, DaysToKeepAutoSavedMessages;
     } Saved;
 };
+
+// A second start on its own thread, while this thread runs the first instance's event loop, as
+// two processes would.
+inline TStartResult SecondStart(const QStringList &args, const QString &currentDir, int waitMs = 5000)
+{
+    auto result = std::async(std::launch::async, [=] {
+        TSingleInstance second;
+        return second.CheckSingleInstance(args, currentDir, waitMs);
+    });
+    const QDeadlineTimer deadline(30000);
+    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    return result.get();
+}

@@ -428,7 +428,7 @@ TEST_F(DocumentsTest, UnreadableFileIsReportedAndOpensNothing)
     EXPECT_TRUE(Docs->LoadAFile(p));
     EXPECT_TRUE(Docs->Children().isEmpty());
     ASSERT_EQ(Script.asked().size(), 1);
-    EXPECT_EQ(Script.asked().first().Text, "Unable to open " + p + "!");
+    EXPECT_EQ(Script.asked().first().Text, "Unable to open " + p + "!\n\nPermission denied");
     QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
 }
 

@@ -356,7 +356,10 @@ TEST_F(FileStateTest, HistoryFileFailuresAreShownAndNeverStopTheWindow)
     ASSERT_EQ(prompts.asked().size(), 2);
     for (const TPromptRecord &r : prompts.asked()) {
         EXPECT_EQ(r.Caption, "File Tracker Error");
-        EXPECT_EQ(r.Text, "Unable to open " + history.FileName().toLower() + "!");
+        // The name as the file system has it, and why.
+        QFile folder(history.FileName());
+        EXPECT_FALSE(folder.open(QIODevice::ReadOnly));
+        EXPECT_EQ(r.Text, "Unable to open " + history.FileName() + "!\n\n" + folder.errorString());
         EXPECT_EQ(r.Type, mtWarning);
     }
     EXPECT_TRUE(prompts.errors().isEmpty());

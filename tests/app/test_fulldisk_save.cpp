@@ -2,65 +2,27 @@
 // keeps its bytes, and the document stays modified, so closing it asks. Runs on a small tmpfs it
 // mounts (needs root); where it cannot mount, the case is skipped and says why.
 #include "app/mainform_run.h"
+#include "common/smalldisk.h"
 
 #include "engine/editorwidget.h"
 #include "mainwin/childwin.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 
 class FullDiskTest : public MainFormRunTest
 {
 protected:
-    QTemporaryDir mountPoint;
-    bool mounted = false;
-
-    void TearDown() override
-    {
-        MainFormRunTest::TearDown();
-        if (mounted)
-            ::umount2(QFile::encodeName(mountPoint.path()).constData(), MNT_DETACH);
-    }
-
-    // A 64 KB tmpfs at the mount point; empty when mounted, else why not.
-    std::string mountSmallDisk()
-    {
-        if (::geteuid() != 0)
-            return "mounting a tmpfs needs root";
-        if (::mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0, "size=64k,mode=0755") != 0)
-            return std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
-        mounted = true;
-        return {};
-    }
-
-    // Fills the file system to its last byte.
-    void fill()
-    {
-        QFile filler(mountPoint.filePath(QStringLiteral("filler")));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-        const QByteArray byte(1, 'f');
-        while (filler.write(byte) == 1) {
-        }
-        ASSERT_NE(filler.error(), QFileDevice::NoError); // the disk is full
-    }
+    TSmallDisk disk; // unmounted after the window is gone (TearDown runs before members go)
 };
 
 TEST_F(FullDiskTest, CtrlSOnAFullDiskSaysSoKeepsTheFileAndTheDocumentModified)
 {
-    if (const std::string why = mountSmallDisk(); !why.empty())
+    if (const std::string why = disk.mount(); !why.empty())
         GTEST_SKIP() << why;
-    const QString name = mountPoint.filePath(QStringLiteral("doc.txt"));
+    const QString name = disk.filePath(QStringLiteral("doc.txt"));
     const QByteArray old = "forty bytes of text that must survive!\r\n";
     ASSERT_EQ(old.size(), 40);
     {
@@ -68,16 +30,12 @@ TEST_F(FullDiskTest, CtrlSOnAFullDiskSaysSoKeepsTheFileAndTheDocumentModified)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(old), old.size());
     }
-    fill();
+    disk.fill();
 
     TMainForm &f = start();
-    TMDIChild *child = open(name);
+    TMDIChild *child = openAndType(name, QStringLiteral("xy"));
     ASSERT_NE(child, nullptr);
-    QApplication::setActiveWindow(&f);
-    child->Editor1->setFocus();
     QWidget *editor = child->Editor1->viewport();
-    QTest::keyClicks(editor, QStringLiteral("xy"));
-    settle();
     ASSERT_TRUE(child->Editor().GetModified());
 
     prompts.pushButton(mbOK);
@@ -88,7 +46,7 @@ TEST_F(FullDiskTest, CtrlSOnAFullDiskSaysSoKeepsTheFileAndTheDocumentModified)
     QFile kept(name);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), old);
-    EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"doc.txt", "filler"}));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"doc.txt", "filler"}));
     EXPECT_TRUE(child->Editor().GetModified());
     EXPECT_EQ(f.Panel3->text(), QStringLiteral("Modified"));
 

@@ -40,16 +40,21 @@ protected:
         f.write(bytes);
     }
 
+    QStringList told; // failures the loop told
+
     TSpellRun run(const TSpellTextOptions &options = {})
     {
-        return SpellCheckEditor(e, *speller, [this](const QString &word, const QStringList &) {
-            asked << word;
-            if (answers.empty())
-                return TSpellAnswer{TSpellAction::Cancel, {}};
-            TSpellAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        }, options);
+        return SpellCheckEditor(
+            e, *speller,
+            [this](const QString &word, const QStringList &) {
+                asked << word;
+                if (answers.empty())
+                    return TSpellAnswer{TSpellAction::Cancel, {}};
+                TSpellAnswer a = answers.front();
+                answers.pop_front();
+                return a;
+            },
+            options, [this](const QString &message) { told << message; });
     }
 
     std::string text() const
@@ -96,6 +101,25 @@ TEST_F(SpellLoopTest, EveryAnswerAndOneUndoStep)
     run();
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(text(), "the qux");
+}
+
+// A word list that cannot be written is told once per added word, with why; the word is still
+// known for the rest of the run.
+TEST_F(SpellLoopTest, AnAddedWordTheWordListCannotTakeIsTold)
+{
+    TSpellDictionaries d;
+    d.MainFiles << dir.filePath(QStringLiteral("tiny.dic"));
+    const QString list = dir.filePath(QStringLiteral("gone/user.udt")); // its folder does not exist
+    d.AddToFile = list;
+    speller = std::make_unique<TSpellChecker>(d);
+    edtest::Load(e, "the dogg sat dogg|");
+    answers = {{TSpellAction::Add, {}}};
+    run();
+    EXPECT_EQ(asked, QStringList{"dogg"});
+    EXPECT_EQ(told, QStringList{QStringLiteral("Unable to add \"dogg\" to the word list! It is known until the program "
+                                               "ends.\n\nUnable to create %1: No such file or directory")
+                                    .arg(list)});
+    EXPECT_FALSE(QFile::exists(list));
 }
 
 TEST_F(SpellLoopTest, SelectionOnlyIgnoreAndCancel)

@@ -12,21 +12,6 @@
 
 namespace {
 
-// A second start on its own thread, while this thread runs the first instance's event loop, as
-// two processes would.
-TStartResult secondStart(const QStringList &args, const QString &currentDir, int waitMs = 5000)
-{
-    auto result = std::async(std::launch::async, [=] {
-        TSingleInstance second;
-        return second.CheckSingleInstance(args, currentDir, waitMs);
-    });
-    const QDeadlineTimer deadline(30000);
-    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::processEvents();
-    return result.get();
-}
-
 TEST(StartupInstance, SecondStartHandsOverToTheFirstAndEnds)
 {
     TStartEnv env;
@@ -61,7 +46,7 @@ TEST(StartupInstance, SecondStartHandsOverToTheFirstAndEnds)
     for (const auto &c : cases) {
         forwards = 0;
         opened.clear();
-        EXPECT_EQ(secondStart(c.args, work), TStartResult::End) << c.args.join('|').toStdString();
+        EXPECT_EQ(SecondStart(c.args, work), TStartResult::End) << c.args.join('|').toStdString();
         EXPECT_EQ(forwards, 1) << c.args.join('|').toStdString();
         EXPECT_EQ(opened, c.opened) << c.args.join('|').toStdString();
     }
@@ -77,12 +62,12 @@ TEST(StartupInstance, StartWhileAnotherIsStartingEndsWithoutHandingOver)
     InstanceReceiver.OpenFile = [&](const QString &) { ++calls; };
 
     // The first is still choosing its configuration: it holds the lock and does not listen yet.
-    EXPECT_EQ(secondStart({"/tmp/a.txt"}, env.Dir.path(), 200), TStartResult::End);
+    EXPECT_EQ(SecondStart({"/tmp/a.txt"}, env.Dir.path(), 200), TStartResult::End);
     EXPECT_EQ(calls, 0);
 
     // Once its main window exists, later starts reach it.
     first.MainWindowCreated();
-    EXPECT_EQ(secondStart({}, env.Dir.path()), TStartResult::End);
+    EXPECT_EQ(SecondStart({}, env.Dir.path()), TStartResult::End);
     EXPECT_EQ(calls, 1);
 }
 

@@ -1,6 +1,8 @@
-// Makes a write fail the way a full disk does, without root: the writer runs in a child process
-// whose files may not grow past `limit` bytes (RLIMIT_FSIZE) with SIGXFSZ ignored, so the write
-// that crosses the limit fails with EFBIG at the same flush a full disk would.
+// Runs a writer in a child process whose rights or limits make it fail. RunWithFileSizeLimit makes
+// a write fail the way a full disk does, without root: the child's files may not grow past `limit`
+// bytes (RLIMIT_FSIZE) with SIGXFSZ ignored, so the write that crosses the limit fails with EFBIG
+// at the same flush a full disk would. RunAsUser takes root's rights away, so that a folder's mode
+// refuses the writer as it refuses a user.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,11 +19,11 @@
 #include <time.h>
 #include <unistd.h>
 
-// Runs body in a child with the limit; its result (the message the writer gave, empty for a write
-// reported as done) comes back through a pipe. nullopt when the child did not end normally within
+// Runs body in a forked child once `prepare` (run in the child first) succeeded; body's result
+// comes back through a pipe. nullopt when prepare failed or the child did not end normally within
 // the deadline (it is then killed).
-inline std::optional<QString> RunWithFileSizeLimit(rlim_t limit, const std::function<QString()> &body,
-                                                   int deadlineMs = 60000)
+inline std::optional<QString> RunInChild(const std::function<bool()> &prepare, const std::function<QString()> &body,
+                                         int deadlineMs = 60000)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -33,10 +36,8 @@ inline std::optional<QString> RunWithFileSizeLimit(rlim_t limit, const std::func
     }
     if (pid == 0) {
         ::close(fds[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit rl{limit, limit};
-        int code = ::setrlimit(RLIMIT_FSIZE, &rl) == 0 ? 0 : 2;
-        const QByteArray out = code == 0 ? body().toUtf8() : QByteArray("setrlimit failed");
+        int code = prepare() ? 0 : 2;
+        const QByteArray out = code == 0 ? body().toUtf8() : QByteArray("the child could not be prepared");
         for (qsizetype done = 0; done < out.size();) {
             const ssize_t n = ::write(fds[1], out.constData() + done, size_t(out.size() - done));
             if (n <= 0) {
@@ -82,4 +83,26 @@ inline std::optional<QString> RunWithFileSizeLimit(rlim_t limit, const std::func
     if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return QString::fromUtf8(got);
+}
+
+// Runs body in a child with the limit; its result (the message the writer gave, empty for a write
+// reported as done) comes back. nullopt when the child did not end normally within the deadline.
+inline std::optional<QString> RunWithFileSizeLimit(rlim_t limit, const std::function<QString()> &body,
+                                                   int deadlineMs = 60000)
+{
+    return RunInChild(
+        [limit] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit rl{limit, limit};
+            return ::setrlimit(RLIMIT_FSIZE, &rl) == 0;
+        },
+        body, deadlineMs);
+}
+
+// Runs body in a child that has given up root's rights for those of `uid` (root may write
+// anywhere, so a permission is only refused to another user); nullopt as RunInChild.
+inline std::optional<QString> RunAsUser(uid_t uid, const std::function<QString()> &body, int deadlineMs = 60000)
+{
+    return RunInChild([uid] { return ::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0; }, body,
+                      deadlineMs);
 }

@@ -1,16 +1,23 @@
+#include "common/filesizelimit.h"
+#include "common/smalldisk.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"
 #include "scopedenv.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iostream>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -194,6 +201,27 @@ TEST_F(RegistryTest, FileIsPrivateAndOnlyWrittenWhenChanged)
     EXPECT_TRUE(fileText().contains("\"x\"=dword:0000002a"));
 }
 
+TEST_F(RegistryTest, ABatchWritesTheFileOnceAndItsHandlesSeeItsWrites)
+{
+    {
+        TRegIniStore::TBatch batch;
+        {
+            TRegIniStore a(QStringLiteral("C_USERS"), Cfg);
+            a.WriteInteger({}, QStringLiteral("A"), 1);
+        }
+        TRegIniStore b(QStringLiteral("C_USERS"), Cfg);
+        EXPECT_EQ(b.ReadInteger({}, QStringLiteral("A"), 0), 1);
+        b.WriteInteger({}, QStringLiteral("B"), 2);
+        b.Flush();
+        EXPECT_FALSE(QFile::exists(file));
+        batch.Commit();
+        EXPECT_TRUE(QFile::exists(file));
+    }
+    TRegIniStore r(QStringLiteral("C_USERS"), Cfg);
+    EXPECT_EQ(r.ReadInteger({}, QStringLiteral("A"), 0), 1);
+    EXPECT_EQ(r.ReadInteger({}, QStringLiteral("B"), 0), 2);
+}
+
 TEST_F(RegistryTest, DamagedLinesAreSkippedAndTheRestIsKept)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("sub")));
@@ -303,3 +331,124 @@ TEST_F(RegistryTest, KeysNestedDeeperThanTheRegistryAllowsAreSkippedWithAWarning
     r.WriteInteger(atLimit, QStringLiteral("N"), 7);
     EXPECT_EQ(r.ReadInteger(atLimit, QStringLiteral("N"), 0), 7);
 }
+
+namespace {
+
+// A store that cannot be saved: how it is made so, and the words that must name the cause.
+struct StoreFault
+{
+    const char *name;
+    // Makes the store at `store` unsavable; empty, or why that cannot be done here.
+    std::function<std::string(TSmallDisk &disk, const QString &store, std::unique_ptr<QLockFile> &holder)> arrange;
+    bool asNobody; // saved by a process without root's rights
+    std::function<QString(const QString &store)> message;
+};
+
+void writeStore(const QString &store)
+{
+    ScopedEnv env("ZORVEK_REGISTRY", QFile::encodeName(store));
+    TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+    s.WriteInteger({}, QStringLiteral("Old"), 1);
+    s.Flush();
+}
+
+const StoreFault StoreFaults[] = {
+    {"full disk",
+     [](TSmallDisk &disk, const QString &store, std::unique_ptr<QLockFile> &) {
+         if (std::string why = disk.mount(); !why.empty())
+             return why;
+         writeStore(store);
+         disk.fill();
+         return std::string();
+     },
+     false,
+     [](const QString &store) {
+         return QStringLiteral("Unable to lock the registry store %1: No space left on device").arg(store);
+     }},
+    {"read-only file system",
+     [](TSmallDisk &disk, const QString &store, std::unique_ptr<QLockFile> &) {
+         if (std::string why = disk.mount(); !why.empty())
+             return why;
+         writeStore(store);
+         return disk.remountReadOnly() ? std::string() : std::string("cannot remount the tmpfs read-only");
+     },
+     false,
+     [](const QString &store) {
+         return QStringLiteral("Unable to lock the registry store %1: Read-only file system").arg(store);
+     }},
+    {"folder of another user",
+     [](TSmallDisk &, const QString &store, std::unique_ptr<QLockFile> &) {
+         if (::geteuid() != 0)
+             return std::string("saving as another user needs root");
+         writeStore(store);
+         // The folders are root's and may be entered, not written, by others.
+         for (QString folder = QFileInfo(store).absolutePath(); folder != QDir::tempPath() && folder != "/";
+              folder = QFileInfo(folder).absolutePath())
+             ::chmod(QFile::encodeName(folder).constData(), 0755);
+         ::chmod(QFile::encodeName(store).constData(), 0644);
+         return std::string();
+     },
+     true,
+     [](const QString &store) {
+         return QStringLiteral("Unable to lock the registry store %1: Permission denied").arg(store);
+     }},
+    {"lock held by a running process",
+     [](TSmallDisk &, const QString &store, std::unique_ptr<QLockFile> &holder) {
+         writeStore(store);
+         holder = std::make_unique<QLockFile>(store + QStringLiteral(".lock"));
+         return holder->tryLock(0) ? std::string() : std::string("cannot take the lock");
+     },
+     false,
+     [](const QString &store) {
+         return QStringLiteral("Registry store is locked: %1 (held by process %2, %3)")
+             .arg(store)
+             .arg(QCoreApplication::applicationPid())
+             .arg(QCoreApplication::applicationName());
+     }},
+};
+
+// One save of a handle with a pending write: the message it threw, and what its end then asked.
+QString saveOnce(const QString &store)
+{
+    ScopedEnv env("ZORVEK_REGISTRY", QFile::encodeName(store));
+    TScriptedPrompts prompts;
+    TPromptsScope scope(prompts);
+    QString thrown = QStringLiteral("(no failure)");
+    {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+        s.WriteInteger({}, QStringLiteral("New"), 2);
+        try {
+            s.Flush();
+        } catch (const ERegistryException &e) {
+            thrown = QString::fromLocal8Bit(e.what());
+        }
+    }
+    return thrown + QStringLiteral(" | told again: %1").arg(prompts.asked().size());
+}
+
+TEST(RegistryStoreFaults, AFailedSaveNamesItsCauseOnceAndKeepsTheStore)
+{
+    for (const StoreFault &fault : StoreFaults) {
+        TSmallDisk disk;
+        QTemporaryDir dir;
+        const QString store = disk.filePath(QStringLiteral("ZorvekEdit32.reg"));
+        std::unique_ptr<QLockFile> holder;
+        if (const std::string why = fault.arrange(disk, store, holder); !why.empty()) {
+            std::cout << "[  SKIPPED ] " << fault.name << ": " << why << "\n";
+            continue;
+        }
+        QFile f(store);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fault.name;
+        const QByteArray before = f.readAll();
+        f.close();
+
+        const std::optional<QString> got =
+            fault.asNobody ? RunAsUser(65534, [&] { return saveOnce(store); }) : saveOnce(store);
+        ASSERT_TRUE(got.has_value()) << fault.name;
+        EXPECT_EQ(*got, fault.message(store) + QStringLiteral(" | told again: 0")) << fault.name;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fault.name;
+        EXPECT_EQ(f.readAll(), before) << fault.name;
+    }
+}
+
+} // namespace
