@@ -3,18 +3,15 @@
 // that crosses the limit fails with EFBIG at the same flush a full disk would.
 #pragma once
 
-#include <QByteArray>
+#include "common/childprocess.h"
+
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 // Runs body in a child with the limit; its result (the message the writer gave, empty for a write
 // reported as done) comes back through a pipe. nullopt when the child did not end normally within
@@ -22,64 +19,16 @@
 inline std::optional<QString> RunWithFileSizeLimit(rlim_t limit, const std::function<QString()> &body,
                                                    int deadlineMs = 60000)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
+    const std::optional<QByteArray> out = RunInChild(
+        [&]() -> QByteArray {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit rl{limit, limit};
+            if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+                ::_exit(2);
+            return body().toUtf8();
+        },
+        deadlineMs);
+    if (!out)
         return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return std::nullopt;
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit rl{limit, limit};
-        int code = ::setrlimit(RLIMIT_FSIZE, &rl) == 0 ? 0 : 2;
-        const QByteArray out = code == 0 ? body().toUtf8() : QByteArray("setrlimit failed");
-        for (qsizetype done = 0; done < out.size();) {
-            const ssize_t n = ::write(fds[1], out.constData() + done, size_t(out.size() - done));
-            if (n <= 0) {
-                code = 3;
-                break;
-            }
-            done += n;
-        }
-        ::close(fds[1]);
-        ::_exit(code); // no static destructors, no leak report of the parent's state
-    }
-    ::close(fds[1]);
-    QByteArray got;
-    timespec start{};
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
-    bool ended = false;
-    for (;;) {
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-        if (elapsed >= deadlineMs)
-            break;
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, int(deadlineMs - elapsed)) <= 0)
-            continue;
-        char buf[4096];
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n > 0) {
-            got.append(buf, n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        ended = true; // end of file: the child closed its side
-        break;
-    }
-    ::close(fds[0]);
-    if (!ended)
-        ::kill(pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return QString::fromUtf8(got);
+    return QString::fromUtf8(*out);
 }
