@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A 256 MB file loads in the background while commands are given; each is checked for what it did.
+# A large file (256 MB or more) loads in the background while commands are given; each is checked
+# for what it did.
 # While the text loads the document is read-only: Select all and Upper case are refused with the
 # program's message box, while Copy, Find and Find next act on the text loaded so far. Once loaded,
 # the saved file is the file plus the edits made afterwards, so a refused command changed nothing.
@@ -8,13 +9,19 @@
 # document's caption, which shows "Loaded: N%" until the load's last step names the file's kind
 # and folder, before the keys and again once their outcome is seen. A command given as or after
 # the load ended fails the scenario, whatever it did: what it checks is what happens during a load.
+# So that the load outlasts the commands on any machine, however busy, a first load of a smaller
+# file is timed, and the big file holds as many lines as load in LOAD_SECONDS at that pace.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
 big="$F/big.txt"
-E2E_SCRATCH="$big $F/expect.txt"
+probe="$F/probe.txt"
+E2E_SCRATCH="$big $probe $F/expect.txt"
 BODY='the quick brown fox jumps over the lazy dog; needle 0123456789'
-BODY_LINES=4000000
+PROBE_LINES=500000     # 32 MB
+LOAD_SECONDS=40        # the commands take a few seconds
+MIN_LINES=4000000      # 256 MB
+MAX_LINES=10000000     # 640 MB
 # make_text HEAD TAIL: the file's text: two short lines whose "needle" differs in case, then the
 # body's line again and again; HEAD before it and TAIL after it.
 make_text() {
@@ -22,9 +29,6 @@ make_text() {
     yes "$BODY"$'\r' | head -n $BODY_LINES
     printf '%s' "$2"
 }
-make_text '' '' >"$big"
-size=$(stat -c %s "$big")
-[ "$size" -gt 256000000 ] || e2e_fail "set-up" "a file over 256 MB" "$size bytes"
 
 # The document's caption, shown in the main window's caption once the document is maximized.
 DOC_LOADING='- \[(Loading\.\.\.\.|big\.txt \[DOS\] Loaded: [0-9]+%)\]$'
@@ -97,10 +101,33 @@ acting() {
 }
 
 z_start
+
+# The first, timed load, from File > Open to the caption that names the file's kind; then File >
+# Close (Ctrl+L).
+BODY_LINES=$PROBE_LINES
+make_text '' '' >"$probe"
+start=${EPOCHREALTIME/./}
+z_open "$probe"
+z_maximize "the window of the first file"
+wait_until 300 caption_matches "$MAINWIN" '- \[probe\.txt \[DOS\] /' ||
+    e2e_fail "the first load" "caption \"probe.txt [DOS] ...\"" "\"$(caption_of "$MAINWIN")\""
+ms=$(((${EPOCHREALTIME/./} - start) / 1000))
+activate "$MAINWIN"
+keys ctrl+l
+probe_closed() { ! caption_matches "$MAINWIN" 'probe\.txt'; }
+wait_until 10 probe_closed ||
+    e2e_fail "File > Close of the first file" "the main caption alone" "\"$(caption_of "$MAINWIN")\""
+rm -f "$probe"
+BODY_LINES=$((PROBE_LINES * LOAD_SECONDS * 1000 / (ms > 0 ? ms : 1)))
+[ $BODY_LINES -lt $MIN_LINES ] && BODY_LINES=$MIN_LINES
+[ $BODY_LINES -gt $MAX_LINES ] && BODY_LINES=$MAX_LINES
+e2e_log "the first load ($PROBE_LINES lines) took $ms ms: the big file has $BODY_LINES lines"
+make_text '' '' >"$big"
+
 activate "$MAINWIN"
 keys ctrl+o
 file_dialog '^Open$' "$big" "File > Open of the big file"
-z_maximize
+z_maximize "the big file's window"
 
 # Select all: refused (taken, Find would ask about the selection it made).
 refusable "Select all" 'Selected Text' ctrl+a
@@ -131,7 +158,7 @@ keys ctrl+Home
 typetext "HEAD "
 keys ctrl+End
 typetext "TAIL"
-E2E_TIMEOUT=150 z_save "$big" "saving the loaded file"
+E2E_TIMEOUT=300 z_save "$big" "saving the loaded file"
 
 # Compared with the text as it is made, without a second copy on disk unless they differ.
 if ! make_text 'HEAD ' $'TAIL\r\n' | cmp -s - "$big"; then
