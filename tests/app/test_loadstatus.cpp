@@ -61,9 +61,8 @@ TEST_F(DocumentsTest, LoadRefreshesTheWindowAFewTimesASecond)
     ASSERT_TRUE(WaitUntilLoaded(*child));
     const qint64 elapsed = clock.elapsed();
 
-    // One refresh per interval at most, besides the first one, the key's and the two of the load's
-    // end.
-    const qint64 allowed = elapsed / RefreshIntervalMs + 5;
+    // One refresh per interval at most, besides the first one and the two of the load's end.
+    const qint64 allowed = elapsed / RefreshIntervalMs + 4;
     EXPECT_LE(refreshes, allowed) << elapsed << " ms";
     EXPECT_LE(titles, allowed) << elapsed << " ms";
 
