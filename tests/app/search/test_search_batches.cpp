@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -18,6 +19,7 @@ class TRecordingList : public TSearchResultsSink
 public:
     QStringList Paths;
     int Batches = 0;
+    std::function<void()> OnItems; // after each batch, while the search waits for the list
 
     void BeginSearch() override {}
     void AddItems(const QList<TSearchHit> &hits) override
@@ -25,6 +27,8 @@ public:
         ++Batches;
         for (const TSearchHit &hit : hits)
             Paths << hit.Path;
+        if (OnItems)
+            OnItems();
     }
     void Progress(const QString &) override {}
     void SetDescription(const QString &) override {}
@@ -94,13 +98,19 @@ TEST_F(SearchBatchesTest, PausedSearchShowsTheHitsFoundSoFar)
         write(QString("tree/d%1/f%2.txt").arg(i % 3).arg(i, 4, 10, QChar('0')), i % 2 == 0 ? "needle\n" : "hay\n");
     const QStringList expected = expectedHits();
 
+    // The first hit comes at once; the search is paused as it is listed, while the search waits
+    // for the list: it is still on then, however fast the machine.
+    List.OnItems = [&] {
+        if (BGSearch)
+            BGSearch->Pause();
+        List.OnItems = nullptr;
+    };
     BGSearch = TBGSearch::Create(request(), StopFlag);
-    // The first hit comes at once; the search is paused as soon as it is listed.
     QDeadlineTimer deadline(30000);
     while (List.Paths.isEmpty() && BGSearch && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_NE(BGSearch, nullptr);
-    BGSearch->Pause();
+    ASSERT_TRUE(BGSearch->Paused());
     // Whatever it found before it saw the pause reaches the list: the list stops growing at a
     // prefix of the hits, with nothing held back (the search waits at its poll point).
     qsizetype before = -1;
@@ -109,7 +119,9 @@ TEST_F(SearchBatchesTest, PausedSearchShowsTheHitsFoundSoFar)
         pump(300);
     }
     EXPECT_EQ(List.Paths, expected.mid(0, List.Paths.size()));
-    EXPECT_TRUE(BGSearch && BGSearch->Paused());
+    EXPECT_LT(List.Paths.size(), expected.size());
+    ASSERT_NE(BGSearch, nullptr) << "the paused search ended";
+    EXPECT_TRUE(BGSearch->Paused());
     BGSearch->Resume();
     ASSERT_TRUE(waitForSearchEnd());
     EXPECT_EQ(List.Paths, expected);
