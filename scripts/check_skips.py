@@ -17,10 +17,8 @@ import xml.etree.ElementTree as ET
 
 
 def reason_of(text):
-    # "file:line" first, then gtest's own "Skipped" line when the test gave a reason.
+    # "file:line" first, then what the test gave as its reason, on one line or more.
     lines = [l.strip() for l in (text or "").splitlines()][1:]
-    if len(lines) > 1 and lines[0] == "Skipped":
-        lines = lines[1:]
     return " ".join(l for l in lines if l) or "(no reason given)"
 
 
