@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
+RELEASE_TEST_DIR ?= build-release
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
@@ -20,12 +21,15 @@ run: build
 	./$(BUILD_DIR)/bin/zorvek32
 
 test: test-build
-	@JOBS=$(JOBS) bash scripts/test-phase.sh $(TEST_DIR)
+	@JOBS=$(JOBS) bash scripts/test-phase.sh $(TEST_DIR) $(RELEASE_TEST_DIR)
 
-# The build the tests run on (scripts/soak.sh makes it once, then runs the test phase again and again).
+# The builds the tests run on (scripts/soak.sh makes them once, then runs the test phase again and
+# again): Debug with the sanitizers, and Release, where the program runs as fast as users get it.
 test-build: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DZOR_SANITIZE=ON -DZOR_BUILD_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
+	cmake -S . -B $(RELEASE_TEST_DIR) -DCMAKE_BUILD_TYPE=Release -DZOR_SANITIZE=OFF -DZOR_BUILD_TESTS=ON -DZOR_BUILD_BENCH=OFF
+	cmake --build $(RELEASE_TEST_DIR) -j $(JOBS)
 
 # Only the end-to-end scenarios, on the editor of the last `make test` build (E2E= names a few).
 e2e:
@@ -41,4 +45,4 @@ fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(RELEASE_TEST_DIR) $(FUZZ_DIR)

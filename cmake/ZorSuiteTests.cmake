@@ -25,8 +25,11 @@ foreach(line IN LISTS lines)
     if(suite MATCHES "^DISABLED_")
       continue()
     endif()
+    # Each suite's report, for the test phase's list of skipped cases and their reasons.
+    string(REPLACE "/" "_" report "${suite}")
     string(APPEND script
-      "add_test([==[${suite}]==] \"${TEST_EXECUTABLE}\" [==[--gtest_filter=${suite}.*]==])\n"
+      "add_test([==[${suite}]==] \"${TEST_EXECUTABLE}\" [==[--gtest_filter=${suite}.*]==]"
+      " [==[--gtest_output=xml:${TEST_WORKING_DIR}/gtest-reports/${report}.xml]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES"
       " WORKING_DIRECTORY \"${TEST_WORKING_DIR}\""
       " TIMEOUT ${TEST_TIMEOUT}"

@@ -84,6 +84,7 @@ function(zor_test_program name)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
+      XML_OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/gtest-reports
       PROPERTIES ENVIRONMENT "${env}"
       TIMEOUT 300)
     return()

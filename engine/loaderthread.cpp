@@ -1,4 +1,5 @@
 #include "engine/loaderthread.h"
+#include "engine/loadgate.h"
 #include "engine/pacer.h"
 #include "engine/regularfile.h"
 
@@ -143,7 +144,8 @@ void TFileLoader::run()
             sync([&] { sink = client_->LoaderStart(); });
             if (sink) {
                 try {
-                    readFile(file, *sink, result);
+                    const std::unique_ptr<QIODevice> gated = TLoadGate::Through(file, keepLoading_);
+                    readFile(gated ? *gated : file, *sink, result);
                 } catch (const std::exception &e) {
                     result.Failed = true;
                     result.Error = QString::fromLocal8Bit(e.what());

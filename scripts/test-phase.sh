@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# The test phase of `make test` on a build made before: the layer check, the unit and window tests
-# (ctest, offscreen), the window tests on the real X platform and the end-to-end scenarios. Every
-# step runs, so that one report shows all; the script fails when any step failed and names each
-# failed step on a line of its own ("test phase: FAILED <step> (status N)").
-# Usage: test-phase.sh [build folder, default build-test]   JOBS: parallel tests (default: cores)
+# The test phase of `make test` on the builds made before: the layer check, the unit and window
+# tests (ctest, offscreen) of the sanitizer build and again of the Release build, the window tests
+# on the real X platform, the end-to-end scenarios, and the list of every skipped test case with
+# its reason (a skip not listed in tests/skips.txt fails the phase). Every step runs, so that one
+# report shows all; the script fails when any step failed and names each failed step on a line of
+# its own ("test phase: FAILED <step> (status N)").
+# Usage: test-phase.sh [build folder, default build-test] [Release build folder, default
+#        $RELEASE_TEST_DIR or build-release]   JOBS: parallel tests (default: cores)
 set -u
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 dir=${1:-build-test}
 case $dir in /*) ;; *) dir=$repo/$dir ;; esac
+release=${2:-${RELEASE_TEST_DIR:-build-release}}
+case $release in /*) ;; *) release=$repo/$release ;; esac
 jobs=${JOBS:-$(nproc)}
 
 status=0
@@ -21,10 +26,21 @@ step() {
         status=1
     fi
 }
-ctest_step() { (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"); }
+# Every suite writes its report below its program's build folder (gtest-reports); the reports of
+# an earlier run go first, so that the skips listed are this run's.
+ctest_step() {
+    [ -f "$1/CTestTestfile.cmake" ] || { echo "no test build in $1"; return 1; }
+    find "$1" -type d -name gtest-reports -prune -exec rm -rf {} +
+    (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+}
+xcb_report=$dir/xcb-gtest-report.xml
 
 step layers bash scripts/check_layers.sh
-step ctest ctest_step
-step xcb-window-tests bash tests/e2e/xcb-tests.sh "$dir/bin/zor_app_tests"
+step ctest ctest_step "$dir"
+step ctest-release ctest_step "$release"
+rm -f "$xcb_report"
+step xcb-window-tests env GTEST_OUTPUT="xml:$xcb_report" bash tests/e2e/xcb-tests.sh "$dir/bin/zor_app_tests"
 step e2e env E2E_BIN="$dir/bin/zorvek32" bash tests/e2e/run.sh
+step skips python3 scripts/check_skips.py tests/skips.txt ctest="$dir/tests" ctest-release="$release/tests" \
+    xcb="$xcb_report"
 exit $status

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/editorwidget.h"
+#include "engine/loadgate.h"
 #include "mainwin/childwin.h"
 
 #include <QByteArray>
@@ -10,9 +11,9 @@
 #include <QPointer>
 #include <QTest>
 
-// A text big enough that opening it loads in the background and the load is still running when
-// the test's next step comes: one CR LF line repeated to at least `size` bytes.
-inline QByteArray LongLoadingText(qsizetype size = 40'000'000)
+// A text big enough that opening it loads in the background: one CR LF line repeated to at least
+// `size` bytes. A test that acts during the load holds it open with a TLoadGate.
+inline QByteArray LongLoadingText(qsizetype size = 4'000'000)
 {
     QByteArray text;
     text.reserve(size + 64);
@@ -21,20 +22,16 @@ inline QByteArray LongLoadingText(qsizetype size = 40'000'000)
     return text;
 }
 
-// Runs the event loop until the document's background load ends, pressing Down once in its first
-// pane as soon as the text has grown past a screenful's start, as a user reading along would.
-// Returns whether the key was pressed before the load ended.
-inline bool PressDownWhileLoading(TMDIChild &child)
+// Runs the event loop (which answers the loader's steps) until a load waits at the gate.
+inline bool WaitUntilHeld(const TLoadGate &gate)
 {
-    bool moved = false;
-    while (child.LoadingInBackground()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!moved && child.Editor().LineCount() > 10) {
-            QTest::keyClick(child.Editor1, Qt::Key_Down);
-            moved = true;
-        }
-    }
-    return moved;
+    return QTest::qWaitFor([&] { return gate.Held(); }, 60000);
+}
+
+// Runs the event loop until the document's background load has ended.
+inline bool WaitUntilLoaded(TMDIChild &child)
+{
+    return QTest::qWaitFor([&] { return !child.LoadingInBackground(); }, 60000);
 }
 
 // Runs the event loop until the document's background load has ended (its loader's steps are

@@ -1,5 +1,7 @@
 #include "documents_fixture.h"
 
+#include "common/unprivileged.h"
+
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -422,13 +424,15 @@ TEST_F(DocumentsTest, UnreadableFileIsReportedAndOpensNothing)
 {
     const QString p = write("secret.txt", "x");
     QFile::setPermissions(p, QFileDevice::Permissions());
-    if (QFile f(p); f.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "this user reads every file";
-    Script.pushButton(mbOK);
-    EXPECT_TRUE(Docs->LoadAFile(p));
-    EXPECT_TRUE(Docs->Children().isEmpty());
-    ASSERT_EQ(Script.asked().size(), 1);
-    EXPECT_EQ(Script.asked().first().Text, "Unable to open " + p + "!\n\nPermission denied");
+    RunUnprivileged({Dir.path()}, [&] {
+        QFile probe(p);
+        ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the file is readable";
+        Script.pushButton(mbOK);
+        EXPECT_TRUE(Docs->LoadAFile(p));
+        EXPECT_TRUE(Docs->Children().isEmpty());
+        ASSERT_EQ(Script.asked().size(), 1);
+        EXPECT_EQ(Script.asked().first().Text, "Unable to open " + p + "!\n\nPermission denied");
+    });
     QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
 }
 

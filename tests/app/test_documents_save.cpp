@@ -1,5 +1,7 @@
 #include "documents_fixture.h"
 
+#include "common/unprivileged.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -313,18 +315,20 @@ TEST_F(DocumentsTest, FailedDeleteIsReportedAndTheFileStaysListed)
     Docs->LoadAFile(p);
     QPointer<TMDIChild> child = Docs->Children().first();
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFile probe(path("locked/probe")); probe.open(QIODevice::WriteOnly)) {
-        QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "this user writes every folder";
-    }
-    Script.pushButton(mbOK);
-    Docs->Deletecurrentfile1Click();
-    flush();
+    RunUnprivileged({Dir.path()}, [&] {
+        QFile probe(path("locked/probe"));
+        ASSERT_FALSE(probe.open(QIODevice::WriteOnly)) << "the folder takes new files";
+        Script.pushButton(mbOK);
+        Docs->Deletecurrentfile1Click();
+        flush();
+        EXPECT_FALSE(child.isNull());
+        EXPECT_TRUE(QFileInfo::exists(p));
+        ASSERT_FALSE(Script.asked().isEmpty());
+        EXPECT_EQ(Script.asked().last().Text, "Unable to delete " + p + "!");
+        EXPECT_TRUE(RecentRemoved.isEmpty());
+    });
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(child.isNull());
     EXPECT_TRUE(QFileInfo::exists(p));
-    EXPECT_EQ(Script.asked().last().Text, "Unable to delete " + p + "!");
-    EXPECT_TRUE(RecentRemoved.isEmpty());
 }
 
 TEST_F(DocumentsTest, DeleteOptionsChooseTrashOrDisk)

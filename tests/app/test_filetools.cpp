@@ -512,16 +512,15 @@ TEST_F(FileToolsTest, WholeDocumentIsNotTakenIntoAClipWhileItStillLoads)
     PrivateClip->LoadList();
     selectClip(QStringLiteral("notes"));
     BackgroundOpen = true;
-    const QString big = write("big.txt", LongLoadingText());
+    const QByteArray text = LongLoadingText();
+    TLoadGate gate;
+    gate.HoldAt(text.size() / 2);
+    const QString big = write("big.txt", text);
     ASSERT_TRUE(form->LoadAFile(big));
     TMDIChild *doc = form->ActiveChild();
     ASSERT_TRUE(doc);
     const auto stopLoading = qScopeGuard([doc] { doc->Editor().StopLoading(); });
-    if (TFileLoader *loader = doc->Editor().DosLoader())
-        loader->SetStepInterval(0);
-    while (doc->LoadingInBackground() && doc->Editor().ParaCount() < 100)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(doc->LoadingInBackground()) << "the load ended before the clicks";
+    ASSERT_TRUE(WaitUntilHeld(gate));
     form->UpdateButtons();
     ASSERT_TRUE(PrivateClip->CopyBtn->isEnabled());
     ASSERT_TRUE(PrivateClip->AppendBtn->isEnabled());

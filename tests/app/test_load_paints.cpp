@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -66,6 +67,11 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     BackgroundOpen = true;
     const int lines = 400000;
     const QString name = writeLines("big.txt", lines);
+    const qint64 size = QFileInfo(name).size();
+    // The load waits at a third of the file until a status interval has passed, then at two
+    // thirds: the steps on the way certainly show the progress, on any machine.
+    TLoadGate gate;
+    gate.HoldAt(size / 3);
 
     PaintWatch watch(form.get());
     QElapsedTimer clock;
@@ -77,11 +83,20 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     QList<int> meter;
     QObject::connect(child->Meter, &QProgressBar::valueChanged, [&](int v) { meter << v; });
 
+    ASSERT_TRUE(WaitUntilHeld(gate));
     // The user moves the caret down a line while the text grows.
-    const bool moved = PressDownWhileLoading(*child);
+    QTest::keyClick(child->Editor1, Qt::Key_Down);
+    // What the window waits for before it shows the status again: the interval, nothing else.
+    QElapsedTimer held;
+    held.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > 250; }));
+    gate.HoldAt(size * 2 / 3);
+    ASSERT_TRUE(WaitUntilHeld(gate));
+    settle(); // the window paints what the last status showed
+    gate.Release();
+    ASSERT_TRUE(WaitUntilLoaded(*child));
     const qint64 elapsed = clock.elapsed();
     settle();
-    ASSERT_TRUE(moved);
 
     // A status refresh at most every 250 ms and a caret blink every half second, each one pass,
     // besides the passes of opening the window, the first lines, the key and the end. A pass per

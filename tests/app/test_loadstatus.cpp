@@ -20,6 +20,10 @@ TEST_F(DocumentsTest, LoadRefreshesTheWindowAFewTimesASecond)
     for (int i = 0; i < 150000; ++i)
         lines += "a line of text that fills the file up to some size\r\n";
     const QString name = write("big.txt", lines);
+    // The load waits at a third of the file until a status interval has passed, then goes on to
+    // two thirds: the steps on the way certainly show the progress, on any machine.
+    TLoadGate gate;
+    gate.HoldAt(lines.size() / 3);
 
     TMDIChild *child = nullptr;
     int refreshes = 0, titles = 0, caretLine = 0;
@@ -41,18 +45,26 @@ TEST_F(DocumentsTest, LoadRefreshesTheWindowAFewTimesASecond)
     QObject::connect(child, &QWidget::windowTitleChanged, [&] { ++titles; });
     QObject::connect(child->Meter, &QProgressBar::valueChanged, [&](int v) { meter << v; });
 
+    ASSERT_TRUE(WaitUntilHeld(gate));
     // The user moves the caret while the text grows.
-    const bool moved = PressDownWhileLoading(*child);
+    QTest::keyClick(child->Editor1, Qt::Key_Down);
+    // What the window waits for before it shows the status again: the interval, nothing else.
+    QElapsedTimer held;
+    held.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > RefreshIntervalMs; }));
+    gate.HoldAt(lines.size() * 2 / 3);
+    ASSERT_TRUE(WaitUntilHeld(gate));
+    ASSERT_FALSE(meter.isEmpty()) << "no progress shown during the load";
+    EXPECT_GT(meter.last(), 0);
+    EXPECT_LT(meter.last(), 100);
+    gate.Release();
+    ASSERT_TRUE(WaitUntilLoaded(*child));
     const qint64 elapsed = clock.elapsed();
-    ASSERT_TRUE(moved);
 
     // One refresh per interval at most, besides the first one and the two of the load's end.
     const qint64 allowed = elapsed / RefreshIntervalMs + 4;
     EXPECT_LE(refreshes, allowed) << elapsed << " ms";
     EXPECT_LE(titles, allowed) << elapsed << " ms";
-    ASSERT_FALSE(meter.isEmpty());
-    EXPECT_GT(meter.first(), 0); // the progress was shown while loading
-    EXPECT_LT(meter.first(), 100);
 
     // The end: caption, meter and status as after any load.
     EXPECT_TRUE(child->windowTitle().startsWith("big.txt [DOS] ")) << child->windowTitle().toStdString();

@@ -1,5 +1,7 @@
 #include "testhome.h"
 
+#include "common/unprivileged.h"
+
 #include "components/MRUList.h"
 #include "config/settings.h"
 #include "mainwin/zoreditm.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -295,14 +298,13 @@ TEST_F(MainFormTest, UncreatableFileIsReportedAndNotOpened)
     QDir().mkdir(locked);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString name = locked + QStringLiteral("/new.txt");
-    if (QFile f(name); f.open(QIODevice::WriteOnly)) {
-        f.remove();
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    }
-    prompts.pushButton(mbOK);
-    EXPECT_FALSE(CreateCommandLineFile(name, nullptr));
-    ASSERT_EQ(prompts.asked().size(), 1);
-    EXPECT_EQ(prompts.asked().at(0).Text, QStringLiteral("Unable to create file ") + name + QStringLiteral("!"));
+    RunUnprivileged({dir.path()}, [&] {
+        prompts.pushButton(mbOK);
+        EXPECT_FALSE(CreateCommandLineFile(name, nullptr));
+        ASSERT_EQ(prompts.asked().size(), 1);
+        EXPECT_EQ(prompts.asked().at(0).Text, QStringLiteral("Unable to create file ") + name + QStringLiteral("!"));
+    });
+    EXPECT_FALSE(QFileInfo::exists(name));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

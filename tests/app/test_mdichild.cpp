@@ -132,17 +132,18 @@ TEST_F(MDIChildTest, StatusReportsReachTheMainWindow)
 TEST_F(MDIChildTest, ClosingWhileLoadingAsksToCancel)
 {
     BackgroundOpen = true;
-    Docs->LoadAFile(write("big.txt", LongLoadingText()));
+    const QByteArray text = LongLoadingText();
+    TLoadGate gate;
+    gate.HoldAt(text.size() / 2); // the load stays on until it is cancelled
+    Docs->LoadAFile(write("big.txt", text));
     QPointer<TMDIChild> child = Docs->Children().first();
-    if (!child->LoadingInBackground())
-        GTEST_SKIP() << "the load ended before the close";
+    ASSERT_TRUE(WaitUntilHeld(gate));
     Script.pushButton(mbNo);
     child->close();
     EXPECT_FALSE(child.isNull());
     ASSERT_EQ(Script.asked().size(), 1);
     EXPECT_TRUE(Script.asked().first().Text.contains(" in the background!"));
-    if (!child->LoadingInBackground())
-        GTEST_SKIP() << "the load ended during the question";
+    ASSERT_TRUE(child->LoadingInBackground()) << "No cancelled the load";
     Script.pushButton(mbYes);
     child->close();
     EXPECT_FALSE(child.isNull()); // the loader's finish step closes it

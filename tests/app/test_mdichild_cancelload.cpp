@@ -10,14 +10,19 @@ using CancelLoadTest = DocumentsTest;
 TEST_F(CancelLoadTest, YesAfterTheLoadEndedStillCloses)
 {
     BackgroundOpen = true;
-    Docs->LoadAFile(write("big.txt", LongLoadingText(20'000'000)));
+    const QByteArray text = LongLoadingText();
+    TLoadGate gate;
+    gate.HoldAt(text.size() / 2);
+    Docs->LoadAFile(write("big.txt", text));
     QPointer<TMDIChild> child = Docs->Children().first();
-    if (!child->LoadingInBackground())
-        GTEST_SKIP() << "the load ended before the close";
-    // While the question is up the load runs on and ends (the box's own loop serves it); only
+    ASSERT_TRUE(WaitUntilHeld(gate));
+    // While the question is up the load goes on and ends (the box's own loop serves it); only
     // then does the user answer.
     bool endedFirst = false;
-    Script.OnAsk = [&](const TPromptRecord &) { endedFirst = waitForLoad(child); };
+    Script.OnAsk = [&](const TPromptRecord &) {
+        gate.Release();
+        endedFirst = waitForLoad(child);
+    };
     Script.pushButton(mbYes);
     child->close();
     Script.OnAsk = nullptr;

@@ -2,6 +2,8 @@
 // with bad records among good ones, and the atomic rewrite.
 #include "mainwin/zorbar.h"
 
+#include "common/unprivileged.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -198,14 +200,19 @@ TEST_F(LayoutFileTest, WritingReplacesTheFileWholeOrNotAtAll)
     EXPECT_NE(WriteLayoutFile(file, {named("Four"), tooLong}), QString());
     EXPECT_EQ(ReadLayoutFile(file).Records, records);
 
-    // A folder that cannot take the new file keeps the old one.
+    // A folder that takes no new file: a file that cannot be rewritten either keeps its records
+    // and the write says why; a file that can is rewritten in place, whole.
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const QString error = WriteLayoutFile(file, {named("Five")});
+    QFile::setPermissions(file, QFile::ReadOwner);
+    RunUnprivileged({dir.path()}, [&] {
+        EXPECT_NE(WriteLayoutFile(file, {named("Five")}), QString());
+        EXPECT_EQ(ReadLayoutFile(file).Records, records);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(WriteLayoutFile(file, {named("Six")}), QString());
+    });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (error.isEmpty())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_NE(error, QString());
-    EXPECT_EQ(ReadLayoutFile(file).Records, records);
+    EXPECT_EQ(ReadLayoutFile(file).Records, QList<TTBRec>{named("Six")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ZorBar.dat")}); // no copy left
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The loader thread: same paragraphs as a synchronous read, its steps on the user-interface
 // thread, cancel, failure, and stopping or destroying a load at any moment.
 #include "engine/loaderthread.h"
+#include "engine/loadgate.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -211,6 +212,46 @@ TEST(LoaderThread, StepsComeOncePerIntervalNotPerBlock)
             ASSERT_EQ(client.parasAtProgress.size(), 1u) << r.name;
             EXPECT_EQ(client.parasAtProgress.front(), static_cast<size_t>(TFileLoader::ProgressEvery(r.kind)));
         }
+    }
+}
+
+// A gate holds a load before a byte of its file for as long as its owner likes, with every line
+// before that byte loaded and none after it; let go, the load ends with the paragraphs of a
+// foreground load. A cancel does not wait for the gate.
+TEST(LoaderThread, GateHoldsTheLoadUntilLetGo)
+{
+    QTemporaryDir dir;
+    const QString path = writeTextFile(dir, "dos.txt", 3 * 1000 * 1000, "\r\n", true);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const qsizetype hold = text.indexOf("\r\n", text.size() / 2) + 2; // just after a line's end
+    const Paras all = readSynchronously(path, TFileKind::Dos);
+    const Paras before(all.begin(), all.begin() + text.left(hold).count("\r\n"));
+    for (const bool cancel : {false, true}) {
+        TLoadGate gate;
+        gate.HoldAt(hold);
+        FakeClient client;
+        TFileLoader loader(TFileKind::Dos, path, client, client.keep.Shared(), 32767, 32767);
+        loader.SetStepInterval(0);
+        loader.start();
+        ASSERT_TRUE(waitFor([&] { return gate.Held(); }));
+        EXPECT_EQ(client.finishes, 0);
+        {
+            std::lock_guard<std::mutex> guard(client.sink->lock);
+            EXPECT_EQ(client.sink->paras, before) << "cancel " << cancel;
+        }
+        if (cancel) {
+            EXPECT_TRUE(loader.Stop()); // returns: the held load saw the cancel
+            EXPECT_TRUE(loader.isFinished());
+            continue;
+        }
+        gate.Release();
+        ASSERT_TRUE(waitFor([&] { return client.finishes == 1; }));
+        loader.wait();
+        EXPECT_FALSE(client.result.Cancelled);
+        EXPECT_EQ(client.sink->paras, all);
+        EXPECT_EQ(client.lastBytes, text.size());
     }
 }
 

@@ -338,19 +338,19 @@ TEST_F(PreviewWindow, HeaderAndFooterWithoutRoomForTextAreReported)
 TEST_F(PreviewWindow, RefusedWhileTheDocumentLoadsInTheBackground)
 {
     BackgroundOpen = true;
-    form->LoadAFile(write(QStringLiteral("big.txt"), LongLoadingText()));
+    const QByteArray text = LongLoadingText();
+    TLoadGate gate;
+    gate.HoldAt(text.size() / 2);
+    form->LoadAFile(write(QStringLiteral("big.txt"), text));
     TMDIChild *child = form->ActiveChild();
     ASSERT_NE(child, nullptr);
-    if (!child->LoadingInBackground())
-        GTEST_SKIP() << "the load ended before the command";
+    ASSERT_TRUE(WaitUntilHeld(gate));
     prompts.pushButton(mbOK);
     form->RunHandler(QStringLiteral("Printpreview2Click"));
     ASSERT_EQ(prompts.asked().size(), 1);
     EXPECT_TRUE(prompts.asked()[0].Text.contains(QStringLiteral("in the background!")));
-    QElapsedTimer wait;
-    wait.start();
-    while (child->LoadingInBackground() && wait.elapsed() < 120'000)
-        QTest::qWait(20);
+    gate.Release();
+    EXPECT_TRUE(WaitUntilLoaded(*child));
 }
 
 } // namespace

@@ -116,13 +116,19 @@ TEST_F(SearchBatchesTest, PausedSearchShowsTheHitsFoundSoFar)
     writeTree(Files, 3, 2);
     const QStringList expected = expectedHits();
 
+    // The first hit comes at once; the search is paused as it is listed, while the search waits
+    // for the list: it is still on then, however fast the machine.
+    List.OnBatch = [&] {
+        if (BGSearch)
+            BGSearch->Pause();
+        List.OnBatch = nullptr;
+    };
     BGSearch = TBGSearch::Create(request(), StopFlag);
-    // The first hit comes at once; the search is paused as soon as it is listed.
     QDeadlineTimer deadline(30000);
     while (List.Paths.isEmpty() && BGSearch && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_NE(BGSearch, nullptr);
-    BGSearch->Pause();
+    ASSERT_TRUE(BGSearch->Paused());
     // Whatever it found before it saw the pause reaches the list: the list stops growing at a
     // prefix of the hits, with nothing held back (the search waits at its poll point).
     qsizetype before = -1;
@@ -131,7 +137,9 @@ TEST_F(SearchBatchesTest, PausedSearchShowsTheHitsFoundSoFar)
         pump(300);
     }
     EXPECT_EQ(List.Paths, expected.mid(0, List.Paths.size()));
-    EXPECT_TRUE(BGSearch && BGSearch->Paused());
+    EXPECT_LT(List.Paths.size(), expected.size());
+    ASSERT_NE(BGSearch, nullptr) << "the paused search ended";
+    EXPECT_TRUE(BGSearch->Paused());
     BGSearch->Resume();
     ASSERT_TRUE(waitForSearchEnd());
     EXPECT_EQ(List.Paths, expected);
