@@ -28,12 +28,6 @@ inline bool WaitUntilHeld(const TLoadGate &gate)
     return QTest::qWaitFor([&] { return gate.Held(); }, 60000);
 }
 
-// Runs the event loop until the document's background load has ended.
-inline bool WaitUntilLoaded(TMDIChild &child)
-{
-    return QTest::qWaitFor([&] { return !child.LoadingInBackground(); }, 60000);
-}
-
 // Runs the event loop until the document's background load has ended (its loader's steps are
 // answered by the loop). False when the window went meanwhile or the load outlasted the deadline.
 inline bool WaitForLoadEnd(TMDIChild *child, int timeoutMs = 120000)

@@ -94,7 +94,7 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     ASSERT_TRUE(WaitUntilHeld(gate));
     settle(); // the window paints what the last status showed
     gate.Release();
-    ASSERT_TRUE(WaitUntilLoaded(*child));
+    ASSERT_TRUE(WaitForLoadEnd(child));
     const qint64 elapsed = clock.elapsed();
     settle();
 

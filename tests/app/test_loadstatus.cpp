@@ -58,7 +58,7 @@ TEST_F(DocumentsTest, LoadRefreshesTheWindowAFewTimesASecond)
     EXPECT_GT(meter.last(), 0);
     EXPECT_LT(meter.last(), 100);
     gate.Release();
-    ASSERT_TRUE(WaitUntilLoaded(*child));
+    ASSERT_TRUE(WaitForLoadEnd(child));
     const qint64 elapsed = clock.elapsed();
 
     // One refresh per interval at most, besides the first one and the two of the load's end.

@@ -184,13 +184,13 @@ TEST_F(SplitPaneKeysLoadingTest, TabInTheUpperPaneOfALoadingFileStaysThereAndTak
     settle();
     ASSERT_TRUE(form->Documents->Children().isEmpty());
 
-    // Opened again: the load is held after its first steps while the user splits and types.
+    // Opened again: the load is held part of the way in while the user splits and types.
+    TLoadGate gate;
+    gate.HoldAt(1'000'000);
     ASSERT_TRUE(form->Documents->LoadAFile(file));
     TMDIChild *child = form->ActiveChild();
     ASSERT_TRUE(child && child->LoadingInBackground());
-    TFileLoader *loader = child->Editor().DosLoader();
-    ASSERT_TRUE(loader);
-    loader->LimitSteps(1);
+    ASSERT_TRUE(WaitUntilHeld(gate));
     QDeadlineTimer deadline(30000);
     while (child->Editor().LineCount() < 100 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -212,7 +212,7 @@ TEST_F(SplitPaneKeysLoadingTest, TabInTheUpperPaneOfALoadingFileStaysThereAndTak
     ASSERT_TRUE(child->LoadingInBackground()) << "the load ended before the keys";
     EXPECT_FALSE(child->Editor().GetModified()) << "the text changed while it loaded";
 
-    loader->LimitSteps(-1);
+    gate.Release();
     ASSERT_TRUE(WaitForLoadEnd(child));
     settle();
     ASSERT_EQ(child->Editor().TabType(), ttReal); // from the file's history
