@@ -47,6 +47,31 @@
 
 TMainForm *MainForm = nullptr;
 
+namespace {
+
+// Calls back before a key's shortcut is looked up, whichever widget has the keys.
+class TShortcutLookupFilter : public QObject
+{
+public:
+    TShortcutLookupFilter(QObject *parent, std::function<void()> beforeLookup)
+        : QObject(parent), BeforeLookup(std::move(beforeLookup))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride)
+            BeforeLookup();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> BeforeLookup;
+};
+
+} // namespace
+
 const QString TMainForm::Caption = QStringLiteral("Zorvek Edit\u00b3\u00b2 1.9.10");
 
 // ---- Placement --------------------------------------------------------------------------------
@@ -145,6 +170,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    delete ShortcutStateFilter;
     FormDestroy();
     // Document windows go before the controller and the recent-files list they report to; the
     // manager goes first, so that windows destroyed now no longer report to it.
@@ -198,6 +224,14 @@ void TMainForm::FormCreate()
             MainPopupMenu1->popup(MDIArea->mapToGlobal(pos));
     });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateButtons(); });
+    // Keys typed ahead reach the program together and are handled one after another, with no
+    // queued call between them: an edit's status report (and the menu state that follows it)
+    // would come after the next key's shortcut had been looked up, and Ctrl+S right after the
+    // first letters of a new document would find Save still disabled and do nothing. A disabled
+    // action's shortcut does not fire, so each shortcut is looked up against the state the keys
+    // before it left.
+    ShortcutStateFilter = new TShortcutLookupFilter(this, [this] { guarded([this] { refreshMenuState(false); }); });
+    qApp->installEventFilter(ShortcutStateFilter);
     // Reading the clipboard can wait on its owner: it is read when it changes, never per keystroke.
     if (QClipboard *clip = QGuiApplication::clipboard()) {
         ClipboardHasText = !clip->text().isEmpty();

@@ -168,6 +168,34 @@ TEST_F(FeedbackTest, SaveWithCtrlSClearsModifiedAtOnce)
     EXPECT_TRUE(saved.readAll().startsWith("xyline 1"));
 }
 
+// Keys typed ahead on a busy machine come together and are handled one after another with nothing
+// in between: File > New, a few letters and Ctrl+S, as fast as they come, save the new document.
+// Ctrl+S must find Save enabled by the letters before it, not by a status report still to come.
+TEST_F(FeedbackTest, KeysTypedAheadAfterNewReachSave)
+{
+    TMainForm &f = start();
+    QApplication::setActiveWindow(&f);
+    settle();
+    const QString target = dir.filePath(QStringLiteral("typed.txt"));
+    prompts.pushFiles({target});
+    QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+    TMDIChild *child = f.Documents->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    // Where a window system sends the keys: the window's focus.
+    QWidget *keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClicks(keys, QStringLiteral("typed ahead"));
+    QTest::keyClick(keys, Qt::Key_S, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(prompts.asked().size(), 1) << "Ctrl+S asked nothing";
+    EXPECT_EQ(prompts.asked().front().File.Title, QStringLiteral("Save noname1 As"));
+    EXPECT_EQ(prompts.pending(), 0);
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("typed ahead\r\n"));
+    EXPECT_FALSE(child->Editor().GetModified());
+}
+
 // Ctrl+A and a transform by its key on a text that fits the window: the text stays in view.
 struct TransformKey
 {
