@@ -19,6 +19,7 @@
 #include "platform/prompts.h"
 #include "platform/registry.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -36,6 +37,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -49,7 +51,10 @@ TMainForm *MainForm = nullptr;
 
 namespace {
 
-// Calls back before a key's shortcut is looked up, whichever widget has the keys.
+// Keys typed ahead, whichever widget has them: calls back before a key's shortcut is looked up,
+// and makes a button's mnemonic (Alt+letter) click the button at once. Qt animates that click and
+// makes it 100 ms later, after the keys typed behind the mnemonic: Alt+L, Return in a dialog
+// closed it before its box was ticked.
 class TShortcutLookupFilter : public QObject
 {
 public:
@@ -63,6 +68,14 @@ protected:
     {
         if (event->type() == QEvent::ShortcutOverride)
             BeforeLookup();
+        if (event->type() == QEvent::Shortcut) {
+            auto *button = qobject_cast<QAbstractButton *>(watched);
+            const auto *shortcut = static_cast<QShortcutEvent *>(event);
+            if (button && !shortcut->isAmbiguous() && shortcut->key() == button->shortcut() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -229,7 +242,7 @@ void TMainForm::FormCreate()
     // would come after the next key's shortcut had been looked up, and Ctrl+S right after the
     // first letters of a new document would find Save still disabled and do nothing. A disabled
     // action's shortcut does not fire, so each shortcut is looked up against the state the keys
-    // before it left.
+    // before it left. A button's mnemonic clicks at once for the same reason.
     ShortcutStateFilter = new TShortcutLookupFilter(this, [this] { guarded([this] { refreshMenuState(false); }); });
     qApp->installEventFilter(ShortcutStateFilter);
     // Reading the clipboard can wait on its owner: it is read when it changes, never per keystroke.

@@ -18,6 +18,10 @@
 #include "tools/tracker.h"
 
 #include <QApplication>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QDialog>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -194,6 +198,42 @@ TEST_F(FeedbackTest, KeysTypedAheadAfterNewReachSave)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("typed ahead\r\n"));
     EXPECT_FALSE(child->Editor().GetModified());
+}
+
+// A box's mnemonic and Return typed together in one of the program's dialogs: the box is ticked
+// before Return closes the dialog (Qt on its own ticks it 100 ms after the key, once the dialog has
+// gone). A button's mnemonic clicks it once.
+TEST_F(FeedbackTest, MnemonicTypedAheadTicksTheBoxBeforeReturnClosesTheDialog)
+{
+    start();
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *box = new QCheckBox(QStringLiteral("Re&load last open files"), &dialog);
+    auto *other = new QPushButton(QStringLiteral("&Count"), &dialog);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    layout->addWidget(ok);
+    int clicks = 0;
+    QObject::connect(other, &QPushButton::clicked, [&clicks] { ++clicks; });
+    bool checkedWhenClosed = false;
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+        checkedWhenClosed = box->isChecked();
+        dialog.accept();
+    });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : &dialog;
+    QTest::keyClick(keys, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(keys, Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(checkedWhenClosed) << "Return closed the dialog before Alt+L ticked the box";
+    settle();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(clicks, 1);
 }
 
 // Ctrl+A and a transform by its key on a text that fits the window: the text stays in view.

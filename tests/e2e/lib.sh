@@ -421,6 +421,39 @@ x.XCloseDisplay(d)
 PYEOF
 }
 
+# clipboard_clear [SELECTION]: takes the selection (CLIPBOARD unless named) and lets it go with the
+# client, so that nobody owns it: what is read next was put there afterwards.
+clipboard_clear() {
+    "$E2E_PYTHON" - "${1:-CLIPBOARD}" <<'PYEOF'
+import ctypes, sys
+from ctypes import c_char_p, c_int, c_uint, c_ulong, c_void_p
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = c_void_p
+x.XOpenDisplay.argtypes = [c_char_p]
+x.XDefaultRootWindow.restype = c_ulong
+x.XDefaultRootWindow.argtypes = [c_void_p]
+x.XInternAtom.restype = c_ulong
+x.XInternAtom.argtypes = [c_void_p, c_char_p, c_int]
+x.XCreateSimpleWindow.restype = c_ulong
+x.XCreateSimpleWindow.argtypes = [c_void_p, c_ulong, c_int, c_int, c_uint, c_uint, c_uint, c_ulong, c_ulong]
+x.XSetSelectionOwner.argtypes = [c_void_p, c_ulong, c_ulong, c_ulong]
+x.XGetSelectionOwner.restype = c_ulong
+x.XGetSelectionOwner.argtypes = [c_void_p, c_ulong]
+x.XSync.argtypes = [c_void_p, c_int]
+x.XCloseDisplay.argtypes = [c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(2)
+w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
+selection = x.XInternAtom(d, sys.argv[1].encode(), 0)
+x.XSetSelectionOwner(d, selection, w, 0)
+x.XSync(d, 0)
+owned = x.XGetSelectionOwner(d, selection) == w
+x.XCloseDisplay(d)
+sys.exit(0 if owned else 1)
+PYEOF
+}
+
 # expect_clipboard TEXT WHAT: the clipboard comes to hold exactly the text (a copy is written when
 # the program has handled the key).
 expect_clipboard() {
@@ -428,6 +461,28 @@ expect_clipboard() {
         e2e_fail "$2" "the clipboard holding \"$1\"" "\"$(clipboard_text | head -c 200)\""
 }
 clipboard_is() { [ "$(clipboard_text 2>/dev/null)" == "$1" ]; }
+
+# ---- message boxes -------------------------------------------------------------------------------
+
+# expect_box_says REGEX WHAT TEXT...: the message box with that caption comes and says each text
+# (Ctrl+C in a message box puts its caption, text and buttons on the clipboard); Return then
+# closes it.
+expect_box_says() {
+    local box caption=$1 what=$2 text
+    shift 2
+    box=$(expect_window "$caption" "$what")
+    clipboard_clear || e2e_fail "$what" "the clipboard emptied before the message is copied" "it could not be taken"
+    activate "$box"
+    keys ctrl+c
+    for text in "$@"; do
+        wait_until "$E2E_TIMEOUT" clipboard_holds "$text" ||
+            e2e_fail "$what" "a message saying \"$text\"" "\"$(clipboard_text 2>/dev/null | tr -s '\r\n-' ' ' | head -c 400)\""
+    done
+    activate "$box"
+    keys Return
+    expect_no_window "$caption" "$what: the message closed with Return"
+}
+clipboard_holds() { [[ "$(clipboard_text 2>/dev/null)" == *"$1"* ]]; }
 
 # ---- editor commands a user gives ----------------------------------------------------------------
 
@@ -534,7 +589,6 @@ PF_SUB=0
 PF_MODE=plain
 z_search() {
     z_search_fill "$@"
-    sleep 0.2
     local log="$CFG/searchresults/search errors.err" stamp
     stamp=$(file_stamp "$log")
     keys Return
@@ -550,7 +604,6 @@ z_search_fill() {
     local dlg
     dlg=$(expect_window '^Didoz Azizid$' "File > File Finders > Didoz azizid")
     activate "$dlg"
-    sleep 0.3
     # The dialog opens with the keyboard in the search box; five Tabs reach the mask box.
     keys ctrl+a
     typetext "$1"
@@ -562,9 +615,7 @@ z_search_fill() {
         plain-or | and-or | or-plain) keys alt+o ;;
     esac
     PF_MODE=$5
-    keys alt+l
-    sleep 0.2
-    keys alt+v ctrl+a
+    keys alt+l alt+v ctrl+a
     typetext "$3"
     [ "$4" != "$PF_SUB" ] && keys alt+s
     PF_SUB=$4
