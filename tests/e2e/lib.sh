@@ -361,12 +361,16 @@ bytes_of() { od -An -c -N "${2:-120}" "$1" | tr -s ' ' | tr '\n' ' '; }
 # ---- clipboard -----------------------------------------------------------------------------------
 
 # clipboard_text [SELECTION]: prints what the program offers as the X selection (CLIPBOARD unless
-# named, e.g. PRIMARY) as UTF-8 text; fails when nobody owns it or no answer comes within 5 s. A
-# small X client through libX11 (python3's ctypes): the scenarios need no clipboard tool. The
-# system's python starts at once, where a wrapper on the PATH may take seconds on a busy machine.
+# named, e.g. PRIMARY) as UTF-8 text; fails when nobody owns it or no answer comes within 5 s.
+# clipboard_clear [SELECTION]: takes the selection and lets it go with the client, so that nobody
+# owns it: what is read next was put there afterwards. A small X client through libX11 (python3's
+# ctypes): the scenarios need no clipboard tool. The system's python starts at once, where a
+# wrapper on the PATH may take seconds on a busy machine.
 E2E_PYTHON=${E2E_PYTHON:-$(command -v /usr/bin/python3 || command -v python3)}
-clipboard_text() {
-    "$E2E_PYTHON" - "${1:-CLIPBOARD}" <<'PYEOF'
+clipboard_text() { x_selection read "${1:-CLIPBOARD}"; }
+clipboard_clear() { x_selection clear "${1:-CLIPBOARD}"; }
+x_selection() {
+    "$E2E_PYTHON" - "$1" "$2" <<'PYEOF'
 import ctypes, sys, time
 from ctypes import POINTER, byref, c_char_p, c_int, c_long, c_ubyte, c_uint, c_ulong, c_void_p
 x = ctypes.CDLL("libX11.so.6")
@@ -379,6 +383,10 @@ x.XInternAtom.argtypes = [c_void_p, c_char_p, c_int]
 x.XCreateSimpleWindow.restype = c_ulong
 x.XCreateSimpleWindow.argtypes = [c_void_p, c_ulong, c_int, c_int, c_uint, c_uint, c_uint, c_ulong, c_ulong]
 x.XConvertSelection.argtypes = [c_void_p, c_ulong, c_ulong, c_ulong, c_ulong, c_ulong]
+x.XSetSelectionOwner.argtypes = [c_void_p, c_ulong, c_ulong, c_ulong]
+x.XGetSelectionOwner.restype = c_ulong
+x.XGetSelectionOwner.argtypes = [c_void_p, c_ulong]
+x.XSync.argtypes = [c_void_p, c_int]
 x.XFlush.argtypes = [c_void_p]
 x.XPending.argtypes = [c_void_p]
 x.XNextEvent.argtypes = [c_void_p, c_void_p]
@@ -396,8 +404,15 @@ d = x.XOpenDisplay(None)
 if not d:
     sys.exit(2)
 w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
+selection = x.XInternAtom(d, sys.argv[2].encode(), 0)
+if sys.argv[1] == "clear":
+    x.XSetSelectionOwner(d, selection, w, 0)
+    x.XSync(d, 0)
+    owned = x.XGetSelectionOwner(d, selection) == w
+    x.XCloseDisplay(d)
+    sys.exit(0 if owned else 1)
 prop = x.XInternAtom(d, b"E2E_SELECTION", 0)
-x.XConvertSelection(d, x.XInternAtom(d, sys.argv[1].encode(), 0), x.XInternAtom(d, b"UTF8_STRING", 0), prop, w, 0)
+x.XConvertSelection(d, selection, x.XInternAtom(d, b"UTF8_STRING", 0), prop, w, 0)
 x.XFlush(d)
 event = (c_long * 24)()
 end = time.monotonic() + 5
@@ -418,39 +433,6 @@ data = POINTER(c_ubyte)()
 x.XGetWindowProperty(d, w, prop, 0, 1 << 24, 1, 0, byref(kind), byref(fmt), byref(count), byref(rest), byref(data))
 sys.stdout.buffer.write(ctypes.string_at(data, count.value) if data else b"")
 x.XCloseDisplay(d)
-PYEOF
-}
-
-# clipboard_clear [SELECTION]: takes the selection (CLIPBOARD unless named) and lets it go with the
-# client, so that nobody owns it: what is read next was put there afterwards.
-clipboard_clear() {
-    "$E2E_PYTHON" - "${1:-CLIPBOARD}" <<'PYEOF'
-import ctypes, sys
-from ctypes import c_char_p, c_int, c_uint, c_ulong, c_void_p
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = c_void_p
-x.XOpenDisplay.argtypes = [c_char_p]
-x.XDefaultRootWindow.restype = c_ulong
-x.XDefaultRootWindow.argtypes = [c_void_p]
-x.XInternAtom.restype = c_ulong
-x.XInternAtom.argtypes = [c_void_p, c_char_p, c_int]
-x.XCreateSimpleWindow.restype = c_ulong
-x.XCreateSimpleWindow.argtypes = [c_void_p, c_ulong, c_int, c_int, c_uint, c_uint, c_uint, c_ulong, c_ulong]
-x.XSetSelectionOwner.argtypes = [c_void_p, c_ulong, c_ulong, c_ulong]
-x.XGetSelectionOwner.restype = c_ulong
-x.XGetSelectionOwner.argtypes = [c_void_p, c_ulong]
-x.XSync.argtypes = [c_void_p, c_int]
-x.XCloseDisplay.argtypes = [c_void_p]
-d = x.XOpenDisplay(None)
-if not d:
-    sys.exit(2)
-w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
-selection = x.XInternAtom(d, sys.argv[1].encode(), 0)
-x.XSetSelectionOwner(d, selection, w, 0)
-x.XSync(d, 0)
-owned = x.XGetSelectionOwner(d, selection) == w
-x.XCloseDisplay(d)
-sys.exit(0 if owned else 1)
 PYEOF
 }
 
