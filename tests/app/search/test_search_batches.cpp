@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -18,6 +19,8 @@ class TRecordingList : public TSearchResultsSink
 public:
     QStringList Paths;
     int Batches = 0;
+    // Called with each batch, while the search waits for the list to take it.
+    std::function<void()> OnBatch;
 
     void BeginSearch() override {}
     void AddItems(const QList<TSearchHit> &hits) override
@@ -25,6 +28,8 @@ public:
         ++Batches;
         for (const TSearchHit &hit : hits)
             Paths << hit.Path;
+        if (OnBatch)
+            OnBatch();
     }
     void Progress(const QString &) override {}
     void SetDescription(const QString &) override {}
@@ -94,13 +99,20 @@ TEST_F(SearchBatchesTest, PausedSearchShowsTheHitsFoundSoFar)
         write(QString("tree/d%1/f%2.txt").arg(i % 3).arg(i, 4, 10, QChar('0')), i % 2 == 0 ? "needle\n" : "hay\n");
     const QStringList expected = expectedHits();
 
+    // The first hit comes at once; the search is paused as the list takes it, while the search
+    // waits for the list (on a busy machine the search could otherwise end before the test
+    // thread had run again to pause it).
+    List.OnBatch = [] {
+        if (BGSearch && !BGSearch->Paused())
+            BGSearch->Pause();
+    };
     BGSearch = TBGSearch::Create(request(), StopFlag);
-    // The first hit comes at once; the search is paused as soon as it is listed.
     QDeadlineTimer deadline(30000);
     while (List.Paths.isEmpty() && BGSearch && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_NE(BGSearch, nullptr);
-    BGSearch->Pause();
+    ASSERT_TRUE(BGSearch->Paused());
+    List.OnBatch = nullptr;
     // Whatever it found before it saw the pause reaches the list: the list stops growing at a
     // prefix of the hits, with nothing held back (the search waits at its poll point).
     qsizetype before = -1;
