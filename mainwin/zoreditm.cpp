@@ -19,6 +19,7 @@
 #include "platform/prompts.h"
 #include "platform/registry.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -36,6 +37,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -46,6 +48,42 @@
 #include <exception>
 
 TMainForm *MainForm = nullptr;
+
+namespace {
+
+// Keys typed ahead, whichever widget has them: calls back before a key's shortcut is looked up,
+// and makes a button's mnemonic (Alt+letter) click the button at once. Qt animates that click and
+// makes it 100 ms later, after the keys typed behind the mnemonic: Alt+L, Return in a dialog
+// closed it before its box was ticked.
+class TShortcutLookupFilter : public QObject
+{
+public:
+    TShortcutLookupFilter(QObject *parent, std::function<void()> beforeLookup)
+        : QObject(parent), BeforeLookup(std::move(beforeLookup))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride)
+            BeforeLookup();
+        if (event->type() == QEvent::Shortcut) {
+            auto *button = qobject_cast<QAbstractButton *>(watched);
+            const auto *shortcut = static_cast<QShortcutEvent *>(event);
+            if (button && !shortcut->isAmbiguous() && shortcut->key() == button->shortcut() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> BeforeLookup;
+};
+
+} // namespace
 
 const QString TMainForm::Caption = QStringLiteral("Zorvek Edit\u00b3\u00b2 1.9.10");
 
@@ -145,6 +183,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    delete ShortcutStateFilter;
     FormDestroy();
     // Document windows go before the controller and the recent-files list they report to; the
     // manager goes first, so that windows destroyed now no longer report to it.
@@ -198,6 +237,14 @@ void TMainForm::FormCreate()
             MainPopupMenu1->popup(MDIArea->mapToGlobal(pos));
     });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateButtons(); });
+    // Keys typed ahead reach the program together and are handled one after another, with no
+    // queued call between them: an edit's status report (and the menu state that follows it)
+    // would come after the next key's shortcut had been looked up, and Ctrl+S right after the
+    // first letters of a new document would find Save still disabled and do nothing. A disabled
+    // action's shortcut does not fire, so each shortcut is looked up against the state the keys
+    // before it left. A button's mnemonic clicks at once for the same reason.
+    ShortcutStateFilter = new TShortcutLookupFilter(this, [this] { guarded([this] { refreshMenuState(false); }); });
+    qApp->installEventFilter(ShortcutStateFilter);
     // Reading the clipboard can wait on its owner: it is read when it changes, never per keystroke.
     if (QClipboard *clip = QGuiApplication::clipboard()) {
         ClipboardHasText = !clip->text().isEmpty();

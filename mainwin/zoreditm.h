@@ -296,6 +296,8 @@ private:
     void keepFrameOnScreen();
 
     std::optional<TMenuDocState> AppliedDocState;
+    // Brings the menus up to date before each key's shortcut is looked up (see the constructor).
+    QPointer<QObject> ShortcutStateFilter;
     // The documents to reopen next time, taken before the first one is asked to close.
     std::optional<QStringList> ClosingFiles;
     QHash<QString, std::function<void()>> Handlers;

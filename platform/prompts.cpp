@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -321,6 +323,15 @@ QString QtNameFilters(const QString &pipeFilter)
 
 // ---- TQtPrompts ----
 
+QString MessageBoxText(const QString &caption, const QString &text, const QList<QAbstractButton *> &buttons)
+{
+    const QString rule = QStringLiteral("---------------------------\n");
+    QString names;
+    for (const QAbstractButton *b : buttons)
+        names += QString(b->text()).remove(QLatin1Char('&')) + QStringLiteral("   ");
+    return rule + caption + QLatin1Char('\n') + rule + text + QLatin1Char('\n') + rule + names + QLatin1Char('\n') + rule;
+}
+
 TMsgDlgBtn TQtPrompts::messageBox(const QString &caption, const QString &text, TMsgDlgType type,
                                   TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, QWidget *parent)
 {
@@ -342,6 +353,13 @@ TMsgDlgBtn TQtPrompts::messageBox(const QString &caption, const QString &text, T
     for (const auto &[button, b] : made)
         if (b == escape)
             box.setEscapeButton(button);
+    // Ctrl+C copies the box as text (caption, message, buttons), so that a message can be pasted
+    // into a report whole.
+    auto *copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box, [&box] {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(MessageBoxText(box.windowTitle(), box.text(), box.buttons()));
+    });
     box.exec();
     for (const auto &[button, b] : made)
         if (button == box.clickedButton())

@@ -16,6 +16,7 @@
 #include <utility>
 #include <variant>
 
+class QAbstractButton;
 class QDialog;
 class QWidget;
 
@@ -136,6 +137,10 @@ public:
         return messageBox(DefaultCaption(type), text, type, buttons, defaultButton, parent);
     }
 };
+
+// A message box as text, as its Ctrl+C copies it: the caption, the message and the buttons'
+// captions, each part between rules of dashes.
+QString MessageBoxText(const QString &caption, const QString &text, const QList<QAbstractButton *> &buttons);
 
 // Over Qt's own dialogs.
 class TQtPrompts : public TPrompts {

@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
 # Runs the test phase of `make test` N times on one build and reports every failure of every run
-# with its test's name, then "soak: N passed, M failed" (runs). With --load, a busy loop per core
-# runs beside the tests the whole time, as on a shared, busy machine; the loops end with the script
-# however it ends. A failed run's end-to-end folders are kept beside its log (run-N-e2e).
-# Usage: soak.sh N [--load]   (TEST_DIR: the build folder, default build-test; JOBS as make test)
+# with its test's name, then "soak: N passed, M failed" (runs). With --load K, K busy loops per core
+# run beside the tests the whole time, as on a shared, busy machine (--load alone: one per core);
+# the loops end with the script however it ends. A failed run's end-to-end folders are kept beside
+# its log (run-N-e2e).
+# Usage: soak.sh N [--load [K]]   (TEST_DIR: the build folder, default build-test; JOBS as make test)
 set -u
-usage() { echo "usage: $0 N [--load]" >&2; exit 2; }
+usage() { echo "usage: $0 N [--load [K]]" >&2; exit 2; }
 runs=
 load=0
-for arg in "$@"; do
-    case $arg in
-        --load) load=1 ;;
+while [ $# -gt 0 ]; do
+    case $1 in
+        --load)
+            load=1
+            # A number right after --load is the loops per core; N comes first.
+            if [ -n "$runs" ] && [ $# -gt 1 ] && [[ $2 =~ ^[0-9]+$ ]]; then
+                load=$2
+                shift
+            fi
+            ;;
         *[!0-9]* | '') usage ;;
-        *) runs=$arg ;;
+        *) [ -z "$runs" ] || usage; runs=$1 ;;
     esac
+    shift
 done
-[ -n "$runs" ] && [ "$runs" -gt 0 ] || usage
+[ -n "$runs" ] && [ "$runs" -gt 0 ] && [ "$load" -ge 0 ] || usage
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -37,12 +46,12 @@ make --no-print-directory test-build TEST_DIR="$TEST_DIR" || { echo "soak: the b
 rm -rf "$logs"
 mkdir -p "$logs"
 
-if [ $load -eq 1 ]; then
-    for ((i = 0; i < $(nproc); i++)); do
+if [ "$load" -gt 0 ]; then
+    for ((i = 0; i < $(nproc) * load; i++)); do
         bash -c 'while :; do :; done' &
         busy+=($!)
     done
-    echo "soak: ${#busy[@]} busy loops running beside the tests"
+    echo "soak: ${#busy[@]} busy loops running beside the tests ($load per core)"
 fi
 
 # The names of what failed in one run's log: ctest's failed tests, GoogleTest's failed tests (the

@@ -18,6 +18,10 @@
 #include "tools/tracker.h"
 
 #include <QApplication>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QDialog>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -166,6 +170,70 @@ TEST_F(FeedbackTest, SaveWithCtrlSClearsModifiedAtOnce)
     QFile saved(name);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().startsWith("xyline 1"));
+}
+
+// Keys typed ahead on a busy machine come together and are handled one after another with nothing
+// in between: File > New, a few letters and Ctrl+S, as fast as they come, save the new document.
+// Ctrl+S must find Save enabled by the letters before it, not by a status report still to come.
+TEST_F(FeedbackTest, KeysTypedAheadAfterNewReachSave)
+{
+    TMainForm &f = start();
+    QApplication::setActiveWindow(&f);
+    settle();
+    const QString target = dir.filePath(QStringLiteral("typed.txt"));
+    prompts.pushFiles({target});
+    QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+    TMDIChild *child = f.Documents->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    // Where a window system sends the keys: the window's focus.
+    QWidget *keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClicks(keys, QStringLiteral("typed ahead"));
+    QTest::keyClick(keys, Qt::Key_S, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(prompts.asked().size(), 1) << "Ctrl+S asked nothing";
+    EXPECT_EQ(prompts.asked().front().File.Title, QStringLiteral("Save noname1 As"));
+    EXPECT_EQ(prompts.pending(), 0);
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("typed ahead\r\n"));
+    EXPECT_FALSE(child->Editor().GetModified());
+}
+
+// A box's mnemonic and Return typed together in one of the program's dialogs: the box is ticked
+// before Return closes the dialog (Qt on its own ticks it 100 ms after the key, once the dialog has
+// gone). A button's mnemonic clicks it once.
+TEST_F(FeedbackTest, MnemonicTypedAheadTicksTheBoxBeforeReturnClosesTheDialog)
+{
+    start();
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *box = new QCheckBox(QStringLiteral("Re&load last open files"), &dialog);
+    auto *other = new QPushButton(QStringLiteral("&Count"), &dialog);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    layout->addWidget(ok);
+    int clicks = 0;
+    QObject::connect(other, &QPushButton::clicked, [&clicks] { ++clicks; });
+    bool checkedWhenClosed = false;
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+        checkedWhenClosed = box->isChecked();
+        dialog.accept();
+    });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : &dialog;
+    QTest::keyClick(keys, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(keys, Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(checkedWhenClosed) << "Return closed the dialog before Alt+L ticked the box";
+    settle();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(clicks, 1);
 }
 
 // Ctrl+A and a transform by its key on a text that fits the window: the text stays in view.

@@ -361,12 +361,16 @@ bytes_of() { od -An -c -N "${2:-120}" "$1" | tr -s ' ' | tr '\n' ' '; }
 # ---- clipboard -----------------------------------------------------------------------------------
 
 # clipboard_text [SELECTION]: prints what the program offers as the X selection (CLIPBOARD unless
-# named, e.g. PRIMARY) as UTF-8 text; fails when nobody owns it or no answer comes within 5 s. A
-# small X client through libX11 (python3's ctypes): the scenarios need no clipboard tool. The
-# system's python starts at once, where a wrapper on the PATH may take seconds on a busy machine.
+# named, e.g. PRIMARY) as UTF-8 text; fails when nobody owns it or no answer comes within 5 s.
+# clipboard_clear [SELECTION]: takes the selection and lets it go with the client, so that nobody
+# owns it: what is read next was put there afterwards. A small X client through libX11 (python3's
+# ctypes): the scenarios need no clipboard tool. The system's python starts at once, where a
+# wrapper on the PATH may take seconds on a busy machine.
 E2E_PYTHON=${E2E_PYTHON:-$(command -v /usr/bin/python3 || command -v python3)}
-clipboard_text() {
-    "$E2E_PYTHON" - "${1:-CLIPBOARD}" <<'PYEOF'
+clipboard_text() { x_selection read "${1:-CLIPBOARD}"; }
+clipboard_clear() { x_selection clear "${1:-CLIPBOARD}"; }
+x_selection() {
+    "$E2E_PYTHON" - "$1" "$2" <<'PYEOF'
 import ctypes, sys, time
 from ctypes import POINTER, byref, c_char_p, c_int, c_long, c_ubyte, c_uint, c_ulong, c_void_p
 x = ctypes.CDLL("libX11.so.6")
@@ -379,6 +383,10 @@ x.XInternAtom.argtypes = [c_void_p, c_char_p, c_int]
 x.XCreateSimpleWindow.restype = c_ulong
 x.XCreateSimpleWindow.argtypes = [c_void_p, c_ulong, c_int, c_int, c_uint, c_uint, c_uint, c_ulong, c_ulong]
 x.XConvertSelection.argtypes = [c_void_p, c_ulong, c_ulong, c_ulong, c_ulong, c_ulong]
+x.XSetSelectionOwner.argtypes = [c_void_p, c_ulong, c_ulong, c_ulong]
+x.XGetSelectionOwner.restype = c_ulong
+x.XGetSelectionOwner.argtypes = [c_void_p, c_ulong]
+x.XSync.argtypes = [c_void_p, c_int]
 x.XFlush.argtypes = [c_void_p]
 x.XPending.argtypes = [c_void_p]
 x.XNextEvent.argtypes = [c_void_p, c_void_p]
@@ -396,8 +404,15 @@ d = x.XOpenDisplay(None)
 if not d:
     sys.exit(2)
 w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
+selection = x.XInternAtom(d, sys.argv[2].encode(), 0)
+if sys.argv[1] == "clear":
+    x.XSetSelectionOwner(d, selection, w, 0)
+    x.XSync(d, 0)
+    owned = x.XGetSelectionOwner(d, selection) == w
+    x.XCloseDisplay(d)
+    sys.exit(0 if owned else 1)
 prop = x.XInternAtom(d, b"E2E_SELECTION", 0)
-x.XConvertSelection(d, x.XInternAtom(d, sys.argv[1].encode(), 0), x.XInternAtom(d, b"UTF8_STRING", 0), prop, w, 0)
+x.XConvertSelection(d, selection, x.XInternAtom(d, b"UTF8_STRING", 0), prop, w, 0)
 x.XFlush(d)
 event = (c_long * 24)()
 end = time.monotonic() + 5
@@ -428,6 +443,28 @@ expect_clipboard() {
         e2e_fail "$2" "the clipboard holding \"$1\"" "\"$(clipboard_text | head -c 200)\""
 }
 clipboard_is() { [ "$(clipboard_text 2>/dev/null)" == "$1" ]; }
+
+# ---- message boxes -------------------------------------------------------------------------------
+
+# expect_box_says REGEX WHAT TEXT...: the message box with that caption comes and says each text
+# (Ctrl+C in a message box puts its caption, text and buttons on the clipboard); Return then
+# closes it.
+expect_box_says() {
+    local box caption=$1 what=$2 text
+    shift 2
+    box=$(expect_window "$caption" "$what")
+    clipboard_clear || e2e_fail "$what" "the clipboard emptied before the message is copied" "it could not be taken"
+    activate "$box"
+    keys ctrl+c
+    for text in "$@"; do
+        wait_until "$E2E_TIMEOUT" clipboard_holds "$text" ||
+            e2e_fail "$what" "a message saying \"$text\"" "\"$(clipboard_text 2>/dev/null | tr -s '\r\n-' ' ' | head -c 400)\""
+    done
+    activate "$box"
+    keys Return
+    expect_no_window "$caption" "$what: the message closed with Return"
+}
+clipboard_holds() { [[ "$(clipboard_text 2>/dev/null)" == *"$1"* ]]; }
 
 # ---- editor commands a user gives ----------------------------------------------------------------
 
@@ -534,7 +571,6 @@ PF_SUB=0
 PF_MODE=plain
 z_search() {
     z_search_fill "$@"
-    sleep 0.2
     local log="$CFG/searchresults/search errors.err" stamp
     stamp=$(file_stamp "$log")
     keys Return
@@ -550,7 +586,6 @@ z_search_fill() {
     local dlg
     dlg=$(expect_window '^Didoz Azizid$' "File > File Finders > Didoz azizid")
     activate "$dlg"
-    sleep 0.3
     # The dialog opens with the keyboard in the search box; five Tabs reach the mask box.
     keys ctrl+a
     typetext "$1"
@@ -562,9 +597,7 @@ z_search_fill() {
         plain-or | and-or | or-plain) keys alt+o ;;
     esac
     PF_MODE=$5
-    keys alt+l
-    sleep 0.2
-    keys alt+v ctrl+a
+    keys alt+l alt+v ctrl+a
     typetext "$3"
     [ "$4" != "$PF_SUB" ] && keys alt+s
     PF_SUB=$4

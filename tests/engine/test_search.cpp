@@ -172,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceAllCase{"ReplacementHoldsSearchText", {"a a a"}, "a", "aa", 0, Whole, 3, "aa aa aa|", 1},
         ReplaceAllCase{"AcrossParagraphs", {"one x", "x two x", "x"}, "x", "Y", soMatchCase, Whole, 4,
                        "one Y|Y two Y|Y|", 1},
+        // Match case: the other case is left alone, whether or not the text holds the case sought.
+        ReplaceAllCase{"MatchCaseSkipsOtherCase", {"X x xX", "X"}, "x", "y", soMatchCase, Whole, 2, "X y yX|X|", 1},
+        ReplaceAllCase{"MatchCaseNoneOfThatCase", {"X X", "XX"}, "x", "y", soMatchCase, Whole, 0, "X X|XX|", 1},
+        ReplaceAllCase{"WithoutMatchCaseBothCases", {"X x xX"}, "x", "y", 0, Whole, 4, "y y yy|", 1},
         ReplaceAllCase{"WholeWordsOnly", {"the theory, the"}, "THE", "a", soWholeWord, Whole, 2, "a theory, a|", 1},
         ReplaceAllCase{"OverlapsTakenOnce", {"aaaa"}, "aa", "b", 0, Whole, 2, "bb|", 1},
         ReplaceAllCase{"EndInMiddleParagraphUnmoved", {"ab ab", "ab"}, "ab", "xyz", 0, {1, 1, 2, 2}, 2,

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QClipboard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -219,6 +220,27 @@ TEST(Prompts, QtMessageBoxReturnsTheClickedButton)
                   c.expected)
             << (c.click ? c.click : "Esc");
     }
+}
+
+// Ctrl+C in a message box copies it as text: caption, message and buttons. The message box takes
+// the key as a user gives it; the clipboard holds the box when it has closed.
+TEST(Prompts, CtrlCCopiesTheMessageBox)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    TQtPrompts prompts;
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QApplication::setActiveWindow(box);
+        QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_Escape);
+    });
+    EXPECT_EQ(prompts.messageBox("Error", "/tmp/pipe\nis not a regular file", mtError, mbYesNo, mbNone, nullptr), mbNo);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("---------------------------\nError\n"
+                                                                   "---------------------------\n/tmp/pipe\nis not a regular file\n"
+                                                                   "---------------------------\nYes   No   \n"
+                                                                   "---------------------------\n"));
 }
 
 // A path typed into the name box of the file dialogs: on the way the box names each folder of the

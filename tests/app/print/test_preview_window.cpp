@@ -350,7 +350,7 @@ TEST_F(PreviewWindow, RefusedWhileTheDocumentLoadsInTheBackground)
     ASSERT_EQ(prompts.asked().size(), 1);
     EXPECT_TRUE(prompts.asked()[0].Text.contains(QStringLiteral("in the background!")));
     gate.Release();
-    EXPECT_TRUE(WaitUntilLoaded(*child));
+    EXPECT_TRUE(WaitForLoadEnd(child));
 }
 
 } // namespace

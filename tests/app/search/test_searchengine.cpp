@@ -173,6 +173,40 @@ TEST_P(SearchEngineHits, FileIsHit)
 INSTANTIATE_TEST_SUITE_P(Cases, SearchEngineHits, ::testing::ValuesIn(hitCases),
                          [](const auto &info) { return std::string(info.param.Name); });
 
+// An AND search starts every file afresh: terms found in the files before count for nothing. One
+// engine tests the files one after another, as each of a search's workers does.
+TEST_F(SearchEngineTest, AndTermsCountPerFile)
+{
+    const QString alpha = write("alpha.txt", "only alpha here\r\n");
+    const QString beta = write("beta.txt", "only beta here\r\n");
+    const QString both = write("both.txt", "alpha\r\nbeta\r\n");
+    const QString binaryAlpha = write("alpha.bin", QByteArray("\0alpha1\0", 8));
+    const QString binaryBeta = write("beta.bin", QByteArray("\0beta22\0", 8));
+    struct
+    {
+        QString First, Second;
+        bool SecondIsHit;
+    } const cases[] = {
+        {alpha, beta, false},   {beta, alpha, false},         {both, alpha, false}, {alpha, both, true},
+        {binaryAlpha, binaryBeta, false}, {alpha, binaryBeta, false}, {binaryAlpha, beta, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((QFileInfo(c.First).fileName() + " then " + QFileInfo(c.Second).fileName()).toStdString());
+        TSearchEngine engine(request("alpha|beta", true));
+        TSearchHit hit;
+        engine.SearchFile(c.First, hit);
+        EXPECT_EQ(engine.SearchFile(c.Second, hit), c.SecondIsHit);
+    }
+    // A whole search over the files: only the one that holds both.
+    QFile::remove(binaryAlpha);
+    QFile::remove(binaryBeta);
+    for (int i = 0; i < 6; ++i) {
+        write(QStringLiteral("more/a%1.txt").arg(i), "alpha\n");
+        write(QStringLiteral("more/b%1.txt").arg(i), "beta\n");
+    }
+    EXPECT_EQ(run(request("alpha|beta", true)), QStringList({"both.txt"}));
+}
+
 // A word that spans the end of a binary block is not found; whole inside the next block it is.
 TEST_F(SearchEngineTest, BinaryBlocksCutRuns)
 {

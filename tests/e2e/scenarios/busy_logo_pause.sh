@@ -31,10 +31,7 @@ strip() { import -display "$DISPLAY" -window root -crop "${qw}x${qh}+$qx+$qy" +r
 strip "$W/before.png"
 # Look Where: the tree with its subfolders; How to Search: in the background.
 z_search_fill "$word" "*.txt" "$tree" 1 plain
-keys alt+h
-sleep 0.2
-keys alt+g
-sleep 0.2
+keys alt+h alt+g
 log="$CFG/searchresults/search errors.err"
 stamp=$(file_stamp "$log")
 keys Return
@@ -55,16 +52,31 @@ logo_y=$((qy + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
 e2e_step "the logo at $logo_x,$logo_y"
 
 logo_sum() { import -display "$DISPLAY" -window root -crop 30x30+$((logo_x - 15))+$((logo_y - 15)) rgb:- 2>/dev/null | md5sum | cut -c1-32; }
-# moving SECONDS: the logo's picture changes within the time.
-moving() {
+# The animation shows nine pictures a second in a loop, so two looks at a running logo may find
+# the same picture whenever they come a whole turn apart; on a busy machine one look can take a
+# second or more. A logo moves when some look finds another picture than the first; it stands
+# still when every look over two seconds, five looks at least, finds the first picture.
+# moves_within SECONDS: the logo's picture changes before the time is up.
+moves_within() {
     local first end
     first=$(logo_sum)
     end=$(deadline_in "$1")
     while before "$end"; do
-        sleep 0.1
         [ "$(logo_sum)" != "$first" ] && return 0
+        sleep 0.05
     done
     return 1
+}
+stands_still() {
+    local first end looks=1
+    first=$(logo_sum)
+    end=$(deadline_in 2)
+    while before "$end" || ((looks < 5)); do
+        sleep 0.05
+        [ "$(logo_sum)" == "$first" ] || return 1
+        looks=$((looks + 1))
+    done
+    e2e_step "the logo stood still over $looks looks"
 }
 search_ended() { file_newer_than "$log" "$stamp"; }
 
@@ -86,15 +98,15 @@ wait_until 5 menu_shown || e2e_fail "a right click on the busy logo" "its menu" 
 search_ended && e2e_fail "the search" "still running when it is paused" "it had ended (the tree is too small for this machine)"
 keys p
 wait_until 5 eval '! menu_shown' || e2e_fail "Pause search chosen with P" "the menu closed" "it stayed open"
-sleep 0.3
-! moving 2 || e2e_fail "the busy logo after Pause search" "a still logo" "it still moves"
+# The pause's last picture may still be on its way to the screen: the logo comes to a stop.
+wait_until "$E2E_TIMEOUT" stands_still || e2e_fail "the busy logo after Pause search" "a still logo" "it still moves"
 search_ended && e2e_fail "the paused search" "no end while paused" "it ended"
 
 # A left click on the paused logo resumes the search without a question: the logo moves again, or
 # the search has ended already (what was left of the walk can take less than the watch), which a
 # paused search never does.
 xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 1
-moving 3 || search_ended ||
+moves_within "$E2E_TIMEOUT" || search_ended ||
     e2e_fail "the busy logo after a left click on the paused logo" "the animation running again" "a still logo"
 [ -z "$(find_window '^Error$')" ] || e2e_fail "a left click on the paused logo" "the search resumed without a question" "a question"
 

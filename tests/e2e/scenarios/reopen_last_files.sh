@@ -11,11 +11,7 @@ z_start "$F/one.txt"
 keys alt+o i
 dlg=$(expect_window '^Configuration$' "Tools > Configuration")
 activate "$dlg"
-keys alt+f
-sleep 0.3
-keys alt+l
-sleep 0.3
-keys Return
+keys alt+f alt+l Return
 expect_no_window '^Configuration$' "the configuration dialog closed by OK"
 z_open "$F/two.txt"
 z_quit
@@ -26,7 +22,6 @@ for ((i = 0; i < 2; i++)); do
     keys ctrl+End
     typetext "again"
     keys ctrl+Tab
-    sleep 0.2
 done
 activate "$MAINWIN"
 stamp1=$(file_stamp "$F/one.txt")

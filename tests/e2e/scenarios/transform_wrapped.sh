@@ -26,17 +26,12 @@ expect_transform() {
     expect_same_file "file after $1" "$F/expect.txt" "$F/wrap.txt"
     cp "$F/wrap.txt" "$F/before.txt"
 }
-# transform NAME KEYS...: the keys over the whole text, a warning answered, the file saved.
+# transform NAME KEYS...: the keys, then the file saved. None of these commands asks anything, and
+# the program takes the keys in order: the save comes after the transform.
 transform() {
-    local name=$1 warn
+    local name=$1
     shift
     keys "$@"
-    if warn=$(wait_window '^Warning$' 1); then
-        activate "$warn"
-        keys Return
-        expect_no_window '^Warning$' "the warning of $name answered"
-        activate "$MAINWIN"
-    fi
     z_save "$F/wrap.txt" "saving after $name"
 }
 

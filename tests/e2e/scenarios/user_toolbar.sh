@@ -38,11 +38,13 @@ activate "$dlg"
 typetext "MyBar"
 keys Return
 expect_no_window '^Tool Bar Name Dialog$' "the name dialog closed"
-sleep 0.5
 
 # Drag the palette's "Create a new file" button (the first of the File buttons) onto the new
 # toolbar, docked at the top of the main window after the fixed toolbar (its placeholder button at
-# client x 224 to 248). Each step of the drag is longer than the system's drag distance.
+# client x 224 to 248). Each step of the drag is longer than the system's drag distance. The
+# program takes the pointer and the keys in the order they come: the toolbar made by the name
+# dialog's Return is there for the drag, and the drop is done before the keys that close the
+# builder (a drag in progress would eat them).
 geometry "$MAINWIN"
 tx=$((WX + 246)) ty=$((WY + 35))
 geometry "$builder"
@@ -52,7 +54,6 @@ for i in 1 2 3 4 5 6 7 8 9 10; do
     xdotool mousemove $((bx + (tx - bx) * i / 10)) $((by + (ty - by) * i / 10)) sleep 0.05
 done
 xdotool sleep 0.1 mouseup 1
-sleep 0.5
 activate "$builder"
 keys alt+c
 expect_no_window "^Customize Zorvek's Toolbars$" "the builder closed"
