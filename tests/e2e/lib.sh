@@ -571,13 +571,14 @@ PF_SUB=0
 PF_MODE=plain
 z_search() {
     z_search_fill "$@"
-    local log="$CFG/searchresults/search errors.err" stamp
-    stamp=$(file_stamp "$log")
+    # The end of every search writes its error log, unless an empty one is there already: the
+    # old log goes first, so that the new one shows the end.
+    local log="$CFG/searchresults/search errors.err"
+    rm -f "$log"
     keys Return
     expect_no_window '^Didoz Azizid$' "the search started with Begin Search" 10
     expect_window '^Didoz Azizid Results$' "the results window" >/dev/null
-    # The end of every search rewrites its error log.
-    wait_file_changed "$log" "$stamp" "the end of the search"
+    wait_file "$log" "the end of the search"
     windows_settle
 }
 z_search_fill() {

@@ -32,8 +32,9 @@ strip "$W/before.png"
 # Look Where: the tree with its subfolders; How to Search: in the background.
 z_search_fill "$word" "*.txt" "$tree" 1 plain
 keys alt+h alt+g
+# The search's end writes its error log (an empty one already there is left as it is).
 log="$CFG/searchresults/search errors.err"
-stamp=$(file_stamp "$log")
+rm -f "$log"
 keys Return
 expect_no_window '^Didoz Azizid$' "the background search started" 10
 
@@ -78,7 +79,7 @@ stands_still() {
     done
     e2e_step "the logo stood still over $looks looks"
 }
-search_ended() { file_newer_than "$log" "$stamp"; }
+search_ended() { [ -e "$log" ]; }
 
 # A left click on the running logo asks whether to stop; No lets the search go on.
 search_ended && e2e_fail "the search" "still running when the logo is clicked" "it had ended (the tree is too small for this machine)"
