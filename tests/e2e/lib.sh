@@ -666,3 +666,11 @@ expect_bytes() {
     printf "$3" >"$W/expected.bin"
     expect_same_file "$1" "$W/expected.bin" "$2"
 }
+
+# z_fixture KIND TARGET: writes a binary fixture (a mail folder, an older history table) from the
+# items on standard input, with the unit tests' own writers (tests/e2e/fixture).
+E2E_FIXTURE=${E2E_FIXTURE:-$(dirname "$E2E_BIN")/zor_e2e_fixture}
+z_fixture() {
+    [ -x "$E2E_FIXTURE" ] || e2e_fail "fixture $2" "the fixture writer at $E2E_FIXTURE" "nothing"
+    "$E2E_FIXTURE" "$@" 2>"$W/fixture.err" || e2e_fail "fixture $2" "written" "$(cat "$W/fixture.err")"
+}
