@@ -607,6 +607,8 @@ void TSearchPool::close()
     Threads.clear();
 }
 
+std::atomic<bool> TSearchEngine::PauseAtFirstHit{false};
+
 TSearchEngine::TSearchEngine(TSearchRequest request)
     : Req(std::move(request)), Workers(int(std::max(1u, std::thread::hardware_concurrency())))
 {
@@ -699,6 +701,8 @@ void TSearchEngine::report(const QString &path, bool hit, const TSearchHit &foun
         ErrorList << error;
     if (hit && OnHit)
         OnHit(found);
+    if (hit && PauseAtFirstHit.exchange(false))
+        Pause();
 }
 
 bool TSearchEngine::SearchFile(const QString &path, TSearchHit &hit)

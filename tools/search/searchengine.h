@@ -114,6 +114,10 @@ public:
     void HoldReports(bool hold);
     void Resume();
     bool Paused() const { return PauseFlag.load(); }
+    // For tests of a paused search: a search started while this is set pauses itself right after
+    // reporting its first hit (and clears it), so that it is certainly still on while paused,
+    // however fast the machine searches.
+    static std::atomic<bool> PauseAtFirstHit;
 
     const TSearchRequest &Request() const { return Req; }
     // "Could not access file:  " and the path, one per file that failed to open.

@@ -56,7 +56,11 @@ protected:
     std::atomic<bool> StopFlag{false};
 
     void SetUp() override { SearchResults = &List; }
-    void TearDown() override { SearchResults = nullptr; }
+    void TearDown() override
+    {
+        SearchResults = nullptr;
+        TSearchEngine::PauseAtFirstHit = false;
+    }
 
     TSearchRequest request() const
     {
@@ -116,13 +120,9 @@ TEST_F(SearchBatchesTest, PausedSearchShowsTheHitsFoundSoFar)
     writeTree(Files, 3, 2);
     const QStringList expected = expectedHits();
 
-    // The first hit comes at once; the search is paused as it is listed, while the search waits
-    // for the list: it is still on then, however fast the machine.
-    List.OnBatch = [&] {
-        if (BGSearch)
-            BGSearch->Pause();
-        List.OnBatch = nullptr;
-    };
+    // The search pauses itself at its first hit, on its own thread: it is still on then, however
+    // fast the machine.
+    TSearchEngine::PauseAtFirstHit = true;
     BGSearch = TBGSearch::Create(request(), StopFlag);
     QDeadlineTimer deadline(30000);
     while (List.Paths.isEmpty() && BGSearch && !deadline.hasExpired())
