@@ -7,18 +7,20 @@
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
-# A search that takes a while from a small tree: the folder "a" holds ten levels, each linked twice
-# to the next, whose last holds 50 files, so the walk tests 50 x 2^10 files. The three files that
-# hold a word made for this run come after it.
+# A search that takes a while from a small tree: the folder "a" holds thirteen levels, each linked
+# twice to the next, whose last holds 50 files, so the walk tests 50 x 2^13 files (ten levels were
+# walked within the few seconds the clicks take once the search had got faster). The three files
+# that hold a word made for this run come after it.
 word="zorhit$$x$RANDOM"
 tree="$F/tree"
-mkdir -p "$tree/a/L10" "$tree/zz"
-for ((i = 0; i < 10; i++)); do
+levels=13
+mkdir -p "$tree/a/L$levels" "$tree/zz"
+for ((i = 0; i < levels; i++)); do
     mkdir -p "$tree/a/L$i"
     ln -s "../L$((i + 1))" "$tree/a/L$i/x"
     ln -s "../L$((i + 1))" "$tree/a/L$i/y"
 done
-for ((i = 0; i < 50; i++)); do printf 'nothing to see here\r\n' >"$tree/a/L10/f$i.txt"; done
+for ((i = 0; i < 50; i++)); do printf 'nothing to see here\r\n' >"$tree/a/L$levels/f$i.txt"; done
 for name in one two three; do printf 'one line\r\n%s here\r\n' "$word" >"$tree/zz/$name.txt"; done
 printf 'not this one\r\n' >"$tree/zz/four.txt"
 expected=$(printf '%s\n' "$tree/zz/one.txt" "$tree/zz/three.txt" "$tree/zz/two.txt")
