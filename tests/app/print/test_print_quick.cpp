@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -219,7 +220,14 @@ TEST_F(LazyPrinterWindow, ThePrinterIsMadeAtTheFirstPrintNotAtStart)
         prompts.pushModal([](QDialog &notice) { notice.accept(); });
     prompts.pushModal(atPrintDialog);
     prompts.pushFiles({pdf});
-    form->Menus.action(QStringLiteral("Print1"))->trigger();
+    // As the menu is used: opened (its items take their state), then the item chosen.
+    QMenu *file = form->Menus.menu(QStringLiteral("File1"));
+    QAction *print = form->Menus.action(QStringLiteral("Print1"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(print, nullptr);
+    emit file->aboutToShow();
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
     EXPECT_TRUE(printerAtDialog);
     EXPECT_DOUBLE_EQ(limitAtDialog, printerLimit);
     EXPECT_EQ(pdfPages(pdf), 1);
