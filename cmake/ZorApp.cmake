@@ -6,7 +6,7 @@ foreach(dir components config mainwin tools)
   list(APPEND _app_sources ${_s})
 endforeach()
 zor_static_library(zor_app SOURCES ${_app_sources}
-  LINK zor_engine zor_platform Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Multimedia Qt6::Concurrent)
+  LINK zor_engine zor_platform Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Concurrent)
 # The program finds the resource bundle beside itself; tests run from the same folder.
 add_dependencies(zor_app zorres)
 # Units whose file-local helpers or global names clash with another unit's when batched.

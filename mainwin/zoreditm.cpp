@@ -372,7 +372,19 @@ void TMainForm::BindHandler(const QString &handlerName, std::function<void()> ha
         if (e && !a->menu())
             a->setEnabled(!e->has(mfDisabled));
     }
+    if (BindingBatch > 0) {
+        BindingRefreshDue = true;
+        return;
+    }
     UpdateButtons();
+}
+
+void TMainForm::endBindingBatch()
+{
+    if (--BindingBatch == 0 && BindingRefreshDue) {
+        BindingRefreshDue = false;
+        UpdateButtons();
+    }
 }
 
 void TMainForm::RunHandler(const QString &handlerName)

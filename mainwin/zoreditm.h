@@ -145,6 +145,12 @@ public:
     // The read-me a first run opens (the program sets the shipped ShippedReadme()); empty: none.
     QString ReadmeFile;
     bool StartupDone = false;
+    // While the commands are bound in bulk at start-up, a binding does not refresh the state of
+    // the menus and toolbars (each refresh applies the whole table, and there are hundreds of
+    // bindings): the bulk ends with one refresh.
+    int BindingBatch = 0;
+    bool BindingRefreshDue = false;
+    void endBindingBatch();
     std::unique_ptr<TMainPlacement> MainPlacement;
     QStringList CommandLine;
     // Kept where they change, never read per keystroke: the clipboard holds text (from

@@ -78,6 +78,7 @@ bool isChecked(const TMenuBuilder &menus, const char *name)
 
 void TMainForm::InstallCommands()
 {
+    ++BindingBatch;
     WorkEditor = std::make_shared<TTextFileEditor>(&workClipboard);
     WorkEditor->SetWordWrap(false);
     WorkEditor->SetAutoIndent(false);
@@ -166,6 +167,7 @@ void TMainForm::InstallCommands()
     InstallVRNCommands(*this);
     InstallFileFinders(*this);
     InstallToolbarCommands(*this);
+    endBindingBatch();
 }
 
 TMDIChild *TMainForm::ActiveChild() const

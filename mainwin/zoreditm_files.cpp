@@ -126,6 +126,8 @@ void TMainForm::InstallDocuments()
         {"Loadsystemfiles1Click", &TDocumentManager::Loadsystemfiles1Click},
         {"InsertFile1Click", &TDocumentManager::InsertFile1Click},
     };
+    ++BindingBatch;
     for (const auto &[name, member] : commands)
         BindHandler(QString::fromLatin1(name), [d, member = member] { (d->*member)(); });
+    endBindingBatch();
 }

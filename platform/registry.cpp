@@ -670,6 +670,19 @@ void TRegIniStore::Flush()
 
 TRegTree TRegIniStore::writeJournal(const QString &path, const std::vector<Op> &journal)
 {
+    // Most saves store what the file already holds (keys made sure of at every start, settings
+    // written back unchanged): then the file keeps its bytes and its identity, and neither the
+    // lock nor a synced rewrite is paid. The file is only ever replaced whole, so a read without
+    // the lock sees one complete version of it.
+    {
+        const QByteArray before = readFile(path);
+        TRegTree replayed = TRegTree::Parse(before);
+        for (const Op &op : journal)
+            apply(replayed, op);
+        if (replayed.Serialize() == before)
+            return replayed;
+    }
+
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
     QLockFile lock(path + QStringLiteral(".lock"));
@@ -677,12 +690,16 @@ TRegTree TRegIniStore::writeJournal(const QString &path, const std::vector<Op> &
         throw ERegistryException(lockFailureText(lock, path));
 
     // Merge with what others wrote since the handle read the file.
-    TRegTree merged = TRegTree::Parse(readFile(path));
+    const QByteArray current = readFile(path);
+    TRegTree merged = TRegTree::Parse(current);
     for (const Op &op : journal)
         apply(merged, op);
+    const QByteArray text = merged.Serialize();
+    if (text == current)
+        return merged;
 
     QString error;
-    if (!WriteFileSafely(path, merged.Serialize(), &error, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!WriteFileSafely(path, text, &error, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw ERegistryException(error.toStdString());
     return merged;
 }

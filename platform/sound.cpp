@@ -1,11 +1,8 @@
 #include "platform/sound.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace {
 
@@ -15,37 +12,66 @@ TSoundOutput *&currentOutput()
     return current;
 }
 
-QUrl soundUrl(const QString &fileName)
+struct TSoundModule
 {
-    if (fileName.startsWith(QLatin1String(":/")))
-        return QUrl(QStringLiteral("qrc") + fileName);
-    return QUrl::fromLocalFile(fileName);
+    bool Tried = false;
+    TSoundOutput *Output = nullptr;
+};
+
+TSoundModule &soundModule()
+{
+    static TSoundModule module;
+    return module;
 }
 
 } // namespace
 
+TSoundOutput *TQtSoundOutput::device()
+{
+    TSoundModule &module = soundModule();
+    if (module.Tried)
+        return module.Output;
+    module.Tried = true;
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (dir.isEmpty())
+        return nullptr;
+    // Kept loaded to the end of the process: the effect it makes lives until then.
+    QLibrary library(dir + QStringLiteral("/zorsoundqt"));
+    using TMake = TSoundOutput *(*)();
+    if (const auto make = reinterpret_cast<TMake>(library.resolve("zorSoundOutput")))
+        module.Output = make();
+    else
+        qWarning("Sounds are off: %s", qPrintable(library.errorString()));
+    return module.Output;
+}
+
+bool TQtSoundOutput::Loaded()
+{
+    return soundModule().Output != nullptr;
+}
+
 bool TQtSoundOutput::available() const
 {
-    return !QMediaDevices::defaultAudioOutput().isNull();
+    TSoundOutput *out = device();
+    return out && out->available();
 }
 
 bool TQtSoundOutput::isPlaying() const
 {
-    return Effect && (Effect->isPlaying() || Effect->status() == QSoundEffect::Loading);
+    const TSoundOutput *out = soundModule().Output;
+    return out && out->isPlaying();
 }
 
 void TQtSoundOutput::start(const QString &fileName)
 {
-    if (!Effect)
-        Effect = new QSoundEffect(QCoreApplication::instance());
-    Effect->setSource(soundUrl(fileName));
-    Effect->play(); // plays once loaded; an unplayable file ends in the error state, silently
+    if (TSoundOutput *out = device())
+        out->start(fileName);
 }
 
 void TQtSoundOutput::stop()
 {
-    if (Effect)
-        Effect->stop();
+    if (TSoundOutput *out = soundModule().Output)
+        out->stop();
 }
 
 bool PlaySound(const QString &fileName)

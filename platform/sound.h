@@ -6,9 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <QPointer>
-
-class QSoundEffect;
 
 // The device side, swapped for a recording one in tests.
 class TSoundOutput {
@@ -20,8 +17,9 @@ public:
     virtual void stop() = 0;
 };
 
-// Over Qt Multimedia; the effect is made on first use, so a run without sounds never opens the
-// audio system.
+// Over Qt Multimedia, in a module of its own ("zorsoundqt" beside the program) that is loaded at
+// the first sound, so a run without sounds never loads the audio libraries or opens the audio
+// system. Without the module there is no audio output.
 class TQtSoundOutput : public TSoundOutput {
 public:
     bool available() const override;
@@ -29,9 +27,12 @@ public:
     void start(const QString &fileName) override;
     void stop() override;
 
+    // Whether the module is loaded (it is at the first sound's availability check).
+    static bool Loaded();
+
 private:
-    // Owned by the application object, so it goes before the audio system does.
-    QPointer<QSoundEffect> Effect;
+    // The module's output, loaded at first use; null when the module cannot be loaded.
+    static TSoundOutput *device();
 };
 
 // Records what would have played; "playing" lasts until finish() or stop().

@@ -193,7 +193,6 @@ TPageSetup::TPageSetup(QWidget *parent) : QDialog(parent)
     connect(Useeditfont, &QRadioButton::toggled, this, [this] { toSettings(); });
 
     FromSettings();
-    FormCreate();
 }
 
 TPageSetup::~TPageSetup()
@@ -218,6 +217,7 @@ void TPageSetup::FormCreate()
 
 void TPageSetup::SetMarginLimits(const TPrintMetrics &m)
 {
+    LimitsSet = true;
     const TMarginLimits l = MarginLimitsOf(m);
     // The settings keep their values while the limits move; only a value outside is moved in.
     PrtLeftMarg->setRange(l.LeftMin, l.LeftMax);
@@ -317,6 +317,13 @@ void TPageSetup::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TPageSetup::showEvent(QShowEvent *event)
+{
+    if (!LimitsSet)
+        FormCreate();
+    QDialog::showEvent(event);
 }
 
 void TPageSetup::done(int result)

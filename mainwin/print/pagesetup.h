@@ -44,7 +44,9 @@ public:
 
     // The printer's page, for the margin limits and the room check; unset: the default printer's.
     std::function<TPrintMetrics()> PrinterMetrics;
-    // Sets the margin limits from the printer's page (at creation and after a printer change).
+    // Sets the margin limits from the printer's page: when the dialog is first shown unless they
+    // were set before (the printer service sets them when it makes its printer and after a printer
+    // change), so that creating the dialog does not ask the print system for its printers.
     void FormCreate();
     void SetMarginLimits(const TPrintMetrics &metrics);
     void FromSettings();
@@ -55,11 +57,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void toSettings();
     TPrintMetrics metrics() const;
     bool Filling = false;
+    bool LimitsSet = false;
 };
 
 extern TPageSetup *PageSetup;

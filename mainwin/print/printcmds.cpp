@@ -127,7 +127,6 @@ void InstallPrintCommands(TMainForm &form)
     auto *service = new TPrinterService(&form);
     auto *pageSetup = new TPageSetup(&form);
     pageSetup->PrinterMetrics = [service] { return service->Metrics(); };
-    pageSetup->SetMarginLimits(service->Metrics());
     service->OnPrinterChanged = [pageSetup] { pageSetup->SetMarginLimits(PrinterService->Metrics()); };
     ConfigHooks.PageSetupFromSettings = [pageSetup] { pageSetup->FromSettings(); };
     QObject::connect(pageSetup, &QObject::destroyed, [] { ConfigHooks.PageSetupFromSettings = nullptr; });

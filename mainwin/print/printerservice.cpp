@@ -10,15 +10,25 @@
 
 TPrinterService *PrinterService = nullptr;
 
-TPrinterService::TPrinterService(QObject *parent)
-    : QObject(parent), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+TPrinterService::TPrinterService(QObject *parent) : QObject(parent)
 {
-    FPrinter->setFullPage(false);
-    // Without a printer, print to a PDF file.
-    if (FPrinter->outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinterNames().isEmpty())
-        FPrinter->setOutputFormat(QPrinter::PdfFormat);
     if (!PrinterService)
         PrinterService = this;
+}
+
+QPrinter &TPrinterService::Printer() const
+{
+    if (FPrinter)
+        return *FPrinter;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setFullPage(false);
+    // Without a printer, print to a PDF file.
+    if (printer->outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinterNames().isEmpty())
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    FPrinter = std::move(printer);
+    if (OnPrinterChanged)
+        OnPrinterChanged();
+    return *FPrinter;
 }
 
 TPrinterService::~TPrinterService()
@@ -29,33 +39,33 @@ TPrinterService::~TPrinterService()
 
 TPrintMetrics TPrinterService::Metrics() const
 {
-    return MetricsOf(*FPrinter);
+    return MetricsOf(Printer());
 }
 
 bool TPrinterService::PrintsToFile() const
 {
-    return FPrinter->outputFormat() == QPrinter::PdfFormat;
+    return Printer().outputFormat() == QPrinter::PdfFormat;
 }
 
 QString TPrinterService::PrinterName() const
 {
     if (!PrintsToFile())
-        return FPrinter->printerName();
-    const QString file = FPrinter->outputFileName();
+        return Printer().printerName();
+    const QString file = Printer().outputFileName();
     return file.isEmpty() ? QStringLiteral("PDF file")
                           : QStringLiteral("PDF file %1").arg(QDir::toNativeSeparators(file));
 }
 
 bool TPrinterService::SetupPrinter(QWidget *parent)
 {
-    QPrintDialog dialog(FPrinter.get(), parent);
+    QPrintDialog dialog(&Printer(), parent);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     if (Prompts().execModal(dialog) != QDialog::Accepted)
         return false;
     // A folder is not a file to print to: the next job asks for one.
-    const QString file = FPrinter->outputFileName();
+    const QString file = Printer().outputFileName();
     FileFromSetup = PrintsToFile() && !file.isEmpty() && !QFileInfo(file).isDir();
     if (OnPrinterChanged)
         OnPrinterChanged();
@@ -68,7 +78,7 @@ bool TPrinterService::ReadyForJob(QWidget *parent)
         return true;
     TFileDialogParams params;
     params.Parent = parent;
-    params.FileName = FPrinter->outputFileName();
+    params.FileName = Printer().outputFileName();
     params.Title = QStringLiteral("Print to File");
     params.Filter = QStringLiteral("PDF files (*.pdf)|*.pdf");
     params.DefaultExt = QStringLiteral("pdf");
@@ -76,6 +86,6 @@ bool TPrinterService::ReadyForJob(QWidget *parent)
     const TFileDialogResult chosen = Prompts().getSaveFileName(params);
     if (!chosen.accepted())
         return false;
-    FPrinter->setOutputFileName(QFileInfo(chosen.file()).absoluteFilePath());
+    Printer().setOutputFileName(QFileInfo(chosen.file()).absoluteFilePath());
     return true;
 }

@@ -201,6 +201,71 @@ TEST_F(RegistryTest, FileIsPrivateAndOnlyWrittenWhenChanged)
     EXPECT_TRUE(fileText().contains("\"x\"=dword:0000002a"));
 }
 
+// A save that stores what the file holds already (the keys every start makes sure of, a setting
+// written back with its value) leaves the file alone: no rewrite, no sync, no lock.
+TEST_F(RegistryTest, ASaveOfWhatTheFileHoldsLeavesTheFileUntouched)
+{
+    {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+        s.WriteInteger({}, QStringLiteral("Splash"), 1);
+        s.WriteString(QStringLiteral("Sub"), QStringLiteral("Name"), QStringLiteral("a\\b"));
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(QFile::encodeName(file).constData(), &before), 0);
+    const QByteArray text = fileText();
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(TRegIniStore &)> save;
+    };
+    const Case cases[] = {
+        {"keys that exist", [](TRegIniStore &s) {
+             s.CreateKey(QStringLiteral("\\Software\\Quillon Works\\ZorvekEdit32"));
+             s.CreateKey(QStringLiteral("Sub"));
+         }},
+        {"values as they are", [](TRegIniStore &s) {
+             s.WriteInteger({}, QStringLiteral("splash"), 1);
+             s.WriteString(QStringLiteral("Sub"), QStringLiteral("Name"), QStringLiteral("a\\b"));
+         }},
+        {"a change taken back", [](TRegIniStore &s) {
+             s.WriteInteger({}, QStringLiteral("Splash"), 0);
+             s.WriteInteger({}, QStringLiteral("Splash"), 1);
+         }},
+        {"a batch of them", [](TRegIniStore &s) {
+             TRegIniStore::TBatch batch;
+             TRegIniStore inner(QStringLiteral("C_USERS"), Cfg);
+             inner.WriteInteger({}, QStringLiteral("Splash"), 1);
+             inner.Flush();
+             s.CreateKey(QStringLiteral("Sub"));
+             s.Flush();
+             batch.Commit();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+            c.save(s);
+            s.Flush();
+        }
+        struct stat after {};
+        ASSERT_EQ(stat(QFile::encodeName(file).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(fileText(), text);
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral(".lock")));
+    }
+
+    // A real change is still written.
+    {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+        s.WriteInteger({}, QStringLiteral("Splash"), 0);
+    }
+    EXPECT_TRUE(fileText().contains("\"Splash\"=dword:00000000"));
+}
+
 TEST_F(RegistryTest, ABatchWritesTheFileOnceAndItsHandlesSeeItsWrites)
 {
     {

@@ -1,9 +1,14 @@
 #include "platform/sound.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -78,6 +83,45 @@ TEST(SoundDevice, UnplayableFileIsSilentWithOrWithoutAudio)
     EXPECT_FALSE(PlaySound(dir.filePath("missing.wav")));
     EXPECT_EQ(PlaySound(junk), output.available());
     StopSound();
+}
+
+bool multimediaMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
+// Runs itself as a fresh process (nothing played there before): the audio libraries are not in
+// the process until its first sound asks whether there is an output.
+TEST(SoundDevice, TheAudioLibrariesLoadAtTheFirstSound)
+{
+    if (qEnvironmentVariableIsSet("ZOR_SOUND_CHILD")) {
+        if (multimediaMapped() || TQtSoundOutput::Loaded()) {
+            std::puts("loaded before the first sound");
+            std::exit(3);
+        }
+        QTemporaryDir dir;
+        const QString wav = dir.filePath("bell.wav");
+        QFile f(wav);
+        if (!f.open(QIODevice::WriteOnly) || f.write("RIFF") != 4)
+            std::exit(4);
+        f.close();
+        TQtSoundOutput output;
+        TSoundOutputScope scope(output);
+        PlaySound(wav);
+        StopSound();
+        std::exit(TQtSoundOutput::Loaded() && multimediaMapped() ? 0 : 5);
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZOR_SOUND_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SoundDevice.TheAudioLibrariesLoadAtTheFirstSound")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString()
+                                   << child.readAllStandardError().toStdString();
 }
 
 } // namespace

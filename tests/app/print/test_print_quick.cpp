@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,6 +183,54 @@ TEST_F(QuickPrintWindow, PrintsTheDocumentToAPdfFile)
     EXPECT_EQ(pdfPages(pdf), 2);
     EXPECT_TRUE(sounds.contains(210));
     EXPECT_EQ(PrinterService->Printer().docName(), QStringLiteral("ZorvekEdit - ") + child->windowTitle());
+    EXPECT_EQ(prompts.pending(), 0);
+}
+
+// A start does not ask the print system for its printers: the printer is made at its first use,
+// a print from the menu here, and the page setup's margin limits follow it from then on.
+class LazyPrinterWindow : public MainWindowTest
+{
+protected:
+    LazyPrinterWindow() { ExpectAllAnswered = false; }
+};
+
+TEST_F(LazyPrinterWindow, ThePrinterIsMadeAtTheFirstPrintNotAtStart)
+{
+    ASSERT_NE(PrinterService, nullptr);
+    ASSERT_NE(PageSetup, nullptr);
+    EXPECT_FALSE(PrinterService->HasPrinter());
+    form->RunHandler(QStringLiteral("New1Click"));
+    TMDIChild *child = form->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    edtest::Load(child->Editor(), numbered(3));
+    child->Editor().SetModified(false);
+    EXPECT_FALSE(PrinterService->HasPrinter());
+
+    const QString pdf = dir.filePath(QStringLiteral("first.pdf"));
+    bool printerAtDialog = false;
+    double limitAtDialog = -1, printerLimit = -2;
+    const auto atPrintDialog = [&](QDialog &d) {
+        printerAtDialog = PrinterService->HasPrinter();
+        limitAtDialog = PageSetup->PrtBotMarg->maximum();
+        printerLimit = MarginLimitsOf(PrinterService->Metrics()).BottomMax;
+        PrintToPdf(); // never a real printer of the machine that runs the test
+        QTest::mouseClick(static_cast<TZorvekPrintDlg &>(d).OKBtn, Qt::LeftButton);
+    };
+    if (!QPMsg)
+        prompts.pushModal([](QDialog &notice) { notice.accept(); });
+    prompts.pushModal(atPrintDialog);
+    prompts.pushFiles({pdf});
+    // As the menu is used: opened (its items take their state), then the item chosen.
+    QMenu *file = form->Menus.menu(QStringLiteral("File1"));
+    QAction *print = form->Menus.action(QStringLiteral("Print1"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(print, nullptr);
+    emit file->aboutToShow();
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
+    EXPECT_TRUE(printerAtDialog);
+    EXPECT_DOUBLE_EQ(limitAtDialog, printerLimit);
+    EXPECT_EQ(pdfPages(pdf), 1);
     EXPECT_EQ(prompts.pending(), 0);
 }
 
