@@ -99,9 +99,11 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     settle();
 
     // A status refresh at most every 250 ms and a caret blink every half second, each one pass,
-    // besides the passes of opening the window, the first lines, the key and the end. A pass per
-    // loader report, or several per status refresh, would be many more.
-    const qint64 allowed = elapsed / 250 + elapsed / 500 + 12;
+    // besides the passes of opening the window, the first lines, the key and the end. Something
+    // that comes every P ms comes at most elapsed / P + 1 times in `elapsed` (once at each end
+    // of it when it fits exactly). A pass per loader report, or several per status refresh,
+    // would be many more.
+    const qint64 allowed = (elapsed / 250 + 1) + (elapsed / 500 + 1) + 12;
     EXPECT_LE(watch.Passes, allowed) << elapsed << " ms";
 
     // The progress showed while loading: the meter, and the line total growing in the status bar.
