@@ -311,9 +311,12 @@ const char *TFileTester::nextCandidate(const char *buffer, const char *p, const 
             first = at;
     }
     const char *limit = buffer + first;
-    const auto *cr = static_cast<const char *>(memrchr(p, '\r', size_t(limit - p)));
+    // The last line end before limit: a CR is only looked for after the last LF, so that text
+    // without CRs is not read through a second time.
     const auto *lf = static_cast<const char *>(memrchr(p, '\n', size_t(limit - p)));
-    const char *eol = std::max(cr, lf);
+    const char *after = lf ? lf + 1 : p;
+    const auto *cr = static_cast<const char *>(memrchr(after, '\r', size_t(limit - after)));
+    const char *eol = cr ? cr : lf;
     if (!eol)
         return p;
     if (eol + 1 == end && *eol == '\r')
@@ -390,7 +393,11 @@ bool TFileTester::testLines(int fd, qsizetype first)
 
 // The workers of one Run: the searching thread adds the walk's files in order; workers take them
 // in that order, test them, and mark them done; the searching thread reports the finished files
-// at the front in order. At most Window files are in hand at once.
+// at the front in order. At most Window files are in hand at once: a large file at the front
+// holds the reports back, not the work, so the window is wide enough for the other workers to go
+// on through tens of thousands of small files meanwhile. Its slots are small (a file that is
+// neither a hit nor an error has no answer to keep) and come in chunks as the walk first needs
+// them, so a search of a few files touches little memory.
 //
 // The hand-off takes no lock while there is work: files go into a ring of slots, a worker claims
 // the next one by a ticket, and a slot's done mark tells the searching thread that its answer is
@@ -406,7 +413,7 @@ class TSearchPool
 {
 public:
     TSearchPool(TSearchEngine &engine, int workers)
-        : Engine(engine), MaxWorkers(workers), Slots(std::make_unique<TJob[]>(Window))
+        : Engine(engine), MaxWorkers(workers)
     {
     }
     ~TSearchPool() { close(); }
@@ -420,17 +427,26 @@ public:
     void Tick() { wake(false); }
 
 private:
-    struct TJob
+    // What a file's test found, kept only for a hit or an error.
+    struct TAnswer
     {
-        QString Path;
         bool Hit = false;
         TSearchHit Found;
         QString Error;
+    };
+    struct TJob
+    {
+        QString Path;
+        std::unique_ptr<TAnswer> Answer; // none: neither a hit nor an error
         std::atomic<bool> Done{false};
     };
-    static constexpr size_t Window = 4096;
-    static constexpr size_t Batch = Window / 4;
+    static constexpr size_t Window = 65536;
+    static constexpr size_t Chunk = 4096; // slots allocated at once
+    static constexpr size_t Batch = 1024;
     static constexpr size_t WakeBatch = 16;
+
+    // The slot of file n; its chunk exists once file n has been added.
+    TJob &slot(size_t n) { return Chunks[(n % Window) / Chunk][n % Chunk]; }
 
     bool deliver(bool wait); // false once the search is to end
     void work();
@@ -441,7 +457,9 @@ private:
     TSearchEngine &Engine;
     const int MaxWorkers;
     std::vector<std::thread> Threads;
-    const std::unique_ptr<TJob[]> Slots; // file n in slot n % Window
+    // File n in slot n % Window; a chunk is made by the searching thread before the first file
+    // that uses it is added.
+    std::unique_ptr<TJob[]> Chunks[Window / Chunk];
     std::atomic<size_t> Added{0};        // files added: slots below are filled
     std::atomic<size_t> Claimed{0};      // files taken by workers
     size_t Delivered = 0;                // files reported (searching thread only)
@@ -466,8 +484,11 @@ bool TSearchPool::Add(const QString &path)
     while (n - Delivered >= Window)
         if (!deliver(true))
             return false;
-    Slots[n % Window].Path = path;
-    Added.store(n + 1); // publishes the slot
+    std::unique_ptr<TJob[]> &chunk = Chunks[(n % Window) / Chunk];
+    if (!chunk)
+        chunk = std::make_unique<TJob[]>(Chunk);
+    slot(n).Path = path;
+    Added.store(n + 1); // publishes the slot (and its chunk)
     if (int(Threads.size()) < MaxWorkers && Threads.size() * WakeBatch <= n)
         Threads.emplace_back([this] { work(); });
     else
@@ -514,7 +535,7 @@ bool TSearchPool::deliver(bool wait)
                 return true;
             Engine.waitWhileHeld();
         }
-        TJob &job = Slots[Delivered % Window];
+        TJob &job = slot(Delivered);
         if (!job.Done.load(std::memory_order_acquire)) {
             if (!wait)
                 return true;
@@ -524,7 +545,7 @@ bool TSearchPool::deliver(bool wait)
             // Batch (the workers take them in order, so the ones between are mostly done too),
             // or for a while when the front is done, so that its hit is not held back long.
             const size_t last = std::min(Delivered + Batch, Added.load(std::memory_order_relaxed)) - 1;
-            TJob &lastJob = Slots[last % Window];
+            TJob &lastJob = slot(last);
             std::unique_lock lock(Mutex);
             FrontWanted.store(Delivered);
             LastWanted.store(last);
@@ -540,13 +561,13 @@ bool TSearchPool::deliver(bool wait)
             Ended = true;
             return false;
         }
-        Engine.report(job.Path, job.Hit, job.Found, job.Error);
+        static const TAnswer none;
+        const TAnswer &answer = job.Answer ? *job.Answer : none;
+        Engine.report(job.Path, answer.Hit, answer.Found, answer.Error);
         // Emptied for the file that will take the slot; a worker reads it only once that file is
         // added.
         job.Path.clear();
-        job.Hit = false;
-        job.Found = TSearchHit();
-        job.Error.clear();
+        job.Answer.reset();
         job.Done.store(false, std::memory_order_relaxed);
         ++Delivered;
     }
@@ -556,6 +577,8 @@ bool TSearchPool::deliver(bool wait)
 void TSearchPool::work()
 {
     TFileTester tester(Engine);
+    TSearchHit found;
+    QString error;
     for (;;) {
         // Claims the next added file, or sleeps until one is added.
         size_t ticket = Claimed.load();
@@ -575,10 +598,20 @@ void TSearchPool::work()
             if (ticket >= Added.load() && Closing.load())
                 return; // closing and nothing left
         }
-        TJob &job = Slots[ticket % Window];
+        TJob &job = slot(ticket);
         // A stopped search tests nothing more; the file is not reported.
-        if (!Engine.poll())
-            job.Hit = tester.Test(job.Path, job.Found, job.Error, true);
+        if (!Engine.poll()) {
+            const bool hit = tester.Test(job.Path, found, error, true);
+            if (hit || !error.isEmpty()) {
+                job.Answer = std::make_unique<TAnswer>();
+                job.Answer->Hit = hit;
+                if (hit)
+                    job.Answer->Found = std::move(found);
+                job.Answer->Error = std::move(error);
+                found = TSearchHit();
+                error.clear();
+            }
+        }
         job.Done.store(true); // ordered before the look at WaitingForFront: no wake-up is lost
         if (WaitingForFront.load() && (ticket == FrontWanted.load() || ticket == LastWanted.load())) {
             { std::lock_guard lock(Mutex); }
