@@ -5,6 +5,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZOR_FIND_AVX2 1
+#endif
 
 namespace {
 
@@ -164,6 +168,49 @@ struct TByteFrequency
 };
 const TByteFrequency Frequency;
 
+#ifdef ZOR_FIND_AVX2
+// The processor has the 32-byte vector instructions: asked once.
+const bool HaveAvx2 = __builtin_cpu_supports("avx2");
+
+// TBytesFinder::Find's scan thirty-two starts at a time: the starts from s on where the needle's
+// two rarest bytes (either case of each, `other`, when case is ignored) stand in place are
+// compared whole. Returns the first match, or -1 with s the first start not yet looked at.
+__attribute__((target("avx2"))) qsizetype findAvx2(const unsigned char *t, qsizetype n, const unsigned char *p,
+                                                   qsizetype m, bool matchCase, qsizetype rare, qsizetype rare2,
+                                                   unsigned char other1, unsigned char other2, qsizetype &s)
+{
+    const __m256i want1 = _mm256_set1_epi8(static_cast<char>(p[rare]));
+    const __m256i want2 = _mm256_set1_epi8(static_cast<char>(p[rare2]));
+    const __m256i alt1 = _mm256_set1_epi8(static_cast<char>(other1));
+    const __m256i alt2 = _mm256_set1_epi8(static_cast<char>(other2));
+    for (; s + 32 <= n - m + 1; s += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(t + s + rare));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(t + s + rare2));
+        __m256i hitA = _mm256_cmpeq_epi8(a, want1);
+        __m256i hitB = _mm256_cmpeq_epi8(b, want2);
+        if (!matchCase) {
+            hitA = _mm256_or_si256(hitA, _mm256_cmpeq_epi8(a, alt1));
+            hitB = _mm256_or_si256(hitB, _mm256_cmpeq_epi8(b, alt2));
+        }
+        auto bits = unsigned(_mm256_movemask_epi8(_mm256_and_si256(hitA, hitB)));
+        while (bits) {
+            const qsizetype start = s + __builtin_ctz(bits);
+            bool equal = true;
+            if (matchCase) {
+                equal = std::memcmp(t + start, p, size_t(m)) == 0;
+            } else {
+                for (qsizetype j = 0; j < m && equal; ++j)
+                    equal = Fold.Map[t[start + j]] == p[j];
+            }
+            if (equal)
+                return start;
+            bits &= bits - 1;
+        }
+    }
+    return -1;
+}
+#endif
+
 } // namespace
 
 void TBytesFinder::Set(const QByteArray &needle, bool matchCase)
@@ -227,6 +274,13 @@ qsizetype TBytesFinder::Find(const char *text, qsizetype n) const
         return true;
     };
     qsizetype s = 0; // the next start to look at
+#ifdef ZOR_FIND_AVX2
+    if (HaveAvx2 && (m > 1 || !MatchCase)) {
+        const qsizetype at = findAvx2(t, n, p, m, MatchCase, Rare, Rare2, Fold.Partner[rare], Fold.Partner[rare2], s);
+        if (at >= 0)
+            return at;
+    }
+#endif
 #ifdef __SSE2__
     // Sixteen starts at a time. A one-byte needle with case is left to memchr.
     if (m > 1 || !MatchCase) {
