@@ -11,6 +11,7 @@ void TCoolListModel::SetColumns(const QStringList &captions)
 {
     beginResetModel();
     FColumns = captions;
+    FSortedRows = 0;
     endResetModel();
 }
 
@@ -49,6 +50,7 @@ void TCoolListModel::SetRow(int row, const TListRow &value)
     if (row < 0 || row >= Count())
         return;
     FRows[row] = value;
+    FSortedRows = std::min(FSortedRows, row);
     emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
 }
 
@@ -58,6 +60,8 @@ void TCoolListModel::RemoveRow(int row)
         return;
     beginRemoveRows({}, row, row);
     FRows.removeAt(row);
+    if (row < FSortedRows)
+        --FSortedRows; // the rows left are still in order
     endRemoveRows();
 }
 
@@ -67,6 +71,7 @@ void TCoolListModel::Clear()
         return;
     beginResetModel();
     FRows.clear();
+    FSortedRows = 0;
     endResetModel();
 }
 
@@ -89,14 +94,31 @@ void TCoolListModel::SortRows(int column, bool ascending)
     std::vector<int> order(FRows.size());
     std::iota(order.begin(), order.end(), 0);
     // Rows are mostly appended to a sorted list (a search's hits, a batch at a time): only the
-    // rows after the sorted front are sorted, then merged into it, so that a batch costs the
-    // length of the list once rather than a full sort. Merging keeps the front's rows first among
-    // equals, which gives the order of a stable sort of the whole.
-    const auto sortedEnd = std::is_sorted_until(order.begin(), order.end(), less);
+    // rows after the sorted front are sorted, then each is placed into the front by a binary
+    // search, so that a batch costs a few comparisons per new row rather than the length of the
+    // list. The front's rows stay first among equals, which gives the order of a stable sort of
+    // the whole. The front already known to be in this order is not compared again.
+    const int known = column == FSortedColumn && ascending == FSortedAscending ? std::min(FSortedRows, Count()) : 0;
+    const auto sortedEnd = std::is_sorted_until(order.begin() + std::max(known, 1) - 1, order.end(), less);
+    FSortedColumn = column;
+    FSortedAscending = ascending;
+    FSortedRows = Count();
     if (sortedEnd == order.end())
         return;
     std::stable_sort(sortedEnd, order.end(), less);
-    std::inplace_merge(order.begin(), sortedEnd, order.end(), less);
+    {
+        std::vector<int> merged;
+        merged.reserve(order.size());
+        auto front = order.begin();
+        for (auto added = sortedEnd; added != order.end(); ++added) {
+            const auto at = std::upper_bound(front, sortedEnd, *added, less);
+            merged.insert(merged.end(), front, at);
+            merged.push_back(*added);
+            front = at;
+        }
+        merged.insert(merged.end(), front, sortedEnd);
+        order.swap(merged);
+    }
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Selection and the current row follow their rows.
@@ -111,7 +133,7 @@ void TCoolListModel::SortRows(int column, bool ascending)
     QList<TListRow> sorted;
     sorted.reserve(FRows.size());
     for (int from : order)
-        sorted.append(FRows[from]);
+        sorted.append(std::move(FRows[from]));
     FRows.swap(sorted);
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);

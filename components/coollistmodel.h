@@ -62,4 +62,10 @@ private:
     QHash<int, Qt::Alignment> FHeaderAlignments;
     QList<QIcon> FImages;
     QList<TListRow> FRows;
+    // The rows before FSortedRows are known to be in the order of the last sort (its column and
+    // direction): appended rows leave them so, and a list sorted again after an append only sorts
+    // the new rows into them.
+    int FSortedRows = 0;
+    int FSortedColumn = -1;
+    bool FSortedAscending = true;
 };

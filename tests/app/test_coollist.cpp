@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -247,6 +248,50 @@ TEST_F(CoolListTest, RowsAppendedToASortedListLandWhereAStableSortPutsThem)
         EXPECT_EQ(captions(), c.Expected) << c.Name;
         ASSERT_GE(list.SelectedRow(), 0) << c.Name;
         EXPECT_EQ(list.Items().Row(list.SelectedRow()).Caption, selected) << c.Name;
+    }
+}
+
+// A sorted list remembers how far it is in order, so that a sort after an append only places the
+// new rows: every other change to its rows, or a sort by another column or direction, must make
+// the next sort look at the whole list again.
+TEST_F(CoolListTest, ListChangedAfterASortIsSortedWhole)
+{
+    struct Case
+    {
+        const char *Name;
+        std::function<void(TCoolListModel &)> Change;
+        int Column;
+        bool Ascending;
+        QStringList Expected;
+    };
+    const Case cases[] = {
+        {"row_renamed", [](TCoolListModel &m) { m.SetRow(0, {"z.txt", {"/z", "1", "yes"}, 0, nullptr}); }, 0, true,
+         {"b.txt", "c.txt", "z.txt"}},
+        {"row_removed_then_rows_appended",
+         [](TCoolListModel &m) {
+             m.RemoveRow(1);
+             m.AddRows({{"0.txt", {"/a", "1", "yes"}, 0, nullptr}, {"bb.txt", {"/a", "1", "yes"}, 0, nullptr}});
+         },
+         0, true, {"0.txt", "a.txt", "bb.txt", "c.txt"}},
+        {"emptied_then_refilled",
+         [](TCoolListModel &m) {
+             m.Clear();
+             m.AddRows({{"y.txt", {"/a", "1", "yes"}, 0, nullptr}, {"x.txt", {"/a", "1", "yes"}, 0, nullptr}});
+         },
+         0, true, {"x.txt", "y.txt"}},
+        {"other_direction", [](TCoolListModel &) {}, 0, false, {"c.txt", "b.txt", "a.txt"}},
+        {"other_column", [](TCoolListModel &) {}, 2, true, {"c.txt", "b.txt", "a.txt"}},
+    };
+    for (const Case &c : cases) {
+        list.Items().Clear();
+        add("b.txt", "/x", "10", "yes");
+        add("c.txt", "/y", "9", " no");
+        add("a.txt", "/z", "100", " no");
+        list.Items().SortRows(0, true);
+        ASSERT_EQ(captions(), QStringList({"a.txt", "b.txt", "c.txt"})) << c.Name;
+        c.Change(list.Items());
+        list.Items().SortRows(c.Column, c.Ascending);
+        EXPECT_EQ(captions(), c.Expected) << c.Name;
     }
 }
 
