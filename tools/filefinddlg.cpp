@@ -461,6 +461,10 @@ void TPowerFinder::BeginsearchClick()
     if (SearchResults)
         SearchResults->CloseResults();
     PFSearching = true;
+    // The search starts before the windows are made ready for it, so that its threads start and
+    // walk while the results list empties and shows: what it reports waits in this thread's
+    // queue until this handler has returned, after the list was emptied.
+    BGSearch = TBGSearch::Create(request, StopSearch);
     if (SearchHost)
         SearchHost->UpdateButtons();
     if (SearchResults) {
@@ -474,5 +478,4 @@ void TPowerFinder::BeginsearchClick()
         SearchResults->ShowResults();
     }
     accept();
-    BGSearch = TBGSearch::Create(request, StopSearch);
 }
