@@ -161,6 +161,46 @@ TEST(Grep, FinderWithoutCaseFindsTheFoldedPlace)
     }
 }
 
+// With case, the plain search finds the first place of the needle wherever it lies against the
+// 16- and 32-byte steps of the vector scans, and whichever two of its bytes it looks for first,
+// past near misses that hold those two bytes in place: the place a plain search of the text finds.
+TEST(Grep, FinderWithCaseFindsTheFirstPlace)
+{
+    struct Case
+    {
+        const char *Name;
+        QByteArray Needle;
+        QByteArray Filler; // repeated before and after the needle
+    };
+    const Case cases[] = {
+        {"Word", "strlcpy", "strlcp strlcpx trlcpy "},
+        {"TwoBytes", "zq", "z q qz "},
+        {"CaseCounts", "Needle", "needle NEEDLE Needl "},
+        {"Repeated", "aaab", "aaaaaaa"},
+        {"LongNeedle", "pthread_mutex_lock(", "pthread_mutex_lock pthread_mutex_unlock( "},
+    };
+    for (const Case &c : cases) {
+        const QByteArray &needle = c.Needle;
+        for (int before = 0; before <= 100; ++before) {
+            const QByteArray text = c.Filler.repeated(100 / c.Filler.size() + 1).left(before) + needle + c.Filler;
+            for (qsizetype rare = 0; rare < needle.size(); ++rare) {
+                TByteCounts counts;
+                counts.fill(1000);
+                counts[static_cast<unsigned char>(needle[(rare + 1) % needle.size()])] = 1;
+                counts[static_cast<unsigned char>(needle[rare])] = 0;
+                TBytesFinder finder;
+                finder.Set(needle, true);
+                finder.Tune(counts);
+                const qsizetype expected = text.indexOf(needle);
+                EXPECT_EQ(finder.Find(text.constData(), text.size()), expected)
+                    << c.Name << " after " << before << " rare " << rare;
+                EXPECT_EQ(finder.Find(text.constData(), expected + needle.size() - 1), -1)
+                    << c.Name << " cut after " << before << " rare " << rare;
+            }
+        }
+    }
+}
+
 // Lines without an expression's required text are passed over by where that text next occurs.
 TEST(Grep, NextCandidateIsTheRequiredText)
 {
