@@ -244,6 +244,27 @@ TParaNode *TParaList::FindLine(int n, const char *&text, int &length)
     return FCurNode;
 }
 
+std::vector<TParaList::TNodeSpan> TParaList::NodeSpans(int first, int count)
+{
+    std::vector<TNodeSpan> spans;
+    const int last = std::min(FParaCount, first + std::max(count, 0) - 1);
+    first = std::max(first, 1);
+    if (first > last)
+        return spans;
+    const Loc l = locate(first);
+    int left = last - first + 1;
+    size_t index = size_t(l.Index);
+    for (size_t c = size_t(l.Chunk); left > 0 && c < FChunks.size(); ++c, index = 0) {
+        const auto &nodes = FChunks[c].Nodes;
+        const size_t n = std::min(nodes.size() - std::min(index, nodes.size()), size_t(left));
+        if (n == 0)
+            continue;
+        spans.emplace_back(nodes.data() + index, n);
+        left -= int(n);
+    }
+    return spans;
+}
+
 int TParaList::ParaToLine(int para, int pos, int &column)
 {
     para = std::clamp(para, 1, FParaCount);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,13 @@ public:
     TParaNode *Last() const { return FLast; }
     // Node of paragraph n, null outside 1..ParaCount.
     TParaNode *FindPara(int n);
+    // The nodes of paragraphs first .. first + count - 1 (cut to 1..ParaCount), in order, as the
+    // stretches of consecutive entries the index keeps them in. A reader walking them knows the
+    // nodes ahead of the one it reads and can ask for their memory early, which following the
+    // chain's links cannot. Valid until the list changes; reading through them changes nothing,
+    // so several threads may share them while the list is locked.
+    using TNodeSpan = std::span<const TParaNodePtr>;
+    std::vector<TNodeSpan> NodeSpans(int first, int count);
     // Node holding display line n with the line's text; null outside 1..LineCount.
     TParaNode *FindLine(int n, const char *&text, int &length);
     int ParaToLine(int para, int pos, int &column);

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
-#ifdef __SSE2__
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -26,6 +28,17 @@ int commonness(unsigned char c)
     }();
     return rank[c];
 }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+bool hasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
 
 } // namespace
 
@@ -50,6 +63,9 @@ TSearchPattern::TSearchPattern(std::string_view text, bool matchCase)
     for (int b = 0; b < 256; ++b)
         FShift[size_t(b)] = folded[FFold[b]];
     chooseProbes();
+#if defined(__GNUC__) && defined(__x86_64__)
+    FWide = hasAvx2();
+#endif
 }
 
 void TSearchPattern::chooseProbes()
@@ -109,31 +125,122 @@ unsigned char TSearchPattern::fold(char c) const
     return FFold[static_cast<unsigned char>(c)];
 }
 
+namespace {
+
+// The probe scan: every start w in [from, lastStart] is a candidate when the bytes at w + Offset1
+// and w + Offset2 are forms of the two probe bytes, and a candidate is compared in full. Blocks of
+// starts are tested at once; a stretch that does not end on a block ends with one block more that
+// overlaps the one before, its starts already tested masked off, so that no start is left to a
+// slower loop. Candidates are tried in order, so the first match is the one returned.
+struct TProbeScan {
+    const char *S;
+    int Offset1, Offset2;
+    unsigned char A1, A2, B1, B2;
+
+    template <typename Equal>
+    int scalar(int from, int lastStart, const Equal &equalAt) const
+    {
+        for (int w = from; w <= lastStart; ++w) {
+            const char a = S[w + Offset1], b = S[w + Offset2];
+            if ((a == char(A1) || a == char(A2)) && (b == char(B1) || b == char(B2)) && equalAt(S + w))
+                return w;
+        }
+        return -1;
+    }
+
+    // The candidates among the starts of `bits` (bit i: start base + i), in order.
+    template <typename Equal>
+    int candidates(int base, unsigned bits, const Equal &equalAt) const
+    {
+        for (; bits; bits &= bits - 1) {
+            const int w = base + __builtin_ctz(bits);
+            if (equalAt(S + w))
+                return w;
+        }
+        return -1;
+    }
+
+#ifdef __SSE2__
+    unsigned hits16(int base) const
+    {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(S + base + Offset1));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(S + base + Offset2));
+        const __m128i hitA = _mm_or_si128(_mm_cmpeq_epi8(a, _mm_set1_epi8(char(A1))), _mm_cmpeq_epi8(a, _mm_set1_epi8(char(A2))));
+        const __m128i hitB = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(char(B1))), _mm_cmpeq_epi8(b, _mm_set1_epi8(char(B2))));
+        return unsigned(_mm_movemask_epi8(_mm_and_si128(hitA, hitB)));
+    }
+
+    template <typename Equal>
+    int sse2(int from, int lastStart, const Equal &equalAt) const
+    {
+        constexpr int Width = 16;
+        if (lastStart - from + 1 < Width)
+            return scalar(from, lastStart, equalAt);
+        for (; from + Width - 1 <= lastStart; from += Width)
+            if (const unsigned bits = hits16(from))
+                if (const int w = candidates(from, bits, equalAt); w >= 0)
+                    return w;
+        if (from > lastStart)
+            return -1;
+        const int base = lastStart - Width + 1;
+        return candidates(base, hits16(base) & (~0u << (from - base)), equalAt);
+    }
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+    // The same 32 starts a block, for processors with AVX2 (chosen at run time).
+    __attribute__((target("avx2"))) unsigned hits32(int base) const
+    {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(S + base + Offset1));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(S + base + Offset2));
+        const __m256i hitA = _mm256_or_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8(char(A1))), _mm256_cmpeq_epi8(a, _mm256_set1_epi8(char(A2))));
+        const __m256i hitB = _mm256_or_si256(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(char(B1))), _mm256_cmpeq_epi8(b, _mm256_set1_epi8(char(B2))));
+        return unsigned(_mm256_movemask_epi8(_mm256_and_si256(hitA, hitB)));
+    }
+
+    template <typename Equal>
+    __attribute__((target("avx2"))) int avx2(int from, int lastStart, const Equal &equalAt) const
+    {
+        constexpr int Width = 32;
+        if (lastStart - from + 1 < Width)
+            return sse2(from, lastStart, equalAt);
+        for (; from + Width - 1 <= lastStart; from += Width)
+            if (const unsigned bits = hits32(from))
+                if (const int w = candidates(from, bits, equalAt); w >= 0)
+                    return w;
+        if (from > lastStart)
+            return -1;
+        const int base = lastStart - Width + 1;
+        return candidates(base, hits32(base) & (~0u << (from - base)), equalAt);
+    }
+#endif
+};
+
+} // namespace
+
 int TSearchPattern::FindFirst(const char *s, int from, int to) const
 {
     const int k = Length();
     if (k == 0 || from < 0 || to - from < k)
         return -1;
-#ifdef __SSE2__
     if (FProbed) {
+        const TProbeScan scan{s, FProbe1.Offset, FProbe2.Offset, FProbe1.Raw[0], FProbe1.Raw[1], FProbe2.Raw[0], FProbe2.Raw[1]};
         const int lastStart = to - k;
-        const __m128i a1 = _mm_set1_epi8(static_cast<char>(FProbe1.Raw[0]));
-        const __m128i a2 = _mm_set1_epi8(static_cast<char>(FProbe1.Raw[1]));
-        const __m128i b1 = _mm_set1_epi8(static_cast<char>(FProbe2.Raw[0]));
-        const __m128i b2 = _mm_set1_epi8(static_cast<char>(FProbe2.Raw[1]));
-        for (; from + 15 <= lastStart; from += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + from + FProbe1.Offset));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + from + FProbe2.Offset));
-            const __m128i hitA = _mm_or_si128(_mm_cmpeq_epi8(a, a1), _mm_cmpeq_epi8(a, a2));
-            const __m128i hitB = _mm_or_si128(_mm_cmpeq_epi8(b, b1), _mm_cmpeq_epi8(b, b2));
-            for (unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(hitA, hitB))); bits; bits &= bits - 1) {
-                const int w = from + __builtin_ctz(bits);
-                if (equalAt(s + w))
-                    return w;
-            }
-        }
-    }
+        const auto find = [&](const auto &equalAt) {
+#if defined(__GNUC__) && defined(__x86_64__)
+            if (FWide)
+                return scan.avx2(from, lastStart, equalAt);
 #endif
+#ifdef __SSE2__
+            return scan.sse2(from, lastStart, equalAt);
+#else
+            return scan.scalar(from, lastStart, equalAt);
+#endif
+        };
+        if (FMatchCase)
+            return find([this, k](const char *w) { return std::memcmp(w, FText.data(), size_t(k)) == 0; });
+        return find([this](const char *w) { return equalAt(w); });
+    }
     const char *p = FText.data();
     // The window is s[w .. w + k); it is compared backwards from its last character.
     const unsigned char pLast = static_cast<unsigned char>(p[k - 1]);

@@ -26,6 +26,9 @@ public:
     int FindLast(const char *s, int from, int to) const;
     // Whether the n bytes at s equal the search text under this pattern's case rule.
     bool Equals(const char *s, int n) const;
+    // Scans in blocks of sixteen starts even where the processor has AVX2, as every x86-64
+    // processor can (for tests of that path).
+    void UseNarrowBlocks() { FWide = false; }
 
 private:
     unsigned char fold(char c) const;
@@ -33,14 +36,16 @@ private:
     void chooseProbes();
     bool equalAt(const char *s) const;
 
-    // A long stretch is first scanned sixteen starts at a time for the two probe bytes of the
-    // search text in place (each in every raw form that folds to it, at most two), and only
-    // there compared in full: far fewer steps than moving a window by at most the text's length.
+    // A stretch is first scanned sixteen starts at a time (32 where the processor has AVX2) for
+    // the two probe bytes of the search text in place (each in every raw form that folds to it, at
+    // most two), and only there compared in full: far fewer steps than moving a window by at most
+    // the text's length. Short stretches (of fewer starts than a block) are tested start by start.
     struct TProbe {
         int Offset = 0;
         unsigned char Raw[2] = {0, 0}; // the bytes of the text that match it (twice the same when one)
     };
     bool FProbed = false;
+    bool FWide = false; // blocks of 32 starts
     TProbe FProbe1, FProbe2;
 
     std::string FText;  // upper-cased unless match case

@@ -17,6 +17,8 @@ namespace {
 // than two runs is searched on the calling thread alone.
 constexpr int ParagraphsPerRun = 16384;
 constexpr unsigned MaxSearchThreads = 4;
+// How far ahead of the paragraph being searched its successors' memory is asked for.
+constexpr size_t NodesAhead = 16;
 
 } // namespace
 
@@ -133,22 +135,43 @@ int TTextSearch::CheckReplaceAll(TSearchRange range, std::string_view replacemen
     return code;
 }
 
-TTextSearch::TMatchAt TTextSearch::firstMatchInRun(const TParaNode *node, int para, int count,
-                                                   const TSearchRange &range) const
+TTextSearch::TMatchAt TTextSearch::firstMatchInSpans(std::span<const TParaList::TNodeSpan> spans, int para,
+                                                     const TSearchRange &range) const
 {
     const bool wholeWord = (FOptions & soWholeWord) != 0;
-    for (int i = 0; i < count && node; ++i, ++para, node = node->Next) {
-        const std::string_view s(node->Text(), size_t(node->Length()));
-        int to = int(s.size());
-        if (para == range.LastPara)
-            to = std::min(to, range.EndPos - 1);
-        for (int pos = para == range.FirstPara ? range.FirstPos : 1;;) {
-            const int m0 = FPattern.FindFirst(s.data(), pos - 1, to);
-            if (m0 < 0)
-                break;
-            if (!wholeWord || isWholeWord(s, m0 + 1))
-                return {para, m0 + 1};
-            pos = m0 + 2;
+    // The scan itself is quick; the wait is for memory. The node NodesAhead * 2 on is asked for
+    // first, and once it is NodesAhead on, what it holds: the bytes that start its text.
+    const auto askNode = [](const TParaNode *node) { __builtin_prefetch(node); };
+    const auto askText = [](const TParaNode *node) {
+        const char *t = node->Text();
+        __builtin_prefetch(t);
+        __builtin_prefetch(t + 64);
+        __builtin_prefetch(t + 128);
+    };
+    for (const TParaList::TNodeSpan nodes : spans) {
+        const size_t n = nodes.size();
+        for (size_t j = 0; j < std::min(n, 2 * NodesAhead); ++j)
+            askNode(nodes[j].get());
+        for (size_t j = 0; j < std::min(n, NodesAhead); ++j)
+            askText(nodes[j].get());
+        for (size_t j = 0; j < n; ++j, ++para) {
+            if (j + 2 * NodesAhead < n)
+                askNode(nodes[j + 2 * NodesAhead].get());
+            if (j + NodesAhead < n)
+                askText(nodes[j + NodesAhead].get());
+            const TParaNode *node = nodes[j].get();
+            const std::string_view s(node->Text(), size_t(node->Length()));
+            int to = int(s.size());
+            if (para == range.LastPara)
+                to = std::min(to, range.EndPos - 1);
+            for (int pos = para == range.FirstPara ? range.FirstPos : 1;;) {
+                const int m0 = FPattern.FindFirst(s.data(), pos - 1, to);
+                if (m0 < 0)
+                    break;
+                if (!wholeWord || isWholeWord(s, m0 + 1))
+                    return {para, m0 + 1};
+                pos = m0 + 2;
+            }
         }
     }
     return {};
@@ -156,20 +179,32 @@ TTextSearch::TMatchAt TTextSearch::firstMatchInRun(const TParaNode *node, int pa
 
 TTextSearch::TMatchAt TTextSearch::firstMatchInParallel(const TSearchRange &range) const
 {
-    const int runs = (range.LastPara - range.FirstPara) / ParagraphsPerRun + 1;
+    // The range's nodes, found through the list's index before any thread reads, shared out in
+    // runs of whole stretches of at least ParagraphsPerRun paragraphs.
+    const std::vector<TParaList::TNodeSpan> spans = FList.NodeSpans(range.FirstPara, range.LastPara - range.FirstPara + 1);
+    struct TRun {
+        size_t FirstSpan, EndSpan;
+        int Para; // the first paragraph's number
+    };
+    std::vector<TRun> work;
+    for (size_t i = 0, first = 0, inRun = 0, para = size_t(range.FirstPara); i < spans.size(); ++i) {
+        inRun += spans[i].size();
+        if (inRun >= size_t(ParagraphsPerRun) || i + 1 == spans.size()) {
+            work.push_back({first, i + 1, int(para)});
+            para += inRun;
+            first = i + 1;
+            inRun = 0;
+        }
+    }
+    const int runs = int(work.size());
     const unsigned threads = std::min({std::max(std::thread::hardware_concurrency(), 1u), MaxSearchThreads, unsigned(runs)});
-    // Where each run starts, found through the list's index before any thread reads.
-    std::vector<const TParaNode *> starts(static_cast<size_t>(runs), nullptr);
-    for (int i = 0; i < runs; ++i)
-        starts[size_t(i)] = FList.FindPara(range.FirstPara + i * ParagraphsPerRun);
     std::vector<TMatchAt> found(static_cast<size_t>(runs));
     std::atomic<int> nextRun{0};
     std::atomic<int> earliest{runs}; // the first run known to hold a match; later runs are skipped
-    const auto work = [&] {
+    const auto search = [&] {
         for (int i; (i = nextRun.fetch_add(1)) < runs && i < earliest.load();) {
-            const int para = range.FirstPara + i * ParagraphsPerRun;
-            const int count = std::min(ParagraphsPerRun, range.LastPara - para + 1);
-            found[size_t(i)] = firstMatchInRun(starts[size_t(i)], para, count, range);
+            const TRun &run = work[size_t(i)];
+            found[size_t(i)] = firstMatchInSpans(std::span(spans).subspan(run.FirstSpan, run.EndSpan - run.FirstSpan), run.Para, range);
             if (found[size_t(i)].Para == 0)
                 continue;
             for (int e = earliest.load(); i < e && !earliest.compare_exchange_weak(e, i);) {
@@ -179,12 +214,12 @@ TTextSearch::TMatchAt TTextSearch::firstMatchInParallel(const TSearchRange &rang
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads; ++t) {
         try {
-            helpers.emplace_back(work);
+            helpers.emplace_back(search);
         } catch (const std::system_error &) {
             break; // no thread to be had: the others do its share
         }
     }
-    work();
+    search();
     for (std::thread &t : helpers)
         t.join();
     const int e = earliest.load();

@@ -4,9 +4,11 @@
 // paragraphs. Paragraphs and positions are 1-based.
 #pragma once
 
+#include "engine/paranode.h"
 #include "engine/searchpattern.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -93,8 +95,9 @@ private:
         int Pos = 0;
     };
     TMatchAt firstMatchInParallel(const TSearchRange &range) const;
-    // The first match in `count` paragraphs from `node` (paragraph `para`), within the range.
-    TMatchAt firstMatchInRun(const TParaNode *node, int para, int count, const TSearchRange &range) const;
+    // The first match in the paragraphs of `spans`, the first being paragraph `para`, within the
+    // range.
+    TMatchAt firstMatchInSpans(std::span<const std::span<const TParaNodePtr>> spans, int para, const TSearchRange &range) const;
     std::string_view paraText(int para) const;
 
     // While CheckReplaceAll runs: replacements go to a copy of the paragraph being searched.

@@ -1,12 +1,15 @@
 // The paragraph list's invariants, checked against a walk over its nodes: the totals, the chain,
 // the index, and that every paragraph's display lines are those a fresh wrap under the list's
 // settings (word wrap, wrap column, tab size) gives it, so that each display line shows the
-// paragraph text the list maps it to.
+// paragraph text the list maps it to; and that the index's stretches of nodes follow the chain.
 #pragma once
 
 #include "engine/paralist.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace edtest {
 
@@ -39,6 +42,20 @@ inline void CheckListInvariants(TParaList &l)
             ASSERT_EQ(n->LineStart(i), fresh->LineStart(i)) << "paragraph " << k << ", display line " << i + 1;
         line += n->LineCount();
     }
+    // The index's stretches hold the chain's nodes in order, from any paragraph on.
+    const auto nodesOf = [&l](int first, int count) {
+        std::vector<const TParaNode *> nodes;
+        for (const TParaList::TNodeSpan span : l.NodeSpans(first, count))
+            for (const TParaNodePtr &n : span)
+                nodes.push_back(n.get());
+        return nodes;
+    };
+    std::vector<const TParaNode *> chain;
+    for (const TParaNode *n = l.First(); n; n = n->Next)
+        chain.push_back(n);
+    ASSERT_EQ(nodesOf(1, l.ParaCount()), chain);
+    for (int k = 1; k <= l.ParaCount(); k += 97)
+        ASSERT_EQ(nodesOf(k, 600), std::vector<const TParaNode *>(chain.begin() + (k - 1), chain.begin() + std::min(k - 1 + 600, int(chain.size()))));
 }
 
 } // namespace edtest

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -130,6 +131,70 @@ INSTANTIATE_TEST_SUITE_P(
         LongFindCase{"EndPositionInLastParagraph", {{39000, "xx needle"}}, 0, {1, 1, 39000, 9}, NoMatch, 0},
         LongFindCase{"NoneInRange", {{50, "needle"}}, 0, {51, 1, 40000, 1}, NoMatch, 0}),
     [](const testing::TestParamInfo<LongFindCase> &i) { return std::string(i.param.name); });
+
+// The parallel search walks the index's stretches of paragraphs, shared out among threads whole.
+// On a text whose stretches edits have made uneven, matches at the first and last paragraph of
+// stretches, at the first and last character of a paragraph, come one after another from ranges
+// that start just behind the one before, under each case rule; a part of a word there is passed
+// over with whole word.
+TEST(TextSearch, LongSearchFindsEachMatchAtTheIndexsSeams)
+{
+    std::vector<std::string> lines(60000, "filler line of abcdef");
+    Fixture f(lines);
+    const std::string filler = lines[0];
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(f.List.InsertParaAfter(&f.Editor, 700, int(filler.size()), filler.data()), 0);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(f.List.DeletePara(&f.Editor, 20000), 0);
+    // Needles at the ends of some stretches, all within the first 40,000 paragraphs, so that
+    // each search below spans enough paragraphs to be shared out; and one in the last line.
+    std::vector<int> ends;
+    int para = 1;
+    for (const TParaList::TNodeSpan span : f.List.NodeSpans(1, f.List.ParaCount())) {
+        ends.push_back(para);
+        para += int(span.size());
+        ends.push_back(para - 1);
+    }
+    ASSERT_EQ(para - 1, f.List.ParaCount());
+    ASSERT_GT(ends.size(), 40u);
+    struct Planted {
+        int para, pos;
+        std::string text;
+    };
+    std::vector<Planted> planted;
+    for (size_t i = 0; i < ends.size() && ends[i] < 40000; i += 3)
+        planted.push_back({ends[i], i % 2 ? 1 : int(filler.size()) - 5, i % 4 ? "needle" : "NEEDLE"});
+    planted.push_back({f.List.ParaCount() - 1, 1, "needle"}); // the text ends with a line end
+    for (const Planted &p : planted)
+        ASSERT_EQ(f.List.ReplaceText(&f.Editor, p.para, 6, p.text.data(), 6, p.pos), 0);
+    // A needle that is part of a word, just before a seam.
+    const int partOfWord = planted[2].para - 1;
+    ASSERT_EQ(f.List.ReplaceText(&f.Editor, partOfWord, 6, "needle", 6, 7), 0);
+    ASSERT_STREQ(f.List.FindPara(partOfWord)->Text(), "fillerneedleof abcdef");
+
+    for (const TSearchOptions options : {TSearchOptions(0), TSearchOptions(soMatchCase), TSearchOptions(soWholeWord)}) {
+        SCOPED_TRACE(testing::Message() << "options " << int(options));
+        TTextSearch search(f.List, &f.Editor, "needle", options);
+        TSearchRange range = TTextSearch::WholeText(f.List);
+        std::vector<std::pair<int, int>> expected;
+        for (const Planted &p : planted)
+            if (!(options & soMatchCase) || p.text == "needle")
+                expected.emplace_back(p.para, p.pos);
+        if (!(options & soWholeWord))
+            expected.emplace_back(partOfWord, 7);
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::pair<int, int>> found;
+        for (;;) {
+            const TSearchOutcome r = search.Run(range);
+            if (!r.Found)
+                break;
+            found.emplace_back(r.Para, r.Pos);
+            range.FirstPara = r.Para;
+            range.FirstPos = r.Pos + 1;
+        }
+        EXPECT_EQ(found, expected);
+    }
+}
 
 struct ReplaceAllCase {
     const char *name;

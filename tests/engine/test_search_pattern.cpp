@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -60,6 +61,72 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"LongStretchNearMisses", std::string(20, 'a') + "ab-ab9-ab-" + std::string(20, 'b') + "ab9", "ab9", true, 0, -1, 23, 50},
         PatternCase{"LongStretchFromInside", "ab9" + std::string(40, '-') + "ab9", "ab9", true, 1, -1, 43, 43}),
     [](const testing::TestParamInfo<PatternCase> &i) { return std::string(i.param.name); });
+
+// A stretch is scanned in blocks of starts, the last block overlapping the one before, and starts
+// too few for a block one by one: every stretch length around the block sizes, with the search
+// text (in the other case where case is ignored) at every start, `from` and `to` inside the
+// stretch, and probe bytes that stand alone as decoys, must give what comparing at every start
+// gives, with either block size.
+TEST(SearchPattern, EveryStretchAndStartAgreesWithComparingEverywhere)
+{
+    struct Text {
+        std::string pattern, planted; // `planted` is what is put in the stretch
+        bool matchCase;
+    };
+    const Text texts[] = {
+        {"needle-9", "needle-9", true},
+        {"needle-9", "NeEdLe-9", false},
+        {"ab", "AB", false},                  // the probes are letters: two raw forms each
+        {"\x9A" "a\xFF", "\x8A" "A\x9F", false}, // accented probes, one of them upper case in the text
+        {"q", "q", true},                     // one character: no probes
+    };
+    const auto naive = [](const TSearchPattern &p, const std::string &s, int from, int to, bool last) {
+        int found = -1;
+        for (int w = std::max(from, 0); w + p.Length() <= to; ++w)
+            if (p.Equals(s.data() + w, p.Length())) {
+                found = w;
+                if (!last)
+                    break;
+            }
+        return found;
+    };
+    for (const bool narrow : {false, true})
+        for (const Text &t : texts) {
+            TSearchPattern p(t.pattern, t.matchCase);
+            if (narrow)
+                p.UseNarrowBlocks();
+            const int k = p.Length();
+            for (int length = 0; length <= 72; ++length)
+                for (int at = -1; at + k <= length; ++at) {
+                    // Filler with decoys: the search text's last and first characters alone, and
+                    // beside the search text a near miss that holds the probes (one character in
+                    // the middle differs).
+                    std::string s(size_t(length), 'x');
+                    for (int i = 3; i < length; i += 7)
+                        s[size_t(i)] = t.planted.back();
+                    for (int i = 5; i < length; i += 11)
+                        s[size_t(i)] = t.planted.front();
+                    std::string nearMiss = t.planted;
+                    nearMiss[size_t(k / 2)] = 'x';
+                    for (const int miss : {at - k - 1, at + k + 1})
+                        if (k >= 3 && at >= 0 && miss >= 0 && miss + k <= length)
+                            s.replace(size_t(miss), size_t(k), nearMiss);
+                    if (at >= 0)
+                        s.replace(size_t(at), size_t(k), t.planted);
+                    for (const int from : {0, 1, 17})
+                        for (const int to : {length, length - 1}) {
+                            if (from > length || to < 0)
+                                continue;
+                            const auto where = [&] {
+                                return testing::Message() << "pattern \"" << t.pattern << "\" narrow " << narrow << " length "
+                                                          << length << " at " << at << " from " << from << " to " << to;
+                            };
+                            ASSERT_EQ(p.FindFirst(s.data(), from, to), naive(p, s, from, to, false)) << where();
+                            ASSERT_EQ(p.FindLast(s.data(), from, to), naive(p, s, from, to, true)) << where();
+                        }
+                }
+        }
+}
 
 TEST(SearchPattern, TextIsCutAt255Characters)
 {
