@@ -289,6 +289,7 @@ void TParaPool::newBlock(size_t atLeast)
         data = new std::byte[size]; // not zeroed: a piece is written before use
     }
     FBlocks.push_back({data, size, mapped, static_cast<unsigned char>(mode)});
+    listStretch(FNext, FLeft); // the rest of the last block serves smaller requests
     FNext = data;
     FLeft = size;
     FBlockBytes += size;
@@ -314,7 +315,7 @@ void *TParaPool::Allocate(size_t bytes)
             p = popFree(FFree[c]);
     if (!p) {
         const size_t need = bytes + RedZone;
-        if (FLeft < need)
+        if (FLeft < need && !nextStretch(need))
             newBlock(need);
         p = FNext;
         FNext += need;
@@ -335,6 +336,25 @@ void TParaPool::Release(void *p, size_t bytes) noexcept
         ::operator delete(p);
         return;
     }
+    if (!FJoining) {
+        listFree(p, bytes);
+        return;
+    }
+    ZOR_POISON(p, bytes);
+    auto *piece = static_cast<std::byte *>(p);
+    if (FRunBytes > 0 && piece == FRun + FRunBytes) {
+        FRunBytes += bytes + RedZone;
+        ++FRunPieces;
+        return;
+    }
+    endRun();
+    FRun = piece;
+    FRunBytes = bytes + RedZone;
+    FRunPieces = 1;
+}
+
+void TParaPool::listFree(void *p, size_t bytes) noexcept
+{
     const size_t cls = bytes / Grain;
     if (cls >= FFree.size()) {
         try {
@@ -344,7 +364,72 @@ void TParaPool::Release(void *p, size_t bytes) noexcept
             return;
         }
     }
+    ZOR_UNPOISON(p, sizeof(void *));
     std::memcpy(p, &FFree[cls], sizeof(void *));
     FFree[cls] = p;
     ZOR_POISON(p, bytes);
+}
+
+void TParaPool::listStretch(std::byte *p, size_t bytes) noexcept
+{
+    // Each piece keeps the gap behind it; a rest too small for a piece stays unused.
+    while (bytes >= Grain + RedZone) {
+        const size_t piece = std::min(bytes - RedZone, MaxPooled);
+        listFree(p, piece);
+        p += piece + RedZone;
+        bytes -= piece + RedZone;
+    }
+}
+
+void TParaPool::endRun() noexcept
+{
+    if (FRunBytes == 0)
+        return;
+    bool kept = false;
+    if (FRunPieces > 1) {
+        try {
+            FStretches.push_back({FRun, FRunBytes});
+            kept = true;
+        } catch (const std::bad_alloc &) {
+        }
+    }
+    if (!kept)
+        listStretch(FRun, FRunBytes);
+    FRunBytes = 0;
+    FRunPieces = 0;
+}
+
+bool TParaPool::nextStretch(size_t need)
+{
+    while (FNextStretch < FStretches.size()) {
+        const Stretch s = FStretches[FNextStretch++];
+        if (s.Size < need) {
+            listStretch(s.Data, s.Size); // it serves smaller requests
+            continue;
+        }
+        listStretch(FNext, FLeft);
+        FNext = s.Data;
+        FLeft = s.Size;
+        if (FNextStretch == FStretches.size()) {
+            FStretches.clear();
+            FNextStretch = 0;
+        }
+        return true;
+    }
+    FStretches.clear();
+    FNextStretch = 0;
+    return false;
+}
+
+TParaPool::TJoinReleases::TJoinReleases(TParaPool &pool) noexcept : FPool(pool), FWasJoining(pool.FJoining)
+{
+    FPool.FJoining = true;
+}
+
+TParaPool::TJoinReleases::~TJoinReleases()
+{
+    if (FWasJoining)
+        return;
+    FPool.endRun();
+    FPool.FJoining = false;
 }
