@@ -432,4 +432,18 @@ TParaPool::TJoinReleases::~TJoinReleases()
         return;
     FPool.endRun();
     FPool.FJoining = false;
+    FPool.parkArea();
+}
+
+void TParaPool::parkArea() noexcept
+{
+    if (FNextStretch == FStretches.size() || FLeft == 0)
+        return;
+    try {
+        FStretches.push_back({FNext, FLeft});
+    } catch (const std::bad_alloc &) {
+        listStretch(FNext, FLeft);
+    }
+    FNext = nullptr;
+    FLeft = 0;
 }

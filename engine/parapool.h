@@ -81,6 +81,9 @@ private:
     bool nextStretch(size_t need);
     // Ends the run of joined pieces: a stretch when it joined several, else a listed piece.
     void endRun() noexcept;
+    // With stretches to use, puts what is left where requests were cut from behind them: memory
+    // already used once serves before a block's untouched rest.
+    void parkArea() noexcept;
 
     struct Block {
         std::byte *Data;
