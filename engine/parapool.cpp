@@ -301,6 +301,17 @@ void *TParaPool::Allocate(size_t bytes)
 {
     assert(bytes > 0 && bytes % Grain == 0);
     if (bytes > MaxPooled) {
+        // While joined memory waits to be used, a large request is cut from it too: a text made
+        // anew of long paragraphs (wrapped to paragraphs) takes the memory its short ones left.
+        const size_t need = bytes + RedZone;
+        if (FNextStretch < FStretches.size() && (FLeft >= need || nextStretch(need))) {
+            void *p = FNext;
+            FNext += need;
+            FLeft -= need;
+            ZOR_UNPOISON(p, bytes);
+            ++FLive;
+            return p;
+        }
         void *p = ::operator new(bytes);
         ++FLive;
         return p;
@@ -333,8 +344,19 @@ void TParaPool::Release(void *p, size_t bytes) noexcept
     assert(FLive > 0);
     --FLive;
     if (bytes > MaxPooled) {
-        ::operator delete(p);
-        return;
+        const auto *piece = static_cast<const std::byte *>(p);
+        const bool inBlock = std::any_of(FBlocks.begin(), FBlocks.end(), [piece](const Block &b) {
+            return piece >= b.Data && piece < b.Data + b.Size;
+        });
+        if (!inBlock) {
+            ::operator delete(p);
+            return;
+        }
+        if (!FJoining) {
+            ZOR_POISON(p, bytes);
+            listStretch(static_cast<std::byte *>(p), bytes + RedZone); // cut to sizes the lists take
+            return;
+        }
     }
     if (!FJoining) {
         listFree(p, bytes);

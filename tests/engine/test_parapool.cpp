@@ -119,6 +119,36 @@ TEST(ParaPool, JoinedReleasesServeRequestsOfOtherSizes)
     }
 }
 
+// A piece above the pooled size comes from joined memory while there is some, else from the heap;
+// either goes back where it came from.
+TEST(ParaPool, LargePiecesTakeJoinedMemory)
+{
+    for (const bool joined : {true, false}) {
+        SCOPED_TRACE(joined ? "joined" : "not joined");
+        TParaPool pool;
+        std::vector<char *> pieces;
+        for (int i = 0; i < 1000; ++i)
+            pieces.push_back(static_cast<char *>(pool.Allocate(80)));
+        {
+            std::optional<TParaPool::TJoinReleases> join;
+            if (joined)
+                join.emplace(pool);
+            for (char *p : pieces)
+                pool.Release(p, 80);
+        }
+        const size_t large = TParaPool::MaxPooled + 8;
+        auto *p = static_cast<char *>(pool.Allocate(large));
+        std::memset(p, 'x', large);
+        EXPECT_EQ(std::find(pieces.begin(), pieces.end(), p) != pieces.end(), joined);
+        pool.Release(p, large);
+        // Given back, it serves pooled requests again.
+        auto *q = static_cast<char *>(pool.Allocate(TParaPool::MaxPooled));
+        EXPECT_EQ(q == p, joined);
+        pool.Release(q, TParaPool::MaxPooled);
+        EXPECT_EQ(pool.LiveCount(), 0u);
+    }
+}
+
 #ifdef __linux__
 // Pieces of the largest pooled size until the pool holds at least `mapped` bytes of large blocks
 // (those a pool takes straight from the system); returns the pieces in order.
