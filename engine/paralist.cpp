@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -1040,6 +1041,9 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
     std::vector<TParaNodePtr> nodes, old;
     nodes.reserve(size_t(a.Index) + size_t(k) + kChunkMax);
     old.reserve(size_t(oldCount));
+    std::vector<TParaNodePtr> following;
+    if (!record)
+        following.reserve(FChunks[size_t(b.Chunk)].Nodes.size() - size_t(b.Index) - 1);
     for (int c = a.Chunk; c <= b.Chunk; ++c) {
         auto &chunkNodes = FChunks[size_t(c)].Nodes;
         for (int i = 0; i < int(chunkNodes.size()); ++i)
@@ -1051,11 +1055,19 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
     for (int i = 0; i < a.Index; ++i)
         nodes.push_back(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
     const size_t firstNew = nodes.size();
-    // Without a record the old nodes go first, so that the new ones take their memory (joined:
-    // the new paragraphs need not have the old ones' lengths).
+    // Without a record the old nodes go first, and the arrays of the index that held them, so
+    // that the new ones take their memory (joined: the new paragraphs need not have the old
+    // ones' lengths). The paragraphs that follow in the last chunk wait aside meanwhile.
     if (!record) {
+        auto &last = FChunks[size_t(b.Chunk)].Nodes;
+        for (size_t i = size_t(b.Index) + 1; i < last.size(); ++i)
+            following.push_back(std::move(last[i]));
         const TParaPool::TJoinReleases join(FPool);
         old.clear();
+        for (int c = a.Chunk; c <= b.Chunk; ++c) {
+            auto &chunkNodes = FChunks[size_t(c)].Nodes;
+            std::remove_reference_t<decltype(chunkNodes)>(chunkNodes.get_allocator()).swap(chunkNodes);
+        }
     }
 
     int err = ecOK;
@@ -1103,6 +1115,8 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
         newLines = oldLines;
     }
     const size_t lastNew = nodes.size();
+    for (TParaNodePtr &n : following)
+        nodes.push_back(std::move(n));
     for (int i = b.Index + 1; i < int(FChunks[size_t(b.Chunk)].Nodes.size()); ++i)
         nodes.push_back(std::move(FChunks[size_t(b.Chunk)].Nodes[size_t(i)]));
     (prev ? prev->Next : FFirst) = after;

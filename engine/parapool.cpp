@@ -407,19 +407,35 @@ void TParaPool::endRun() noexcept
 {
     if (FRunBytes == 0)
         return;
-    bool kept = false;
-    if (FRunPieces > 1) {
-        try {
-            FStretches.push_back({FRun, FRunBytes});
-            kept = true;
-        } catch (const std::bad_alloc &) {
-        }
-    }
-    if (!kept)
+    try {
+        FStretches.push_back({FRun, FRunBytes});
+    } catch (const std::bad_alloc &) {
         listStretch(FRun, FRunBytes);
+    }
     FRunBytes = 0;
     FRunPieces = 0;
 }
+
+namespace {
+
+template <typename TStretches>
+void joinStretches(TStretches &stretches, size_t from) noexcept
+{
+    // Runs that met only in other orders of release (an index's arrays between paragraphs) meet
+    // here: in the order of their addresses, a run that starts where the one before ends joins it.
+    const auto first = stretches.begin() + std::ptrdiff_t(from);
+    std::sort(first, stretches.end(), [](const auto &a, const auto &b) { return a.Data < b.Data; });
+    auto out = first;
+    for (auto in = first; in != stretches.end(); ++in) {
+        if (out != first && (out - 1)->Data + (out - 1)->Size == in->Data)
+            (out - 1)->Size += in->Size;
+        else
+            *out++ = *in;
+    }
+    stretches.erase(out, stretches.end());
+}
+
+} // namespace
 
 bool TParaPool::nextStretch(size_t need)
 {
@@ -454,6 +470,7 @@ TParaPool::TJoinReleases::~TJoinReleases()
         return;
     FPool.endRun();
     FPool.FJoining = false;
+    joinStretches(FPool.FStretches, FPool.FNextStretch);
     FPool.parkArea();
 }
 
