@@ -22,9 +22,9 @@ public:
     // Gives back what Allocate returned for the same `bytes`.
     void Release(void *p, size_t bytes) noexcept;
 
-    // While one lives, pieces released one after another that lie next to one another in a block
-    // join into stretches, and requests that no released piece of their size serves are cut from
-    // the stretches in turn, as from a new block. A text replaced by one of other paragraph lengths
+    // While one lives, pieces released that lie next to one another join into stretches (in
+    // whatever order they went), and requests that no released piece of their size serves are cut
+    // from the stretches in turn, in the order of their addresses, as from a new block. A text replaced by one of other paragraph lengths
     // (all longer by an indent, say) then takes the old text's memory, which pieces kept by their
     // size would keep for paragraphs of the old lengths only.
     class TJoinReleases
@@ -55,7 +55,8 @@ public:
     static constexpr size_t Grain = 8;
     // How many size classes above its own a request may take a released piece from.
     static constexpr size_t LargerClasses = 3;
-    // Larger requests go to the heap one by one: they are rare and would fragment the blocks.
+    // Larger requests go to the heap one by one (they are rare and would fragment the blocks),
+    // except while joined memory waits to be used (see TJoinReleases): they are cut from it then.
     static constexpr size_t MaxPooled = 8192;
     // Loading a large text again after closing one takes the old text's blocks instead of memory
     // the system must first find and clear; above this the blocks go back at once.
@@ -79,7 +80,7 @@ private:
     // Makes the next stretch of at least `need` bytes where requests are cut from; false when
     // there is none. What is left where they were cut from before is listed.
     bool nextStretch(size_t need);
-    // Ends the run of joined pieces: a stretch when it joined several, else a listed piece.
+    // Ends the run of joined pieces: a stretch, joined to those next to it when the releases end.
     void endRun() noexcept;
     // With stretches to use, puts what is left where requests were cut from behind them: memory
     // already used once serves before a block's untouched rest.
