@@ -1,11 +1,14 @@
 // Whole-text commands as the user waits for them: a generated DOS text of 10, 100 or 200 MB opened
 // in a document window of the main window, Select All and the command given with the keys (the
-// sort dialog's button clicked), timed from the key until the window has painted again
-// (window_ms; indent with word wrap turned off before). Beside it, in the same run and on the same bytes:
+// sort and block-fill dialogs' buttons clicked), timed from the key until the window has painted
+// again (window_ms; indent with word wrap turned off before). Replace All has a row of its own: the
+// text with a word at the start of every line, the Replace dialog's Replace All button clicked
+// with the caret at the start. Beside it, in the same run and on the same bytes:
 // - kernel_ms: the pure transform alone on the text as a byte array (a kernel: never the wait);
 // - build_ms: the same amount of text built afresh in a new paragraph list, as the window wraps it;
 // - peer_ms: the peer tool as a process on the text's file (LC_ALL=C `tr a-z A-Z`, `sort -s -f`,
-//   `sed 's/^/        /'` for indent; none for centre);
+//   `sed 's/^/        /'` for indent, `sed 's/zorv/lurk/g'` for Replace All; none for centre,
+//   flush right, wrap to paragraph and block fill);
 // and the ratios: window_to_work = window_ms / (kernel_ms + build_ms) (goal at most 1.5),
 // window_to_peer (goal under 1), ms_per_mb (goal: flat from 10 to 200 MB), and bytes_per_byte,
 // the memory of the program after the command over the text's size, counted from before the open
@@ -22,15 +25,19 @@
 #include "mainwin/childwin.h"
 #include "mainwin/documents.h"
 #include "mainwin/transforms.h"
+#include "mainwin/blockdlg.h"
 #include "mainwin/zoreditm.h"
+#include "tools/basicreplace.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,27 +54,37 @@ namespace {
 using bench::MainWindowRun;
 using bench::PaintCounter;
 
-// The generated text of `mb` megabytes with DOS line ends, written once per size.
-const QString &dosFile(int mb)
+// The word Replace All replaces, at the start of every line of its text, and what replaces it.
+constexpr char ReplacedWord[] = "zorv";
+constexpr char ReplacingWord[] = "lurk";
+
+// The generated text of `mb` megabytes with DOS line ends, written once per size; with
+// `wordOnEveryLine`, ReplacedWord and a blank start every line.
+const QString &dosFile(int mb, bool wordOnEveryLine = false)
 {
     static QTemporaryDir dir;
-    static std::map<int, QString> names;
-    auto it = names.find(mb);
+    static std::map<std::pair<int, bool>, QString> names;
+    const std::pair<int, bool> key(mb, wordOnEveryLine);
+    auto it = names.find(key);
     if (it != names.end())
         return it->second;
-    const QString path = dir.filePath(QStringLiteral("text%1mb.txt").arg(mb));
+    const QString path = dir.filePath(QStringLiteral("text%1mb%2.txt").arg(mb).arg(wordOnEveryLine ? "w" : ""));
     const std::string text = bench::GenerateText(size_t(mb) * 1000u * 1000u);
     QByteArray dos;
-    dos.reserve(qsizetype(text.size() + text.size() / 30));
+    dos.reserve(qsizetype(text.size() + text.size() / 30 + (wordOnEveryLine ? text.size() / 10 : 0)));
+    bool lineStart = true;
     for (char c : text) {
+        if (lineStart && wordOnEveryLine)
+            dos.append(ReplacedWord).append(' ');
+        lineStart = c == '\n';
         if (c == '\n')
             dos += '\r';
         dos += c;
     }
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(dos) != dos.size())
-        return names.emplace(mb, QString()).first->second;
-    return names.emplace(mb, path).first->second;
+        return names.emplace(key, QString()).first->second;
+    return names.emplace(key, path).first->second;
 }
 
 // With ZORVEK_PERF_CTL naming the control FIFO of `perf record --control fifo:CTL -D -1`, the
@@ -163,7 +180,23 @@ void sortAscending(MainWindowRun &run)
         a->trigger();
 }
 
-enum TCommand { Upper, Rot13, Sort, Indent, Center };
+// The pattern block fill writes over the text, and its options as the dialog shows them.
+constexpr char FillPattern[] = "-=";
+
+// Text > Block fill, the pattern typed into its dialog and OK clicked.
+void blockFill(MainWindowRun &run)
+{
+    run.Prompts.pushModal([](QDialog &d) {
+        if (!BlockDlg || &d != BlockDlg)
+            return;
+        BlockDlg->FillStrg->setText(QString::fromLatin1(FillPattern));
+        BlockDlg->OKBtn->click();
+    });
+    if (QAction *a = run.Form->Menus.action(QStringLiteral("Blockfill1")))
+        a->trigger();
+}
+
+enum TCommand { Upper, Rot13, Sort, Indent, Center, FlushRight, WrapParagraph, Fill };
 
 // One command, once per iteration on a freshly opened text (each iteration meets the same text).
 void BM_TextCommandThroughWindow(benchmark::State &state)
@@ -215,6 +248,9 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
             break;
         case Indent: QTest::keyClick(pane, Qt::Key_B, Qt::AltModifier); break;
         case Center: QTest::keyClick(pane, Qt::Key_B, Qt::ControlModifier); break;
+        case FlushRight: QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier); break;
+        case WrapParagraph: QTest::keyClick(pane, Qt::Key_W, Qt::ControlModifier); break;
+        case Fill: blockFill(run); break;
         }
         while (paints.Paints == painted)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -242,6 +278,9 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
         case Sort: result = SortLines(text, true, false); break;
         case Indent: result = IndentLines(text, ed.TabSize()); break;
         case Center: result = CenterLines(text, column); break;
+        case FlushRight: result = FlushRightLines(text, column); break;
+        case WrapParagraph: result = WrapToParagraph(text); break;
+        case Fill: result = BlockFill(text, FillPattern, BlockDlg ? BlockDlg->Options() : TBlockFillOptions{}); break;
         }
         kernel = msSince(kernelClock);
         const double buildCpuBefore = cpuMs(RUSAGE_SELF);
@@ -256,7 +295,10 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
     case Rot13: peer = peerMs("LC_ALL=C tr A-Za-z N-ZA-Mn-za-m < '" + file + "' > '" + out + "'", peerCpu); break;
     case Sort: peer = peerMs("LC_ALL=C sort -s -f '" + file + "' > '" + out + "'", peerCpu); break;
     case Indent: peer = peerMs("LC_ALL=C sed 's/^/        /' '" + file + "' > '" + out + "'", peerCpu); break;
-    case Center: break; // no peer tool centres lines
+    case Center:
+    case FlushRight:
+    case WrapParagraph:
+    case Fill: break; // no peer tool does these
     }
     std::remove(out.c_str());
     state.counters["window_ms"] = window;
@@ -275,13 +317,122 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
     state.counters["window_to_peer"] = peer > 0 ? window / peer : 0;
     state.counters["ms_per_mb"] = window / mb;
     state.counters["bytes_per_byte"] = perByte;
-    const char *const labels[] = {"Alt+U upper case", "Alt+1 ROT-13", "Sort lines, ascending, case ignored",
-                                  "Alt+B indent with tabs (peer: sed)", "Ctrl+B centre"};
+    const char *const labels[] = {"Alt+U upper case",
+                                  "Alt+1 ROT-13",
+                                  "Sort lines, ascending, case ignored",
+                                  "Alt+B indent with tabs (peer: sed)",
+                                  "Ctrl+B centre",
+                                  "Ctrl+Q flush right",
+                                  "Ctrl+W wrap to paragraph",
+                                  "Block fill"};
     state.SetLabel(std::string(labels[command]) + "; kernel_ms is the transform alone (a kernel)");
 }
 BENCHMARK(BM_TextCommandThroughWindow)
     ->ArgNames({"command", "mb"})
-    ->ArgsProduct({{Upper, Rot13, Sort, Indent, Center}, {10, 100, 200}})
+    ->ArgsProduct({{Upper, Rot13, Sort, Indent, Center, FlushRight, WrapParagraph, Fill}, {10, 100, 200}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+// Edit > Replace with the word that starts every line and a word of the same length typed in,
+// and Replace All clicked with the caret at the start of the text: timed from the click until the
+// window has painted again, beside a replace of every occurrence in the text as a byte array (a
+// kernel), the building of the result afresh, and `sed` as the peer, as above.
+void BM_ReplaceAllThroughWindow(benchmark::State &state)
+{
+    bench::EnsureApplication();
+    const int mb = int(state.range(0));
+    const QString &name = dosFile(mb, true);
+    if (name.isEmpty()) {
+        state.SkipWithError("the text could not be written");
+        return;
+    }
+    const std::string file = QFile::encodeName(name).toStdString();
+    const std::string out = file + ".out";
+    double window = 0, kernel = 0, build = 0, peer = 0, perByte = 0, windowCpu = 0, peerCpu = 0, kernelCpu = 0,
+           buildCpu = 0;
+    for (auto _ : state) {
+        const size_t before = bench::MemoryInUse();
+        MainWindowRun run;
+        TMDIChild *child = openActive(run, name, state);
+        if (!child)
+            return;
+        TTextFileEditor &ed = child->Editor();
+        TEditorWidget *pane = child->Editor1;
+        pane->setFocus();
+        QCoreApplication::processEvents();
+        const qint64 bytes = QFileInfo(name).size();
+        // The dialog opened and filled in before the click, as the user does.
+        if (QAction *a = run.Form->Menus.action(QStringLiteral("Replace1")))
+            a->trigger();
+        QCoreApplication::processEvents();
+        if (!BasicReplaceDlg || !BasicReplaceDlg->isVisible()) {
+            state.SkipWithError("Edit > Replace did not open its dialog");
+            return;
+        }
+        BasicReplaceDlg->SetFindText(QString::fromLatin1(ReplacedWord));
+        BasicReplaceDlg->SetReplaceText(QString::fromLatin1(ReplacingWord));
+        PaintCounter paints;
+        pane->viewport()->installEventFilter(&paints);
+        const int painted = paints.Paints;
+        profiling(true);
+        const double cpuBefore = cpuMs(RUSAGE_SELF);
+        QElapsedTimer clock;
+        clock.start();
+        BasicReplaceDlg->Replaceall->click();
+        while (paints.Paints == painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window = msSince(clock);
+        windowCpu = cpuMs(RUSAGE_SELF) - cpuBefore;
+        profiling(false);
+        pane->viewport()->removeEventFilter(&paints);
+        int length = 0;
+        const char *first = ed.GetPara(1, length);
+        if (!ed.GetModified() || !QByteArrayView(first, length).startsWith(ReplacingWord)) {
+            state.SkipWithError("Replace All did not change the text");
+            return;
+        }
+        perByte = double(bench::MemoryInUse() - before) / double(bytes);
+
+        const QByteArray text = selectionOf(name);
+        const double kernelCpuBefore = cpuMs(RUSAGE_SELF);
+        QElapsedTimer kernelClock;
+        kernelClock.start();
+        QByteArray result = text;
+        result.replace(ReplacedWord, ReplacingWord);
+        kernel = msSince(kernelClock);
+        const double buildCpuBefore = cpuMs(RUSAGE_SELF);
+        kernelCpu = buildCpuBefore - kernelCpuBefore;
+        build = buildMs(result, ed.WordWrap(), ed.WrapColumn());
+        buildCpu = cpuMs(RUSAGE_SELF) - buildCpuBefore;
+        BasicReplaceDlg->close();
+        ed.SetModified(false);
+        state.SetIterationTime(window / 1000.0);
+    }
+    peer = peerMs(std::string("LC_ALL=C sed 's/") + ReplacedWord + "/" + ReplacingWord + "/g' '" + file + "' > '" + out + "'",
+                  peerCpu);
+    std::remove(out.c_str());
+    state.counters["window_ms"] = window;
+    state.counters["kernel_ms"] = kernel;
+    state.counters["build_ms"] = build;
+    state.counters["peer_ms"] = peer;
+    state.counters["window_cpu_ms"] = windowCpu;
+    state.counters["kernel_cpu_ms"] = kernelCpu;
+    state.counters["build_cpu_ms"] = buildCpu;
+    state.counters["peer_cpu_ms"] = peerCpu;
+    state.counters["window_to_work_cpu"] = kernelCpu + buildCpu > 0 ? windowCpu / (kernelCpu + buildCpu) : 0;
+    state.counters["window_to_peer_cpu"] = peerCpu > 0 ? windowCpu / peerCpu : 0;
+    state.counters["window_to_work"] = kernel + build > 0 ? window / (kernel + build) : 0;
+    state.counters["window_to_peer"] = peer > 0 ? window / peer : 0;
+    state.counters["ms_per_mb"] = window / mb;
+    state.counters["bytes_per_byte"] = perByte;
+    state.SetLabel("Replace All of a word on every line; kernel_ms is QByteArray::replace alone (a kernel)");
+}
+BENCHMARK(BM_ReplaceAllThroughWindow)
+    ->ArgNames({"mb"})
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(200)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);

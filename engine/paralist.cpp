@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -1061,6 +1062,9 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
     std::vector<TParaNodePtr> nodes, old;
     nodes.reserve(size_t(a.Index) + size_t(k) + kChunkMax);
     old.reserve(size_t(oldCount));
+    std::vector<TParaNodePtr> following;
+    if (!record)
+        following.reserve(FChunks[size_t(b.Chunk)].Nodes.size() - size_t(b.Index) - 1);
     for (int c = a.Chunk; c <= b.Chunk; ++c) {
         auto &chunkNodes = FChunks[size_t(c)].Nodes;
         for (int i = 0; i < int(chunkNodes.size()); ++i)
@@ -1072,13 +1076,35 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
     for (int i = 0; i < a.Index; ++i)
         nodes.push_back(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
     const size_t firstNew = nodes.size();
-    // Without a record the old nodes go first, so that the new ones take their memory.
-    if (!record)
+    // Without a record the old nodes go first, and the arrays of the index that held them, so
+    // that the new ones take their memory (joined: the new paragraphs need not have the old
+    // ones' lengths). The paragraphs that follow in the last chunk wait aside meanwhile.
+    if (!record) {
+        auto &last = FChunks[size_t(b.Chunk)].Nodes;
+        for (size_t i = size_t(b.Index) + 1; i < last.size(); ++i)
+            following.push_back(std::move(last[i]));
+        const TParaPool::TJoinReleases join(FPool);
         old.clear();
+        for (int c = a.Chunk; c <= b.Chunk; ++c) {
+            auto &chunkNodes = FChunks[size_t(c)].Nodes;
+            std::remove_reference_t<decltype(chunkNodes)>(chunkNodes.get_allocator()).swap(chunkNodes);
+        }
+    }
 
     int err = ecOK;
     std::string edge;
     int newLines = 0;
+    long long madeBytes = 0;
+    // Each new paragraph joins the chain as it is made, while its node is at hand.
+    TParaNode *prev = before;
+    const auto link = [&](TParaNodePtr &node) {
+        TParaNode *n = node.get();
+        n->Prev = prev;
+        (prev ? prev->Next : FFirst) = n;
+        prev = n;
+        madeBytes += n->Length() + 2;
+        nodes.push_back(std::move(node));
+    };
     for (int i = 0; i < k; ++i) {
         const char *s = text + lines[size_t(i)].Start;
         int n = lines[size_t(i)].Length;
@@ -1097,31 +1123,25 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
         if (!node)
             break;
         newLines += node->LineCount();
-        nodes.push_back(std::move(node));
+        link(node);
     }
     if (err && record) {
         // Short of memory with the old paragraphs still at hand: they go back as they were.
         nodes.resize(firstNew);
+        prev = before;
+        madeBytes = 0;
         for (auto &n : old)
-            nodes.push_back(std::move(n));
+            link(n);
         old.clear();
         newLines = oldLines;
     }
     const size_t lastNew = nodes.size();
+    for (TParaNodePtr &n : following)
+        nodes.push_back(std::move(n));
     for (int i = b.Index + 1; i < int(FChunks[size_t(b.Chunk)].Nodes.size()); ++i)
         nodes.push_back(std::move(FChunks[size_t(b.Chunk)].Nodes[size_t(i)]));
-
-    // The chain through the new paragraphs.
-    TParaNode *prev = before;
-    for (size_t i = firstNew; i < lastNew; ++i) {
-        TParaNode *n = nodes[i].get();
-        n->Prev = prev;
-        (prev ? prev->Next : FFirst) = n;
-        prev = n;
-    }
-    if (prev)
-        prev->Next = after;
-    (after ? after->Prev : FLast) = prev ? prev : before;
+    (prev ? prev->Next : FFirst) = after;
+    (after ? after->Prev : FLast) = prev;
     int made = int(lastNew - firstNew);
     if (made == 0 && !before && !after) {
         // Nothing could be made of a whole text, not even its first paragraph: it is left empty.
@@ -1134,11 +1154,9 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
         newLines = empty->LineCount();
         nodes.insert(nodes.begin() + std::ptrdiff_t(firstNew), std::move(empty));
         made = 1;
+        madeBytes = 2;
         err = ecNoMemory;
     }
-    long long madeBytes = 0;
-    for (size_t i = firstNew; i < firstNew + size_t(made); ++i)
-        madeBytes += nodes[i]->Length() + 2;
     rechunk(a.Chunk, b.Chunk, nodes);
     FParaCount += made - oldCount;
     FLineCount += newLines - oldLines;

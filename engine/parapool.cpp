@@ -289,6 +289,7 @@ void TParaPool::newBlock(size_t atLeast)
         data = new std::byte[size]; // not zeroed: a piece is written before use
     }
     FBlocks.push_back({data, size, mapped, static_cast<unsigned char>(mode)});
+    listStretch(FNext, FLeft); // the rest of the last block serves smaller requests
     FNext = data;
     FLeft = size;
     FBlockBytes += size;
@@ -300,6 +301,17 @@ void *TParaPool::Allocate(size_t bytes)
 {
     assert(bytes > 0 && bytes % Grain == 0);
     if (bytes > MaxPooled) {
+        // While joined memory waits to be used, a large request is cut from it too: a text made
+        // anew of long paragraphs (wrapped to paragraphs) takes the memory its short ones left.
+        const size_t need = bytes + RedZone;
+        if (FNextStretch < FStretches.size() && (FLeft >= need || nextStretch(need))) {
+            void *p = FNext;
+            FNext += need;
+            FLeft -= need;
+            ZOR_UNPOISON(p, bytes);
+            ++FLive;
+            return p;
+        }
         void *p = ::operator new(bytes);
         ++FLive;
         return p;
@@ -314,7 +326,7 @@ void *TParaPool::Allocate(size_t bytes)
             p = popFree(FFree[c]);
     if (!p) {
         const size_t need = bytes + RedZone;
-        if (FLeft < need)
+        if (FLeft < need && !nextStretch(need))
             newBlock(need);
         p = FNext;
         FNext += need;
@@ -332,9 +344,39 @@ void TParaPool::Release(void *p, size_t bytes) noexcept
     assert(FLive > 0);
     --FLive;
     if (bytes > MaxPooled) {
-        ::operator delete(p);
+        const auto *piece = static_cast<const std::byte *>(p);
+        const bool inBlock = std::any_of(FBlocks.begin(), FBlocks.end(), [piece](const Block &b) {
+            return piece >= b.Data && piece < b.Data + b.Size;
+        });
+        if (!inBlock) {
+            ::operator delete(p);
+            return;
+        }
+        if (!FJoining) {
+            ZOR_POISON(p, bytes);
+            listStretch(static_cast<std::byte *>(p), bytes + RedZone); // cut to sizes the lists take
+            return;
+        }
+    }
+    if (!FJoining) {
+        listFree(p, bytes);
         return;
     }
+    ZOR_POISON(p, bytes);
+    auto *piece = static_cast<std::byte *>(p);
+    if (FRunBytes > 0 && piece == FRun + FRunBytes) {
+        FRunBytes += bytes + RedZone;
+        ++FRunPieces;
+        return;
+    }
+    endRun();
+    FRun = piece;
+    FRunBytes = bytes + RedZone;
+    FRunPieces = 1;
+}
+
+void TParaPool::listFree(void *p, size_t bytes) noexcept
+{
     const size_t cls = bytes / Grain;
     if (cls >= FFree.size()) {
         try {
@@ -344,7 +386,103 @@ void TParaPool::Release(void *p, size_t bytes) noexcept
             return;
         }
     }
+    ZOR_UNPOISON(p, sizeof(void *));
     std::memcpy(p, &FFree[cls], sizeof(void *));
     FFree[cls] = p;
     ZOR_POISON(p, bytes);
+}
+
+void TParaPool::listStretch(std::byte *p, size_t bytes) noexcept
+{
+    // Each piece keeps the gap behind it; a rest too small for a piece stays unused.
+    while (bytes >= Grain + RedZone) {
+        const size_t piece = std::min(bytes - RedZone, MaxPooled);
+        listFree(p, piece);
+        p += piece + RedZone;
+        bytes -= piece + RedZone;
+    }
+}
+
+void TParaPool::endRun() noexcept
+{
+    if (FRunBytes == 0)
+        return;
+    try {
+        FStretches.push_back({FRun, FRunBytes});
+    } catch (const std::bad_alloc &) {
+        listStretch(FRun, FRunBytes);
+    }
+    FRunBytes = 0;
+    FRunPieces = 0;
+}
+
+namespace {
+
+template <typename TStretches>
+void joinStretches(TStretches &stretches, size_t from) noexcept
+{
+    // Runs that met only in other orders of release (an index's arrays between paragraphs) meet
+    // here: in the order of their addresses, a run that starts where the one before ends joins it.
+    const auto first = stretches.begin() + std::ptrdiff_t(from);
+    std::sort(first, stretches.end(), [](const auto &a, const auto &b) { return a.Data < b.Data; });
+    auto out = first;
+    for (auto in = first; in != stretches.end(); ++in) {
+        if (out != first && (out - 1)->Data + (out - 1)->Size == in->Data)
+            (out - 1)->Size += in->Size;
+        else
+            *out++ = *in;
+    }
+    stretches.erase(out, stretches.end());
+}
+
+} // namespace
+
+bool TParaPool::nextStretch(size_t need)
+{
+    while (FNextStretch < FStretches.size()) {
+        const Stretch s = FStretches[FNextStretch++];
+        if (s.Size < need) {
+            listStretch(s.Data, s.Size); // it serves smaller requests
+            continue;
+        }
+        listStretch(FNext, FLeft);
+        FNext = s.Data;
+        FLeft = s.Size;
+        if (FNextStretch == FStretches.size()) {
+            FStretches.clear();
+            FNextStretch = 0;
+        }
+        return true;
+    }
+    FStretches.clear();
+    FNextStretch = 0;
+    return false;
+}
+
+TParaPool::TJoinReleases::TJoinReleases(TParaPool &pool) noexcept : FPool(pool), FWasJoining(pool.FJoining)
+{
+    FPool.FJoining = true;
+}
+
+TParaPool::TJoinReleases::~TJoinReleases()
+{
+    if (FWasJoining)
+        return;
+    FPool.endRun();
+    FPool.FJoining = false;
+    joinStretches(FPool.FStretches, FPool.FNextStretch);
+    FPool.parkArea();
+}
+
+void TParaPool::parkArea() noexcept
+{
+    if (FNextStretch == FStretches.size() || FLeft == 0)
+        return;
+    try {
+        FStretches.push_back({FNext, FLeft});
+    } catch (const std::bad_alloc &) {
+        listStretch(FNext, FLeft);
+    }
+    FNext = nullptr;
+    FLeft = 0;
 }

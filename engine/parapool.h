@@ -22,6 +22,24 @@ public:
     // Gives back what Allocate returned for the same `bytes`.
     void Release(void *p, size_t bytes) noexcept;
 
+    // While one lives, pieces released that lie next to one another join into stretches (in
+    // whatever order they went), and requests that no released piece of their size serves are cut
+    // from the stretches in turn, in the order of their addresses, as from a new block. A text replaced by one of other paragraph lengths
+    // (all longer by an indent, say) then takes the old text's memory, which pieces kept by their
+    // size would keep for paragraphs of the old lengths only.
+    class TJoinReleases
+    {
+    public:
+        explicit TJoinReleases(TParaPool &pool) noexcept;
+        ~TJoinReleases();
+        TJoinReleases(const TJoinReleases &) = delete;
+        TJoinReleases &operator=(const TJoinReleases &) = delete;
+
+    private:
+        TParaPool &FPool;
+        bool FWasJoining;
+    };
+
     // Allocations not yet released.
     size_t LiveCount() const { return FLive; }
     // Bytes of the blocks obtained from the heap (not counting large allocations).
@@ -37,7 +55,8 @@ public:
     static constexpr size_t Grain = 8;
     // How many size classes above its own a request may take a released piece from.
     static constexpr size_t LargerClasses = 3;
-    // Larger requests go to the heap one by one: they are rare and would fragment the blocks.
+    // Larger requests go to the heap one by one (they are rare and would fragment the blocks),
+    // except while joined memory waits to be used (see TJoinReleases): they are cut from it then.
     static constexpr size_t MaxPooled = 8192;
     // Loading a large text again after closing one takes the old text's blocks instead of memory
     // the system must first find and clear; above this the blocks go back at once.
@@ -53,6 +72,19 @@ private:
     static constexpr size_t MappedBlock = size_t(128) << 10;
 
     void newBlock(size_t atLeast);
+    // Lists a released piece by its size.
+    void listFree(void *p, size_t bytes) noexcept;
+    // Lists a poisoned stretch (`bytes` with the gap behind its end) as pieces of at most
+    // MaxPooled bytes.
+    void listStretch(std::byte *p, size_t bytes) noexcept;
+    // Makes the next stretch of at least `need` bytes where requests are cut from; false when
+    // there is none. What is left where they were cut from before is listed.
+    bool nextStretch(size_t need);
+    // Ends the run of joined pieces: a stretch, joined to those next to it when the releases end.
+    void endRun() noexcept;
+    // With stretches to use, puts what is left where requests were cut from behind them: memory
+    // already used once serves before a block's untouched rest.
+    void parkArea() noexcept;
 
     struct Block {
         std::byte *Data;
@@ -68,6 +100,18 @@ private:
     // Heads of the released-memory lists by size / Grain; each free piece holds the next's address.
     std::vector<void *> FFree;
     size_t FLive = 0;
+    // Joined releases (see TJoinReleases): the run being joined, and the stretches made of runs,
+    // used from FNextStretch on.
+    struct Stretch {
+        std::byte *Data;
+        size_t Size; // with the gap behind its last piece
+    };
+    bool FJoining = false;
+    std::byte *FRun = nullptr;
+    size_t FRunBytes = 0;
+    size_t FRunPieces = 0;
+    std::vector<Stretch> FStretches;
+    size_t FNextStretch = 0;
 };
 
 // A standard allocator over a pool, for the containers that live and die with the pool's list

@@ -242,25 +242,31 @@ QByteArray FlushRightLines(const TLines &lines, int wrapColumn)
 
 QByteArray WrapToParagraph(QByteArrayView text, int breakEvery)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    breakEvery = std::max(breakEvery, 1);
+    // Written through a pointer into room for the worst case: the text itself, and a line end
+    // after every breakEvery characters of the result (which is never longer than the text).
+    QByteArray out(text.size() + 2 * (text.size() / breakEvery + 1), Qt::Uninitialized);
+    char *const start = out.data();
+    char *w = start;
     char lastAdded = 0;
     long long breaks = 0;
     for (const char c : text) {
         if (c != '\r' && c != '\n' && c != ' ') {
-            out.append(c);
+            *w++ = c;
             lastAdded = c;
             continue;
         }
         if (lastAdded == ' ')
             continue;
-        out.append(' ');
+        *w++ = ' ';
         lastAdded = ' ';
-        if (out.size() - breakEvery * breaks >= breakEvery) {
-            out.append(LineEnd.data(), qsizetype(LineEnd.size()));
+        if ((w - start) - breakEvery * breaks >= breakEvery) {
+            *w++ = '\r';
+            *w++ = '\n';
             ++breaks;
         }
     }
+    out.truncate(w - start);
     const qsizetype lead = qsizetype(view(out).size() - trimLeft(view(out)).size());
     out.remove(0, lead);
     return out;
@@ -277,11 +283,15 @@ void TBlockFiller::Line(char *s, qsizetype n)
         return;
     if (!FOptions.Serial)
         FNext = 0;
+    // The pattern's next character by a compare, not a division per byte.
+    const char *pattern = FPattern.data();
+    const qsizetype size = FPattern.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (FOptions.Literal && IsBlank(s[i]))
             continue;
-        s[i] = FPattern[FNext];
-        FNext = (FNext + 1) % FPattern.size();
+        s[i] = pattern[FNext];
+        if (++FNext == size)
+            FNext = 0;
     }
 }
 

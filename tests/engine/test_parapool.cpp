@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,96 @@ TEST(ParaPool, ManyPiecesAndLargeOnesStayApartAndIntact)
     for (const auto &[p, bytes] : pieces)
         pool.Release(p, bytes);
     EXPECT_EQ(pool.LiveCount(), 0u);
+}
+
+// Pieces released together while joined: those that lie next to one another serve later requests
+// of any size, cut one after another; a piece still in use between them stays as it is.
+TEST(ParaPool, JoinedReleasesServeRequestsOfOtherSizes)
+{
+    struct Case
+    {
+        const char *name;
+        size_t oldBytes;  // the size of the pieces released
+        size_t keepEvery; // every keepEvery-th piece stays in use (0: none)
+        size_t newBytes;  // the size of the pieces asked for afterwards
+        size_t newCount;
+        bool joined;
+        bool fresh; // whether the new pieces needed more blocks
+    };
+    const Case cases[] = {
+        {"longer pieces from joined shorter ones", 80, 0, 88, 900, true, false},
+        {"the same without joining take fresh memory", 80, 0, 88, 900, false, true},
+        {"pieces in use split the stretches", 80, 10, 96, 700, true, false},
+        {"much larger pieces from many small ones", 64, 0, 1024, 70, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TParaPool pool;
+        std::vector<char *> pieces;
+        for (int i = 0; i < 1000; ++i) {
+            pieces.push_back(static_cast<char *>(pool.Allocate(c.oldBytes)));
+            std::memset(pieces.back(), 'k', c.oldBytes);
+        }
+        const size_t blocks = pool.BlockBytes();
+        std::vector<char *> kept;
+        {
+            std::optional<TParaPool::TJoinReleases> join;
+            if (c.joined)
+                join.emplace(pool);
+            for (size_t i = 0; i < pieces.size(); ++i)
+                if (c.keepEvery && i % c.keepEvery == c.keepEvery / 2)
+                    kept.push_back(pieces[i]);
+                else
+                    pool.Release(pieces[i], c.oldBytes);
+        }
+        std::vector<char *> made;
+        for (size_t i = 0; i < c.newCount; ++i) {
+            made.push_back(static_cast<char *>(pool.Allocate(c.newBytes)));
+            std::memset(made.back(), char('a' + i % 26), c.newBytes);
+        }
+        EXPECT_EQ(pool.BlockBytes() > blocks, c.fresh);
+        for (size_t i = 0; i < made.size(); ++i) {
+            ASSERT_EQ(made[i][0], char('a' + i % 26)) << i;
+            ASSERT_EQ(made[i][c.newBytes - 1], char('a' + i % 26)) << i;
+        }
+        for (char *p : kept)
+            ASSERT_EQ(std::string(p, c.oldBytes), std::string(c.oldBytes, 'k'));
+        for (char *p : made)
+            pool.Release(p, c.newBytes);
+        for (char *p : kept)
+            pool.Release(p, c.oldBytes);
+        EXPECT_EQ(pool.LiveCount(), 0u);
+    }
+}
+
+// A piece above the pooled size comes from joined memory while there is some, else from the heap;
+// either goes back where it came from.
+TEST(ParaPool, LargePiecesTakeJoinedMemory)
+{
+    for (const bool joined : {true, false}) {
+        SCOPED_TRACE(joined ? "joined" : "not joined");
+        TParaPool pool;
+        std::vector<char *> pieces;
+        for (int i = 0; i < 1000; ++i)
+            pieces.push_back(static_cast<char *>(pool.Allocate(80)));
+        {
+            std::optional<TParaPool::TJoinReleases> join;
+            if (joined)
+                join.emplace(pool);
+            for (char *p : pieces)
+                pool.Release(p, 80);
+        }
+        const size_t large = TParaPool::MaxPooled + 8;
+        auto *p = static_cast<char *>(pool.Allocate(large));
+        std::memset(p, 'x', large);
+        EXPECT_EQ(std::find(pieces.begin(), pieces.end(), p) != pieces.end(), joined);
+        pool.Release(p, large);
+        // Given back, it serves pooled requests again.
+        auto *q = static_cast<char *>(pool.Allocate(TParaPool::MaxPooled));
+        EXPECT_EQ(q == p, joined);
+        pool.Release(q, TParaPool::MaxPooled);
+        EXPECT_EQ(pool.LiveCount(), 0u);
+    }
 }
 
 #ifdef __linux__
@@ -152,6 +243,20 @@ TEST(ParaPool, ReleasedAndUnusedMemoryIsPoisoned)
     pool.Release(a, 64);
     EXPECT_TRUE(__asan_address_is_poisoned(a));
     EXPECT_TRUE(__asan_address_is_poisoned(a + 63));
+    // Joined into a stretch, and cut again for a piece of another size.
+    auto *b = static_cast<char *>(pool.Allocate(64));
+    auto *c = static_cast<char *>(pool.Allocate(64));
+    {
+        const TParaPool::TJoinReleases join(pool);
+        pool.Release(b, 64);
+        pool.Release(c, 64);
+    }
+    EXPECT_TRUE(__asan_region_is_poisoned(b, 64) == b);
+    auto *d = static_cast<char *>(pool.Allocate(96));
+    EXPECT_EQ(d, b);
+    EXPECT_FALSE(__asan_region_is_poisoned(d, 96));
+    EXPECT_TRUE(__asan_address_is_poisoned(d + 96));
+    pool.Release(d, 96);
 }
 
 #ifdef __linux__
