@@ -114,7 +114,8 @@ bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
 
 enum class TConnect { Connected, NoListener, Busy };
 
-// Connects the non-blocking socket, waiting up to the deadline while the listener's queue is full.
+// Connects the non-blocking socket, trying again up to the deadline while the listener's queue is
+// full (a local socket does not go on connecting by itself).
 TConnect connectTo(int fd, const QString &path, const QDeadlineTimer &deadline)
 {
     sockaddr_un address;
@@ -125,17 +126,11 @@ TConnect connectTo(int fd, const QString &path, const QDeadlineTimer &deadline)
             return TConnect::Connected;
         if (errno == EINTR)
             continue;
-        if (errno != EAGAIN && errno != EINPROGRESS)
+        if (errno != EAGAIN)
             return TConnect::NoListener; // no file, no socket, nobody listening
-        // A full queue: something listens.
-        if (!waitFor(fd, POLLOUT, deadline))
-            return TConnect::Busy;
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
-            return TConnect::Connected;
         if (deadline.hasExpired())
             return TConnect::Busy;
+        ::poll(nullptr, 0, int(qMin<qint64>(deadline.remainingTime(), 10)));
     }
 }
 
