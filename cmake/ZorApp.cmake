@@ -5,8 +5,10 @@ foreach(dir components config mainwin tools)
   zor_glob_sources(_s ${PROJECT_SOURCE_DIR}/${dir} EXCLUDE "/mainwin/main\\.cpp$")
   list(APPEND _app_sources ${_s})
 endforeach()
+# fontconfig: the start-up reads the font configuration on a thread of its own (mainwin/fontwarmup).
+pkg_check_modules(ZorFontconfig REQUIRED IMPORTED_TARGET fontconfig)
 zor_static_library(zor_app SOURCES ${_app_sources}
-  LINK zor_engine zor_platform Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Concurrent)
+  LINK zor_engine zor_platform Qt6::Widgets Qt6::PrintSupport Qt6::Concurrent PkgConfig::ZorFontconfig)
 # The program finds the resource bundle beside itself; tests run from the same folder.
 add_dependencies(zor_app zorres)
 # Units whose file-local helpers or global names clash with another unit's when batched.

@@ -6,7 +6,7 @@
 #include "platform/registry.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
 namespace {
@@ -16,10 +16,24 @@ constexpr int SaltBytes = 16;
 constexpr int HashBytes = 32;
 const QString Scheme = QStringLiteral("$pbkdf2-sha256$");
 
+// PBKDF2 with HMAC-SHA256 (RFC 8018), HashBytes long: one block. Written over the core library's
+// HMAC rather than taken from the network library, which no start should have to load.
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              HashBytes);
+    static_assert(HashBytes == 32, "one SHA-256 block");
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password.toUtf8());
+    hmac.addData(salt);
+    hmac.addData("\0\0\0\1", 4); // the block's number, big-endian
+    QByteArray u = hmac.result();
+    QByteArray key = u;
+    for (int i = 1; i < iterations; ++i) {
+        hmac.reset();
+        hmac.addData(u);
+        u = hmac.result();
+        for (qsizetype j = 0; j < key.size(); ++j)
+            key[j] = char(key[j] ^ u[j]);
+    }
+    return key;
 }
 
 bool sameBytes(const QByteArray &a, const QByteArray &b)

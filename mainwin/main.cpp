@@ -3,6 +3,7 @@
 #include "config/cmdline.h"
 #include "config/settings.h"
 #include "mainwin/configcmds.h"
+#include "mainwin/fontwarmup.h"
 #include "mainwin/Spsplshu.h"
 #include "mainwin/startup.h"
 #include "mainwin/starttrace.h"
@@ -22,7 +23,11 @@
 
 int main(int argc, char **argv)
 {
+    // The font configuration is read on a thread from here on, while the window is built.
+    TFontDatabaseWarmUp fonts;
     TGuardedApplication app(argc, argv);
+    fonts.ApplicationReady();
+    const TFontDatabaseWarmUp::TFinishFirst fontsBeforeApp(fonts);
     InstallWindowRemapGuard();
     ApplyApplicationDefaults();
     const QStringList args = QCoreApplication::arguments().mid(1);

@@ -183,6 +183,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    writeStartSettings();
     delete ShortcutStateFilter;
     FormDestroy();
     // Document windows go before the controller and the recent-files list they report to; the
@@ -482,6 +483,13 @@ void TMainForm::Exit1Click()
 
 // ---- First show and start-up ------------------------------------------------------------------
 
+namespace {
+
+// The latest the start-up's settings wait for the first paint.
+constexpr int StartSettingsLatestMs = 1000;
+
+} // namespace
+
 void TMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -497,6 +505,8 @@ void TMainForm::FormShow()
     // Qt shows a window again after hide() or a restore; the start-up belongs to the first show.
     if (StartupDone)
         return;
+    StartSettings = std::make_unique<TRegIniStore::TBatch>();
+    QTimer::singleShot(StartSettingsLatestMs, this, [this] { writeStartSettings(); });
     Startup();
     DefaultTabSize = TabSize;
     SyncScroll = false;
@@ -610,10 +620,17 @@ void TMainForm::Startup()
         WindowStateToUse = TShowState::Minimized;
 }
 
+void TMainForm::writeStartSettings()
+{
+    // A failure is told here, once, as the batch tells it.
+    StartSettings.reset();
+}
+
 void TMainForm::FormActivate()
 {
     if (WindowStateToUse != TShowState::Minimized)
         return;
+    writeStartSettings();
     StartedMinimized = true;
     WindowStateToUse = TShowState::Normal;
     if (Hooks.CreateToolWindows)
@@ -663,6 +680,8 @@ void TMainForm::FormPaint()
     FirstPaintQueued = false;
     if (FirstPaintPending) {
         FirstPaintPending = false;
+        // Next, even while a box the first paint opens is up.
+        QTimer::singleShot(0, this, [this] { writeStartSettings(); });
         keepFrameOnScreen();
         FirstPaint();
     }
@@ -858,6 +877,7 @@ void TMainForm::FormClose()
     // the configuration with defaults.
     if (!StartupDone)
         return;
+    writeStartSettings();
     QStringList lastFiles;
     // The tool windows, toolbars and settings are one save for the user: written together, and a
     // store that cannot be written is told once, not by each part.

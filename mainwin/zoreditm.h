@@ -11,6 +11,7 @@
 
 #include "mainwin/menutable.h"
 #include "mainwin/tiling.h"
+#include "platform/registry.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -152,6 +153,12 @@ public:
     bool BindingRefreshDue = false;
     void endBindingBatch();
     std::unique_ptr<TMainPlacement> MainPlacement;
+    // The settings the start-up writes (keys it makes sure of, lists it opens) reach the store in
+    // one write after the first paint rather than before it: a synced rewrite of the store would
+    // otherwise hold the window back. Written at the first paint, at a minimized start's
+    // activation, at the close, or a second after the show, whichever comes first.
+    std::unique_ptr<TRegIniStore::TBatch> StartSettings;
+    void writeStartSettings();
     QStringList CommandLine;
     // Kept where they change, never read per keystroke: the clipboard holds text (from
     // QClipboard::dataChanged), the thesaurus files exist (at start-up and RefreshDictionaryState),

@@ -1,12 +1,22 @@
 #include "platform/instance.h"
 
-#include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QObject>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 const char *const TInstanceGuard::MessageName = "TZK message";
@@ -44,7 +54,216 @@ QString pathIn(const QString &folder, const QString &name)
     return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
+// ---- The socket through the system's calls ------------------------------------------------------
+
+// Closes a descriptor when it goes.
+class TFd
+{
+public:
+    explicit TFd(int fd = -1) : FFd(fd) {}
+    ~TFd() { reset(); }
+    TFd(const TFd &) = delete;
+    TFd &operator=(const TFd &) = delete;
+    int get() const { return FFd; }
+    int release()
+    {
+        const int fd = FFd;
+        FFd = -1;
+        return fd;
+    }
+    void reset()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+        FFd = -1;
+    }
+
+private:
+    int FFd;
+};
+
+// The socket's address; false when the path does not fit one.
+bool socketAddress(const QString &path, sockaddr_un &address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return true;
+}
+
+int newSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// Waits for the events on the descriptor until the deadline; false when it passed first.
+bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, int(qMin<qint64>(deadline.remainingTime(), 1 << 30)));
+        if (n > 0)
+            return true;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+enum class TConnect { Connected, NoListener, Busy };
+
+// Connects the non-blocking socket, trying again up to the deadline while the listener's queue is
+// full (a local socket does not go on connecting by itself).
+TConnect connectTo(int fd, const QString &path, const QDeadlineTimer &deadline)
+{
+    sockaddr_un address;
+    if (!socketAddress(path, address))
+        return TConnect::NoListener;
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            return TConnect::Connected;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN)
+            return TConnect::NoListener; // no file, no socket, nobody listening
+        if (deadline.hasExpired())
+            return TConnect::Busy;
+        ::poll(nullptr, 0, int(qMin<qint64>(deadline.remainingTime(), 10)));
+    }
+}
+
+void appendBytes(QByteArray &message, const QByteArray &bytes)
+{
+    const quint32 n = quint32(bytes.size());
+    const char length[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+    message.append(length, 4);
+    message.append(bytes);
+}
+
+enum class TParse { Incomplete, Complete, Bad };
+
+// Reads one byte string of the message from `at`; moves `at` past it when complete.
+TParse takeBytes(const QByteArray &buffer, qsizetype &at, QByteArray &out)
+{
+    if (buffer.size() - at < 4)
+        return TParse::Incomplete;
+    const auto *p = reinterpret_cast<const unsigned char *>(buffer.constData() + at);
+    const quint32 n = quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+    if (n == 0xFFFFFFFFu) { // a null string
+        out.clear();
+        at += 4;
+        return TParse::Complete;
+    }
+    if (n > quint32(MaxMessageBytes))
+        return TParse::Bad;
+    if (buffer.size() - at - 4 < qsizetype(n))
+        return TParse::Incomplete;
+    out = buffer.mid(at + 4, qsizetype(n));
+    at += 4 + qsizetype(n);
+    return TParse::Complete;
+}
+
 } // namespace
+
+// One later start's connection: its bytes are gathered until the message is whole.
+class TInstanceConnection : public QObject
+{
+public:
+    using TDelivered = std::function<void(const QByteArray &encodedFile)>;
+
+    TInstanceConnection(int fd, TDelivered delivered, QObject *parent)
+        : QObject(parent), FFd(fd), FNotifier(fd, QSocketNotifier::Read), FDelivered(std::move(delivered))
+    {
+        QObject::connect(&FNotifier, &QSocketNotifier::activated, this, [this] { readAvailable(); });
+    }
+    ~TInstanceConnection() override { FNotifier.setEnabled(false); }
+
+private:
+    void finish()
+    {
+        FNotifier.setEnabled(false);
+        FFd.reset();
+        deleteLater();
+    }
+
+    void readAvailable()
+    {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(FFd.get(), chunk, sizeof chunk);
+            if (n > 0) {
+                FBuffer.append(chunk, qsizetype(n));
+                if (FBuffer.size() > MaxMessageBytes)
+                    return finish();
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            return finish(); // the sender went away, or an error
+        }
+        qsizetype at = 0;
+        QByteArray name, encodedFile;
+        TParse parsed = takeBytes(FBuffer, at, name);
+        if (parsed == TParse::Complete)
+            parsed = takeBytes(FBuffer, at, encodedFile);
+        if (parsed == TParse::Incomplete)
+            return; // wait for the rest
+        if (parsed == TParse::Bad || name != TInstanceGuard::MessageName)
+            return finish();
+        // The answer first: the sender's wait ends before this instance does what it was asked.
+        const char answer = Acknowledge;
+        (void)::send(FFd.get(), &answer, 1, MSG_NOSIGNAL);
+        const TDelivered delivered = FDelivered;
+        finish();
+        delivered(encodedFile);
+    }
+
+    TFd FFd;
+    QSocketNotifier FNotifier;
+    TDelivered FDelivered;
+    QByteArray FBuffer;
+};
+
+// The listening socket and its connections.
+class TInstanceServer : public QObject
+{
+public:
+    TInstanceServer(int fd, QString path, TInstanceConnection::TDelivered delivered)
+        : FFd(fd), FPath(std::move(path)), FNotifier(fd, QSocketNotifier::Read), FDelivered(std::move(delivered))
+    {
+        QObject::connect(&FNotifier, &QSocketNotifier::activated, this, [this] { acceptAll(); });
+    }
+    ~TInstanceServer() override
+    {
+        FNotifier.setEnabled(false);
+        // The socket's file goes with the instance; its connections go as this object's children.
+        ::unlink(QFile::encodeName(FPath).constData());
+    }
+
+private:
+    void acceptAll()
+    {
+        for (;;) {
+            const int fd = ::accept4(FFd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
+                return; // none left (or none to be had now)
+            }
+            // Its notifier tells of what already came with the connection too.
+            new TInstanceConnection(fd, FDelivered, this);
+        }
+    }
+
+    TFd FFd;
+    QString FPath;
+    QSocketNotifier FNotifier;
+    TInstanceConnection::TDelivered FDelivered;
+};
 
 bool TInstanceGuard::isPrivateFolder(const QString &folder)
 {
@@ -70,8 +289,7 @@ TInstanceGuard::TInstanceGuard(const QString &key, const QString &folder)
 
 TInstanceGuard::~TInstanceGuard()
 {
-    if (Server)
-        Server->close();
+    Server.reset();
     release();
 }
 
@@ -105,29 +323,50 @@ THandOver TInstanceGuard::handOver(const QString &fileName, int answerWaitMs) co
 {
     if (!usable())
         return THandOver::NoAnswer;
-    QLocalSocket socket;
-    socket.connectToServer(ServerPath);
-    if (!socket.waitForConnected(ConnectWaitMs))
+    const TFd socket(newSocket());
+    if (socket.get() < 0)
         return THandOver::NoInstance;
+    switch (connectTo(socket.get(), ServerPath, QDeadlineTimer(ConnectWaitMs))) {
+    case TConnect::Connected: break;
+    case TConnect::NoListener: return THandOver::NoInstance;
+    case TConnect::Busy: return THandOver::NoAnswer; // something listens but takes no one in
+    }
 
     QByteArray message;
-    {
-        QDataStream out(&message, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_4);
-        out << QByteArray(MessageName) << QFile::encodeName(fileName);
+    appendBytes(message, QByteArray(MessageName));
+    appendBytes(message, QFile::encodeName(fileName));
+    const QDeadlineTimer writeDeadline(answerWaitMs);
+    for (qsizetype sent = 0; sent < message.size();) {
+        const ssize_t n = ::send(socket.get(), message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(socket.get(), POLLOUT, writeDeadline))
+                return THandOver::NoAnswer;
+            continue;
+        }
+        return THandOver::NoInstance; // the other side went away
     }
-    socket.write(message);
-    if (!socket.waitForBytesWritten(answerWaitMs))
-        return socket.state() == QLocalSocket::UnconnectedState ? THandOver::NoInstance
-                                                                 : THandOver::NoAnswer;
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(answerWaitMs))
-            return socket.state() == QLocalSocket::UnconnectedState ? THandOver::NoInstance
-                                                                     : THandOver::NoAnswer;
-    }
+
+    const QDeadlineTimer answerDeadline(answerWaitMs);
     char answer = 0;
-    socket.getChar(&answer);
-    socket.disconnectFromServer();
+    for (;;) {
+        const ssize_t n = ::read(socket.get(), &answer, 1);
+        if (n == 1)
+            break;
+        if (n == 0)
+            return THandOver::NoInstance; // closed without an answer
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return THandOver::NoInstance;
+        if (!waitFor(socket.get(), POLLIN, answerDeadline))
+            return THandOver::NoAnswer;
+    }
     return answer == Acknowledge ? THandOver::Delivered : THandOver::NoAnswer;
 }
 
@@ -135,63 +374,41 @@ bool TInstanceGuard::listen()
 {
     if (!usable())
         return false;
-    if (Server && Server->isListening())
+    if (Server)
         return true;
+    sockaddr_un address;
+    if (!socketAddress(ServerPath, address))
+        return false;
     {
         // A live instance must never lose its socket to this start.
-        QLocalSocket probe;
-        probe.connectToServer(ServerPath);
-        if (probe.waitForConnected(ConnectWaitMs)) {
-            probe.abort();
+        const TFd probe(newSocket());
+        if (probe.get() < 0 || connectTo(probe.get(), ServerPath, QDeadlineTimer(ConnectWaitMs)) != TConnect::NoListener)
             return false;
-        }
     }
-    QLocalServer::removeServer(ServerPath); // left behind by a run that crashed
-    Server = std::make_unique<QLocalServer>();
-    Server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!Server->listen(ServerPath)) {
-        Server.reset();
+    ::unlink(address.sun_path); // left behind by a run that crashed
+    TFd socket(newSocket());
+    if (socket.get() < 0)
+        return false;
+    // The folder is the user's alone, so nobody else reaches the socket before its mode is set;
+    // the mode keeps it so should the folder ever be opened.
+    if (::bind(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return false;
+    if (::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(socket.get(), SOMAXCONN) != 0) {
+        ::unlink(address.sun_path);
         return false;
     }
-    QObject::connect(Server.get(), &QLocalServer::newConnection, Server.get(), [this] {
-        while (QLocalSocket *socket = Server->nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                             [this, socket] { readMessage(socket); });
-            if (socket->bytesAvailable() > 0)
-                readMessage(socket);
-        }
-    });
+    Server = std::make_unique<TInstanceServer>(socket.release(), ServerPath,
+                                               [this](const QByteArray &encodedFile) { messageReceived(encodedFile); });
     return true;
 }
 
 bool TInstanceGuard::isListening() const
 {
-    return Server && Server->isListening();
+    return bool(Server);
 }
 
-void TInstanceGuard::readMessage(QLocalSocket *socket)
+void TInstanceGuard::messageReceived(const QByteArray &encodedFile)
 {
-    if (socket->bytesAvailable() > MaxMessageBytes) {
-        socket->abort();
-        return;
-    }
-    QDataStream in(socket);
-    in.setVersion(QDataStream::Qt_6_4);
-    in.startTransaction();
-    QByteArray name;
-    QByteArray encodedFile;
-    in >> name >> encodedFile;
-    if (!in.commitTransaction())
-        return; // wait for the rest
-    if (name != MessageName) {
-        socket->abort();
-        return;
-    }
-    socket->putChar(Acknowledge);
-    socket->flush();
-    socket->disconnectFromServer();
-
     const QString fileName = QFile::decodeName(encodedFile);
     if (OnBringForward)
         OnBringForward();

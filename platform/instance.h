@@ -1,7 +1,11 @@
 #pragma once
 // One running editor per user. Start-ups are serialised by a lock file; the running instance
-// listens on a local socket for the "TZK message" of a later start, which asks it to come to the
-// front and, when it carries a file name, to open that file.
+// listens on a local (Unix domain) socket for the "TZK message" of a later start, which asks it to
+// come to the front and, when it carries a file name, to open that file. The message is two byte
+// strings, each a 32-bit big-endian length and its bytes (the message name, the file name in the
+// file system's encoding); the answer is one byte, 'A'. The socket is reached through the system's
+// calls and a socket notifier: every start asks it, and a network library loaded for that would
+// cost each start more than the asking does.
 //
 // A start-up goes:
 //   TInstanceGuard guard;                     // key from ZORVEK_INSTANCE_KEY or the default
@@ -16,8 +20,7 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class TInstanceServer;
 
 enum class THandOver {
     NoInstance, // nothing listens: this start goes on and opens the file itself
@@ -70,10 +73,11 @@ public:
     std::function<void(const QString &fileName)> OnFileName;
 
 private:
-    void readMessage(QLocalSocket *socket);
+    // A whole message arrived: the sender has had its answer.
+    void messageReceived(const QByteArray &encodedFile);
 
     QString LockPath;
     QString ServerPath;
     QLockFile Lock;
-    std::unique_ptr<QLocalServer> Server;
+    std::unique_ptr<TInstanceServer> Server;
 };

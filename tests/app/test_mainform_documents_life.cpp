@@ -366,6 +366,40 @@ TEST_F(RealMainFormTest, RecentFilesTellNamesApartByCaseAndReopenTheRightOne)
 
 // ---- first run ----------------------------------------------------------------------------------
 
+// What the start-up writes to the store (here the keys a configuration's settings are read from)
+// reaches it after the window's first paint, so that no synced rewrite holds the window back; and
+// it reaches it all the same when the window closes before it ever painted.
+TEST_F(RealMainFormTest, TheStartUpsSettingsReachTheStoreAfterTheFirstPaintOrAtTheClose)
+{
+    const QString findRep = ConfigKeyPath(ConfigName) + QStringLiteral("\\FindRep");
+    // The file itself: a handle opened meanwhile would see what waits to be written.
+    const auto stored = [] {
+        QFile file(TRegIniStore::FilePath());
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("\\FindRep]");
+    };
+    for (const bool painted : {true, false}) {
+        TRegIniStore().DeleteKey(findRep);
+        ASSERT_FALSE(stored());
+        form = std::make_unique<TMainForm>(QStringList{});
+        form->Hooks.PlaySystemSound = [](int) {};
+        form->InstallDocuments();
+        form->InstallCommands();
+        form->show(); // the start-up reads the settings
+        EXPECT_FALSE(stored()) << "written before the first paint";
+        if (painted) {
+            form->FormPaint();
+            settle();
+            EXPECT_TRUE(stored()) << "not written after the first paint";
+        }
+        form->close();
+        settle();
+        form.reset();
+        settle();
+        ResetSettings();
+        EXPECT_TRUE(stored()) << "lost by a window that closed unpainted";
+    }
+}
+
 TEST_F(RealMainFormTest, OnlyTheFirstStartOfAConfigurationIsItsFirstRunAndOpensTheReadMe)
 {
     const QString readme = ShippedReadme();

@@ -1,0 +1,46 @@
+#include "mainwin/fontwarmup.h"
+
+#include <QFontDatabase>
+
+#include <fontconfig/fontconfig.h>
+
+TFontDatabaseWarmUp::TFontDatabaseWarmUp()
+{
+    FThread = std::thread([this] {
+        FcInit();
+        std::unique_lock<std::mutex> lock(FLock);
+        FChanged.wait(lock, [this] { return FStep != TStep::Waiting; });
+        if (FStep != TStep::Fill)
+            return;
+        lock.unlock();
+        // Asking for the families fills the whole database.
+        (void)QFontDatabase::families();
+    });
+}
+
+TFontDatabaseWarmUp::~TFontDatabaseWarmUp()
+{
+    Finish();
+}
+
+void TFontDatabaseWarmUp::setStep(TStep step)
+{
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        if (FStep == TStep::Waiting)
+            FStep = step;
+    }
+    FChanged.notify_all();
+}
+
+void TFontDatabaseWarmUp::ApplicationReady()
+{
+    setStep(TStep::Fill);
+}
+
+void TFontDatabaseWarmUp::Finish()
+{
+    setStep(TStep::Skip);
+    if (FThread.joinable())
+        FThread.join();
+}
