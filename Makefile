@@ -25,8 +25,9 @@ test: test-build
 
 # The builds the tests run on (scripts/soak.sh makes them once, then runs the test phase again and
 # again): Debug with the sanitizers, and Release, where the program runs as fast as users get it.
+# The fuzz targets' replay programs are compiled in the Release build only.
 test-build: deps
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DZOR_SANITIZE=ON -DZOR_BUILD_BENCH=OFF
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DZOR_SANITIZE=ON -DZOR_BUILD_BENCH=OFF -DZOR_BUILD_FUZZ_REPLAY=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cmake -S . -B $(RELEASE_TEST_DIR) -DCMAKE_BUILD_TYPE=Release -DZOR_SANITIZE=OFF -DZOR_BUILD_TESTS=ON -DZOR_BUILD_BENCH=OFF
 	cmake --build $(RELEASE_TEST_DIR) -j $(JOBS)

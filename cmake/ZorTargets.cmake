@@ -64,6 +64,31 @@ endfunction()
 option(ZOR_CTEST_PER_CASE "Register every GoogleTest case as its own CTest test" OFF)
 set(ZOR_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZorSuiteTests.cmake)
 
+# The test programs' own code is compiled more cheaply than the program's: about half of a fresh
+# test build went into it. With the sanitizers it keeps AddressSanitizer (the memory the tests
+# hand the program is checked) but leaves the undefined-behaviour checks to the program's code;
+# in an optimised build it is compiled with -O1, as the program's speed is what that build is for.
+function(zor_test_code_options target)
+  if(ZOR_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+endfunction()
+
+# The test programs share one precompiled header: they are compiled with the same options, and a
+# header of Qt's and GoogleTest's takes a quarter of a minute to build under the sanitizers.
+function(zor_test_pch target)
+  if(NOT TARGET zor_test_pch)
+    add_library(zor_test_pch STATIC ${PROJECT_SOURCE_DIR}/tests/common/pch.cpp)
+    target_include_directories(zor_test_pch PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(zor_test_pch PRIVATE GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
+    target_precompile_headers(zor_test_pch PRIVATE ${ZOR_PCH_HEADERS} <gtest/gtest.h>)
+    zor_test_code_options(zor_test_pch)
+    zor_warnings(zor_test_pch)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM zor_test_pch)
+endfunction()
+
 # One GoogleTest program per source folder, registered with CTest one test per suite.
 function(zor_test_program name)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
@@ -74,9 +99,10 @@ function(zor_test_program name)
   endif()
   file(GLOB_RECURSE tall CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${tall} ${PROJECT_SOURCE_DIR}/tests/common/testmain.cpp)
-  target_precompile_headers(${name} PRIVATE ${ZOR_PCH_HEADERS} <gtest/gtest.h>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
+  zor_test_code_options(${name})
+  zor_test_pch(${name})
   zor_warnings(${name})
   zor_unity(${name})
   set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/common/lsan.supp:print_suppressions=0")
