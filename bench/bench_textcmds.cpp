@@ -196,6 +196,35 @@ void blockFill(MainWindowRun &run)
         a->trigger();
 }
 
+// What one command through the window cost beside its kernel, the building of the same text
+// afresh and the peer, wall and processor times in milliseconds.
+struct TCommandTimes {
+    double window, kernel, build, peer;
+    double windowCpu, kernelCpu, buildCpu, peerCpu;
+};
+
+// The counters both window benchmarks print, the ratios the goals are stated in among them.
+void setCommandCounters(benchmark::State &state, const TCommandTimes &t, int mb, double perByte)
+{
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    state.counters["window_ms"] = t.window;
+    state.counters["kernel_ms"] = t.kernel;
+    state.counters["build_ms"] = t.build;
+    state.counters["peer_ms"] = t.peer;
+    // Processor time of the command (the process's, all its threads) and of the peer: on a busy
+    // machine the wall times above wait for processors as well.
+    state.counters["window_cpu_ms"] = t.windowCpu;
+    state.counters["kernel_cpu_ms"] = t.kernelCpu;
+    state.counters["build_cpu_ms"] = t.buildCpu;
+    state.counters["peer_cpu_ms"] = t.peerCpu;
+    state.counters["window_to_work_cpu"] = ratio(t.windowCpu, t.kernelCpu + t.buildCpu);
+    state.counters["window_to_peer_cpu"] = ratio(t.windowCpu, t.peerCpu);
+    state.counters["window_to_work"] = ratio(t.window, t.kernel + t.build);
+    state.counters["window_to_peer"] = ratio(t.window, t.peer);
+    state.counters["ms_per_mb"] = t.window / mb;
+    state.counters["bytes_per_byte"] = perByte;
+}
+
 enum TCommand { Upper, Rot13, Sort, Indent, Center, FlushRight, WrapParagraph, Fill };
 
 // One command, once per iteration on a freshly opened text (each iteration meets the same text).
@@ -301,22 +330,7 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
     case Fill: break; // no peer tool does these
     }
     std::remove(out.c_str());
-    state.counters["window_ms"] = window;
-    state.counters["kernel_ms"] = kernel;
-    state.counters["build_ms"] = build;
-    state.counters["peer_ms"] = peer;
-    // Processor time of the command (the process's, all its threads) and of the peer: on a busy
-    // machine the wall times above wait for processors as well.
-    state.counters["window_cpu_ms"] = windowCpu;
-    state.counters["kernel_cpu_ms"] = kernelCpu;
-    state.counters["build_cpu_ms"] = buildCpu;
-    state.counters["peer_cpu_ms"] = peerCpu;
-    state.counters["window_to_work_cpu"] = kernelCpu + buildCpu > 0 ? windowCpu / (kernelCpu + buildCpu) : 0;
-    state.counters["window_to_peer_cpu"] = peerCpu > 0 ? windowCpu / peerCpu : 0;
-    state.counters["window_to_work"] = kernel + build > 0 ? window / (kernel + build) : 0;
-    state.counters["window_to_peer"] = peer > 0 ? window / peer : 0;
-    state.counters["ms_per_mb"] = window / mb;
-    state.counters["bytes_per_byte"] = perByte;
+    setCommandCounters(state, {window, kernel, build, peer, windowCpu, kernelCpu, buildCpu, peerCpu}, mb, perByte);
     const char *const labels[] = {"Alt+U upper case",
                                   "Alt+1 ROT-13",
                                   "Sort lines, ascending, case ignored",
@@ -412,20 +426,7 @@ void BM_ReplaceAllThroughWindow(benchmark::State &state)
     peer = peerMs(std::string("LC_ALL=C sed 's/") + ReplacedWord + "/" + ReplacingWord + "/g' '" + file + "' > '" + out + "'",
                   peerCpu);
     std::remove(out.c_str());
-    state.counters["window_ms"] = window;
-    state.counters["kernel_ms"] = kernel;
-    state.counters["build_ms"] = build;
-    state.counters["peer_ms"] = peer;
-    state.counters["window_cpu_ms"] = windowCpu;
-    state.counters["kernel_cpu_ms"] = kernelCpu;
-    state.counters["build_cpu_ms"] = buildCpu;
-    state.counters["peer_cpu_ms"] = peerCpu;
-    state.counters["window_to_work_cpu"] = kernelCpu + buildCpu > 0 ? windowCpu / (kernelCpu + buildCpu) : 0;
-    state.counters["window_to_peer_cpu"] = peerCpu > 0 ? windowCpu / peerCpu : 0;
-    state.counters["window_to_work"] = kernel + build > 0 ? window / (kernel + build) : 0;
-    state.counters["window_to_peer"] = peer > 0 ? window / peer : 0;
-    state.counters["ms_per_mb"] = window / mb;
-    state.counters["bytes_per_byte"] = perByte;
+    setCommandCounters(state, {window, kernel, build, peer, windowCpu, kernelCpu, buildCpu, peerCpu}, mb, perByte);
     state.SetLabel("Replace All of a word on every line; kernel_ms is QByteArray::replace alone (a kernel)");
 }
 BENCHMARK(BM_ReplaceAllThroughWindow)
