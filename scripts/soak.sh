@@ -63,6 +63,9 @@ failures_of() {
         -e 's/^test phase: FAILED (.*)$/step \1/p' "$1" | awk '!seen[$0]++'
 }
 
+# A failed scenario's log shows each of its steps with its time (a soak looks for rare faults).
+export E2E_TRACE=${E2E_TRACE:-1}
+
 passed=0
 failed=0
 for ((run = 1; run <= runs; run++)); do

@@ -183,6 +183,7 @@ z_quit() {
 z_wait_exit() {
     wait_until "$E2E_TIMEOUT" z_ended || true
     if kill -0 "$ZPID" 2>/dev/null; then
+        z_dump_stacks
         e2e_fail "exit" "the editor to end" "it still runs; windows: $(window_names | tr '\n' '|')"
     fi
     local rc=0
@@ -206,6 +207,14 @@ z_check_sanitizers() {
 }
 
 z_ended() { ! kill -0 "$ZPID" 2>/dev/null; }
+
+# z_dump_stacks: where every thread of an editor that does not end is waiting, beside the log
+# (with gdb, where it is installed).
+z_dump_stacks() {
+    command -v gdb >/dev/null || return 0
+    local file="$E2E_OUT/$E2E_NAME-stacks.txt"
+    timeout 60 gdb -batch -nx -p "$ZPID" -ex "thread apply all bt" >"$file" 2>&1 && e2e_log "threads' stacks: $file"
+}
 
 # z_alive: the editor must still run (a crash shows here).
 z_alive() {
