@@ -184,7 +184,7 @@ z_wait_exit() {
     wait_until "$E2E_TIMEOUT" z_ended || true
     if kill -0 "$ZPID" 2>/dev/null; then
         z_dump_stacks
-        e2e_fail "exit" "the editor to end" "it still runs; windows: $(window_names | tr '\n' '|')"
+        e2e_fail "exit" "the editor to end" "it still runs; windows: $(window_names | tr '\n' '|'); X focus: $(xdotool getwindowfocus 2>/dev/null), active: $(xdotool getactivewindow 2>/dev/null), main: $MAINWIN"
     fi
     local rc=0
     wait "$ZPID" || rc=$?
