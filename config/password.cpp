@@ -9,6 +9,8 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
+#include <mutex>
+
 namespace {
 
 constexpr int Iterations = 100000;
@@ -46,6 +48,35 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
     return diff == 0;
 }
 
+// The last digest this process made or found right, and the password it holds. A save of the
+// configuration with the same password keeps that digest: a new salt and derivation at every save
+// cost the user a noticeable wait at each exit and rewrote a store in which nothing had changed.
+class TKnownDigest
+{
+public:
+    void Remember(const QString &digest, const QString &password)
+    {
+        const std::lock_guard lock(FLock);
+        FDigest = digest;
+        FPassword = password;
+    }
+    bool Holds(const QString &digest, const QString &password) const
+    {
+        const std::lock_guard lock(FLock);
+        return !FDigest.isEmpty() && FDigest == digest && FPassword == password;
+    }
+
+private:
+    mutable std::mutex FLock;
+    QString FDigest, FPassword;
+};
+
+TKnownDigest &knownDigest()
+{
+    static TKnownDigest known;
+    return known;
+}
+
 bool checkDigest(const QString &stored, const QString &typed)
 {
     const QStringList parts = stored.mid(Scheme.size()).split(QLatin1Char('$'));
@@ -57,7 +88,10 @@ bool checkDigest(const QString &stored, const QString &typed)
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts[1].toLatin1());
     const QByteArray hash = QByteArray::fromBase64(parts[2].toLatin1());
-    return !hash.isEmpty() && sameBytes(derive(typed, salt, iterations), hash);
+    if (hash.isEmpty() || !sameBytes(derive(typed, salt, iterations), hash))
+        return false;
+    knownDigest().Remember(stored, typed);
+    return true;
 }
 
 
@@ -127,7 +161,12 @@ bool CheckConfigPassword(const QString &configName, const QString &typed)
 
 void SetConfigPassword(TRegIniStore &store, const QString &password)
 {
-    store.WriteString({}, QStringLiteral("Password"), MakePasswordDigest(password));
+    const QString value = QStringLiteral("Password");
+    if (knownDigest().Holds(store.ReadString({}, value, {}), password))
+        return; // it holds this password's digest already
+    const QString digest = MakePasswordDigest(password);
+    store.WriteString({}, value, digest);
+    knownDigest().Remember(digest, password);
 }
 
 void SetConfigPassword(const QString &configName, const QString &password)

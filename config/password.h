@@ -27,7 +27,8 @@ QString ReadStoredPassword(const QString &configName);
 // Start-up and login: CheckPassword against the configuration's stored value.
 bool CheckConfigPassword(const QString &configName, const QString &typed);
 
-// Writes password's digest as "Password" into the store's current key (SaveConfig, clone).
+// Writes password's digest as "Password" into the store's current key (SaveConfig, clone). A value
+// that this process made or checked for the same password is kept as it is.
 void SetConfigPassword(TRegIniStore &store, const QString &password);
 // The same for a configuration by name.
 void SetConfigPassword(const QString &configName, const QString &password);

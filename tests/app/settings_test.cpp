@@ -9,6 +9,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A temporary registry store and program folder, with the settings at their defaults.
@@ -328,6 +330,44 @@ TEST_F(SettingsTest, PasswordIsSavedAsADigestAndChecked)
     ConfigPassword = QStringLiteral("   ");
     TConfigBox::SaveConfig();
     EXPECT_EQ(ReadStoredPassword(QStringLiteral("Work")), stored);
+}
+
+// Saving again with the same password keeps the stored digest (no new salt, no rewrite of the
+// store); a new password, or a value changed by another program, gets a new digest.
+TEST_F(SettingsTest, SavingTheSamePasswordKeepsItsDigest)
+{
+    const QString work = QStringLiteral("WORK");
+    ConfigName = QStringLiteral("Work");
+    ConfigPassword = QStringLiteral("Secret 1");
+    TConfigBox::LoadConfig();
+    TConfigBox::SaveConfig();
+    const QString first = ReadStoredPassword(work);
+    ASSERT_TRUE(IsPasswordDigest(first));
+    const QString regFile = dir.filePath(QStringLiteral("user.reg"));
+    struct stat before{}, after{};
+    ASSERT_EQ(::stat(QFile::encodeName(regFile).constData(), &before), 0);
+    TConfigBox::SaveConfig();
+    ASSERT_EQ(::stat(QFile::encodeName(regFile).constData(), &after), 0);
+    EXPECT_EQ(ReadStoredPassword(work), first);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the store was rewritten";
+
+    // Checked at a login, the stored digest is kept by the next save too.
+    const QString other = MakePasswordDigest(QStringLiteral("Secret 1"));
+    key(work).WriteString({}, QStringLiteral("Password"), other);
+    ASSERT_TRUE(CheckConfigPassword(work, QStringLiteral("Secret 1")));
+    TConfigBox::SaveConfig();
+    EXPECT_EQ(ReadStoredPassword(work), other);
+
+    ConfigPassword = QStringLiteral("Secret 2");
+    TConfigBox::SaveConfig();
+    EXPECT_NE(ReadStoredPassword(work), other);
+    EXPECT_TRUE(CheckConfigPassword(work, QStringLiteral("Secret 2")));
+    EXPECT_FALSE(CheckConfigPassword(work, QStringLiteral("Secret 1")));
+
+    // Changed by another program: replaced by a digest of the password in use.
+    key(work).WriteString({}, QStringLiteral("Password"), MakePasswordDigest(QStringLiteral("elsewhere")));
+    TConfigBox::SaveConfig();
+    EXPECT_TRUE(CheckConfigPassword(work, QStringLiteral("Secret 2")));
 }
 
 TEST_F(SettingsTest, DefaultConfigNeverGetsAPassword)
