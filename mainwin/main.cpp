@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "mainwin/configcmds.h"
 #include "mainwin/fontwarmup.h"
+#include "mainwin/inputtrace.h"
 #include "mainwin/Spsplshu.h"
 #include "mainwin/startup.h"
 #include "mainwin/starttrace.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     fonts.ApplicationReady();
     const TFontDatabaseWarmUp::TFinishFirst fontsBeforeApp(fonts);
     InstallWindowRemapGuard();
+    InputTrace::Install();
     ApplyApplicationDefaults();
     const QStringList args = QCoreApplication::arguments().mid(1);
 

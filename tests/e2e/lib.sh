@@ -73,6 +73,12 @@ e2e_begin() {
     export ZORVEK_HOME="$W/zhome" ZORVEK_REGISTRY="$W/config/ZorvekEdit32.reg" ZORVEK_WINDIR="$W/windir"
     export ZORVEK_INSTANCE_KEY="zorvek-e2e-$$-$E2E_NAME" ZORVEK_THESAURUS="$W/none.idx"
     export QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=0 NO_AT_BRIDGE=1 QT_LOGGING_RULES='qt.qpa.*=false'
+    # Traced, the editor logs what became of each key and click beside the scenario's folder.
+    if [ -n "${E2E_TRACE:-}" ]; then
+        export ZORVEK_INPUT_TRACE="$W/input.log"
+    else
+        unset ZORVEK_INPUT_TRACE
+    fi
     unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
     # Leaks are the unit tests' business; here a sanitizer report means a crash or corruption.
     export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:log_path=$W/asan"
