@@ -44,6 +44,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <sys/resource.h>
 #include <map>
@@ -199,8 +200,8 @@ void blockFill(MainWindowRun &run)
 // What one command through the window cost beside its kernel, the building of the same text
 // afresh and the peer, wall and processor times in milliseconds.
 struct TCommandTimes {
-    double window, kernel, build, peer;
-    double windowCpu, kernelCpu, buildCpu, peerCpu;
+    double window = 0, kernel = 0, build = 0, peer = 0;
+    double windowCpu = 0, kernelCpu = 0, buildCpu = 0, peerCpu = 0;
 };
 
 // The counters both window benchmarks print, the ratios the goals are stated in among them.
@@ -225,6 +226,40 @@ void setCommandCounters(benchmark::State &state, const TCommandTimes &t, int mb,
     state.counters["bytes_per_byte"] = perByte;
 }
 
+// Does what the user does (act) and waits until the pane's viewport has painted again: the wall
+// and processor time of that, into t.window and t.windowCpu.
+void timeUntilPainted(QWidget &viewport, TCommandTimes &t, const std::function<void()> &act)
+{
+    PaintCounter paints;
+    viewport.installEventFilter(&paints);
+    profiling(true);
+    const double cpuBefore = cpuMs(RUSAGE_SELF);
+    QElapsedTimer clock;
+    clock.start();
+    act();
+    while (paints.Paints == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    t.window = msSince(clock);
+    t.windowCpu = cpuMs(RUSAGE_SELF) - cpuBefore;
+    profiling(false);
+    viewport.removeEventFilter(&paints);
+}
+
+// The kernel (the transform of the byte array alone) and the building of its result afresh as a
+// text with the document's wrap, into t.
+void timeKernelAndBuild(TCommandTimes &t, const std::function<QByteArray()> &kernel, bool wrap, int column)
+{
+    const double kernelCpuBefore = cpuMs(RUSAGE_SELF);
+    QElapsedTimer kernelClock;
+    kernelClock.start();
+    const QByteArray result = kernel();
+    t.kernel = msSince(kernelClock);
+    const double buildCpuBefore = cpuMs(RUSAGE_SELF);
+    t.kernelCpu = buildCpuBefore - kernelCpuBefore;
+    t.build = buildMs(result, wrap, column);
+    t.buildCpu = cpuMs(RUSAGE_SELF) - buildCpuBefore;
+}
+
 enum TCommand { Upper, Rot13, Sort, Indent, Center, FlushRight, WrapParagraph, Fill };
 
 // One command, once per iteration on a freshly opened text (each iteration meets the same text).
@@ -240,8 +275,8 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
     }
     const std::string file = QFile::encodeName(name).toStdString();
     const std::string out = file + ".out";
-    double window = 0, kernel = 0, build = 0, peer = 0, perByte = 0, windowCpu = 0, peerCpu = 0, kernelCpu = 0,
-           buildCpu = 0;
+    TCommandTimes t;
+    double perByte = 0;
     for (auto _ : state) {
         const size_t before = bench::MemoryInUse();
         MainWindowRun run;
@@ -256,37 +291,24 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
         pane->setFocus();
         QCoreApplication::processEvents();
         const qint64 bytes = QFileInfo(name).size();
-        PaintCounter paints;
-        pane->viewport()->installEventFilter(&paints);
         QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
         QCoreApplication::processEvents();
         if (ed.GetSelTextLen() < bytes - 2) {
             state.SkipWithError("Ctrl+A did not select the text");
             return;
         }
-        const int painted = paints.Paints;
-        profiling(true);
-        const double cpuBefore = cpuMs(RUSAGE_SELF);
-        QElapsedTimer clock;
-        clock.start();
-        switch (command) {
-        case Upper: QTest::keyClick(pane, Qt::Key_U, Qt::AltModifier); break;
-        case Rot13: QTest::keyClick(pane, Qt::Key_1, Qt::AltModifier); break;
-        case Sort:
-            sortAscending(run);
-            break;
-        case Indent: QTest::keyClick(pane, Qt::Key_B, Qt::AltModifier); break;
-        case Center: QTest::keyClick(pane, Qt::Key_B, Qt::ControlModifier); break;
-        case FlushRight: QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier); break;
-        case WrapParagraph: QTest::keyClick(pane, Qt::Key_W, Qt::ControlModifier); break;
-        case Fill: blockFill(run); break;
-        }
-        while (paints.Paints == painted)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        window = msSince(clock);
-        windowCpu = cpuMs(RUSAGE_SELF) - cpuBefore;
-        profiling(false);
-        pane->viewport()->removeEventFilter(&paints);
+        timeUntilPainted(*pane->viewport(), t, [&] {
+            switch (command) {
+            case Upper: QTest::keyClick(pane, Qt::Key_U, Qt::AltModifier); break;
+            case Rot13: QTest::keyClick(pane, Qt::Key_1, Qt::AltModifier); break;
+            case Sort: sortAscending(run); break;
+            case Indent: QTest::keyClick(pane, Qt::Key_B, Qt::AltModifier); break;
+            case Center: QTest::keyClick(pane, Qt::Key_B, Qt::ControlModifier); break;
+            case FlushRight: QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier); break;
+            case WrapParagraph: QTest::keyClick(pane, Qt::Key_W, Qt::ControlModifier); break;
+            case Fill: blockFill(run); break;
+            }
+        });
         if (!ed.GetModified()) {
             state.SkipWithError("the command did not change the text");
             return;
@@ -297,40 +319,35 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
 
         // The same text as the command met: the kernel and the building work on it.
         const QByteArray text = selectionOf(name);
-        const double kernelCpuBefore = cpuMs(RUSAGE_SELF);
-        QElapsedTimer kernelClock;
-        kernelClock.start();
-        QByteArray result;
-        switch (command) {
-        case Upper: result = UpperCaseStr(text); break;
-        case Rot13: result = Rot13Str(text); break;
-        case Sort: result = SortLines(text, true, false); break;
-        case Indent: result = IndentLines(text, ed.TabSize()); break;
-        case Center: result = CenterLines(text, column); break;
-        case FlushRight: result = FlushRightLines(text, column); break;
-        case WrapParagraph: result = WrapToParagraph(text); break;
-        case Fill: result = BlockFill(text, FillPattern, BlockDlg ? BlockDlg->Options() : TBlockFillOptions{}); break;
-        }
-        kernel = msSince(kernelClock);
-        const double buildCpuBefore = cpuMs(RUSAGE_SELF);
-        kernelCpu = buildCpuBefore - kernelCpuBefore;
-        build = buildMs(result, wrap, column);
-        buildCpu = cpuMs(RUSAGE_SELF) - buildCpuBefore;
+        const int tabSize = ed.TabSize();
+        timeKernelAndBuild(t, [&]() -> QByteArray {
+            switch (command) {
+            case Upper: return UpperCaseStr(text);
+            case Rot13: return Rot13Str(text);
+            case Sort: return SortLines(text, true, false);
+            case Indent: return IndentLines(text, tabSize);
+            case Center: return CenterLines(text, column);
+            case FlushRight: return FlushRightLines(text, column);
+            case WrapParagraph: return WrapToParagraph(text);
+            case Fill: return BlockFill(text, FillPattern, BlockDlg ? BlockDlg->Options() : TBlockFillOptions{});
+            }
+            return {};
+        }, wrap, column);
         ed.SetModified(false); // the window closes without a question
-        state.SetIterationTime(window / 1000.0);
+        state.SetIterationTime(t.window / 1000.0);
     }
     switch (command) {
-    case Upper: peer = peerMs("LC_ALL=C tr a-z A-Z < '" + file + "' > '" + out + "'", peerCpu); break;
-    case Rot13: peer = peerMs("LC_ALL=C tr A-Za-z N-ZA-Mn-za-m < '" + file + "' > '" + out + "'", peerCpu); break;
-    case Sort: peer = peerMs("LC_ALL=C sort -s -f '" + file + "' > '" + out + "'", peerCpu); break;
-    case Indent: peer = peerMs("LC_ALL=C sed 's/^/        /' '" + file + "' > '" + out + "'", peerCpu); break;
+    case Upper: t.peer = peerMs("LC_ALL=C tr a-z A-Z < '" + file + "' > '" + out + "'", t.peerCpu); break;
+    case Rot13: t.peer = peerMs("LC_ALL=C tr A-Za-z N-ZA-Mn-za-m < '" + file + "' > '" + out + "'", t.peerCpu); break;
+    case Sort: t.peer = peerMs("LC_ALL=C sort -s -f '" + file + "' > '" + out + "'", t.peerCpu); break;
+    case Indent: t.peer = peerMs("LC_ALL=C sed 's/^/        /' '" + file + "' > '" + out + "'", t.peerCpu); break;
     case Center:
     case FlushRight:
     case WrapParagraph:
     case Fill: break; // no peer tool does these
     }
     std::remove(out.c_str());
-    setCommandCounters(state, {window, kernel, build, peer, windowCpu, kernelCpu, buildCpu, peerCpu}, mb, perByte);
+    setCommandCounters(state, t, mb, perByte);
     const char *const labels[] = {"Alt+U upper case",
                                   "Alt+1 ROT-13",
                                   "Sort lines, ascending, case ignored",
@@ -363,8 +380,8 @@ void BM_ReplaceAllThroughWindow(benchmark::State &state)
     }
     const std::string file = QFile::encodeName(name).toStdString();
     const std::string out = file + ".out";
-    double window = 0, kernel = 0, build = 0, peer = 0, perByte = 0, windowCpu = 0, peerCpu = 0, kernelCpu = 0,
-           buildCpu = 0;
+    TCommandTimes t;
+    double perByte = 0;
     for (auto _ : state) {
         const size_t before = bench::MemoryInUse();
         MainWindowRun run;
@@ -386,20 +403,7 @@ void BM_ReplaceAllThroughWindow(benchmark::State &state)
         }
         BasicReplaceDlg->SetFindText(QString::fromLatin1(ReplacedWord));
         BasicReplaceDlg->SetReplaceText(QString::fromLatin1(ReplacingWord));
-        PaintCounter paints;
-        pane->viewport()->installEventFilter(&paints);
-        const int painted = paints.Paints;
-        profiling(true);
-        const double cpuBefore = cpuMs(RUSAGE_SELF);
-        QElapsedTimer clock;
-        clock.start();
-        BasicReplaceDlg->Replaceall->click();
-        while (paints.Paints == painted)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        window = msSince(clock);
-        windowCpu = cpuMs(RUSAGE_SELF) - cpuBefore;
-        profiling(false);
-        pane->viewport()->removeEventFilter(&paints);
+        timeUntilPainted(*pane->viewport(), t, [] { BasicReplaceDlg->Replaceall->click(); });
         int length = 0;
         const char *first = ed.GetPara(1, length);
         if (!ed.GetModified() || !QByteArrayView(first, length).startsWith(ReplacingWord)) {
@@ -409,24 +413,18 @@ void BM_ReplaceAllThroughWindow(benchmark::State &state)
         perByte = double(bench::MemoryInUse() - before) / double(bytes);
 
         const QByteArray text = selectionOf(name);
-        const double kernelCpuBefore = cpuMs(RUSAGE_SELF);
-        QElapsedTimer kernelClock;
-        kernelClock.start();
-        QByteArray result = text;
-        result.replace(ReplacedWord, ReplacingWord);
-        kernel = msSince(kernelClock);
-        const double buildCpuBefore = cpuMs(RUSAGE_SELF);
-        kernelCpu = buildCpuBefore - kernelCpuBefore;
-        build = buildMs(result, ed.WordWrap(), ed.WrapColumn());
-        buildCpu = cpuMs(RUSAGE_SELF) - buildCpuBefore;
+        timeKernelAndBuild(t, [&] {
+            QByteArray result = text;
+            return result.replace(ReplacedWord, ReplacingWord);
+        }, ed.WordWrap(), ed.WrapColumn());
         BasicReplaceDlg->close();
         ed.SetModified(false);
-        state.SetIterationTime(window / 1000.0);
+        state.SetIterationTime(t.window / 1000.0);
     }
-    peer = peerMs(std::string("LC_ALL=C sed 's/") + ReplacedWord + "/" + ReplacingWord + "/g' '" + file + "' > '" + out + "'",
-                  peerCpu);
+    t.peer = peerMs(std::string("LC_ALL=C sed 's/") + ReplacedWord + "/" + ReplacingWord + "/g' '" + file + "' > '" + out + "'",
+                    t.peerCpu);
     std::remove(out.c_str());
-    setCommandCounters(state, {window, kernel, build, peer, windowCpu, kernelCpu, buildCpu, peerCpu}, mb, perByte);
+    setCommandCounters(state, t, mb, perByte);
     state.SetLabel("Replace All of a word on every line; kernel_ms is QByteArray::replace alone (a kernel)");
 }
 BENCHMARK(BM_ReplaceAllThroughWindow)
