@@ -1,13 +1,17 @@
 #include "mainwin/inputtrace.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <cstring>
 
 namespace {
 
@@ -20,24 +24,71 @@ QString nameOf(const QObject *o)
         title = w->windowTitle();
     else if (const auto *w = qobject_cast<const QWindow *>(o))
         title = w->title();
-    return QStringLiteral("%1(%2)\"%3\"")
-        .arg(QString::fromLatin1(o->metaObject()->className()), o->objectName(), title);
+    WId id = 0;
+    if (const auto *w = qobject_cast<const QWidget *>(o))
+        id = w->internalWinId();
+    else if (const auto *w = qobject_cast<const QWindow *>(o); w && w->handle())
+        id = w->winId();
+    return QStringLiteral("%1(%2)\"%3\"#%4")
+        .arg(QString::fromLatin1(o->metaObject()->className()), o->objectName(), title)
+        .arg(id);
 }
 
-class TInputTrace : public QObject
+class TInputTrace : public QObject, public QAbstractNativeEventFilter
 {
 public:
     explicit TInputTrace(const QString &fileName) : QObject(qApp), FFile(fileName)
     {
         FClock.start();
-        if (!FFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        if (!FFile.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
+        // Written out a few times a second rather than line by line: a write at each event would
+        // slow the very handling the log is there to watch.
+        auto *flush = new QTimer(this);
+        connect(flush, &QTimer::timeout, this, [this] { FFile.flush(); });
+        flush->start(200);
         connect(qApp, &QGuiApplication::focusWindowChanged, this,
                 [this](QWindow *w) { line(QStringLiteral("focus window ") + nameOf(w)); });
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
             line(QStringLiteral("focus widget ") + nameOf(now));
         });
         qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+    }
+
+    // The X events as the user-interface thread takes them, before Qt acts on them: the order of
+    // focus changes and keys there is what decides where a key goes.
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (!FFile.isOpen() || eventType != "xcb_generic_event_t")
+            return false;
+        const auto *b = static_cast<const unsigned char *>(message);
+        const auto u32 = [b](int at) {
+            quint32 v;
+            memcpy(&v, b + at, 4);
+            return v;
+        };
+        switch (b[0] & 0x7f) {
+        case 2: // KeyPress: detail = keycode, event window at 12
+        case 4: // ButtonPress
+            line(QStringLiteral("x %1 code %2 window %3 state %4")
+                     .arg(b[0] & 0x7f).arg(b[1]).arg(u32(12)).arg(b[28] | (b[29] << 8)));
+            break;
+        case 9:  // FocusIn: detail, event window at 4, mode at 8
+        case 10: // FocusOut
+            line(QStringLiteral("x %1 window %2 detail %3 mode %4").arg(b[0] & 0x7f).arg(u32(4)).arg(b[1]).arg(b[8]));
+            break;
+        case 18: // UnmapNotify: window at 8
+        case 19: // MapNotify
+            line(QStringLiteral("x %1 window %2").arg(b[0] & 0x7f).arg(u32(8)));
+            break;
+        case 33: // ClientMessage: window at 4, type at 8, data at 12
+            line(QStringLiteral("x 33 window %1 type %2 data %3 %4").arg(u32(4)).arg(u32(8)).arg(u32(12)).arg(u32(16)));
+            break;
+        default:
+            break;
+        }
+        return false;
     }
 
 protected:

@@ -156,6 +156,12 @@ void prepare(QFileDialog &dlg, const TFileDialogParams &params)
 // typed file: the dialog stayed open, as if the keys had been lost. A selected folder that lies on
 // the typed path, or on the path of another selected entry (the typed file, once found, is
 // selected too), is such a leftover; it is dropped from the selection before the dialog accepts.
+//
+// Return typed while the name box's completion list is open accepts the dialog and leaves the list
+// open: Qt closes it only when the dialog is destroyed, after the caller has done its work (opened
+// the file). Until then the list holds the keyboard and mouse grab, so the keys and clicks a user
+// aimed at the main window went to the list and were lost with it. The list is closed before the
+// dialog goes, so that the grab ends before the window manager hands the focus back.
 class TFileDialog : public QFileDialog
 {
 public:
@@ -165,6 +171,19 @@ public:
     {
         dropFoldersOnTheTypedPath();
         QFileDialog::accept();
+    }
+
+    void done(int result) override
+    {
+        // Every popup open now is this modal dialog's own; one that stays open ends the loop.
+        QWidget *last = nullptr;
+        while (QWidget *popup = QApplication::activePopupWidget()) {
+            if (popup == last)
+                break;
+            last = popup;
+            popup->close();
+        }
+        QFileDialog::done(result);
     }
 
 protected:

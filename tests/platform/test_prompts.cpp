@@ -301,4 +301,62 @@ TEST(Prompts, FileDialogsAcceptTheTypedPathThoughAFolderOnItWasSelectedOnTheWay)
     }
 }
 
+// Return typed into the name box's open completion list accepts the dialog. The list must be gone
+// by the time the dialog hides: it holds the keyboard grab, and keys typed at the main window after
+// the dialog went were delivered to it and lost when it was destroyed.
+TEST(Prompts, FileDialogClosesItsCompletionListBeforeItGoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    for (const char *name : {"name1.txt", "name2.txt"}) {
+        QFile f(dir.filePath(QStringLiteral("sub/") + QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct HideWatch : QObject {
+        bool hidden = false;
+        QWidget *popupAtHide = nullptr;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Hide && !hidden) {
+                hidden = true;
+                popupAtHide = QApplication::activePopupWidget();
+            }
+            return false;
+        }
+    } watch;
+    bool listShown = false;
+    TQtPrompts prompts;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->installEventFilter(&watch);
+        auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(edit->completer(), nullptr);
+        QApplication::setActiveWindow(dlg);
+        edit->setFocus();
+        edit->selectAll();
+        // The completions come from a model filled on a thread: the list opens once it has them.
+        QTest::keyClicks(edit, dir.filePath(QStringLiteral("sub/name")));
+        listShown = QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, 10000);
+        if (!listShown) {
+            dlg->reject();
+            return;
+        }
+        edit->insert(QStringLiteral("1.txt"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+    TFileDialogParams params;
+    params.Title = QStringLiteral("Title");
+    params.InitialDir = dir.path();
+    const TFileDialogResult result = prompts.getOpenFileNames(params);
+    ASSERT_TRUE(listShown) << "the completion list never opened";
+    EXPECT_EQ(result.file(), dir.filePath(QStringLiteral("sub/name1.txt")));
+    EXPECT_TRUE(watch.hidden);
+    EXPECT_EQ(watch.popupAtHide, nullptr) << "the completion list was still open when the dialog hid";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 } // namespace
