@@ -5,9 +5,9 @@
 #include "engine/ansi.h"
 #include "platform/registry.h"
 
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+
+#include <nettle/pbkdf2.h>
 
 #include <mutex>
 
@@ -18,24 +18,17 @@ constexpr int SaltBytes = 16;
 constexpr int HashBytes = 32;
 const QString Scheme = QStringLiteral("$pbkdf2-sha256$");
 
-// PBKDF2 with HMAC-SHA256 (RFC 8018), HashBytes long: one block. Written over the core library's
-// HMAC rather than taken from the network library, which no start should have to load.
+// PBKDF2 with HMAC-SHA256 (RFC 8018), HashBytes long. Nettle's keeps the keyed hash states
+// between rounds; over the core library's HMAC each of the 100,000 rounds set the key up again and
+// built new byte arrays, half a second at every save of a protected configuration.
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    static_assert(HashBytes == 32, "one SHA-256 block");
-    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password.toUtf8());
-    hmac.addData(salt);
-    hmac.addData("\0\0\0\1", 4); // the block's number, big-endian
-    QByteArray u = hmac.result();
-    QByteArray key = u;
-    for (int i = 1; i < iterations; ++i) {
-        hmac.reset();
-        hmac.addData(u);
-        u = hmac.result();
-        for (qsizetype j = 0; j < key.size(); ++j)
-            key[j] = char(key[j] ^ u[j]);
-    }
-    return key;
+    const QByteArray key = password.toUtf8();
+    QByteArray out(HashBytes, Qt::Uninitialized);
+    pbkdf2_hmac_sha256(size_t(key.size()), reinterpret_cast<const uint8_t *>(key.constData()), unsigned(iterations),
+                       size_t(salt.size()), reinterpret_cast<const uint8_t *>(salt.constData()), size_t(HashBytes),
+                       reinterpret_cast<uint8_t *>(out.data()));
+    return out;
 }
 
 bool sameBytes(const QByteArray &a, const QByteArray &b)

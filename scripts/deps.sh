@@ -6,12 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
-  libgl-dev libglx-dev libxcb1-dev libfontconfig-dev
+  libgl-dev libglx-dev libxcb1-dev libfontconfig-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libhunspell-dev hunspell-en-us libmythes-dev mythes-en-us
   pxlib-dev tango-icon-theme
   fonts-dejavu-core xdg-utils ripgrep
-  clang libclang-rt-14-dev lld
+  clang libclang-rt-14-dev lld llvm
   xvfb openbox xdotool x11-utils imagemagick poppler-utils python3
 )
 

@@ -417,4 +417,25 @@ TEST(Password, DigestsAreSaltedAndDamagedOnesRefuse)
         EXPECT_FALSE(CheckPassword(s, QStringLiteral("pw"))) << s.toStdString();
 }
 
+// Digests stored by earlier versions go on verifying: the derivation is the standard one, checked
+// against the published PBKDF2-HMAC-SHA256 vector (password "passwd", salt "salt", one round; the
+// first 32 bytes of the key) and keys worked out independently, one at the default strength.
+TEST(Password, StoredDigestsOfTheStandardDerivationVerify)
+{
+    const struct {
+        const char *password, *salt, *iterations, *keyHex;
+    } vectors[] = {
+        {"passwd", "salt", "1", "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"},
+        {"passwd", "salt", "2", "2d412f896e76685e30df569f0a740634e31f031f749d607d9e44210bffb91a6a"},
+        {"pw", "0123456789abcdef", "100000", "b7d814eb79108532e451903b7fca5e3792ec40b7ede12adc1cd03d16cfbad13a"},
+    };
+    for (const auto &v : vectors) {
+        const QString stored = QStringLiteral("$pbkdf2-sha256$%1$%2$%3")
+                                   .arg(QLatin1String(v.iterations), QString::fromLatin1(QByteArray(v.salt).toBase64()),
+                                        QString::fromLatin1(QByteArray::fromHex(v.keyHex).toBase64()));
+        EXPECT_TRUE(CheckPassword(stored, QString::fromLatin1(v.password))) << v.iterations;
+        EXPECT_FALSE(CheckPassword(stored, QStringLiteral("other"))) << v.iterations;
+    }
+}
+
 } // namespace
