@@ -67,12 +67,13 @@ set(ZOR_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZorSuiteTests.cmake)
 # The test programs' own code is compiled more cheaply than the program's: about half of a fresh
 # test build went into it. With the sanitizers it keeps AddressSanitizer (the memory the tests
 # hand the program is checked) but leaves the undefined-behaviour checks to the program's code;
-# in an optimised build it is compiled with -O1, as the program's speed is what that build is for.
+# in an optimised build it is not optimised at all (under half the time -O1 took), as the
+# program's speed is what that build is for.
 function(zor_test_code_options target)
   if(ZOR_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
 endfunction()
 
 # The test programs share one precompiled header: they are compiled with the same options, and a

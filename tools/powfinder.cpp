@@ -106,7 +106,7 @@ TFinderResults::TFinderResults(TFinderResultsHost &host, const TToolWindowState 
         {&DeleteBtn, "DeleteBtn", "Delete selected|Delete selected files", "DELETECURRENTFILE",
          [this] { DeleteBtnClick(); }, selected},
         {&ClearBtn, "ClearBtn", "Clear list|Clear Didoz Azizid Results list", "CLEARTRACKER",
-         [this] { ClearBtnClick(); }, [this, rows] { return rows() && !PFSearching; }},
+         [this] { ClearBtnClick(); }, [rows] { return rows() && !PFSearching; }},
         {&OpenListBtn, "OpenListBtn", "Load|Load saved results list", "OPENLIST", [this] { OpenListBtnClick(); },
          [] { return !PFSearching; }},
         {&SaveListBtn, "SaveListBtn", "Save|Save results list to *.SER file", "SAVE", [this] { SaveListBtnClick(); },

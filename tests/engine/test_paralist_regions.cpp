@@ -243,7 +243,8 @@ class ParaListRegionTransform : public ::testing::TestWithParam<std::tuple<int, 
 // the old bytes fit the undo buffer.
 TEST_P(ParaListRegionTransform, ChangesTheBytesWhereTheyAre)
 {
-    const auto &[undoSize, keepsLines] = GetParam();
+    const auto &[undoSize, keepsLinesParam] = GetParam();
+    const bool keepsLines = keepsLinesParam; // clang before 16 cannot capture a structured binding
     TParaList l(nullptr, true, undoSize);
     l.SetWrapColumn(12);
     load(l, words(30));

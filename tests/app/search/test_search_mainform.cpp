@@ -210,7 +210,7 @@ TEST_F(SearchMainFormTest, NoHitsShowAnEmptyResultsWindow)
 {
     startSearch(false);
     ASSERT_TRUE(waitForSearchEnd());
-    prompts.pushModal([this](QDialog &d) {
+    prompts.pushModal([](QDialog &d) {
         auto &f = static_cast<TPowerFinder &>(d);
         f.FindBox->setEditText("nowhere to be found");
         QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
