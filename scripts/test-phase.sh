@@ -39,8 +39,20 @@ step layers bash scripts/check_layers.sh
 step ctest ctest_step "$dir"
 step ctest-release ctest_step "$release"
 rm -f "$xcb_report"
-step xcb-window-tests env GTEST_OUTPUT="xml:$xcb_report" bash tests/e2e/xcb-tests.sh "$dir/bin/zor_app_tests"
+# The window tests on X run beside the scenarios: both spend much of their time waiting on X
+# servers of their own, and the one test program alone would leave all cores but one idle. Its
+# report follows the scenarios'.
+xcb_log=$dir/xcb-window-tests.log
+env GTEST_OUTPUT="xml:$xcb_report" bash tests/e2e/xcb-tests.sh "$dir/bin/zor_app_tests" >"$xcb_log" 2>&1 &
+xcb_pid=$!
 step e2e env E2E_BIN="$dir/bin/zorvek32" bash tests/e2e/run.sh
+waited() {
+    local rc=0
+    wait "$1" || rc=$?
+    cat "$2"
+    return $rc
+}
+step xcb-window-tests waited "$xcb_pid" "$xcb_log"
 step skips python3 scripts/check_skips.py tests/skips.txt ctest="$dir/tests" ctest-release="$release/tests" \
     xcb="$xcb_report"
 exit $status

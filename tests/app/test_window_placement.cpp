@@ -361,8 +361,14 @@ TEST_F(WindowPlacementTest, ToolWindowsNeverPlacedOpenNearTheMainWindowClearOfEa
     }
 
     TMainForm &f = start();
-    // The user keeps the main window small, at the screen's top left.
-    f.setGeometry(QRect(available().topLeft() + QPoint(10, 40), QSize(390, 260)));
+    // The user keeps the main window small, at the screen's top left. Under X the move is done
+    // when the window manager has made it (the window reports its new place only then): the tool
+    // windows are placed by where the main window is, and two equal readings in a row may both
+    // precede the move on a busy machine.
+    const QRect wanted(available().topLeft() + QPoint(10, 40), QSize(390, 260));
+    f.setGeometry(wanted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.geometry().topLeft() == wanted.topLeft(); }, 10000))
+        << "the main window stayed at " << f.geometry().x() << "," << f.geometry().y();
     waitPlaced(f);
     const QRect mainFrame = f.frameGeometry();
     QTest::keyClick(&f, Qt::Key_M, Qt::ControlModifier);
