@@ -191,6 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 using WindowPlacementTest = MainFormRunTest;
 
+// Waits (with a deadline) until the window reports the place it was given: under X a move or a
+// restored place is the window manager's to make, some time after it was asked for.
+bool reaches(const QWidget &w, const QRect &place)
+{
+    return QTest::qWaitFor([&] { return w.geometry() == place; }, 10000);
+}
+
 TEST_F(WindowPlacementTest, FirstStartShowsTheWholeFrameInsideTheScreen)
 {
     TMainForm &f = start();
@@ -216,6 +223,7 @@ TEST_F(WindowPlacementTest, StoredPlaceComesBackAndOffScreenPlacesAreBroughtBack
     TMainForm &f = start();
     EXPECT_EQ(f.geometry(), QRect(screen.topLeft() + QPoint(40, 30), QSize(500, 400)));
     f.setGeometry(QRect(screen.topLeft() + QPoint(70, 60), QSize(500, 400)));
+    EXPECT_TRUE(reaches(f, QRect(screen.topLeft() + QPoint(70, 60), QSize(500, 400))));
     stop();
     EXPECT_EQ(configKey().ReadInteger({}, QStringLiteral("LastX"), 0), screen.left() + 70);
     EXPECT_EQ(start().geometry().topLeft(), screen.topLeft() + QPoint(70, 60)); // no creeping
@@ -285,12 +293,15 @@ TEST_F(WindowPlacementTest, ToolWindowsClosedByTheUserStayClosed)
         // Where the user puts it, inside the screen.
         const QRect placed(available().topLeft() + QPoint(120, 90), QSize(380, 260));
         w->setGeometry(placed);
+        // Under X the window has its new place once the window manager has made the move.
+        EXPECT_TRUE(reaches(*w, placed)) << "moved to " << w->geometry().x() << "," << w->geometry().y();
         settle();
         stop();
         TToolWindow *back = (start(), tool.window());
         ASSERT_NE(back, nullptr);
         EXPECT_TRUE(back->isVisible()) << "open at exit, open again";
-        EXPECT_EQ(back->geometry(), placed);
+        EXPECT_TRUE(reaches(*back, placed)) << "back at " << back->geometry().x() << "," << back->geometry().y()
+                                            << " " << back->geometry().width() << "x" << back->geometry().height();
         EXPECT_TRUE(available().contains(back->geometry()));
 
         clickCaption(*back, back->CloseBtn);
