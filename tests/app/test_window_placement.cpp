@@ -290,6 +290,9 @@ TEST_F(WindowPlacementTest, ToolWindowsClosedByTheUserStayClosed)
         TToolWindow *w = tool.window();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->isVisible());
+        // The window manager places a window as it maps it; a move asked for before that is
+        // undone by the manager's own placement (and that place is then the one kept at exit).
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         // Where the user puts it, inside the screen.
         const QRect placed(available().topLeft() + QPoint(120, 90), QSize(380, 260));
         w->setGeometry(placed);
