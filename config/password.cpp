@@ -20,7 +20,7 @@ const QString Scheme = QStringLiteral("$pbkdf2-sha256$");
 
 // PBKDF2 with HMAC-SHA256 (RFC 8018), HashBytes long. Nettle's keeps the keyed hash states
 // between rounds; over the core library's HMAC each of the 100,000 rounds set the key up again and
-// built new byte arrays, half a second at every save of a protected configuration.
+// built new byte arrays, half a second at every login check and every new password.
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
     const QByteArray key = password.toUtf8();

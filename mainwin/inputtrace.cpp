@@ -20,15 +20,15 @@ QString nameOf(const QObject *o)
     if (!o)
         return QStringLiteral("-");
     QString title;
-    if (const auto *w = qobject_cast<const QWidget *>(o))
-        title = w->windowTitle();
-    else if (const auto *w = qobject_cast<const QWindow *>(o))
-        title = w->title();
     WId id = 0;
-    if (const auto *w = qobject_cast<const QWidget *>(o))
+    if (const auto *w = qobject_cast<const QWidget *>(o)) {
+        title = w->windowTitle();
         id = w->internalWinId();
-    else if (const auto *w = qobject_cast<const QWindow *>(o); w && w->handle())
-        id = w->winId();
+    } else if (const auto *w = qobject_cast<const QWindow *>(o)) {
+        title = w->title();
+        if (w->handle())
+            id = w->winId();
+    }
     return QStringLiteral("%1(%2)\"%3\"#%4")
         .arg(QString::fromLatin1(o->metaObject()->className()), o->objectName(), title)
         .arg(id);

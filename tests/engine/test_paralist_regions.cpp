@@ -243,8 +243,9 @@ class ParaListRegionTransform : public ::testing::TestWithParam<std::tuple<int, 
 // the old bytes fit the undo buffer.
 TEST_P(ParaListRegionTransform, ChangesTheBytesWhereTheyAre)
 {
-    const auto &[undoSize, keepsLinesParam] = GetParam();
-    const bool keepsLines = keepsLinesParam; // clang before 16 cannot capture a structured binding
+    // Plain names, not a structured binding: the map below captures one (clang before 16 cannot).
+    const int undoSize = std::get<0>(GetParam());
+    const bool keepsLines = std::get<1>(GetParam());
     TParaList l(nullptr, true, undoSize);
     l.SetWrapColumn(12);
     load(l, words(30));
