@@ -82,11 +82,19 @@ static void reportNoMarkers(TMainForm &form)
 
 void InstallFindCommands(TMainForm &form)
 {
-    new TBasicFindDlg(&form);
-    new TBasicReplaceDlg(&form);
-    auto *dates = new Tdtform(&form);
-
     TMainForm *f = &form;
+    form.MakeDialog([f] {
+        new TBasicFindDlg(f);
+        new TBasicReplaceDlg(f);
+        auto *dates = new Tdtform(f);
+        dates->ActivePane = [f]() -> TCustomEditor * {
+            TMDIChild *child = f->ToolbarBuilderMode ? nullptr : f->ActiveChild();
+            return child ? &child->Active() : nullptr;
+        };
+        // Find next follows the Find box at once.
+        QObject::connect(BasicFindDlg->FindBox, &QComboBox::editTextChanged, f, [f] { f->UpdateButtons(); });
+    });
+
     FindDocument.ActivePane = [f]() -> TCustomEditor * {
         TMDIChild *child = f->ActiveChild();
         return child ? &child->Active() : nullptr;
@@ -95,14 +103,7 @@ void InstallFindCommands(TMainForm &form)
         TMDIChild *child = f->ActiveChild();
         return child ? child->Editor().FixedFont() : QFont();
     };
-    dates->ActivePane = [f]() -> TCustomEditor * {
-        TMDIChild *child = f->ToolbarBuilderMode ? nullptr : f->ActiveChild();
-        return child ? &child->Active() : nullptr;
-    };
     QObject::connect(&form, &QObject::destroyed, [] { FindDocument = TFindDocument(); });
-
-    // Find next follows the Find box at once.
-    QObject::connect(BasicFindDlg->FindBox, &QComboBox::editTextChanged, &form, [f] { f->UpdateButtons(); });
 
     auto fill = form.Hooks.FillDocState;
     form.Hooks.FillDocState = [f, fill](TMenuDocState &state) {

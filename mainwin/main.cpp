@@ -55,6 +55,7 @@ int main(int argc, char **argv)
         const QDeadlineTimer splashDeadline(SplashMinimumMs);
 
         mainForm = std::make_unique<TMainForm>(args);
+        mainForm->DeferDialogs = true;
         mainForm->ReadmeFile = ShippedReadme();
         mainForm->InstallDocuments();
         mainForm->InstallCommands();

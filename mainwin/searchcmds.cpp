@@ -304,8 +304,10 @@ void InstallSearchCommands(TMainForm &form)
     // Made before the dialogs, so that as a child it goes first and joins a running search
     // while the dialog whose stop request the search reads still exists.
     auto *indicator = new TSearchIndicator(form);
-    new TPowerFinder(&form);
-    new TFNFDlg(&form);
+    form.MakeDialog([f = &form] {
+        new TPowerFinder(f);
+        new TFNFDlg(f);
+    });
     SearchHost = indicator;
 
     form.BindHandler(QStringLiteral("Powerfinder1Click"), [&form] {

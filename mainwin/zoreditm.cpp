@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 TMainForm *MainForm = nullptr;
 
@@ -390,6 +391,7 @@ void TMainForm::endBindingBatch()
 
 void TMainForm::RunHandler(const QString &handlerName)
 {
+    MakePendingDialogs(); // a command before the first paint finds its dialog
     const auto it = Handlers.constFind(handlerName);
     if (it == Handlers.constEnd() || !*it)
         return;
@@ -688,8 +690,25 @@ void TMainForm::FormPaint()
     UpdateButtons();
 }
 
+void TMainForm::MakeDialog(std::function<void()> make)
+{
+    if (DeferDialogs)
+        PendingDialogs.push_back(std::move(make));
+    else
+        make();
+}
+
+void TMainForm::MakePendingDialogs()
+{
+    // Taken out first: a dialog made here may run the event loop, and a command then may ask again.
+    const std::vector<std::function<void()>> pending = std::exchange(PendingDialogs, {});
+    for (const std::function<void()> &make : pending)
+        guarded(make);
+}
+
 void TMainForm::FirstPaint()
 {
+    MakePendingDialogs();
     if (Hooks.CreateToolWindows)
         Hooks.CreateToolWindows();
 

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QMdiArea;
@@ -149,6 +150,7 @@ public:
     // While the commands are bound in bulk at start-up, a binding does not refresh the state of
     // the menus and toolbars (each refresh applies the whole table, and there are hundreds of
     // bindings): the bulk ends with one refresh.
+    std::vector<std::function<void()>> PendingDialogs;
     int BindingBatch = 0;
     bool BindingRefreshDue = false;
     void endBindingBatch();
@@ -176,6 +178,13 @@ public:
     void FormActivate();
     void FormPaint();
     void FirstPaint();
+    // Dialogs the first window does not show (find, replace, the multi-file search, page setup)
+    // are made after its first paint when DeferDialogs is set, as the program's start sets it:
+    // the window shows without waiting for them. Otherwise, and for a command that comes first,
+    // they are made at once.
+    bool DeferDialogs = false;
+    void MakeDialog(std::function<void()> make);
+    void MakePendingDialogs();
     void FormResize();
     bool FormCloseQuery();
     void FormClose();

@@ -125,13 +125,15 @@ void QuickPrint(TMainForm &form, TMDIChild &child)
 void InstallPrintCommands(TMainForm &form)
 {
     auto *service = new TPrinterService(&form);
-    auto *pageSetup = new TPageSetup(&form);
-    pageSetup->PrinterMetrics = [service] { return service->Metrics(); };
-    service->OnPrinterChanged = [pageSetup] { pageSetup->SetMarginLimits(PrinterService->Metrics()); };
-    ConfigHooks.PageSetupFromSettings = [pageSetup] { pageSetup->FromSettings(); };
-    QObject::connect(pageSetup, &QObject::destroyed, [] { ConfigHooks.PageSetupFromSettings = nullptr; });
-
     TMainForm *f = &form;
+    f->MakeDialog([f, service] {
+        auto *pageSetup = new TPageSetup(f);
+        pageSetup->PrinterMetrics = [service] { return service->Metrics(); };
+        service->OnPrinterChanged = [pageSetup] { pageSetup->SetMarginLimits(PrinterService->Metrics()); };
+        ConfigHooks.PageSetupFromSettings = [pageSetup] { pageSetup->FromSettings(); };
+        QObject::connect(pageSetup, &QObject::destroyed, [] { ConfigHooks.PageSetupFromSettings = nullptr; });
+    });
+
     // Whether a command runs while the toolbar builder is open is decided where every command
     // is run (TMainForm::RunHandler), not here.
     form.BindHandler(QStringLiteral("Print1Click"), [f] {

@@ -52,6 +52,7 @@ protected:
         stop();
         form = std::make_unique<TMainForm>(commandLine);
         form->Hooks.PlaySystemSound = [](int) {};
+        form->DeferDialogs = true; // made at the first paint, as the program's start has it
         if (!readme.isEmpty())
             form->ReadmeFile = readme;
         form->InstallDocuments();

@@ -11,12 +11,17 @@
 #include "mainwin/childwin.h"
 #include "components/docfiles.h"
 #include "mainwin/documents.h"
+#include "mainwin/dtformat.h"
+#include "mainwin/print/pagesetup.h"
 #include "mainwin/zoreditm.h"
 #include "platform/help.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"
 #include "tools/basicfind.h"
+#include "tools/basicreplace.h"
+#include "tools/filefinddlg.h"
+#include "tools/notfound.h"
 #include "tools/filehistory.h"
 #include "tools/search/bgsearch.h"
 
@@ -369,6 +374,44 @@ TEST_F(RealMainFormTest, RecentFilesTellNamesApartByCaseAndReopenTheRightOne)
 // What the start-up writes to the store (here the keys a configuration's settings are read from)
 // reaches it after the window's first paint, so that no synced rewrite holds the window back; and
 // it reaches it all the same when the window closes before it ever painted.
+// The program's start shows its window before it makes the dialogs the window does not show; a
+// command that comes before the first paint (a key pressed at once) still finds its dialog, and a
+// window closed unpainted goes without them.
+TEST_F(RealMainFormTest, DialogsTheWindowDoesNotShowComeAfterItsFirstPaint)
+{
+    const auto made = [] { return BasicFindDlg && BasicReplaceDlg && dtform && PowerFinder && FNFDlg && PageSetup; };
+    const auto none = [] { return !BasicFindDlg && !BasicReplaceDlg && !dtform && !PowerFinder && !FNFDlg && !PageSetup; };
+    enum class TThen { Paint, Command, Close };
+    for (const TThen then : {TThen::Paint, TThen::Command, TThen::Close}) {
+        form = std::make_unique<TMainForm>(QStringList{});
+        form->Hooks.PlaySystemSound = [](int) {};
+        form->DeferDialogs = true;
+        form->InstallDocuments();
+        form->InstallCommands();
+        form->show();
+        EXPECT_TRUE(none()) << "made before the first paint";
+        switch (then) {
+        case TThen::Paint:
+            form->FormPaint();
+            EXPECT_TRUE(made()) << "not made at the first paint";
+            break;
+        case TThen::Command:
+            // Edit > Find with no document: the command ends at once, its dialog is there.
+            form->RunHandler(QStringLiteral("Find1Click"));
+            EXPECT_TRUE(made()) << "not made for a command before the first paint";
+            break;
+        case TThen::Close:
+            break;
+        }
+        form->close();
+        settle();
+        form.reset();
+        settle();
+        ResetSettings();
+        EXPECT_TRUE(none()) << "left behind by the window";
+    }
+}
+
 TEST_F(RealMainFormTest, TheStartUpsSettingsReachTheStoreAfterTheFirstPaintOrAtTheClose)
 {
     const QString findRep = ConfigKeyPath(ConfigName) + QStringLiteral("\\FindRep");
