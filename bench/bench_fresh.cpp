@@ -7,6 +7,8 @@
 //   object exists);
 // - the editor started empty, to its first paint (empty_start_ms);
 // - a minimal Qt Widgets program, one main window of the same size, to its first paint (qt_min_ms).
+// A first paint is timed when its frame has been drawn and handed to the window system, not when
+// the paint began: the user sees the window then.
 // Goals: load_ratio = editor_load_ms / (engine_load_ms + empty_start_ms) at most 1.2, and
 // start_ratio = empty_start_ms / qt_min_ms at most 1.5; both per round, median and worst printed.
 // The kernel time and minor page faults of each process (from its exit status) show which paid

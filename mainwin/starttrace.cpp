@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,13 +31,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
-            std::printf("paint %lld\n", StartTrace::NowNs());
+            // Stamped when the frame this paint starts has been drawn and handed to the window
+            // system: the queued call runs after this paint and its children's.
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::printf("paint %lld\n", StartTrace::NowNs());
+                    if (!waitingForLoad)
+                        finish();
+                    else
+                        std::fflush(stdout);
+                },
+                Qt::QueuedConnection);
             watched->removeEventFilter(this);
             deleteLater();
-            if (!waitingForLoad)
-                finish();
-            else
-                std::fflush(stdout);
         }
         return false;
     }

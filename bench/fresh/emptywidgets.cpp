@@ -1,10 +1,12 @@
 // zor_fresh_widgets: the least a Qt Widgets program does before its first paint (an application
 // object, one main window of the editor's size, shown), the peer of the editor's own start in the
-// start-up benchmark. Prints the monotonic clock in nanoseconds at the window's first paint
-// ("paint NS") and quits.
+// start-up benchmark. Prints the monotonic clock in nanoseconds when the window's first frame has
+// been painted and handed to the window system ("paint NS"), as the editor's start trace does, and
+// quits.
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMetaObject>
 #include <QTimer>
 
 #include <cstdio>
@@ -19,11 +21,16 @@ protected:
     {
         if (e->type() == QEvent::Paint && !FPainted) {
             FPainted = true;
-            timespec t{};
-            clock_gettime(CLOCK_MONOTONIC, &t);
-            std::printf("paint %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    timespec t{};
+                    clock_gettime(CLOCK_MONOTONIC, &t);
+                    std::printf("paint %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+                    std::fflush(stdout);
+                    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                },
+                Qt::QueuedConnection);
         }
         return QMainWindow::event(e);
     }
