@@ -12,7 +12,7 @@
 // and the ratios: window_to_work = window_ms / (kernel_ms + build_ms) (goal at most 1.5),
 // window_to_peer (goal under 1), ms_per_mb (goal: flat from 10 to 200 MB), and bytes_per_byte,
 // the memory of the program after the command over the text's size, counted from before the open
-// (goal at most 2.5). The same ratios of processor time (*_cpu_ms, *_cpu) tell the program's work
+// (goal at most 2.5; the empty window's own memory before the open is window_mb). The same ratios of processor time (*_cpu_ms, *_cpu) tell the program's work
 // apart from waiting for a processor on a busy machine.
 #include "bench/benchapp.h"
 #include "bench/mainwinrun.h"
@@ -43,6 +43,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -276,10 +277,14 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
     const std::string file = QFile::encodeName(name).toStdString();
     const std::string out = file + ".out";
     TCommandTimes t;
-    double perByte = 0;
+    double perByte = 0, windowMb = 0;
     for (auto _ : state) {
-        const size_t before = bench::MemoryInUse();
+        const size_t beforeWindow = bench::MemoryInUse();
         MainWindowRun run;
+        // From the open on: the empty window's own memory (window_mb, with what the process keeps
+        // once for every window, its fonts and caches) is no byte of the text's.
+        const size_t before = bench::MemoryInUse();
+        windowMb = double(before - std::min(before, beforeWindow)) / 1e6;
         TMDIChild *child = openActive(run, name, state);
         if (!child)
             return;
@@ -348,6 +353,7 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
     }
     std::remove(out.c_str());
     setCommandCounters(state, t, mb, perByte);
+    state.counters["window_mb"] = windowMb;
     const char *const labels[] = {"Alt+U upper case",
                                   "Alt+1 ROT-13",
                                   "Sort lines, ascending, case ignored",
@@ -381,10 +387,14 @@ void BM_ReplaceAllThroughWindow(benchmark::State &state)
     const std::string file = QFile::encodeName(name).toStdString();
     const std::string out = file + ".out";
     TCommandTimes t;
-    double perByte = 0;
+    double perByte = 0, windowMb = 0;
     for (auto _ : state) {
-        const size_t before = bench::MemoryInUse();
+        const size_t beforeWindow = bench::MemoryInUse();
         MainWindowRun run;
+        // From the open on: the empty window's own memory (window_mb, with what the process keeps
+        // once for every window, its fonts and caches) is no byte of the text's.
+        const size_t before = bench::MemoryInUse();
+        windowMb = double(before - std::min(before, beforeWindow)) / 1e6;
         TMDIChild *child = openActive(run, name, state);
         if (!child)
             return;
@@ -425,6 +435,7 @@ void BM_ReplaceAllThroughWindow(benchmark::State &state)
                     t.peerCpu);
     std::remove(out.c_str());
     setCommandCounters(state, t, mb, perByte);
+    state.counters["window_mb"] = windowMb;
     state.SetLabel("Replace All of a word on every line; kernel_ms is QByteArray::replace alone (a kernel)");
 }
 BENCHMARK(BM_ReplaceAllThroughWindow)
@@ -451,9 +462,10 @@ void BM_TextCommandsSequenceMemory100MB(benchmark::State &state)
     }
     const qint64 bytes = QFileInfo(name).size();
     double perByte = 0, afterOpen = 0;
-    const size_t before = bench::MemoryInUse(); // one iteration: the run's memory counts from here
+    size_t before = 0;
     for (auto _ : state) {
         MainWindowRun run;
+        before = bench::MemoryInUse(); // one iteration: the text's memory counts from the open
         TMDIChild *child = openActive(run, name, state);
         if (!child)
             return;
