@@ -7,6 +7,9 @@
 //   object exists);
 // - the editor started empty, to its first paint (empty_start_ms);
 // - a minimal Qt Widgets program, one main window of the same size, to its first paint (qt_min_ms).
+// - the same minimal program showing one menu title and one status message (qt_text_ms): the
+//   least a window with any text costs, the font system brought up; start_to_text_ratio =
+//   empty_start_ms / qt_text_ms (for information: the goal is start_ratio's).
 // A first paint is timed when its frame has been drawn and handed to the window system, not when
 // the paint began: the user sees the window then.
 // Goals: load_ratio = editor_load_ms / (engine_load_ms + empty_start_ms) at most 1.2, and
@@ -120,12 +123,12 @@ void BM_FreshStartAndOpen100MB(benchmark::State &state)
     const std::string wrap = shape.size() >= 2 ? std::to_string(shape[0]) : "1";
     const std::string column = shape.size() >= 2 ? std::to_string(shape[1]) : "80";
 
-    std::vector<double> editorLoad, editorPaint, engineProcess, engineLoad, emptyStart, qtMin, loadRatio,
-        startRatio, editorSys, engineSys, editorFaults, engineFaults;
+    std::vector<double> editorLoad, editorPaint, engineProcess, engineLoad, emptyStart, qtMin, qtText, loadRatio,
+        startRatio, textRatio, editorSys, engineSys, editorFaults, engineFaults;
     const bool trace = qEnvironmentVariableIsSet("ZORVEK_BENCH_PAIRS");
     bool flip = false;
     for (auto _ : state) {
-        TRun ed, en, em, qt;
+        TRun ed, en, em, qt, qtt;
         const auto startEditorWithFile = [&] {
             std::vector<std::string> env = withFile.Env();
             env.push_back(pages);
@@ -133,7 +136,10 @@ void BM_FreshStartAndOpen100MB(benchmark::State &state)
         };
         const auto startEngine = [&] { en = runProcess(engine, {file, wrap, column}, {pages}); };
         const auto startEmptyEditor = [&] { em = runProcess(editor, {}, empty.Env()); };
-        const auto startMinimalQt = [&] { qt = runProcess(widgets, {}, {}); };
+        const auto startMinimalQt = [&] {
+            qt = runProcess(widgets, {}, {});
+            qtt = runProcess(widgets, {"--text"}, {});
+        };
         // Each load follows a small start, which follows the other load (or itself, a round
         // before), by turns: fresh pages are cheap just after another process gave its memory
         // back, dear once the system handed that memory on, so neither load may always come
@@ -149,8 +155,8 @@ void BM_FreshStartAndOpen100MB(benchmark::State &state)
             startMinimalQt();
             startEngine();
         }
-        if (!(ed.Ok && en.Ok && em.Ok && qt.Ok) || ed.at("loaded") <= 0 || en.at("loaded") <= 0 || em.at("paint") <= 0
-            || qt.at("paint") <= 0) {
+        if (!(ed.Ok && en.Ok && em.Ok && qt.Ok && qtt.Ok) || ed.at("loaded") <= 0 || en.at("loaded") <= 0
+            || em.at("paint") <= 0 || qt.at("paint") <= 0 || qtt.at("paint") <= 0) {
             state.SkipWithError("a process did not end as traced");
             return;
         }
@@ -161,6 +167,8 @@ void BM_FreshStartAndOpen100MB(benchmark::State &state)
         engineLoad.push_back(engineAlone);
         emptyStart.push_back(em.at("paint"));
         qtMin.push_back(qt.at("paint"));
+        qtText.push_back(qtt.at("paint"));
+        textRatio.push_back(em.at("paint") / qtt.at("paint"));
         loadRatio.push_back(ed.at("loaded") / (engineAlone + em.at("paint")));
         startRatio.push_back(em.at("paint") / qt.at("paint"));
         editorSys.push_back(ed.SysMs);
@@ -185,6 +193,8 @@ void BM_FreshStartAndOpen100MB(benchmark::State &state)
     state.counters["worst_engine_load_ms"] = Worst(engineLoad);
     state.counters["empty_start_ms"] = Median(emptyStart);
     state.counters["qt_min_ms"] = Median(qtMin);
+    state.counters["qt_text_ms"] = Median(qtText);
+    state.counters["start_to_text_ratio"] = Median(textRatio);
     state.counters["load_ratio"] = Median(loadRatio);
     state.counters["worst_load_ratio"] = Worst(loadRatio);
     state.counters["start_ratio"] = Median(startRatio);
