@@ -28,10 +28,10 @@ template <typename F> void forEachSelectedLine(const TCustomEditor &pane, F f)
     }
 }
 
-// At least the length of the selected text joined by CR LF: its paragraphs counted whole, from
-// the shorter walk, over them or over the others (the text's byte count holds every paragraph's
-// length and 2).
-qsizetype selectedBytesAtMost(const TCustomEditor &pane)
+// The selected paragraphs' bytes counted whole, each with a line end: at least the length of the
+// selected text joined by CR LF. From the shorter walk, over them or over the others (the text's
+// byte count holds every paragraph's length and 2).
+qsizetype selectedParagraphBytes(const TCustomEditor &pane)
 {
     if (!pane.HasSelection())
         return 0;
@@ -309,7 +309,7 @@ void WrapSelectionToParagraph(TCustomEditor &pane)
         return;
     SelectWholeLines(pane);
     // The selected lines go through the wrap where they are stored, without a joined copy.
-    TParagraphWrapper wrapper(selectedBytesAtMost(pane));
+    TParagraphWrapper wrapper(selectedParagraphBytes(pane));
     forEachSelectedLine(pane, [&wrapper](std::string_view line) {
         wrapper.Line(QByteArrayView(line.data(), qsizetype(line.size())));
     });
