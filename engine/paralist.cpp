@@ -1088,9 +1088,18 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
         for (size_t i = size_t(b.Index) + 1; i < last.size(); ++i)
             following.push_back(std::move(last[i]));
         const TParaPool::TJoinReleases join(FPool);
-        for (int c = a.Chunk; c <= b.Chunk; ++c)
-            for (TParaNodePtr &n : FChunks[size_t(c)].Nodes)
-                n.reset(); // those before and after the region were moved out: empty already
+        // Those before and after the region were moved out: empty already. A release waits for
+        // the node's memory, so each node is asked for some nodes before its turn.
+        constexpr size_t releaseAhead = 16;
+        for (int c = a.Chunk; c <= b.Chunk; ++c) {
+            auto &chunkNodes = FChunks[size_t(c)].Nodes;
+            const size_t count = chunkNodes.size();
+            for (size_t i = 0; i < count; ++i) {
+                if (i + releaseAhead < count)
+                    __builtin_prefetch(chunkNodes[i + releaseAhead].get());
+                chunkNodes[i].reset();
+            }
+        }
         for (int c = a.Chunk; c <= b.Chunk; ++c) {
             auto &chunkNodes = FChunks[size_t(c)].Nodes;
             std::remove_reference_t<decltype(chunkNodes)>(chunkNodes.get_allocator()).swap(chunkNodes);
