@@ -1061,30 +1061,45 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
     TParaNode *after = lastNode->Next;
     std::vector<TParaNodePtr> nodes, old;
     nodes.reserve(size_t(a.Index) + size_t(k) + kChunkMax);
-    old.reserve(size_t(oldCount));
     std::vector<TParaNodePtr> following;
-    if (!record)
-        following.reserve(FChunks[size_t(b.Chunk)].Nodes.size() - size_t(b.Index) - 1);
-    for (int c = a.Chunk; c <= b.Chunk; ++c) {
-        auto &chunkNodes = FChunks[size_t(c)].Nodes;
-        for (int i = 0; i < int(chunkNodes.size()); ++i)
-            if ((c == a.Chunk && i < a.Index) || (c == b.Chunk && i > b.Index))
-                continue;
-            else
-                old.push_back(std::move(chunkNodes[size_t(i)]));
+    if (record) {
+        // Kept for the undo record, and to go back in when memory runs short.
+        old.reserve(size_t(oldCount));
+        for (int c = a.Chunk; c <= b.Chunk; ++c) {
+            auto &chunkNodes = FChunks[size_t(c)].Nodes;
+            for (int i = 0; i < int(chunkNodes.size()); ++i)
+                if ((c == a.Chunk && i < a.Index) || (c == b.Chunk && i > b.Index))
+                    continue;
+                else
+                    old.push_back(std::move(chunkNodes[size_t(i)]));
+        }
     }
     for (int i = 0; i < a.Index; ++i)
         nodes.push_back(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
     const size_t firstNew = nodes.size();
     // Without a record the old nodes go first, and the arrays of the index that held them, so
     // that the new ones take their memory (joined: the new paragraphs need not have the old
-    // ones' lengths). The paragraphs that follow in the last chunk wait aside meanwhile.
+    // ones' lengths). The paragraphs that follow in the last chunk wait aside meanwhile; the old
+    // ones go from where the index holds them, with no list of them made first (a whole text's
+    // worth of pointers).
     if (!record) {
         auto &last = FChunks[size_t(b.Chunk)].Nodes;
+        following.reserve(last.size() - size_t(b.Index) - 1);
         for (size_t i = size_t(b.Index) + 1; i < last.size(); ++i)
             following.push_back(std::move(last[i]));
         const TParaPool::TJoinReleases join(FPool);
-        old.clear();
+        // Those before and after the region were moved out: empty already. A release waits for
+        // the node's memory, so each node is asked for some nodes before its turn.
+        constexpr size_t releaseAhead = 16;
+        for (int c = a.Chunk; c <= b.Chunk; ++c) {
+            auto &chunkNodes = FChunks[size_t(c)].Nodes;
+            const size_t count = chunkNodes.size();
+            for (size_t i = 0; i < count; ++i) {
+                if (i + releaseAhead < count)
+                    __builtin_prefetch(chunkNodes[i + releaseAhead].get());
+                chunkNodes[i].reset();
+            }
+        }
         for (int c = a.Chunk; c <= b.Chunk; ++c) {
             auto &chunkNodes = FChunks[size_t(c)].Nodes;
             std::remove_reference_t<decltype(chunkNodes)>(chunkNodes.get_allocator()).swap(chunkNodes);

@@ -7,6 +7,59 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string_view>
+
+namespace {
+
+// Calls f with the selected part of each paragraph in turn, straight along the paragraphs' chain
+// (the caller holds the text's lock).
+template <typename F> void forEachSelectedLine(const TCustomEditor &pane, F f)
+{
+    if (!pane.HasSelection())
+        return;
+    const TTextPos from = pane.SelStart();
+    const TTextPos to = pane.SelEnd();
+    const TParaNode *n = pane.Paragraphs().FindPara(from.Para);
+    for (int p = from.Para; p <= to.Para && n; ++p, n = n->Next) {
+        const int len = n->Length();
+        const int start = p == from.Para ? std::min(from.Pos, len + 1) : 1;
+        const int end = p == to.Para ? std::min(to.Pos, len + 1) : len + 1;
+        f(std::string_view(n->Text() + start - 1, size_t(std::max(0, end - start))));
+    }
+}
+
+// The selected paragraphs' bytes counted whole, each with a line end: at least the length of the
+// selected text joined by CR LF. From the shorter walk, over them or over the others (the text's
+// byte count holds every paragraph's length and 2).
+qsizetype selectedParagraphBytes(const TCustomEditor &pane)
+{
+    if (!pane.HasSelection())
+        return 0;
+    TParaList &list = pane.Paragraphs();
+    const int from = pane.SelStart().Para;
+    const int to = pane.SelEnd().Para;
+    const TParaNode *first = list.FindPara(from);
+    const TParaNode *last = list.FindPara(to);
+    if (!first || !last)
+        return 0;
+    qsizetype bytes = 0;
+    if (to - from + 1 <= list.ParaCount() / 2) {
+        for (const TParaNode *n = first; n; n = n->Next) {
+            bytes += n->Length() + 2;
+            if (n == last)
+                break;
+        }
+        return bytes;
+    }
+    bytes = list.ByteCount();
+    for (const TParaNode *n = list.First(); n && n != first; n = n->Next)
+        bytes -= n->Length() + 2;
+    for (const TParaNode *n = last->Next; n; n = n->Next)
+        bytes -= n->Length() + 2;
+    return bytes;
+}
+
+} // namespace
 
 TLines SelectedLines(const TCustomEditor &pane)
 {
@@ -14,17 +67,8 @@ TLines SelectedLines(const TCustomEditor &pane)
     TLines lines;
     if (!pane.HasSelection())
         return lines;
-    const TTextPos from = pane.SelStart();
-    const TTextPos to = pane.SelEnd();
-    lines.reserve(size_t(to.Para - from.Para + 1));
-    // Straight along the paragraphs' chain.
-    const TParaNode *n = pane.Paragraphs().FindPara(from.Para);
-    for (int p = from.Para; p <= to.Para && n; ++p, n = n->Next) {
-        const int len = n->Length();
-        const int start = p == from.Para ? std::min(from.Pos, len + 1) : 1;
-        const int end = p == to.Para ? std::min(to.Pos, len + 1) : len + 1;
-        lines.emplace_back(n->Text() + start - 1, size_t(std::max(0, end - start)));
-    }
+    lines.reserve(size_t(pane.SelEnd().Para - pane.SelStart().Para + 1));
+    forEachSelectedLine(pane, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
@@ -264,7 +308,12 @@ void WrapSelectionToParagraph(TCustomEditor &pane)
     if (!pane.HasSelection())
         return;
     SelectWholeLines(pane);
-    ReplaceSelection(pane, WrapToParagraph(SelectedText(pane)));
+    // The selected lines go through the wrap where they are stored, without a joined copy.
+    TParagraphWrapper wrapper(selectedParagraphBytes(pane));
+    forEachSelectedLine(pane, [&wrapper](std::string_view line) {
+        wrapper.Line(QByteArrayView(line.data(), qsizetype(line.size())));
+    });
+    ReplaceSelection(pane, wrapper.Result());
 }
 
 void BlockFillSelection(TCustomEditor &pane, QByteArrayView pattern, TBlockFillOptions options)

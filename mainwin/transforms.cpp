@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -242,34 +243,86 @@ QByteArray FlushRightLines(const TLines &lines, int wrapColumn)
 
 QByteArray WrapToParagraph(QByteArrayView text, int breakEvery)
 {
-    breakEvery = std::max(breakEvery, 1);
-    // Written through a pointer into room for the worst case: the text itself, and a line end
-    // after every breakEvery characters of the result (which is never longer than the text).
-    QByteArray out(text.size() + 2 * (text.size() / breakEvery + 1), Qt::Uninitialized);
-    char *const start = out.data();
-    char *w = start;
-    char lastAdded = 0;
-    long long breaks = 0;
+    TParagraphWrapper wrapper(text.size(), breakEvery);
+    wrapper.Line(text);
+    return wrapper.Result();
+}
+
+namespace {
+
+// Room for the result of a text of n bytes: the text itself (runs shrink, nothing grows), and a
+// line end each time the result, line ends counted, has grown by breakEvery; a line end needs a
+// blank before it, and by the k-th the result holds k * breakEvery bytes of which 2 * (k - 1) are
+// line ends.
+qsizetype paragraphRoom(qsizetype n, int breakEvery)
+{
+    return n + 2 * (n / std::max(breakEvery - 2, 1) + 1);
+}
+
+} // namespace
+
+TParagraphWrapper::TParagraphWrapper(qsizetype textBytes, int breakEvery)
+    : FBreakEvery(std::max(breakEvery, 1)), FLeft(std::max<qsizetype>(textBytes, 0)),
+      FOut(paragraphRoom(FLeft, FBreakEvery), Qt::Uninitialized), FWritten(0), FNextBreak(FBreakEvery)
+{
+}
+
+void TParagraphWrapper::Line(QByteArrayView line)
+{
+    // A line end between two lines is a run of line-end characters like any other.
+    const qsizetype bytes = line.size() + (FFirstLine ? 0 : 2);
+    if (bytes > FLeft) {
+        // More than the caller said: room for as much again.
+        const qsizetype more = std::max(bytes, FOut.size());
+        FOut.resize(FOut.size() + paragraphRoom(more, FBreakEvery));
+        FLeft += more;
+    }
+    FLeft -= bytes;
+    if (!FFirstLine)
+        add(QByteArrayView("\n", 1));
+    FFirstLine = false;
+    add(line);
+}
+
+void TParagraphWrapper::add(QByteArrayView text)
+{
+    char *const start = FOut.data();
+    char *w = start + FWritten;
+    qsizetype nextBreak = FNextBreak;
+    bool blank = FBlank;
     for (const char c : text) {
         if (c != '\r' && c != '\n' && c != ' ') {
             *w++ = c;
-            lastAdded = c;
+            blank = false;
             continue;
         }
-        if (lastAdded == ' ')
+        if (blank)
             continue;
         *w++ = ' ';
-        lastAdded = ' ';
-        if ((w - start) - breakEvery * breaks >= breakEvery) {
+        blank = true;
+        if (w - start >= nextBreak) {
             *w++ = '\r';
             *w++ = '\n';
-            ++breaks;
+            nextBreak += FBreakEvery;
         }
     }
-    out.truncate(w - start);
-    const qsizetype lead = qsizetype(view(out).size() - trimLeft(view(out)).size());
-    out.remove(0, lead);
-    return out;
+    FWritten = w - start;
+    FNextBreak = nextBreak;
+    FBlank = blank;
+}
+
+QByteArray TParagraphWrapper::Result()
+{
+    FOut.truncate(FWritten);
+    const qsizetype lead = qsizetype(view(FOut).size() - trimLeft(view(FOut)).size());
+    if (lead > 0)
+        FOut.remove(0, lead);
+    FWritten = 0;
+    FLeft = 0;
+    FNextBreak = FBreakEvery;
+    FBlank = false;
+    FFirstLine = true;
+    return std::exchange(FOut, QByteArray());
 }
 
 TBlockFiller::TBlockFiller(QByteArrayView pattern, TBlockFillOptions options)

@@ -65,6 +65,29 @@ QByteArray FlushRightLines(QByteArrayView text, int wrapColumn);
 // leading characters of codes 0 to 32 are removed.
 inline constexpr int ParagraphBreakEvery = 32000;
 QByteArray WrapToParagraph(QByteArrayView text, int breakEvery = ParagraphBreakEvery);
+// The same over lines held anywhere, handed over one after another: the result is that of
+// WrapToParagraph on the lines joined by CR LF, built without joining them first. textBytes: the
+// length of the joined text or more (room for the worst case is made at once; more text than
+// that makes more room).
+// Result ends a wrap: the wrapper then starts again with no text.
+class TParagraphWrapper
+{
+public:
+    explicit TParagraphWrapper(qsizetype textBytes, int breakEvery = ParagraphBreakEvery);
+    void Line(QByteArrayView line);
+    QByteArray Result();
+
+private:
+    void add(QByteArrayView text);
+
+    int FBreakEvery;
+    qsizetype FLeft; // bytes of text the room made so far still holds
+    QByteArray FOut;
+    qsizetype FWritten;
+    qsizetype FNextBreak; // a blank that makes the result this long is followed by a line end
+    bool FBlank = false;  // the last character written is a blank
+    bool FFirstLine = true;
+};
 
 // Block fill: every character of a line becomes the pattern's next character, keeping the line
 // breaks (empty lines stay empty). The absolute pattern starts again at each line; the serial one

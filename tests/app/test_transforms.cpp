@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +112,35 @@ TEST(Transforms, WrapToParagraph)
     };
     for (const Case &r : rows)
         EXPECT_EQ(WrapToParagraph(crlf(r.in)), QByteArray::fromStdString(r.out)) << r.name;
+}
+
+// Lines handed over one by one wrap as their joined text does: the line end between two lines is
+// a run like any other, also where it meets blanks or a line break, and the room said beforehand
+// may be too small.
+TEST(Transforms, ParagraphWrapperTakesLinesAsTheJoinedText)
+{
+    const std::vector<std::vector<std::string>> rows = {
+        {"one", "", "two  three"},
+        {"", "  \tx", "y "},
+        {"a ", " b", "", ""},
+        {"word\rwith\ncontrol", "breaks"},
+        {"", ""},
+        {"aaaa bbbb", "cccc dddd", "eeee ffff gg", "h"},
+    };
+    for (const auto &lines : rows) {
+        std::string joined;
+        for (size_t i = 0; i < lines.size(); ++i)
+            joined += (i > 0 ? "\r\n" : "") + lines[i];
+        for (const int breakEvery : {ParagraphBreakEvery, 5, 3, 1}) {
+            const QByteArray expected = WrapToParagraph(QByteArray::fromStdString(joined), breakEvery);
+            for (const qsizetype room : {qsizetype(joined.size()), qsizetype(0)}) {
+                TParagraphWrapper wrapper(room, breakEvery);
+                for (const std::string &line : lines)
+                    wrapper.Line(QByteArrayView(line.data(), qsizetype(line.size())));
+                EXPECT_EQ(wrapper.Result(), expected) << joined << " every " << breakEvery << " room " << room;
+            }
+        }
+    }
 }
 
 TEST(Transforms, WrapToParagraphBreaksAfterABlankEvery32000)
