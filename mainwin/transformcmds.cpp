@@ -308,12 +308,18 @@ void WrapSelectionToParagraph(TCustomEditor &pane)
     if (!pane.HasSelection())
         return;
     SelectWholeLines(pane);
-    // The selected lines go through the wrap where they are stored, without a joined copy.
-    TParagraphWrapper wrapper(selectedParagraphBytes(pane));
-    forEachSelectedLine(pane, [&wrapper](std::string_view line) {
-        wrapper.Line(QByteArrayView(line.data(), qsizetype(line.size())));
-    });
-    ReplaceSelection(pane, wrapper.Result());
+    // The selected lines go through the wrap where they are stored, without a joined copy (the
+    // text held still meanwhile, as for any read of the selection).
+    QByteArray wrapped;
+    {
+        const auto guard = pane.LockText();
+        TParagraphWrapper wrapper(selectedParagraphBytes(pane));
+        forEachSelectedLine(pane, [&wrapper](std::string_view line) {
+            wrapper.Line(QByteArrayView(line.data(), qsizetype(line.size())));
+        });
+        wrapped = wrapper.Result();
+    }
+    ReplaceSelection(pane, wrapped);
 }
 
 void BlockFillSelection(TCustomEditor &pane, QByteArrayView pattern, TBlockFillOptions options)
