@@ -185,22 +185,29 @@ struct TProbeScan {
         return unsigned(_mm_movemask_epi8(_mm_and_si128(hitA, hitB)));
     }
 
+    // The first whole block of starts from `from` on that holds a candidate (bits: which), or
+    // where such blocks end. A loop of its own, so that nothing it keeps leaves the registers.
+    ZOR_UNCHECKED_LOADS int nextBlock16(int from, int lastStart, unsigned &bits) const
+    {
+        for (; from + 16 - 1 <= lastStart; from += 16)
+            if ((bits = hits16(from)) != 0)
+                break;
+        return from;
+    }
+
     template <typename Equal>
     int sse2(int from, int lastStart, const Equal &equalAt) const
     {
         constexpr int Width = 16;
         if (lastStart - from + 1 < Width)
             return scalar(from, lastStart, equalAt);
-        // A copy stays in registers through the loop, whatever equalAt calls.
-        const TProbeScan scan = *this;
-        for (; from + Width - 1 <= lastStart; from += Width)
-            if (const unsigned bits = scan.hits16(from))
-                if (const int w = scan.candidates(from, bits, equalAt); w >= 0)
-                    return w;
+        for (unsigned bits; (from = nextBlock16(from, lastStart, bits)) + Width - 1 <= lastStart; from += Width)
+            if (const int w = candidates(from, bits, equalAt); w >= 0)
+                return w;
         if (from > lastStart)
             return -1;
         const int base = lastStart - Width + 1;
-        return scan.candidates(base, scan.hits16(base) & (~0u << (from - base)), equalAt);
+        return candidates(base, hits16(base) & (~0u << (from - base)), equalAt);
     }
 #endif
 
@@ -215,22 +222,29 @@ struct TProbeScan {
         return unsigned(_mm256_movemask_epi8(_mm256_and_si256(hitA, hitB)));
     }
 
+    // The first whole block of starts from `from` on that holds a candidate (bits: which), or
+    // where such blocks end. A loop of its own, so that nothing it keeps leaves the registers.
+    ZOR_UNCHECKED_LOADS __attribute__((target("avx2"))) int nextBlock32(int from, int lastStart, unsigned &bits) const
+    {
+        for (; from + 32 - 1 <= lastStart; from += 32)
+            if ((bits = hits32(from)) != 0)
+                break;
+        return from;
+    }
+
     template <typename Equal>
     __attribute__((target("avx2"))) int avx2(int from, int lastStart, const Equal &equalAt) const
     {
         constexpr int Width = 32;
         if (lastStart - from + 1 < Width)
             return sse2(from, lastStart, equalAt);
-        // A copy stays in registers through the loop, whatever equalAt calls.
-        const TProbeScan scan = *this;
-        for (; from + Width - 1 <= lastStart; from += Width)
-            if (const unsigned bits = scan.hits32(from))
-                if (const int w = scan.candidates(from, bits, equalAt); w >= 0)
-                    return w;
+        for (unsigned bits; (from = nextBlock32(from, lastStart, bits)) + Width - 1 <= lastStart; from += Width)
+            if (const int w = candidates(from, bits, equalAt); w >= 0)
+                return w;
         if (from > lastStart)
             return -1;
         const int base = lastStart - Width + 1;
-        return scan.candidates(base, scan.hits32(base) & (~0u << (from - base)), equalAt);
+        return candidates(base, hits32(base) & (~0u << (from - base)), equalAt);
     }
 #endif
 };
