@@ -21,7 +21,7 @@ namespace {
 constexpr int ParagraphsPerRun = 16384;
 constexpr unsigned MaxSearchThreads = 4;
 // How far ahead of the paragraph being searched its successors' memory is asked for.
-constexpr size_t NodesAhead = 16;
+constexpr size_t NodesAhead = 32;
 
 // Paragraphs made one after another have their texts one after another in memory, each behind
 // its node. Texts that follow one another at most this many bytes apart are scanned as one
