@@ -139,12 +139,14 @@ void BM_MainWindowFindToLastLine100MB(benchmark::State &state)
         if (peerFirst)
             peerRun();
         const int before = paints.Paints;
+        bench::Profiling(true);
         QElapsedTimer clock;
         clock.start();
         QTest::keyClick(run.Form.get(), Qt::Key_F3);
         while (paints.Paints == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double find = double(clock.nsecsElapsed()) / 1e6;
+        bench::Profiling(false);
         if (!peerFirst)
             peerRun();
         peerFirst = !peerFirst;

@@ -89,18 +89,6 @@ const QString &dosFile(int mb, bool wordOnEveryLine = false)
     return names.emplace(key, path).first->second;
 }
 
-// With ZORVEK_PERF_CTL naming the control FIFO of `perf record --control fifo:CTL -D -1`, the
-// profile covers only the commands: enabled at the key, disabled when the window has painted.
-void profiling(bool on)
-{
-    const QByteArray fifo = qgetenv("ZORVEK_PERF_CTL");
-    if (fifo.isEmpty())
-        return;
-    QFile f(QString::fromLocal8Bit(fifo));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        f.write(on ? "enable\n" : "disable\n");
-}
-
 // Processor time (user and kernel, ms) of this process, or of its finished children.
 double cpuMs(int who)
 {
@@ -233,7 +221,7 @@ void timeUntilPainted(QWidget &viewport, TCommandTimes &t, const std::function<v
 {
     PaintCounter paints;
     viewport.installEventFilter(&paints);
-    profiling(true);
+    bench::Profiling(true);
     const double cpuBefore = cpuMs(RUSAGE_SELF);
     QElapsedTimer clock;
     clock.start();
@@ -242,7 +230,7 @@ void timeUntilPainted(QWidget &viewport, TCommandTimes &t, const std::function<v
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     t.window = msSince(clock);
     t.windowCpu = cpuMs(RUSAGE_SELF) - cpuBefore;
-    profiling(false);
+    bench::Profiling(false);
     viewport.removeEventFilter(&paints);
 }
 

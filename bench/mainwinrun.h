@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -18,6 +19,18 @@
 #include <memory>
 
 namespace bench {
+
+// With ZORVEK_PERF_CTL naming the control FIFO of `perf record --control fifo:CTL -D -1`, a
+// profile covers only the commands timed: enabled at the key, disabled when the window has painted.
+inline void Profiling(bool on)
+{
+    const QByteArray fifo = qgetenv("ZORVEK_PERF_CTL");
+    if (fifo.isEmpty())
+        return;
+    QFile f(QString::fromLocal8Bit(fifo));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        f.write(on ? "enable\n" : "disable\n");
+}
 
 // Counts the paints of one widget.
 class PaintCounter : public QObject

@@ -71,7 +71,7 @@ TSearchPattern::TSearchPattern(std::string_view text, bool matchCase)
 void TSearchPattern::chooseProbes()
 {
     const int k = Length();
-    if (k < 2)
+    if (k < 1)
         return;
     // The raw forms of each byte of the search text; a byte with more than two is no probe.
     const auto rawForms = [this](unsigned char c, TProbe &probe) {
@@ -101,8 +101,10 @@ void TSearchPattern::chooseProbes()
             second = i;
         }
     }
-    if (first < 0 || second < 0)
+    if (first < 0)
         return;
+    if (second < 0)
+        second = first; // one character: both probes look for it
     FProbe1.Offset = first;
     FProbe2.Offset = second;
     FProbed = rawForms(static_cast<unsigned char>(FText[first]), FProbe1)
@@ -125,6 +127,15 @@ unsigned char TSearchPattern::fold(char c) const
     return FFold[static_cast<unsigned char>(c)];
 }
 
+// FindFirstWhere scans stretches that hold bytes of no text between the texts, which the
+// address checker may know as unused (the gaps it keeps between pieces of pool memory): the loads
+// that look for candidates are not checked. Comparisons are, and happen only inside texts.
+#if defined(__clang__) || defined(__GNUC__)
+#define ZOR_UNCHECKED_LOADS __attribute__((no_sanitize("address")))
+#else
+#define ZOR_UNCHECKED_LOADS
+#endif
+
 namespace {
 
 // The probe scan: every start w in [from, lastStart] is a candidate when the bytes at w + Offset1
@@ -137,14 +148,18 @@ struct TProbeScan {
     int Offset1, Offset2;
     unsigned char A1, A2, B1, B2;
 
+    ZOR_UNCHECKED_LOADS bool hit(int w) const
+    {
+        const char a = S[w + Offset1], b = S[w + Offset2];
+        return (a == char(A1) || a == char(A2)) && (b == char(B1) || b == char(B2));
+    }
+
     template <typename Equal>
     int scalar(int from, int lastStart, const Equal &equalAt) const
     {
-        for (int w = from; w <= lastStart; ++w) {
-            const char a = S[w + Offset1], b = S[w + Offset2];
-            if ((a == char(A1) || a == char(A2)) && (b == char(B1) || b == char(B2)) && equalAt(S + w))
+        for (int w = from; w <= lastStart; ++w)
+            if (hit(w) && equalAt(S + w))
                 return w;
-        }
         return -1;
     }
 
@@ -161,7 +176,7 @@ struct TProbeScan {
     }
 
 #ifdef __SSE2__
-    unsigned hits16(int base) const
+    ZOR_UNCHECKED_LOADS unsigned hits16(int base) const
     {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(S + base + Offset1));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(S + base + Offset2));
@@ -170,16 +185,25 @@ struct TProbeScan {
         return unsigned(_mm_movemask_epi8(_mm_and_si128(hitA, hitB)));
     }
 
+    // The first whole block of starts from `from` on that holds a candidate (bits: which), or
+    // where such blocks end. A loop of its own, so that nothing it keeps leaves the registers.
+    ZOR_UNCHECKED_LOADS int nextBlock16(int from, int lastStart, unsigned &bits) const
+    {
+        for (; from + 16 - 1 <= lastStart; from += 16)
+            if ((bits = hits16(from)) != 0)
+                break;
+        return from;
+    }
+
     template <typename Equal>
     int sse2(int from, int lastStart, const Equal &equalAt) const
     {
         constexpr int Width = 16;
         if (lastStart - from + 1 < Width)
             return scalar(from, lastStart, equalAt);
-        for (; from + Width - 1 <= lastStart; from += Width)
-            if (const unsigned bits = hits16(from))
-                if (const int w = candidates(from, bits, equalAt); w >= 0)
-                    return w;
+        for (unsigned bits; (from = nextBlock16(from, lastStart, bits)) + Width - 1 <= lastStart; from += Width)
+            if (const int w = candidates(from, bits, equalAt); w >= 0)
+                return w;
         if (from > lastStart)
             return -1;
         const int base = lastStart - Width + 1;
@@ -189,7 +213,7 @@ struct TProbeScan {
 
 #if defined(__GNUC__) && defined(__x86_64__)
     // The same 32 starts a block, for processors with AVX2 (chosen at run time).
-    __attribute__((target("avx2"))) unsigned hits32(int base) const
+    ZOR_UNCHECKED_LOADS __attribute__((target("avx2"))) unsigned hits32(int base) const
     {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(S + base + Offset1));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(S + base + Offset2));
@@ -198,16 +222,25 @@ struct TProbeScan {
         return unsigned(_mm256_movemask_epi8(_mm256_and_si256(hitA, hitB)));
     }
 
+    // The first whole block of starts from `from` on that holds a candidate (bits: which), or
+    // where such blocks end. A loop of its own, so that nothing it keeps leaves the registers.
+    ZOR_UNCHECKED_LOADS __attribute__((target("avx2"))) int nextBlock32(int from, int lastStart, unsigned &bits) const
+    {
+        for (; from + 32 - 1 <= lastStart; from += 32)
+            if ((bits = hits32(from)) != 0)
+                break;
+        return from;
+    }
+
     template <typename Equal>
     __attribute__((target("avx2"))) int avx2(int from, int lastStart, const Equal &equalAt) const
     {
         constexpr int Width = 32;
         if (lastStart - from + 1 < Width)
             return sse2(from, lastStart, equalAt);
-        for (; from + Width - 1 <= lastStart; from += Width)
-            if (const unsigned bits = hits32(from))
-                if (const int w = candidates(from, bits, equalAt); w >= 0)
-                    return w;
+        for (unsigned bits; (from = nextBlock32(from, lastStart, bits)) + Width - 1 <= lastStart; from += Width)
+            if (const int w = candidates(from, bits, equalAt); w >= 0)
+                return w;
         if (from > lastStart)
             return -1;
         const int base = lastStart - Width + 1;
@@ -218,28 +251,43 @@ struct TProbeScan {
 
 } // namespace
 
+template <typename Equal>
+int TSearchPattern::probeScan(const char *s, int from, int to, const Equal &equal) const
+{
+    const TProbeScan scan{s, FProbe1.Offset, FProbe2.Offset, FProbe1.Raw[0], FProbe1.Raw[1], FProbe2.Raw[0], FProbe2.Raw[1]};
+    const int lastStart = to - Length();
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (FWide)
+        return scan.avx2(from, lastStart, equal);
+#endif
+#ifdef __SSE2__
+    return scan.sse2(from, lastStart, equal);
+#else
+    return scan.scalar(from, lastStart, equal);
+#endif
+}
+
+int TSearchPattern::FindFirstWhere(const char *s, int from, int to, TStartFilter &filter) const
+{
+    const int k = Length();
+    if (!FProbed || from < 0 || to - from < k)
+        return -1;
+    if (FMatchCase)
+        return probeScan(s, from, to, [&](const char *w) {
+            return filter.Allows(int(w - s)) && std::memcmp(w, FText.data(), size_t(k)) == 0;
+        });
+    return probeScan(s, from, to, [&](const char *w) { return filter.Allows(int(w - s)) && equalAt(w); });
+}
+
 int TSearchPattern::FindFirst(const char *s, int from, int to) const
 {
     const int k = Length();
     if (k == 0 || from < 0 || to - from < k)
         return -1;
     if (FProbed) {
-        const TProbeScan scan{s, FProbe1.Offset, FProbe2.Offset, FProbe1.Raw[0], FProbe1.Raw[1], FProbe2.Raw[0], FProbe2.Raw[1]};
-        const int lastStart = to - k;
-        const auto find = [&](const auto &equalAt) {
-#if defined(__GNUC__) && defined(__x86_64__)
-            if (FWide)
-                return scan.avx2(from, lastStart, equalAt);
-#endif
-#ifdef __SSE2__
-            return scan.sse2(from, lastStart, equalAt);
-#else
-            return scan.scalar(from, lastStart, equalAt);
-#endif
-        };
         if (FMatchCase)
-            return find([this, k](const char *w) { return std::memcmp(w, FText.data(), size_t(k)) == 0; });
-        return find([this](const char *w) { return equalAt(w); });
+            return probeScan(s, from, to, [this, k](const char *w) { return std::memcmp(w, FText.data(), size_t(k)) == 0; });
+        return probeScan(s, from, to, [this](const char *w) { return equalAt(w); });
     }
     const char *p = FText.data();
     // The window is s[w .. w + k); it is compared backwards from its last character.

@@ -26,6 +26,23 @@ public:
     int FindLast(const char *s, int from, int to) const;
     // Whether the n bytes at s equal the search text under this pattern's case rule.
     bool Equals(const char *s, int n) const;
+
+    // Says which starts of a stretch may hold a match (see FindFirstWhere).
+    class TStartFilter {
+    public:
+        // Called for candidate starts in increasing order, before their bytes are compared.
+        virtual bool Allows(int start) = 0;
+
+    protected:
+        ~TStartFilter() = default;
+    };
+    // Whether FindFirstWhere can be used: the search text has bytes to look for candidates by.
+    bool FindsWhere() const { return FProbed; }
+    // The first match in s[from, to) at a start that `filter` allows. The stretch may hold bytes
+    // that belong to no text, between the texts it spans: every byte of it is read while looking
+    // for candidates, but bytes are compared only at starts the filter allows, so it must allow
+    // only starts whose match would lie wholly inside one text. Needs FindsWhere().
+    int FindFirstWhere(const char *s, int from, int to, TStartFilter &filter) const;
     // Scans in blocks of sixteen starts even where the processor has AVX2, as every x86-64
     // processor can (for tests of that path).
     void UseNarrowBlocks() { FWide = false; }
@@ -35,11 +52,16 @@ private:
     // Picks the two bytes of the search text that candidates are looked for by.
     void chooseProbes();
     bool equalAt(const char *s) const;
+    // The first start in [from, to - Length()] whose probe bytes match and that `equal` takes.
+    template <typename Equal>
+    int probeScan(const char *s, int from, int to, const Equal &equal) const;
 
     // A stretch is first scanned sixteen starts at a time (32 where the processor has AVX2) for
     // the two probe bytes of the search text in place (each in every raw form that folds to it, at
-    // most two), and only there compared in full: far fewer steps than moving a window by at most
-    // the text's length. Short stretches (of fewer starts than a block) are tested start by start.
+    // most two; a text of one character is both probes), and only there compared in full: far
+    // fewer steps than moving a window by at most the text's length. Short stretches (of fewer
+    // starts than a block) are tested start by start. A text without such bytes is searched by
+    // moving the window.
     struct TProbe {
         int Offset = 0;
         unsigned char Raw[2] = {0, 0}; // the bytes of the text that match it (twice the same when one)

@@ -5,8 +5,11 @@
 #include "engine/paralist.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,7 +21,81 @@ namespace {
 constexpr int ParagraphsPerRun = 16384;
 constexpr unsigned MaxSearchThreads = 4;
 // How far ahead of the paragraph being searched its successors' memory is asked for.
-constexpr size_t NodesAhead = 16;
+constexpr size_t NodesAhead = 32;
+
+// Paragraphs made one after another have their texts one after another in memory, each behind
+// its node. Texts that follow one another at most this many bytes apart are scanned as one
+// stretch, the bytes between them read and passed over: one pass over the memory instead of a
+// search per paragraph, most of whose time went to starting and ending it. Far below a page, so
+// that the bytes between two readable texts are readable too.
+constexpr std::ptrdiff_t MaxBytesBetweenTexts = 512;
+// A stretch is read twice, when its paragraphs are gathered and when it is scanned; kept this
+// small, the second time reads it from the processor's cache.
+constexpr int MaxStretchParas = 128;
+constexpr std::ptrdiff_t MaxStretchBytes = 16 << 10;
+
+// The paragraphs of one stretch, and which starts in it lie inside their searched parts.
+class TStretch final : public TSearchPattern::TStartFilter {
+public:
+    struct TPara {
+        const char *Text;
+        int From, To; // the part searched: [From, To) of the text
+        int Length;
+        int Number;
+    };
+
+    explicit TStretch(int patternLength) : FPatternLength(patternLength) {}
+
+    int Count() const { return FCount; }
+    const TPara &operator[](int i) const { return FParas[size_t(i)]; }
+    void Clear() { FCount = FAt = 0; }
+    // Takes the paragraph when it is the first, or its text follows the last one's closely
+    // enough; false when the stretch is full or the text lies elsewhere.
+    bool Add(const TPara &para)
+    {
+        if (FCount > 0) {
+            if (FCount == MaxStretchParas)
+                return false;
+            const auto address = [](const char *p) { return reinterpret_cast<std::uintptr_t>(p); };
+            const TPara &last = FParas[size_t(FCount - 1)];
+            const std::uintptr_t end = address(last.Text) + std::uintptr_t(last.Length);
+            const std::uintptr_t text = address(para.Text);
+            if (text < end || text - end > std::uintptr_t(MaxBytesBetweenTexts)
+                || text + std::uintptr_t(para.To) - address(FParas[0].Text) > std::uintptr_t(MaxStretchBytes))
+                return false;
+        }
+        FParas[size_t(FCount++)] = para;
+        return true;
+    }
+    // The bytes from the first paragraph's searched part to the end of the last one's, as offsets
+    // from the first text.
+    const char *Base() const { return FParas[0].Text; }
+    int From() const { return FParas[0].From; }
+    int To() const
+    {
+        const TPara &last = FParas[size_t(FCount - 1)];
+        return int(last.Text - Base()) + last.To;
+    }
+    // The paragraph of the last start allowed.
+    const TPara &Current() const { return FParas[size_t(FAt)]; }
+
+    // Starts come in increasing order, so the paragraph they fall in only moves on.
+    bool Allows(int start) override
+    {
+        const char *w = Base() + start;
+        while (FAt + 1 < FCount && FParas[size_t(FAt + 1)].Text <= w)
+            ++FAt;
+        const TPara &p = FParas[size_t(FAt)];
+        const std::ptrdiff_t at = w - p.Text;
+        return at >= p.From && at + FPatternLength <= p.To;
+    }
+
+private:
+    int FPatternLength;
+    int FCount = 0;
+    int FAt = 0;
+    std::array<TPara, MaxStretchParas> FParas;
+};
 
 } // namespace
 
@@ -139,39 +216,68 @@ TTextSearch::TMatchAt TTextSearch::firstMatchInSpans(std::span<const TParaList::
                                                      const TSearchRange &range) const
 {
     const bool wholeWord = (FOptions & soWholeWord) != 0;
-    // The scan itself is quick; the wait is for memory. The node NodesAhead * 2 on is asked for
-    // first, and once it is NodesAhead on, what it holds: the bytes that start its text.
-    const auto askNode = [](const TParaNode *node) { __builtin_prefetch(node); };
-    const auto askText = [](const TParaNode *node) {
-        const char *t = node->Text();
-        __builtin_prefetch(t);
-        __builtin_prefetch(t + 64);
-        __builtin_prefetch(t + 128);
+    const int k = FPattern.Length();
+    // The scan itself is quick; the wait is for memory. A node some way ahead is asked for, with
+    // what follows it: the node's fields may straddle two cache lines, and a text made with its
+    // node follows it.
+    const auto askNode = [](const TParaNode *node) {
+        const char *p = reinterpret_cast<const char *>(node);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+        __builtin_prefetch(p + 128);
     };
+    // The first match in one paragraph of a stretch, searched alone; -1 when none.
+    const auto searchAlone = [&](const TStretch::TPara &p) {
+        const std::string_view s(p.Text, size_t(p.Length));
+        for (int from = p.From;;) {
+            const int m = FPattern.FindFirst(p.Text, from, p.To);
+            if (m < 0 || !wholeWord || isWholeWord(s, m + 1))
+                return m;
+            from = m + 1;
+        }
+    };
+    // The first match in a stretch of several paragraphs, scanned as one.
+    const auto searchStretch = [&](TStretch &stretch) -> TMatchAt {
+        for (int from = stretch.From();;) {
+            const int m = FPattern.FindFirstWhere(stretch.Base(), from, stretch.To(), stretch);
+            if (m < 0)
+                return {};
+            const TStretch::TPara &p = stretch.Current();
+            const int pos = int(stretch.Base() + m - p.Text) + 1;
+            if (!wholeWord || isWholeWord(std::string_view(p.Text, size_t(p.Length)), pos))
+                return {p.Number, pos};
+            from = m + 1;
+        }
+    };
+    TStretch stretch(k);
     for (const TParaList::TNodeSpan nodes : spans) {
         const size_t n = nodes.size();
-        for (size_t j = 0; j < std::min(n, 2 * NodesAhead); ++j)
-            askNode(nodes[j].get());
         for (size_t j = 0; j < std::min(n, NodesAhead); ++j)
-            askText(nodes[j].get());
-        for (size_t j = 0; j < n; ++j, ++para) {
-            if (j + 2 * NodesAhead < n)
-                askNode(nodes[j + 2 * NodesAhead].get());
-            if (j + NodesAhead < n)
-                askText(nodes[j + NodesAhead].get());
-            const TParaNode *node = nodes[j].get();
-            const std::string_view s(node->Text(), size_t(node->Length()));
-            int to = int(s.size());
-            if (para == range.LastPara)
-                to = std::min(to, range.EndPos - 1);
-            for (int pos = para == range.FirstPara ? range.FirstPos : 1;;) {
-                const int m0 = FPattern.FindFirst(s.data(), pos - 1, to);
-                if (m0 < 0)
-                    break;
-                if (!wholeWord || isWholeWord(s, m0 + 1))
-                    return {para, m0 + 1};
-                pos = m0 + 2;
+            askNode(nodes[j].get());
+        for (size_t j = 0; j < n;) {
+            // The paragraphs whose texts lie close together, from here on; those too short to
+            // hold a match between them add nothing but bytes to pass over.
+            stretch.Clear();
+            for (; j < n; ++j, ++para) {
+                if (j + NodesAhead < n)
+                    askNode(nodes[j + NodesAhead].get());
+                const TParaNode *node = nodes[j].get();
+                const int length = node->Length();
+                const int from = para == range.FirstPara ? range.FirstPos - 1 : 0;
+                const int to = para == range.LastPara ? std::min(length, range.EndPos - 1) : length;
+                if (to - from < k)
+                    continue;
+                if (!stretch.Add({node->Text(), from, to, length, para}))
+                    break; // this paragraph starts the next stretch
             }
+            if (stretch.Count() > 1 && FPattern.FindsWhere()) {
+                if (const TMatchAt m = searchStretch(stretch); m.Para > 0)
+                    return m;
+                continue;
+            }
+            for (int i = 0; i < stretch.Count(); ++i)
+                if (const int m = searchAlone(stretch[i]); m >= 0)
+                    return {stretch[i].Number, m + 1};
         }
     }
     return {};

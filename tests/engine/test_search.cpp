@@ -196,6 +196,70 @@ TEST(TextSearch, LongSearchFindsEachMatchAtTheIndexsSeams)
     }
 }
 
+// The long search scans the texts of paragraphs made one after another as one stretch of memory,
+// passing over the bytes between them (the next paragraph's node, a text's terminating zero). A
+// match still lies inside one paragraph's text: the search text here ends with a zero byte, so
+// every paragraph that ends with the rest of it would match on into its terminator. Texts that
+// moved away from their node (grown by an edit), and empty or too short paragraphs between, must
+// not hide a match either; each match comes in turn, under each case rule.
+TEST(TextSearch, LongSearchFindsMatchesOnlyInsideTexts)
+{
+    const std::string needle("needle\0", 7);
+    std::vector<std::string> lines(40000, "filler text of a line");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i % 9 == 4)
+            lines[i].clear();
+        else if (i % 13 == 6)
+            lines[i] = "ne";
+        else if (i % 5 == 2)
+            lines[i] = "a filler that ends in needle"; // followed in memory by its terminating zero
+    }
+    // Real matches: densely in one stretch of the text (so that some fall on the first and last
+    // paragraphs the scan takes at once), sparsely elsewhere, at a text's start, middle and end.
+    std::vector<int> planted;
+    for (int para = 3000; para < 3600; para += 7)
+        planted.push_back(para);
+    for (int para = 5001; para < 23000; para += 1009)
+        planted.push_back(para);
+    for (size_t i = 0; i < planted.size(); ++i) {
+        std::string &l = lines[size_t(planted[i] - 1)];
+        l = i % 3 == 0 ? needle + " at the start" : i % 3 == 1 ? "the " + needle + " in the middle" : "at the end " + needle;
+        if (i % 4 == 3)
+            l.replace(l.find(needle), 6, "NEEDLE");
+    }
+    Fixture f(lines);
+    // Texts grown past the room made with their node, a match in some of them, and right behind.
+    for (int para = 3100; para < 3500; para += 50) {
+        const std::string grown = "grown far beyond its room: ";
+        ASSERT_EQ(f.List.InsertText(&f.Editor, para, int(grown.size()), grown.data(), 1), 0);
+        if (para % 100 == 0)
+            ASSERT_EQ(f.List.InsertText(&f.Editor, para, int(needle.size()), needle.data(), 3), 0);
+    }
+
+    for (const TSearchOptions options : {TSearchOptions(0), TSearchOptions(soMatchCase)}) {
+        SCOPED_TRACE(testing::Message() << "options " << int(options));
+        TTextSearch search(f.List, &f.Editor, needle, options);
+        std::vector<std::pair<int, int>> expected;
+        for (int para = 1; para <= f.List.ParaCount(); ++para) {
+            const TParaNode *node = f.List.FindPara(para);
+            for (int m = 0; m + int(needle.size()) <= node->Length(); ++m)
+                if (search.Pattern().Equals(node->Text() + m, int(needle.size())))
+                    expected.emplace_back(para, m + 1);
+        }
+        ASSERT_GT(expected.size(), 50u);
+        std::vector<std::pair<int, int>> found;
+        for (TSearchRange range = TTextSearch::WholeText(f.List);;) {
+            const TSearchOutcome r = search.Run(range);
+            if (!r.Found)
+                break;
+            found.emplace_back(r.Para, r.Pos);
+            range.FirstPara = r.Para;
+            range.FirstPos = r.Pos + 1;
+        }
+        EXPECT_EQ(found, expected);
+    }
+}
+
 struct ReplaceAllCase {
     const char *name;
     std::vector<std::string> lines;

@@ -78,7 +78,8 @@ TEST(SearchPattern, EveryStretchAndStartAgreesWithComparingEverywhere)
         {"needle-9", "NeEdLe-9", false},
         {"ab", "AB", false},                  // the probes are letters: two raw forms each
         {"\x9A" "a\xFF", "\x8A" "A\x9F", false}, // accented probes, one of them upper case in the text
-        {"q", "q", true},                     // one character: no probes
+        {"q", "q", true},                     // one character: both probes
+        {"q", "Q", false},
     };
     const auto naive = [](const TSearchPattern &p, const std::string &s, int from, int to, bool last) {
         int found = -1;
@@ -126,6 +127,39 @@ TEST(SearchPattern, EveryStretchAndStartAgreesWithComparingEverywhere)
                         }
                 }
         }
+}
+
+// A stretch that spans several texts is scanned as one; a filter decides which starts may hold a
+// match. Starts reach it in order, and the first match it allows is the one found, however many
+// it turned down before, in a block or in the block that ends the stretch.
+TEST(SearchPattern, FindFirstWhereTakesTheFirstMatchTheFilterAllows)
+{
+    struct Only final : TSearchPattern::TStartFilter {
+        int First = 0; // the first match allowed, by number
+        int Last = -1;
+        bool Ordered = true;
+        bool Allows(int start) override
+        {
+            Ordered = Ordered && start > Last;
+            Last = start;
+            return start >= 2 + 10 * First && (start - 2) % 10 == 0;
+        }
+    };
+    std::string s;
+    for (int i = 0; i < 40; ++i)
+        s += i % 2 ? "..NEEDLE-9" : "..needle-9"; // matches at 2, 12, 22, ...
+    for (const bool narrow : {false, true}) {
+        TSearchPattern p("needle-9", false);
+        if (narrow)
+            p.UseNarrowBlocks();
+        for (const int first : {0, 1, 3, 17, 38, 39, 40}) {
+            Only only;
+            only.First = first;
+            EXPECT_EQ(p.FindFirstWhere(s.data(), 0, int(s.size()), only), first < 40 ? 2 + 10 * first : -1)
+                << "narrow " << narrow << " first " << first;
+            EXPECT_TRUE(only.Ordered);
+        }
+    }
 }
 
 TEST(SearchPattern, TextIsCutAt255Characters)
