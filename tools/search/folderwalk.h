@@ -15,11 +15,16 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // True when a file name fits a mask: "*" any run, "?" any one character, case counts (file names
 // on this system do). "*.*" and masks ending in ".*" also fit names without that extension, as
 // the masks users type mean.
 bool MatchFileMask(const QByteArray &name, const QByteArray &mask);
+
+// The processors this process may run on (its processor affinity, which a container or a pinned
+// process narrows), at least one: the searches size their threads by it.
+int UsableProcessors();
 
 class TFolderWalk
 {
@@ -28,6 +33,11 @@ public:
     std::function<bool()> Stopped;
     // Each matching file, with its full path.
     std::function<void(const QString &path)> OnFile;
+    // In place of OnFile: each folder's matching files at once, in the order OnFile would get
+    // them (a listing with no files is not handed over). Stopped is then asked before each folder
+    // rather than before each file; a caller that tests the files on other threads keeps the
+    // listing for as long as they need its paths.
+    std::function<void(std::shared_ptr<const TFolderLister::TListing> files)> OnFiles;
     bool Subfolders = false;
     // Threads listing folders ahead of the walk; 0 lists each folder when the walk enters it.
     int Listers = DefaultListers();

@@ -96,10 +96,11 @@ public:
     // Tests one file on the calling thread; true with hit filled when it is a hit.
     bool SearchFile(const QString &path, TSearchHit &hit);
 
-    // Files read and tested at once by Run (at least 1); by default one per core.
+    // Files read and tested at once by Run (at least 1); by default one per processor the process
+    // may run on.
     // At most one worker a processor: more only take turns with the walk and with each other, and
     // search slower than fewer.
-    void SetWorkers(int count) { Workers = std::clamp(count, 1, int(std::max(1u, std::thread::hardware_concurrency()))); }
+    void SetWorkers(int count);
 
     void Stop();
     bool StopRequested() const { return StopFlag->load(); }
@@ -129,7 +130,8 @@ private:
     bool poll(); // true when the search is to end; waits while paused
     bool reportsHeld() const { return Held.load(); }
     void waitWhileHeld();
-    void report(const QString &path, bool hit, const TSearchHit &found, const QString &error);
+    // path: in the system's encoding; made text only for a progress line that is wanted.
+    void report(const char *path, bool hit, const TSearchHit &found, const QString &error);
 
     TSearchRequest Req;
     int Workers;

@@ -137,6 +137,23 @@ TEST_F(FolderWalkTest, ReadAheadKeepsTheOrderOfOneThread)
             walk.OnFile = [&](const QString &path) { seen << path; };
             walk.Walk(Dir.path(), "*");
             ASSERT_EQ(seen, expected) << listers << " listers, round " << round;
+            // Handed over a folder at a time: the same files in the same order, no folder
+            // without files, each path as the system spells it.
+            TFolderWalk byFolder;
+            byFolder.Subfolders = true;
+            byFolder.Listers = listers;
+            QStringList batched;
+            bool emptyListing = false;
+            byFolder.OnFiles = [&](std::shared_ptr<const TFolderLister::TListing> files) {
+                emptyListing = emptyListing || files->FileCount() == 0;
+                for (size_t i = 0; i < files->FileCount(); ++i) {
+                    batched << files->FileName(i);
+                    EXPECT_EQ(QByteArray(files->FilePath(i)), QFile::encodeName(batched.last()));
+                }
+            };
+            byFolder.Walk(Dir.path(), "*");
+            EXPECT_FALSE(emptyListing);
+            ASSERT_EQ(batched, expected) << listers << " listers, round " << round << ", by folder";
         }
     }
     // Without subfolders the root's files alone.
