@@ -63,13 +63,29 @@ TFolderLister::TFolderLister(std::function<bool(const char *)> fits, bool subfol
 
 TFolderLister::~TFolderLister()
 {
+    Close();
+}
+
+void TFolderLister::Close()
+{
+    std::vector<std::thread> threads;
     {
         std::lock_guard lock(Mutex);
         Closing = true;
+        threads.swap(Threads);
     }
     WorkReady.notify_all();
-    for (std::thread &t : Threads)
+    for (std::thread &t : threads)
         t.join();
+}
+
+bool TFolderLister::HelpOnce()
+{
+    std::unique_lock lock(Mutex);
+    if (Closing || !listAhead(lock))
+        return false;
+    Listed.notify_all();
+    return true;
 }
 
 TFolderLister::TFolderRef TFolderLister::Root(const QByteArray &path)
@@ -117,7 +133,7 @@ void TFolderLister::publish(const TFolderRef &folder, TListing &&listing, size_t
             Waiting.push_back(sub);
             std::push_heap(Waiting.begin(), Waiting.end(), laterInWalk);
         }
-        while (int(Threads.size()) < Helpers)
+        while (int(Threads.size()) < Helpers && !Closing)
             Threads.emplace_back([this] { help(); });
         WorkReady.notify_all();
     }

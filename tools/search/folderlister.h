@@ -64,6 +64,12 @@ public:
     TFolderRef Root(const QByteArray &path);
     // The folder's listing, once: the walk takes each folder when it enters it.
     TListing Take(const TFolderRef &folder);
+    // Lists the waiting folder the walk will enter first, on the calling thread, as a helper
+    // would: a thread of the caller's with nothing else to do helps the walk on. False when there
+    // was none (or no room ahead, or the lister is closed). Any thread, until Close.
+    bool HelpOnce();
+    // Ends and joins the helpers; HelpOnce lists nothing more. Called by the destructor too.
+    void Close();
 
 private:
     void list(TFolder &folder, TListing &listing) const;

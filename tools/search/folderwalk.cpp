@@ -77,9 +77,31 @@ void TFolderWalk::Walk(const QString &folder, const QString &mask)
     QByteArray root = QFile::encodeName(folder);
     if (!root.endsWith('/'))
         root += '/';
+    // Shared with the threads that help it on (HelpAhead) for as long as they list a folder;
+    // closed here, so that no thread of it outlives the walk.
     const TMaskMatcher matcher(QFile::encodeName(mask));
-    TFolderLister lister([&matcher](const char *name) { return matcher.Matches(name); }, Subfolders, Listers);
-    walk(lister, lister.Root(root));
+    const auto lister = std::make_shared<TFolderLister>(
+        [matcher](const char *name) { return matcher.Matches(name); }, Subfolders, Listers);
+    {
+        std::lock_guard lock(CurrentMutex);
+        Current = lister;
+    }
+    walk(*lister, lister->Root(root));
+    {
+        std::lock_guard lock(CurrentMutex);
+        Current.reset();
+    }
+    lister->Close();
+}
+
+bool TFolderWalk::HelpAhead()
+{
+    std::shared_ptr<TFolderLister> lister;
+    {
+        std::lock_guard lock(CurrentMutex);
+        lister = Current;
+    }
+    return lister && lister->HelpOnce();
 }
 
 // False when the walk was stopped.

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // True when a file name fits a mask: "*" any run, "?" any one character, case counts (file names
 // on this system do). "*.*" and masks ending in ".*" also fit names without that extension, as
@@ -44,8 +45,14 @@ public:
     static int DefaultListers();
 
     void Walk(const QString &folder, const QString &mask);
+    // Lists one folder ahead of the walk on the calling thread, when one waits (see
+    // TFolderLister::HelpOnce); false when none did or no walk runs. Any thread.
+    bool HelpAhead();
 
 private:
     bool walk(TFolderLister &lister, const TFolderLister::TFolderRef &folder);
     bool stopped() const { return Stopped && Stopped(); }
+
+    std::mutex CurrentMutex;
+    std::shared_ptr<TFolderLister> Current; // the running walk's lister
 };

@@ -419,8 +419,10 @@ bool TFileTester::testLines(int fd, qsizetype first)
 class TSearchPool
 {
 public:
-    TSearchPool(TSearchEngine &engine, int workers)
-        : Engine(engine), MaxWorkers(workers)
+    // help: lists a folder ahead of the walk for a worker that found no file to take; false when
+    // there was none to list (the worker then sleeps).
+    TSearchPool(TSearchEngine &engine, int workers, std::function<bool()> help)
+        : Engine(engine), MaxWorkers(workers), Help(std::move(help))
     {
     }
     ~TSearchPool() { close(); }
@@ -466,6 +468,7 @@ private:
 
     TSearchEngine &Engine;
     const int MaxWorkers;
+    const std::function<bool()> Help;
     std::vector<std::thread> Threads;
     // File n in slot n % Window; a chunk is made by the searching thread before the first file
     // that uses it is added.
@@ -622,6 +625,12 @@ void TSearchPool::work()
                     break;
                 continue;
             }
+            // Rather than sleep until the walk adds files, lists the folders it will need: the
+            // walk is what feeds the workers. Not while the search is paused or stopped.
+            if (Help && !Closing.load() && !Engine.Paused() && !Engine.StopRequested() && Help()) {
+                ticket = Claimed.load();
+                continue;
+            }
             std::unique_lock lock(Mutex);
             // Counted as asleep before the last look, under the lock the waker takes: a file
             // added after that look finds this worker counted and wakes it.
@@ -743,8 +752,8 @@ void TSearchEngine::Run()
     if (Tester->Silent())
         return; // nothing can match: the walk has nothing to report
     RunThread = std::this_thread::get_id();
-    TSearchPool pool(*this, Workers);
     TFolderWalk walk;
+    TSearchPool pool(*this, Workers, [&walk] { return walk.HelpAhead(); });
     walk.Subfolders = Req.Subfolders;
     walk.Stopped = [this, &pool] {
         pool.Tick();
