@@ -4,9 +4,10 @@
 // Hidden entries (names beginning with ".") are left out. Only regular files are reported, so a
 // FIFO, device or socket is never opened. Symbolic links are followed, but a folder that is
 // already being walked higher up (a link loop) is not entered again. Entries come in byte order of
-// their names, files of a folder before its subfolders. Runs on the caller's thread: OnFile and
-// Stopped are called there only. With subfolders, a few helper threads list the folders ahead of
-// the walk (TFolderLister); they have ended when Walk returns.
+// their names, files of a folder before its subfolders. Runs on the caller's thread: OnFile,
+// OnFiles and Stopped are called there only. With subfolders, a few helper threads list the
+// folders ahead of the walk (TFolderLister), and other threads of the caller's may help them
+// (HelpAhead); the helpers have ended, and no one lists for the walk, when Walk returns.
 #pragma once
 
 #include "tools/search/folderlister.h"

@@ -4,12 +4,14 @@
 // benchmark and the tests run it directly.
 //
 // Threads: Run and the callbacks run on the searching thread, which walks the folders and hands
-// the files to a pool of workers (one per core) that read and test them; their answers come back
-// to the searching thread, which reports them in the order of the walk, as one thread testing the
-// files one by one would. Stop, Pause, Resume and Paused may be called from any thread; the
-// searching thread and every worker honour them at their poll points (before each folder, file,
-// subfolder and text line, and once per block of a binary file), and a paused search waits there
-// on a condition variable, holding no lock and no file but the one each worker reads.
+// the files to a pool of workers (one per processor) that read and test them, a folder's files at
+// once; a worker with no file to take lists the folders the walk will enter next, so that the
+// walk keeps them fed. Their answers come back to the searching thread, which reports them in the
+// order of the walk, as one thread testing the files one by one would. Stop, Pause, Resume and
+// Paused may be called from any thread; the searching thread and every worker honour them at
+// their poll points (before each folder, file, subfolder and text line, and once per block of a
+// binary file), and a paused search waits there on a condition variable, holding no lock and no
+// file but the one each worker reads.
 #pragma once
 
 #include "engine/filekinds.h"
