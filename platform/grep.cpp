@@ -379,7 +379,10 @@ bool TGrepPattern::expressionMatches(const char *text, qsizetype n, qsizetype *s
     char16_t *out = reinterpret_cast<char16_t *>(Scratch.data());
     for (qsizetype i = 0; i < n; ++i)
         out[i] = static_cast<unsigned char>(text[i]);
-    const QRegularExpressionMatch m = Expression.match(QStringView(Scratch));
+    // Bytes widened one to one are valid UTF-16 (nothing above U+00FF): the library need not
+    // check every line it is given before matching it.
+    const QRegularExpressionMatch m = Expression.match(QStringView(Scratch), 0, QRegularExpression::NormalMatch,
+                                                       QRegularExpression::DontCheckSubjectStringMatchOption);
     if (m.hasMatch() && start)
         *start = m.capturedStart();
     return m.hasMatch();

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,6 +29,11 @@ bool onChain(const TIdChain *chain, dev_t dev, ino_t ino)
 }
 
 } // namespace
+
+QString TFolderLister::TListing::FileName(size_t i) const
+{
+    return QFile::decodeName(FilePath(i));
+}
 
 class TFolderLister::TFolder
 {
@@ -57,13 +63,29 @@ TFolderLister::TFolderLister(std::function<bool(const char *)> fits, bool subfol
 
 TFolderLister::~TFolderLister()
 {
+    Close();
+}
+
+void TFolderLister::Close()
+{
+    std::vector<std::thread> threads;
     {
         std::lock_guard lock(Mutex);
         Closing = true;
+        threads.swap(Threads);
     }
     WorkReady.notify_all();
-    for (std::thread &t : Threads)
+    for (std::thread &t : threads)
         t.join();
+}
+
+bool TFolderLister::HelpOnce()
+{
+    std::unique_lock lock(Mutex);
+    if (Closing || !listAhead(lock))
+        return false;
+    Listed.notify_all();
+    return true;
 }
 
 TFolderLister::TFolderRef TFolderLister::Root(const QByteArray &path)
@@ -83,7 +105,7 @@ TFolderLister::TListing TFolderLister::Take(const TFolderRef &folder)
         TListing listing;
         list(*folder, listing);
         lock.lock();
-        size_t entries = listing.Files.size() + listing.Folders.size();
+        size_t entries = listing.FileCount() + listing.Folders.size();
         publish(folder, std::move(listing), entries);
     }
     // A helper lists it: rather than sleep until it is done, the walk lists the next folder
@@ -111,7 +133,7 @@ void TFolderLister::publish(const TFolderRef &folder, TListing &&listing, size_t
             Waiting.push_back(sub);
             std::push_heap(Waiting.begin(), Waiting.end(), laterInWalk);
         }
-        while (int(Threads.size()) < Helpers)
+        while (int(Threads.size()) < Helpers && !Closing)
             Threads.emplace_back([this] { help(); });
         WorkReady.notify_all();
     }
@@ -147,7 +169,7 @@ bool TFolderLister::listAhead(std::unique_lock<std::mutex> &lock)
         lock.unlock();
         TListing listing;
         list(*folder, listing);
-        const size_t entries = listing.Files.size() + listing.Folders.size();
+        const size_t entries = listing.FileCount() + listing.Folders.size();
         lock.lock();
         publish(folder, std::move(listing), entries);
         return true;
@@ -171,7 +193,10 @@ void TFolderLister::list(TFolder &folder, TListing &listing) const
         ::close(fd);
         return;
     }
-    std::vector<QByteArray> files, folders;
+    // The fitting names, each ended by a zero byte, and where each begins.
+    QByteArray names;
+    std::vector<size_t> starts;
+    std::vector<QByteArray> folders;
     while (const dirent *e = ::readdir(dir)) {
         if (e->d_name[0] == '.')
             continue;
@@ -192,20 +217,28 @@ void TFolderLister::list(TFolder &folder, TListing &listing) const
             continue; // a FIFO, device or socket
         }
         if (S_ISREG(mode)) {
-            if (Fits(e->d_name))
-                files.emplace_back(e->d_name);
+            if (Fits(e->d_name)) {
+                starts.push_back(size_t(names.size()));
+                names.append(e->d_name, qsizetype(std::strlen(e->d_name)) + 1);
+            }
         } else if (S_ISDIR(mode) && Subfolders) {
             folders.emplace_back(e->d_name);
         }
     }
     ::closedir(dir);
-    std::sort(files.begin(), files.end());
+    // strcmp compares bytes as unsigned, as QByteArray's order (the folders') does.
+    const char *base = names.constData();
+    std::sort(starts.begin(), starts.end(), [base](size_t a, size_t b) { return std::strcmp(base + a, base + b) < 0; });
     std::sort(folders.begin(), folders.end());
 
     listing.Entered = true;
-    listing.Files.reserve(files.size());
-    for (const QByteArray &name : files)
-        listing.Files.push_back(QFile::decodeName(folder.Path + name));
+    listing.Paths.reserve(qsizetype(starts.size()) * folder.Path.size() + names.size());
+    listing.Starts.reserve(starts.size());
+    for (const size_t at : starts) {
+        listing.Starts.push_back(size_t(listing.Paths.size()));
+        listing.Paths += folder.Path;
+        listing.Paths.append(base + at, qsizetype(std::strlen(base + at)) + 1);
+    }
     if (folders.empty())
         return;
     auto chain = std::make_shared<const TIdChain>(TIdChain{self.st_dev, self.st_ino, folder.Above});

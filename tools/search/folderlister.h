@@ -40,9 +40,17 @@ public:
 
     struct TListing
     {
-        bool Entered = false;            // false: gone, unreadable, not a folder, or a link loop
-        std::vector<QString> Files;      // full paths of the fitting regular files
+        bool Entered = false; // false: gone, unreadable, not a folder, or a link loop
+        // The full paths of the fitting regular files in the system's encoding, each ended by a
+        // zero byte, one after another in one block: a folder of thousands of files costs one
+        // allocation, and a search opens each path as it stands, without converting it.
+        QByteArray Paths;
+        std::vector<size_t> Starts;      // where each file's path begins in Paths
         std::vector<TFolderRef> Folders; // the subfolders (none unless subfolders are walked)
+
+        size_t FileCount() const { return Starts.size(); }
+        const char *FilePath(size_t i) const { return Paths.constData() + Starts[i]; }
+        QString FileName(size_t i) const; // the full path as text
     };
 
     // fits: whether a file name fits the walk's mask (called on any thread). helpers: threads
@@ -56,6 +64,12 @@ public:
     TFolderRef Root(const QByteArray &path);
     // The folder's listing, once: the walk takes each folder when it enters it.
     TListing Take(const TFolderRef &folder);
+    // Lists the waiting folder the walk will enter first, on the calling thread, as a helper
+    // would: a thread of the caller's with nothing else to do helps the walk on. False when there
+    // was none (or no room ahead, or the lister is closed). Any thread, until Close.
+    bool HelpOnce();
+    // Ends and joins the helpers; HelpOnce lists nothing more. Called by the destructor too.
+    void Close();
 
 private:
     void list(TFolder &folder, TListing &listing) const;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <fnmatch.h>
+#include <sched.h>
 
 namespace {
 
@@ -54,11 +55,20 @@ bool MatchFileMask(const QByteArray &name, const QByteArray &mask)
     return TMaskMatcher(mask).Matches(name.constData());
 }
 
+int UsableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int TFolderWalk::DefaultListers()
 {
     // Folder reads gain little past a few threads, and the file tests need the processors: a few
     // keep the walk fed.
-    const int cores = int(std::thread::hardware_concurrency());
+    const int cores = UsableProcessors();
     return std::clamp(cores / 2 - 1, 0, 3);
 }
 
@@ -67,22 +77,50 @@ void TFolderWalk::Walk(const QString &folder, const QString &mask)
     QByteArray root = QFile::encodeName(folder);
     if (!root.endsWith('/'))
         root += '/';
+    // Shared with the threads that help it on (HelpAhead) for as long as they list a folder;
+    // closed here, so that no thread of it outlives the walk.
     const TMaskMatcher matcher(QFile::encodeName(mask));
-    TFolderLister lister([&matcher](const char *name) { return matcher.Matches(name); }, Subfolders, Listers);
-    walk(lister, lister.Root(root));
+    const auto lister = std::make_shared<TFolderLister>(
+        [matcher](const char *name) { return matcher.Matches(name); }, Subfolders, Listers);
+    {
+        std::lock_guard lock(CurrentMutex);
+        Current = lister;
+    }
+    walk(*lister, lister->Root(root));
+    {
+        std::lock_guard lock(CurrentMutex);
+        Current.reset();
+    }
+    lister->Close();
+}
+
+bool TFolderWalk::HelpAhead()
+{
+    std::shared_ptr<TFolderLister> lister;
+    {
+        std::lock_guard lock(CurrentMutex);
+        lister = Current;
+    }
+    return lister && lister->HelpOnce();
 }
 
 // False when the walk was stopped.
 bool TFolderWalk::walk(TFolderLister &lister, const TFolderLister::TFolderRef &folder)
 {
-    const TFolderLister::TListing listing = lister.Take(folder);
-    for (const QString &path : listing.Files) {
-        if (stopped())
-            return false;
-        if (OnFile)
-            OnFile(path);
+    TFolderLister::TListing listing = lister.Take(folder);
+    const std::vector<TFolderLister::TFolderRef> folders = std::move(listing.Folders);
+    if (OnFiles) {
+        if (listing.FileCount() > 0)
+            OnFiles(std::make_shared<const TFolderLister::TListing>(std::move(listing)));
+    } else {
+        for (size_t i = 0; i < listing.FileCount(); ++i) {
+            if (stopped())
+                return false;
+            if (OnFile)
+                OnFile(listing.FileName(i));
+        }
     }
-    for (const TFolderLister::TFolderRef &sub : listing.Folders)
+    for (const TFolderLister::TFolderRef &sub : folders)
         if (stopped() || !walk(lister, sub))
             return false;
     return true;

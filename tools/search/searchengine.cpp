@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -42,6 +43,8 @@ private:
     int Fd;
 };
 
+// Fills buffer from a regular file: a read that returns less than asked has met the end of the
+// file, so a small file costs one read, not a second one that finds nothing.
 qsizetype readFull(int fd, char *buffer, qsizetype size)
 {
     qsizetype got = 0;
@@ -52,6 +55,8 @@ qsizetype readFull(int fd, char *buffer, qsizetype size)
         if (n <= 0)
             break;
         got += n;
+        if (n < size - (got - n))
+            break;
     }
     return got;
 }
@@ -121,7 +126,8 @@ public:
     // Tests one file; error is set when the file could not be read (and the search logs errors).
     // walked: the walk found a regular file there, so the file's kind need not be asked again
     // before reading (only a hit's size and times are).
-    bool Test(const QString &path, TSearchHit &hit, QString &error, bool walked = false);
+    // path: in the system's encoding, as the folder listing holds it.
+    bool Test(const char *path, TSearchHit &hit, QString &error, bool walked = false);
 
 private:
     bool testText(const char *text, qsizetype n);
@@ -129,7 +135,7 @@ private:
     bool testLines(int fd, qsizetype first);
     const char *nextCandidate(const char *buffer, const char *p, const char *end, bool &skipLF) const;
     void sample(const char *text, qsizetype n);
-    void failed(const QString &path, QString &error) const;
+    void failed(const char *path, QString &error) const;
     // timeText, remembering the last two: files written together share their times, and a search
     // with thousands of hits would format the same second again and again.
     QString stamp(time_t seconds);
@@ -184,10 +190,10 @@ TFileTester::TFileTester(TSearchEngine &engine) : Engine(engine), Req(engine.Req
                 && std::all_of(Patterns.begin(), Patterns.end(), [](const TGrepPattern &p) { return p.HasCandidates(); });
 }
 
-void TFileTester::failed(const QString &path, QString &error) const
+void TFileTester::failed(const char *path, QString &error) const
 {
     if (!Req.DontWarn)
-        error = QStringLiteral("Could not access file:  ") + QDir::toNativeSeparators(path);
+        error = QStringLiteral("Could not access file:  ") + QDir::toNativeSeparators(QFile::decodeName(path));
 }
 
 // The first few text files tell which bytes are common in the text searched.
@@ -205,11 +211,11 @@ void TFileTester::sample(const char *text, qsizetype n)
         p.Tune(Counts);
 }
 
-bool TFileTester::Test(const QString &path, TSearchHit &hit, QString &error, bool walked)
+bool TFileTester::Test(const char *path, TSearchHit &hit, QString &error, bool walked)
 {
     if (Silent())
         return false;
-    const TFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const TFd fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st{};
     if (fd.get() < 0 || (!walked && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))) {
         failed(path, error);
@@ -239,7 +245,7 @@ bool TFileTester::Test(const QString &path, TSearchHit &hit, QString &error, boo
     if (!found)
         return false;
 
-    hit.Path = QDir::toNativeSeparators(path);
+    hit.Path = QDir::toNativeSeparators(QFile::decodeName(path));
     hit.Kind = kind;
     struct statx times;
     const bool known = ::statx(fd.get(), "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME | STATX_SIZE, &times) == 0;
@@ -391,7 +397,8 @@ bool TFileTester::testLines(int fd, qsizetype first)
     return inLine && testText(line, len);
 }
 
-// The workers of one Run: the searching thread adds the walk's files in order; workers take them
+// The workers of one Run: the searching thread adds the walk's files in order, a folder's files at
+// once (the listing holds their paths until the last of them is reported); workers take them
 // in that order, test them, and mark them done; the searching thread reports the finished files
 // at the front in order. At most Window files are in hand at once: a large file at the front
 // holds the reports back, not the work, so the window is wide enough for the other workers to go
@@ -412,15 +419,17 @@ bool TFileTester::testLines(int fd, qsizetype first)
 class TSearchPool
 {
 public:
-    TSearchPool(TSearchEngine &engine, int workers)
-        : Engine(engine), MaxWorkers(workers)
+    // help: lists a folder ahead of the walk for a worker that found no file to take; false when
+    // there was none to list (the worker then sleeps).
+    TSearchPool(TSearchEngine &engine, int workers, std::function<bool()> help)
+        : Engine(engine), MaxWorkers(workers), Help(std::move(help))
     {
     }
     ~TSearchPool() { close(); }
 
-    // Hands a file to the workers; reports what has finished meanwhile. False once the search is
-    // to end.
-    bool Add(const QString &path);
+    // Hands a folder's files to the workers; reports what has finished meanwhile. False once the
+    // search is to end.
+    bool Add(std::shared_ptr<const TFolderLister::TListing> files);
     // Reports every file still in hand, in order, then ends the workers.
     void Finish();
     // The walk goes on without adding files: files waiting with no worker awake are taken up.
@@ -436,9 +445,12 @@ private:
     };
     struct TJob
     {
-        QString Path;
+        const TFolderLister::TListing *Files = nullptr; // the folder's listing and the file's place in it
+        size_t Index = 0;
         std::unique_ptr<TAnswer> Answer; // none: neither a hit nor an error
         std::atomic<bool> Done{false};
+
+        const char *Path() const { return Files->FilePath(Index); }
     };
     static constexpr size_t Window = 65536;
     static constexpr size_t Chunk = 4096; // slots allocated at once
@@ -456,6 +468,7 @@ private:
 
     TSearchEngine &Engine;
     const int MaxWorkers;
+    const std::function<bool()> Help;
     std::vector<std::thread> Threads;
     // File n in slot n % Window; a chunk is made by the searching thread before the first file
     // that uses it is added.
@@ -463,6 +476,9 @@ private:
     std::atomic<size_t> Added{0};        // files added: slots below are filled
     std::atomic<size_t> Claimed{0};      // files taken by workers
     size_t Delivered = 0;                // files reported (searching thread only)
+    // The listings of the files in hand, each with the number of files added up to its last
+    // (searching thread only): a listing goes once its last file is reported.
+    std::deque<std::pair<size_t, std::shared_ptr<const TFolderLister::TListing>>> Listings;
     std::atomic<bool> Closing{false};
     std::atomic<int> Sleepers{0};           // workers waiting for a file to be added
     std::atomic<bool> WaitingForFront{false}; // the searching thread waits for these two files:
@@ -476,23 +492,36 @@ private:
     static constexpr std::chrono::milliseconds MaxIdle{2};
 };
 
-bool TSearchPool::Add(const QString &path)
+bool TSearchPool::Add(std::shared_ptr<const TFolderLister::TListing> files)
 {
     if (Ended || !deliver(false))
         return false;
-    const size_t n = Added.load(std::memory_order_relaxed);
-    while (n - Delivered >= Window)
-        if (!deliver(true))
-            return false;
-    std::unique_ptr<TJob[]> &chunk = Chunks[(n % Window) / Chunk];
-    if (!chunk)
-        chunk = std::make_unique<TJob[]>(Chunk);
-    slot(n).Path = path;
-    Added.store(n + 1); // publishes the slot (and its chunk)
-    if (int(Threads.size()) < MaxWorkers && Threads.size() * WakeBatch <= n)
-        Threads.emplace_back([this] { work(); });
-    else
-        wake(false);
+    const size_t count = files->FileCount();
+    Listings.emplace_back(Added.load(std::memory_order_relaxed) + count, files);
+    for (size_t i = 0; i < count;) {
+        const size_t n = Added.load(std::memory_order_relaxed);
+        while (n - Delivered >= Window)
+            if (!deliver(true))
+                return false;
+        const size_t take = std::min(count - i, Window - (n - Delivered));
+        for (size_t k = 0; k < take; ++k) {
+            std::unique_ptr<TJob[]> &chunk = Chunks[((n + k) % Window) / Chunk];
+            if (!chunk)
+                chunk = std::make_unique<TJob[]>(Chunk);
+            TJob &job = slot(n + k);
+            job.Files = files.get();
+            job.Index = i + k;
+        }
+        i += take;
+        Added.store(n + take); // publishes the slots (and their chunks)
+        bool started = false;
+        while (int(Threads.size()) < MaxWorkers && Threads.size() * WakeBatch < n + take) {
+            Threads.emplace_back([this] { work(); });
+            started = true;
+        }
+        if (!started)
+            wake(false);
+    }
     return true;
 }
 
@@ -505,7 +534,10 @@ void TSearchPool::wake(bool all)
     if (waiting == 0)
         return;
     const int awake = int(Threads.size()) - sleeping;
-    if (!all && waiting < WakeBatch * size_t(std::max(1, awake))) {
+    // One worker for each WakeBatch files waiting: a folder's files come at once, and may be
+    // worth several.
+    int wanted = all ? sleeping : std::min(sleeping, int(waiting / WakeBatch) - awake);
+    if (wanted <= 0) {
         if (awake > 0)
             return;
         // No one works on the files waiting: a slow walk keeps them at most a moment.
@@ -517,13 +549,16 @@ void TSearchPool::wake(bool all)
         }
         if (now - IdleSince < MaxIdle)
             return;
+        wanted = 1;
     }
     Idle = false;
     { std::lock_guard lock(Mutex); }
-    if (all)
+    if (wanted >= sleeping) {
         WorkReady.notify_all();
-    else
-        WorkReady.notify_one();
+    } else {
+        for (int i = 0; i < wanted; ++i)
+            WorkReady.notify_one();
+    }
 }
 
 // Reports the finished files at the front; with wait, waits for the front one first.
@@ -563,13 +598,15 @@ bool TSearchPool::deliver(bool wait)
         }
         static const TAnswer none;
         const TAnswer &answer = job.Answer ? *job.Answer : none;
-        Engine.report(job.Path, answer.Hit, answer.Found, answer.Error);
+        Engine.report(job.Path(), answer.Hit, answer.Found, answer.Error);
         // Emptied for the file that will take the slot; a worker reads it only once that file is
         // added.
-        job.Path.clear();
+        job.Files = nullptr;
         job.Answer.reset();
         job.Done.store(false, std::memory_order_relaxed);
         ++Delivered;
+        while (!Listings.empty() && Listings.front().first <= Delivered)
+            Listings.pop_front();
     }
     return true;
 }
@@ -588,6 +625,12 @@ void TSearchPool::work()
                     break;
                 continue;
             }
+            // Rather than sleep until the walk adds files, lists the folders it will need: the
+            // walk is what feeds the workers. Not while the search is paused or stopped.
+            if (Help && !Closing.load() && !Engine.Paused() && !Engine.StopRequested() && Help()) {
+                ticket = Claimed.load();
+                continue;
+            }
             std::unique_lock lock(Mutex);
             // Counted as asleep before the last look, under the lock the waker takes: a file
             // added after that look finds this worker counted and wakes it.
@@ -601,7 +644,7 @@ void TSearchPool::work()
         TJob &job = slot(ticket);
         // A stopped search tests nothing more; the file is not reported.
         if (!Engine.poll()) {
-            const bool hit = tester.Test(job.Path, found, error, true);
+            const bool hit = tester.Test(job.Path(), found, error, true);
             if (hit || !error.isEmpty()) {
                 job.Answer = std::make_unique<TAnswer>();
                 job.Answer->Hit = hit;
@@ -643,12 +686,17 @@ void TSearchPool::close()
 std::atomic<bool> TSearchEngine::PauseAtFirstHit{false};
 
 TSearchEngine::TSearchEngine(TSearchRequest request)
-    : Req(std::move(request)), Workers(int(std::max(1u, std::thread::hardware_concurrency())))
+    : Req(std::move(request)), Workers(UsableProcessors())
 {
     Tester = std::make_unique<TFileTester>(*this);
 }
 
 TSearchEngine::~TSearchEngine() = default;
+
+void TSearchEngine::SetWorkers(int count)
+{
+    Workers = std::clamp(count, 1, UsableProcessors());
+}
 
 void TSearchEngine::Stop()
 {
@@ -704,14 +752,14 @@ void TSearchEngine::Run()
     if (Tester->Silent())
         return; // nothing can match: the walk has nothing to report
     RunThread = std::this_thread::get_id();
-    TSearchPool pool(*this, Workers);
     TFolderWalk walk;
+    TSearchPool pool(*this, Workers, [&walk] { return walk.HelpAhead(); });
     walk.Subfolders = Req.Subfolders;
     walk.Stopped = [this, &pool] {
         pool.Tick();
         return poll();
     };
-    walk.OnFile = [&pool](const QString &path) { pool.Add(path); };
+    walk.OnFiles = [&pool](std::shared_ptr<const TFolderLister::TListing> files) { pool.Add(std::move(files)); };
     for (const QString &folder : std::as_const(Req.Folders)) {
         if (poll())
             break;
@@ -726,10 +774,10 @@ void TSearchEngine::Run()
 
 // One tested file, reported on the searching thread as a test there would have: its status, its
 // error line, its hit.
-void TSearchEngine::report(const QString &path, bool hit, const TSearchHit &found, const QString &error)
+void TSearchEngine::report(const char *path, bool hit, const TSearchHit &found, const QString &error)
 {
     if (OnStatus && (!StatusWanted || StatusWanted()))
-        OnStatus(QStringLiteral("Searching: ") + QDir::toNativeSeparators(path));
+        OnStatus(QStringLiteral("Searching: ") + QDir::toNativeSeparators(QFile::decodeName(path)));
     if (!error.isEmpty())
         ErrorList << error;
     if (hit && OnHit)
@@ -743,7 +791,8 @@ bool TSearchEngine::SearchFile(const QString &path, TSearchHit &hit)
     if (Tester->Silent())
         return false;
     QString error;
-    const bool found = Tester->Test(path, hit, error);
-    report(path, false, hit, error);
+    const QByteArray native = QFile::encodeName(path);
+    const bool found = Tester->Test(native.constData(), hit, error);
+    report(native.constData(), false, hit, error);
     return found;
 }

@@ -4,12 +4,14 @@
 // benchmark and the tests run it directly.
 //
 // Threads: Run and the callbacks run on the searching thread, which walks the folders and hands
-// the files to a pool of workers (one per core) that read and test them; their answers come back
-// to the searching thread, which reports them in the order of the walk, as one thread testing the
-// files one by one would. Stop, Pause, Resume and Paused may be called from any thread; the
-// searching thread and every worker honour them at their poll points (before each folder, file,
-// subfolder and text line, and once per block of a binary file), and a paused search waits there
-// on a condition variable, holding no lock and no file but the one each worker reads.
+// the files to a pool of workers (one per processor) that read and test them, a folder's files at
+// once; a worker with no file to take lists the folders the walk will enter next, so that the
+// walk keeps them fed. Their answers come back to the searching thread, which reports them in the
+// order of the walk, as one thread testing the files one by one would. Stop, Pause, Resume and
+// Paused may be called from any thread; the searching thread and every worker honour them at
+// their poll points (before each folder, file, subfolder and text line, and once per block of a
+// binary file), and a paused search waits there on a condition variable, holding no lock and no
+// file but the one each worker reads.
 #pragma once
 
 #include "engine/filekinds.h"
@@ -96,10 +98,11 @@ public:
     // Tests one file on the calling thread; true with hit filled when it is a hit.
     bool SearchFile(const QString &path, TSearchHit &hit);
 
-    // Files read and tested at once by Run (at least 1); by default one per core.
+    // Files read and tested at once by Run (at least 1); by default one per processor the process
+    // may run on.
     // At most one worker a processor: more only take turns with the walk and with each other, and
     // search slower than fewer.
-    void SetWorkers(int count) { Workers = std::clamp(count, 1, int(std::max(1u, std::thread::hardware_concurrency()))); }
+    void SetWorkers(int count);
 
     void Stop();
     bool StopRequested() const { return StopFlag->load(); }
@@ -129,7 +132,8 @@ private:
     bool poll(); // true when the search is to end; waits while paused
     bool reportsHeld() const { return Held.load(); }
     void waitWhileHeld();
-    void report(const QString &path, bool hit, const TSearchHit &found, const QString &error);
+    // path: in the system's encoding; made text only for a progress line that is wanted.
+    void report(const char *path, bool hit, const TSearchHit &found, const QString &error);
 
     TSearchRequest Req;
     int Workers;

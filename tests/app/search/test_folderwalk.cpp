@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -137,6 +139,23 @@ TEST_F(FolderWalkTest, ReadAheadKeepsTheOrderOfOneThread)
             walk.OnFile = [&](const QString &path) { seen << path; };
             walk.Walk(Dir.path(), "*");
             ASSERT_EQ(seen, expected) << listers << " listers, round " << round;
+            // Handed over a folder at a time: the same files in the same order, no folder
+            // without files, each path as the system spells it.
+            TFolderWalk byFolder;
+            byFolder.Subfolders = true;
+            byFolder.Listers = listers;
+            QStringList batched;
+            bool emptyListing = false;
+            byFolder.OnFiles = [&](std::shared_ptr<const TFolderLister::TListing> files) {
+                emptyListing = emptyListing || files->FileCount() == 0;
+                for (size_t i = 0; i < files->FileCount(); ++i) {
+                    batched << files->FileName(i);
+                    EXPECT_EQ(QByteArray(files->FilePath(i)), QFile::encodeName(batched.last()));
+                }
+            };
+            byFolder.Walk(Dir.path(), "*");
+            EXPECT_FALSE(emptyListing);
+            ASSERT_EQ(batched, expected) << listers << " listers, round " << round << ", by folder";
         }
     }
     // Without subfolders the root's files alone.
@@ -145,6 +164,51 @@ TEST_F(FolderWalkTest, ReadAheadKeepsTheOrderOfOneThread)
     flat.OnFile = [&](const QString &path) { seen << path; };
     flat.Walk(Dir.path(), "*");
     EXPECT_EQ(seen, reference(false));
+}
+
+// Threads with nothing else to do list folders ahead of the walk while it runs (as the search's
+// idle workers do): the walk still reports every file once, in the order of one thread, whether
+// it runs to its end or is stopped, and no one lists for it once it has returned.
+TEST_F(FolderWalkTest, HelpersFromOutsideKeepTheOrder)
+{
+    makeTree();
+    const QStringList expected = reference();
+    for (const int listers : {1, 3}) {
+        for (const int stopAfter : {-1, 40}) {
+            TFolderWalk walk;
+            walk.Subfolders = true;
+            walk.Listers = listers;
+            QStringList seen;
+            walk.OnFiles = [&](std::shared_ptr<const TFolderLister::TListing> files) {
+                for (size_t i = 0; i < files->FileCount(); ++i)
+                    seen << files->FileName(i);
+            };
+            if (stopAfter >= 0)
+                walk.Stopped = [&] { return seen.size() >= stopAfter; };
+            std::atomic<bool> done{false};
+            std::atomic<int> helped{0};
+            std::vector<std::thread> helpers;
+            for (int t = 0; t < 4; ++t)
+                helpers.emplace_back([&] {
+                    while (!done.load())
+                        if (walk.HelpAhead())
+                            ++helped;
+                });
+            walk.Walk(Dir.path(), "*");
+            EXPECT_FALSE(walk.HelpAhead());
+            done = true;
+            for (std::thread &t : helpers)
+                t.join();
+            if (stopAfter < 0) {
+                EXPECT_EQ(seen, expected) << listers << " listers, helped " << helped.load();
+            } else {
+                // Stopped before a folder: what came is where a one-thread walk begins.
+                ASSERT_GE(seen.size(), stopAfter);
+                EXPECT_EQ(seen, expected.mid(0, seen.size())) << listers << " listers";
+                EXPECT_LT(seen.size(), expected.size());
+            }
+        }
+    }
 }
 
 // A stop request before a file or a subfolder ends the walk there: the files before it are
