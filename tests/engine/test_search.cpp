@@ -34,6 +34,21 @@ struct Fixture {
     TParaList List;
 };
 
+// Every match from the range's start on, by repeated searches each starting one past the last
+// match, as Find next goes: (paragraph, position) pairs in order.
+std::vector<std::pair<int, int>> everyMatch(TTextSearch &search, TSearchRange range)
+{
+    std::vector<std::pair<int, int>> found;
+    for (;;) {
+        const TSearchOutcome r = search.Run(range);
+        if (!r.Found)
+            return found;
+        found.emplace_back(r.Para, r.Pos);
+        range.FirstPara = r.Para;
+        range.FirstPos = r.Pos + 1;
+    }
+}
+
 constexpr int NoMatch = 0;
 // In the tables: search the whole text.
 constexpr TSearchRange Whole{0, 0, 0, 0};
@@ -175,7 +190,6 @@ TEST(TextSearch, LongSearchFindsEachMatchAtTheIndexsSeams)
     for (const TSearchOptions options : {TSearchOptions(0), TSearchOptions(soMatchCase), TSearchOptions(soWholeWord)}) {
         SCOPED_TRACE(testing::Message() << "options " << int(options));
         TTextSearch search(f.List, &f.Editor, "needle", options);
-        TSearchRange range = TTextSearch::WholeText(f.List);
         std::vector<std::pair<int, int>> expected;
         for (const Planted &p : planted)
             if (!(options & soMatchCase) || p.text == "needle")
@@ -183,16 +197,7 @@ TEST(TextSearch, LongSearchFindsEachMatchAtTheIndexsSeams)
         if (!(options & soWholeWord))
             expected.emplace_back(partOfWord, 7);
         std::sort(expected.begin(), expected.end());
-        std::vector<std::pair<int, int>> found;
-        for (;;) {
-            const TSearchOutcome r = search.Run(range);
-            if (!r.Found)
-                break;
-            found.emplace_back(r.Para, r.Pos);
-            range.FirstPara = r.Para;
-            range.FirstPos = r.Pos + 1;
-        }
-        EXPECT_EQ(found, expected);
+        EXPECT_EQ(everyMatch(search, TTextSearch::WholeText(f.List)), expected);
     }
 }
 
@@ -247,16 +252,7 @@ TEST(TextSearch, LongSearchFindsMatchesOnlyInsideTexts)
                     expected.emplace_back(para, m + 1);
         }
         ASSERT_GT(expected.size(), 50u);
-        std::vector<std::pair<int, int>> found;
-        for (TSearchRange range = TTextSearch::WholeText(f.List);;) {
-            const TSearchOutcome r = search.Run(range);
-            if (!r.Found)
-                break;
-            found.emplace_back(r.Para, r.Pos);
-            range.FirstPara = r.Para;
-            range.FirstPos = r.Pos + 1;
-        }
-        EXPECT_EQ(found, expected);
+        EXPECT_EQ(everyMatch(search, TTextSearch::WholeText(f.List)), expected);
     }
 }
 
