@@ -1,13 +1,12 @@
 #include "tools/search/folderwalk.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include <fnmatch.h>
-#include <sched.h>
 
 namespace {
 
@@ -55,20 +54,13 @@ bool MatchFileMask(const QByteArray &name, const QByteArray &mask)
     return TMaskMatcher(mask).Matches(name.constData());
 }
 
-int UsableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 int TFolderWalk::DefaultListers()
 {
     // Folder reads gain little past a few threads, and the file tests need the processors: a few
     // keep the walk fed.
-    const int cores = UsableProcessors();
+    // The processors this process may run on (its affinity, which a container or a pinned
+    // process narrows), not every one the machine has.
+    const int cores = QThread::idealThreadCount();
     return std::clamp(cores / 2 - 1, 0, 3);
 }
 

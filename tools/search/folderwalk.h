@@ -24,10 +24,6 @@
 // the masks users type mean.
 bool MatchFileMask(const QByteArray &name, const QByteArray &mask);
 
-// The processors this process may run on (its processor affinity, which a container or a pinned
-// process narrows), at least one: the searches size their threads by it.
-int UsableProcessors();
-
 class TFolderWalk
 {
 public:

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -686,7 +687,7 @@ void TSearchPool::close()
 std::atomic<bool> TSearchEngine::PauseAtFirstHit{false};
 
 TSearchEngine::TSearchEngine(TSearchRequest request)
-    : Req(std::move(request)), Workers(UsableProcessors())
+    : Req(std::move(request)), Workers(QThread::idealThreadCount())
 {
     Tester = std::make_unique<TFileTester>(*this);
 }
@@ -695,7 +696,7 @@ TSearchEngine::~TSearchEngine() = default;
 
 void TSearchEngine::SetWorkers(int count)
 {
-    Workers = std::clamp(count, 1, UsableProcessors());
+    Workers = std::clamp(count, 1, QThread::idealThreadCount());
 }
 
 void TSearchEngine::Stop()
