@@ -12,8 +12,9 @@
 // and the ratios: window_to_work = window_ms / (kernel_ms + build_ms) (goal at most 1.5),
 // window_to_peer (goal under 1), ms_per_mb (goal: flat from 10 to 200 MB), and bytes_per_byte,
 // the memory of the program after the command over the text's size, counted from before the open
-// (goal at most 2.5; the empty window's own memory before the open is window_mb). The same ratios of processor time (*_cpu_ms, *_cpu) tell the program's work
-// apart from waiting for a processor on a busy machine.
+// (goal at most 2.5; the empty window's own memory before the open is window_mb). The same ratios
+// of processor time (*_cpu_ms, *_cpu) tell the program's work apart from waiting for a processor
+// on a busy machine.
 #include "bench/benchapp.h"
 #include "bench/mainwinrun.h"
 #include "bench/memory.h"
@@ -194,7 +195,7 @@ struct TCommandTimes {
 };
 
 // The counters both window benchmarks print, the ratios the goals are stated in among them.
-void setCommandCounters(benchmark::State &state, const TCommandTimes &t, int mb, double perByte)
+void setCommandCounters(benchmark::State &state, const TCommandTimes &t, int mb, double perByte, double windowMb)
 {
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
     state.counters["window_ms"] = t.window;
@@ -213,6 +214,7 @@ void setCommandCounters(benchmark::State &state, const TCommandTimes &t, int mb,
     state.counters["window_to_peer"] = ratio(t.window, t.peer);
     state.counters["ms_per_mb"] = t.window / mb;
     state.counters["bytes_per_byte"] = perByte;
+    state.counters["window_mb"] = windowMb;
 }
 
 // Does what the user does (act) and waits until the pane's viewport has painted again: the wall
@@ -340,8 +342,7 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
     case Fill: break; // no peer tool does these
     }
     std::remove(out.c_str());
-    setCommandCounters(state, t, mb, perByte);
-    state.counters["window_mb"] = windowMb;
+    setCommandCounters(state, t, mb, perByte, windowMb);
     const char *const labels[] = {"Alt+U upper case",
                                   "Alt+1 ROT-13",
                                   "Sort lines, ascending, case ignored",
@@ -422,8 +423,7 @@ void BM_ReplaceAllThroughWindow(benchmark::State &state)
     t.peer = peerMs(std::string("LC_ALL=C sed 's/") + ReplacedWord + "/" + ReplacingWord + "/g' '" + file + "' > '" + out + "'",
                     t.peerCpu);
     std::remove(out.c_str());
-    setCommandCounters(state, t, mb, perByte);
-    state.counters["window_mb"] = windowMb;
+    setCommandCounters(state, t, mb, perByte, windowMb);
     state.SetLabel("Replace All of a word on every line; kernel_ms is QByteArray::replace alone (a kernel)");
 }
 BENCHMARK(BM_ReplaceAllThroughWindow)

@@ -1,8 +1,8 @@
 // zor_fresh_widgets: the least a Qt Widgets program does before its first paint (an application
 // object, one main window of the editor's size, shown), the peer of the editor's own start in the
-// start-up benchmark (with --text, one that shows a menu title and a status message). Prints the monotonic clock in nanoseconds when the window's first frame has
-// been painted and handed to the window system ("paint NS"), as the editor's start trace does, and
-// quits.
+// start-up benchmark (with --text, one that shows a menu title and a status message). Prints the
+// monotonic clock in nanoseconds when the window's first frame has been painted and handed to the
+// window system ("paint NS"), as the editor's start trace does, and quits.
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
