@@ -78,13 +78,15 @@ endfunction()
 
 # The test programs share one precompiled header: they are compiled with the same options, and a
 # header of Qt's and GoogleTest's takes a quarter of a minute to build under the sanitizers. It is
-# built without Qt Test, whose macros name each program's own folder and would not match.
+# built without Qt Test, whose macros name each program's own folder and would not match. It holds
+# the printer of Qt's strings in failed assertions (tests/common/qtprint.h), so every unit has it.
 function(zor_test_pch target)
   if(NOT TARGET zor_test_pch)
     add_library(zor_test_pch STATIC ${PROJECT_SOURCE_DIR}/tests/common/pch.cpp)
     target_include_directories(zor_test_pch PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(zor_test_pch PRIVATE GTest::gtest GTest::gmock Qt6::Widgets)
-    target_precompile_headers(zor_test_pch PRIVATE ${ZOR_PCH_HEADERS} <gtest/gtest.h>)
+    target_precompile_headers(zor_test_pch PRIVATE ${ZOR_PCH_HEADERS} <gtest/gtest.h>
+                              ${PROJECT_SOURCE_DIR}/tests/common/qtprint.h)
     zor_test_code_options(zor_test_pch)
     zor_warnings(zor_test_pch)
   endif()

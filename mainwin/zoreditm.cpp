@@ -10,6 +10,7 @@
 #include "config/cmdline.h"
 #include "components/docfiles.h"
 #include "mainwin/documents.h"
+#include "mainwin/searchcmds.h"
 #include "mainwin/tbcommands.h"
 #include "mainwin/toolbarcmds.h"
 #include "mainwin/toolwindows.h"
@@ -175,18 +176,36 @@ bool TakeFirstRun(const QString &configDir)
 
 // ---- Creation ---------------------------------------------------------------------------------
 
+namespace {
+
+// The latest the start-up's settings wait for the first paint.
+constexpr int StartSettingsLatestMs = 1000;
+
+} // namespace
+
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), CommandLine(arguments)
 {
     MainForm = this;
+    StartSettingsTimer.setSingleShot(true);
+    StartSettingsTimer.setInterval(StartSettingsLatestMs);
+    connect(&StartSettingsTimer, &QTimer::timeout, this, [this] { writeStartSettings(); });
     FormCreate();
 }
 
 TMainForm::~TMainForm()
 {
+    // Nothing of this window runs from here on: an event loop may yet run during its destruction
+    // (the running search is joined while its thread waits on a call here), and a timer or call of
+    // this window's delivered there would find it half destroyed.
+    StartSettingsTimer.stop();
+    DeferredCalls.reset();
     writeStartSettings();
     delete ShortcutStateFilter;
     FormDestroy();
+    // Joined while the window is whole, before its windows go: the busy logo's destructor would
+    // do it only after this window's own part is gone.
+    TSearchIndicator::StopAndJoin();
     // Document windows go before the controller and the recent-files list they report to; the
     // manager goes first, so that windows destroyed now no longer report to it.
     Documents.reset();
@@ -337,7 +356,7 @@ namespace {
 // closing are done, a hint with no menu open goes and the panels show again.
 void panelsBackWithoutMenu(TMainForm &form)
 {
-    QTimer::singleShot(0, &form, [f = &form] {
+    form.Later(0, [f = &form] {
         if (f->Hint.isEmpty() || qobject_cast<QMenu *>(QApplication::activePopupWidget()))
             return;
         f->Hint.clear();
@@ -485,13 +504,6 @@ void TMainForm::Exit1Click()
 
 // ---- First show and start-up ------------------------------------------------------------------
 
-namespace {
-
-// The latest the start-up's settings wait for the first paint.
-constexpr int StartSettingsLatestMs = 1000;
-
-} // namespace
-
 void TMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -508,7 +520,7 @@ void TMainForm::FormShow()
     if (StartupDone)
         return;
     StartSettings = std::make_unique<TRegIniStore::TBatch>();
-    QTimer::singleShot(StartSettingsLatestMs, this, [this] { writeStartSettings(); });
+    StartSettingsTimer.start();
     Startup();
     DefaultTabSize = TabSize;
     SyncScroll = false;
@@ -583,7 +595,7 @@ void TMainForm::keepFrameOnScreen()
     if (FrameMarginsOf(*this).isNull()) {
         // Told a little after the map, or never by a window manager that draws no frame.
         if (++FrameChecks < 40)
-            QTimer::singleShot(50, this, [this] { keepFrameOnScreen(); });
+            Later(50, [this] { keepFrameOnScreen(); });
         else
             FramePlacementPending = false;
         return;
@@ -654,7 +666,7 @@ bool TMainForm::event(QEvent *event)
         if (FirstPaintPending && !FirstPaintQueued) {
             // Files open and boxes show after the paint, never inside it.
             FirstPaintQueued = true;
-            QTimer::singleShot(0, this, [this] { FormPaint(); });
+            Later(0, [this] { FormPaint(); });
         }
         break;
     default:
@@ -672,7 +684,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::Paint && FirstPaintPending && !FirstPaintQueued) {
         FirstPaintQueued = true;
-        QTimer::singleShot(0, this, [this] { FormPaint(); });
+        Later(0, [this] { FormPaint(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -683,7 +695,7 @@ void TMainForm::FormPaint()
     if (FirstPaintPending) {
         FirstPaintPending = false;
         // Next, even while a box the first paint opens is up.
-        QTimer::singleShot(0, this, [this] { writeStartSettings(); });
+        Later(0, [this] { writeStartSettings(); });
         keepFrameOnScreen();
         FirstPaint();
     }
@@ -974,7 +986,7 @@ void TMainForm::FormDragDrop(QDropEvent *event)
     const QString list = event->source() ? event->source()->objectName() : QString();
     if (Hooks.ListDragged && !list.isEmpty() && Hooks.ListDragged(list, false)) {
         event->acceptProposedAction();
-        QTimer::singleShot(0, this, [this, list] {
+        Later(0, [this, list] {
             if (Hooks.ListDragged)
                 Hooks.ListDragged(list, true);
         });
@@ -987,7 +999,7 @@ void TMainForm::FormDragDrop(QDropEvent *event)
     }
     event->acceptProposedAction();
     // Opening may ask questions; the drag source must not wait for them.
-    QTimer::singleShot(0, this, [this, names] { FilesDropped(names); });
+    Later(0, [this, names] { FilesDropped(names); });
 }
 
 void TMainForm::FilesDropped(const QStringList &fileNames)

@@ -19,11 +19,13 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -161,6 +163,19 @@ public:
     // activation, at the close, or a second after the show, whichever comes first.
     std::unique_ptr<TRegIniStore::TBatch> StartSettings;
     void writeStartSettings();
+    // The second after the show (single-shot; a test may make it due at once).
+    QTimer StartSettingsTimer;
+    // The context of the window's deferred calls (Later): it goes first when the window goes, and
+    // with it every call still pending, so that none reaches a window being destroyed, even when
+    // an event loop runs meanwhile (a running search is joined, the document windows close).
+    std::unique_ptr<QObject> DeferredCalls = std::make_unique<QObject>();
+    // Runs call on this thread after ms, unless the window has begun to go by then.
+    template<class F>
+    void Later(int ms, F &&call)
+    {
+        if (DeferredCalls)
+            QTimer::singleShot(ms, DeferredCalls.get(), std::forward<F>(call));
+    }
     QStringList CommandLine;
     // Kept where they change, never read per keystroke: the clipboard holds text (from
     // QClipboard::dataChanged), the thesaurus files exist (at start-up and RefreshDictionaryState),

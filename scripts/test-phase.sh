@@ -2,9 +2,9 @@
 # The test phase of `make test` on the builds made before: the layer check, the unit and window
 # tests (ctest, offscreen) of the sanitizer build and again of the Release build, the window tests
 # on the real X platform, the end-to-end scenarios, and the list of every skipped test case with
-# its reason (a skip not listed in tests/skips.txt fails the phase). Every step runs, so that one
-# report shows all; the script fails when any step failed and names each failed step on a line of
-# its own ("test phase: FAILED <step> (status N)").
+# its reason (a skip that tests/skips.txt does not allow in its run fails the phase). Every step
+# runs, so that one report shows all; the script fails when any step failed and names each failed
+# step on a line of its own ("test phase: FAILED <step> (status N)").
 # Usage: test-phase.sh [build folder, default build-test] [Release build folder, default
 #        $RELEASE_TEST_DIR or build-release]   JOBS: parallel tests (default: cores)
 set -u

@@ -238,8 +238,8 @@ TEST_F(SpellWindowsTest, TagsAddressesAndReplacementsFollowTheSpellerOptions)
 
 TEST_F(SpellWindowsTest, ThesaurusReplacesTheSelectedWord)
 {
-    if (!TThesaurus::Available())
-        GTEST_SKIP() << "the system thesaurus is not installed";
+    // scripts/deps.sh installs the system thesaurus.
+    ASSERT_TRUE(TThesaurus::Available()) << "the system thesaurus is not installed";
     newDocument("large one, [large| two");
     EXPECT_TRUE(enabled("Thesaurus1"));
     prompts.pushModal([](QDialog &d) {

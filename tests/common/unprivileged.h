@@ -37,6 +37,8 @@ inline int giveToNobody(const char *path, const struct stat *, int, struct FTW *
 // runs in a forked child that first hands the files and folders below `owned` to nobody, so that
 // their owner's permission bits are the ones that count, then becomes nobody. The child's failed
 // expectations are reported here, each at its own file and line, as if the check had run here.
+// A skip in the check (GTEST_SKIP) skips the case here, with the check's reason, as it does when
+// the check runs here.
 // What the check changes in memory stays in the child; what it changes on disk is seen here.
 inline void RunUnprivileged(const QStringList &owned, const std::function<void()> &check)
 {
@@ -49,7 +51,7 @@ inline void RunUnprivileged(const QStringList &owned, const std::function<void()
         QByteArray reply;
         QDataStream s(&reply, QIODevice::WriteOnly);
         const auto fail = [&](const QString &why) {
-            s << QByteArray(__FILE__) << qint32(__LINE__) << why;
+            s << qint32(testing::TestPartResult::kNonFatalFailure) << QByteArray(__FILE__) << qint32(__LINE__) << why;
             return reply;
         };
         for (const QString &path : owned)
@@ -68,8 +70,8 @@ inline void RunUnprivileged(const QStringList &owned, const std::function<void()
         }
         for (int i = 0; i < results.size(); ++i) {
             const testing::TestPartResult &r = results.GetTestPartResult(i);
-            if (r.failed())
-                s << QByteArray(r.file_name() ? r.file_name() : "") << qint32(r.line_number())
+            if (r.failed() || r.skipped())
+                s << qint32(r.type()) << QByteArray(r.file_name() ? r.file_name() : "") << qint32(r.line_number())
                   << QString::fromUtf8(r.message());
         }
         return reply;
@@ -80,10 +82,14 @@ inline void RunUnprivileged(const QStringList &owned, const std::function<void()
     }
     QDataStream s(*out);
     while (!s.atEnd()) {
+        qint32 type = 0;
         QByteArray file;
         qint32 line = 0;
         QString message;
-        s >> file >> line >> message;
-        ADD_FAILURE_AT(file.constData(), line) << "(as nobody) " << message.toStdString();
+        s >> type >> file >> line >> message;
+        if (type == testing::TestPartResult::kSkip)
+            GTEST_MESSAGE_AT_(file.constData(), line, message.toStdString().c_str(), testing::TestPartResult::kSkip);
+        else
+            ADD_FAILURE_AT(file.constData(), line) << "(as nobody) " << message.toStdString();
     }
 }

@@ -164,8 +164,8 @@ TEST(EditControllerTyping, EveryWindows1252PrintableRoundTrips)
     // Each byte the editor can show must be typeable from its Unicode form; the holes of the code
     // page are not characters.
     QStringDecoder decode("windows-1252");
-    if (!decode.isValid())
-        GTEST_SKIP() << "no Windows-1252 codec to compare with";
+    // Qt's codecs beyond UTF and Latin-1 come with ICU, which Debian's Qt is built with.
+    ASSERT_TRUE(decode.isValid()) << "no Windows-1252 codec to compare with";
     for (int b = 0x20; b <= 0xFF; ++b) {
         if (b == 0x7F)
             continue;

@@ -26,15 +26,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -533,6 +537,51 @@ TEST_F(SearchMainFormTest, RunningSearchJoinedWhenTheWindowGoes)
     form.reset();
     EXPECT_EQ(BGSearch, nullptr);
     EXPECT_EQ(SearchResults, nullptr);
+}
+
+// Runs the event loop when it goes: a child of a window that goes with the main window stands in
+// for the loop the join of a search runs while the window goes (only when the search's thread is
+// slow to end or waits on a call to this thread, so not on every run).
+class TLoopWhenDestroyed : public QObject
+{
+public:
+    using QObject::QObject;
+    ~TLoopWhenDestroyed() override { QCoreApplication::processEvents(); }
+};
+
+// The window goes while a paused search runs, with the start-up's second due and the opening of a
+// dropped file pending, and an event loop runs during its destruction: neither runs, as the
+// window they would reach is being destroyed.
+TEST_F(SearchMainFormTest, NothingOfTheWindowRunsOnceItGoes)
+{
+    startSearch(true);
+    ASSERT_NE(BGSearch, nullptr);
+    SearchIndicator->Pause1Click();
+    pump(50);
+    TMDIChild *child = newDocument("text|");
+    ASSERT_NE(child, nullptr);
+    new TLoopWhenDestroyed(child);
+
+    QStringList opened;
+    form->Hooks.LoadAFile = [&opened](const QString &name) {
+        opened << name;
+        return false;
+    };
+    write("dropped.txt", "dropped\n");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(dir.filePath("dropped.txt"))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    form->FormDragDrop(&drop);
+    ASSERT_TRUE(drop.isAccepted());
+
+    int startSettingsRuns = 0;
+    QObject::connect(&form->StartSettingsTimer, &QTimer::timeout, [&startSettingsRuns] { ++startSettingsRuns; });
+    form->StartSettingsTimer.start(0);
+
+    form.reset();
+    EXPECT_EQ(startSettingsRuns, 0);
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_EQ(BGSearch, nullptr);
 }
 
 } // namespace
