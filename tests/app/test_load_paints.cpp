@@ -90,9 +90,18 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     QElapsedTimer held;
     held.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > 250; }));
+    // Still held there: the interval passed during the load, not after it.
+    ASSERT_TRUE(gate.Held()) << "the load went past the gate";
+    ASSERT_TRUE(child->LoadingInBackground());
     gate.HoldAt(size * 2 / 3);
     ASSERT_TRUE(WaitUntilHeld(gate));
     settle(); // the window paints what the last status showed
+    // What was painted so far was painted during the load: it still waits short of its end.
+    ASSERT_TRUE(gate.Held()) << "the load went past the gate";
+    ASSERT_TRUE(child->LoadingInBackground()) << "the load ended before its progress was painted";
+    ASSERT_LT(child->Editor().ParaCount(), lines);
+    const std::set<QString> totalsWhileLoading = watch.PaintedTexts[form->Panel4];
+    const QList<int> meterWhileLoading = meter;
     gate.Release();
     ASSERT_TRUE(WaitForLoadEnd(child));
     const qint64 elapsed = clock.elapsed();
@@ -106,15 +115,16 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     const qint64 allowed = (elapsed / 250 + 1) + (elapsed / 500 + 1) + 12;
     EXPECT_LE(watch.Passes, allowed) << elapsed << " ms";
 
-    // The progress showed while loading: the meter, and the line total growing in the status bar.
-    ASSERT_FALSE(meter.isEmpty());
-    EXPECT_GT(meter.first(), 0);
-    EXPECT_LT(meter.first(), 100);
-    const std::set<QString> &totals = watch.PaintedTexts[form->Panel4];
+    // The progress showed while loading: the meter, and the line total growing in the status bar,
+    // both as they were while the load was held.
+    ASSERT_FALSE(meterWhileLoading.isEmpty());
+    EXPECT_GT(meterWhileLoading.first(), 0);
+    EXPECT_LT(meterWhileLoading.last(), 100);
     const QString final = QStringLiteral("Total: %1").arg(child->Editor().LineCount());
-    EXPECT_TRUE(std::any_of(totals.begin(), totals.end(), [&](const QString &t) {
+    EXPECT_TRUE(std::any_of(totalsWhileLoading.begin(), totalsWhileLoading.end(), [&](const QString &t) {
         return t.startsWith(QStringLiteral("Total: ")) && t != final;
     })) << "no total painted before the end";
+    const std::set<QString> &totals = watch.PaintedTexts[form->Panel4];
     EXPECT_TRUE(totals.count(final)) << final.toStdString();
 
     // The caret and the view are where the user left them.

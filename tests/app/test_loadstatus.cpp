@@ -52,8 +52,15 @@ TEST_F(DocumentsTest, LoadRefreshesTheWindowAFewTimesASecond)
     QElapsedTimer held;
     held.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > RefreshIntervalMs; }));
+    // Still held there: the interval passed during the load, not after it.
+    ASSERT_TRUE(gate.Held()) << "the load went past the gate";
+    ASSERT_TRUE(child->LoadingInBackground());
+    ASSERT_LT(child->Editor().ParaCount(), 150000);
     gate.HoldAt(lines.size() * 2 / 3);
     ASSERT_TRUE(WaitUntilHeld(gate));
+    // The meter is looked at while the load still waits short of its end.
+    ASSERT_TRUE(child->LoadingInBackground()) << "the load ended before the meter was looked at";
+    ASSERT_LT(child->Editor().ParaCount(), 150000);
     ASSERT_FALSE(meter.isEmpty()) << "no progress shown during the load";
     EXPECT_GT(meter.last(), 0);
     EXPECT_LT(meter.last(), 100);
