@@ -6,7 +6,7 @@
 e2e_begin
 
 # 420 lines: five words, each spelled with its letters' case from the bits of a counter, mixed;
-# the last line has no line end.
+# the file ends in a line end (the empty paragraph behind it is left out of the sort).
 perl -e '
     my @words = ("kumquats", "apple pie with cream", "zebra crossing", "fig", "mango tree in bloom");
     my (%count, @lines);
@@ -19,7 +19,7 @@ perl -e '
         for my $b (0 .. $#c) { $c[$b] = uc $c[$b] if ($n >> $b) & 1 }
         push @lines, join("", @c);
     }
-    print join("\r\n", @lines);
+    print join("\r\n", @lines), "\r\n";
 ' >"$F/lines.txt"
 cp "$F/lines.txt" "$F/orig.txt"
 
@@ -34,7 +34,7 @@ expected() {
             my ($x, $y) = $case ? ($lines[$a], $lines[$b]) : (uc $lines[$a], uc $lines[$b]);
             ($order eq "asc" ? $x cmp $y : $y cmp $x) || $a <=> $b
         } 0 .. $#lines;
-        print join("\r\n", @lines[@i]);
+        print join("\r\n", @lines[@i]), "\r\n";
     ' "$1" "$2" <"$F/orig.txt" >"$F/expect.txt"
 }
 
