@@ -60,6 +60,12 @@ protected:
         f.write(text);
         return path;
     }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
 };
 
 TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
@@ -81,7 +87,8 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     ASSERT_TRUE(child);
     ASSERT_TRUE(child->LoadingInBackground());
     QList<int> meter;
-    QObject::connect(child->Meter, &QProgressBar::valueChanged, [&](int v) { meter << v; });
+    QObject scope; // the connection goes with the test, also when a check ends it early
+    QObject::connect(child->Meter, &QProgressBar::valueChanged, &scope, [&](int v) { meter << v; });
 
     ASSERT_TRUE(WaitUntilHeld(gate));
     // The user moves the caret down a line while the text grows.
@@ -91,15 +98,17 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     held.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > 250; }));
     // Still held there: the interval passed during the load, not after it.
-    ASSERT_TRUE(gate.Held()) << "the load went past the gate";
+    const QByteArray text = readFile(name);
     ASSERT_TRUE(child->LoadingInBackground());
+    ASSERT_TRUE(gate.Held());
+    ASSERT_LE(child->Editor().ParaCount(), ParasBeforeGate(text, size / 3)) << "the load went past the gate";
     gate.HoldAt(size * 2 / 3);
     ASSERT_TRUE(WaitUntilHeld(gate));
     settle(); // the window paints what the last status showed
-    // What was painted so far was painted during the load: it still waits short of its end.
-    ASSERT_TRUE(gate.Held()) << "the load went past the gate";
+    // What was painted so far was painted during the load: it still waits at the gate.
     ASSERT_TRUE(child->LoadingInBackground()) << "the load ended before its progress was painted";
-    ASSERT_LT(child->Editor().ParaCount(), lines);
+    ASSERT_TRUE(gate.Held());
+    ASSERT_LE(child->Editor().ParaCount(), ParasBeforeGate(text, size * 2 / 3)) << "the load went past the gate";
     const std::set<QString> totalsWhileLoading = watch.PaintedTexts[form->Panel4];
     const QList<int> meterWhileLoading = meter;
     gate.Release();
