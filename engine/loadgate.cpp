@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 struct TLoadGate::State
@@ -11,7 +12,10 @@ struct TLoadGate::State
     mutable std::mutex Mutex;
     std::condition_variable Moved;
     qint64 Limit = -1; // negative: none
-    int Waiting = 0;   // loads waiting at the limit
+    // Loads waiting at the limit, counted anew at every move of it: a load still waking from the
+    // old limit is no load held at the new one.
+    int Waiting = 0;
+    unsigned Moves = 0;
 };
 
 namespace {
@@ -36,17 +40,17 @@ protected:
     {
         {
             std::unique_lock lock(gate_->Mutex);
-            bool waited = false;
+            std::optional<unsigned> countedAt; // the limit's move this load is counted as waiting at
             // A cancel comes through the shared flag alone, which nobody signals: it is looked at
             // again now and then.
             while (gate_->Limit >= 0 && read_ >= gate_->Limit && keepLoading_->load(std::memory_order_acquire)) {
-                if (!waited) {
+                if (countedAt != gate_->Moves) {
                     ++gate_->Waiting;
-                    waited = true;
+                    countedAt = gate_->Moves;
                 }
                 gate_->Moved.wait_for(lock, std::chrono::milliseconds(20));
             }
-            if (waited)
+            if (countedAt == gate_->Moves)
                 --gate_->Waiting;
             if (gate_->Limit >= 0 && read_ < gate_->Limit)
                 maxSize = std::min(maxSize, gate_->Limit - read_);
@@ -90,6 +94,9 @@ void TLoadGate::HoldAt(qint64 bytes)
     {
         const std::lock_guard lock(state_->Mutex);
         state_->Limit = bytes < 0 ? -1 : bytes;
+        // Held() speaks of the new limit: loads waiting still count again once they wait there.
+        state_->Waiting = 0;
+        ++state_->Moves;
     }
     state_->Moved.notify_all();
 }

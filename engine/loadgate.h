@@ -22,7 +22,8 @@ public:
     // limit. Takes effect at a load's next read.
     void HoldAt(qint64 bytes);
     void Release() { HoldAt(-1); }
-    // A load waits at the limit, having read every byte before it.
+    // A load waits at the limit set last, having read every byte before it (false from a move of
+    // the limit until a load waits at the new one).
     bool Held() const;
 
     // The device a load started now reads instead of `file`, or null when no gate is up. A load

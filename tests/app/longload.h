@@ -22,6 +22,13 @@ inline QByteArray LongLoadingText(qsizetype size = 4'000'000)
     return text;
 }
 
+// How many paragraphs a load of `text` held at `bytes` has at most: the lines wholly before the
+// gate and the one it cuts. A load that shows more has gone past the gate.
+inline int ParasBeforeGate(const QByteArray &text, qint64 bytes)
+{
+    return int(text.left(bytes).count('\n')) + 1;
+}
+
 // Runs the event loop (which answers the loader's steps) until a load waits at the gate.
 inline bool WaitUntilHeld(const TLoadGate &gate)
 {

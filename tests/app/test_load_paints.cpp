@@ -60,6 +60,12 @@ protected:
         f.write(text);
         return path;
     }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
 };
 
 TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
@@ -81,7 +87,8 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     ASSERT_TRUE(child);
     ASSERT_TRUE(child->LoadingInBackground());
     QList<int> meter;
-    QObject::connect(child->Meter, &QProgressBar::valueChanged, [&](int v) { meter << v; });
+    QObject scope; // the connection goes with the test, also when a check ends it early
+    QObject::connect(child->Meter, &QProgressBar::valueChanged, &scope, [&](int v) { meter << v; });
 
     ASSERT_TRUE(WaitUntilHeld(gate));
     // The user moves the caret down a line while the text grows.
@@ -90,9 +97,20 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     QElapsedTimer held;
     held.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > 250; }));
+    // Still held there: the interval passed during the load, not after it.
+    const QByteArray text = readFile(name);
+    ASSERT_TRUE(child->LoadingInBackground());
+    ASSERT_TRUE(gate.Held());
+    ASSERT_LE(child->Editor().ParaCount(), ParasBeforeGate(text, size / 3)) << "the load went past the gate";
     gate.HoldAt(size * 2 / 3);
     ASSERT_TRUE(WaitUntilHeld(gate));
     settle(); // the window paints what the last status showed
+    // What was painted so far was painted during the load: it still waits at the gate.
+    ASSERT_TRUE(child->LoadingInBackground()) << "the load ended before its progress was painted";
+    ASSERT_TRUE(gate.Held());
+    ASSERT_LE(child->Editor().ParaCount(), ParasBeforeGate(text, size * 2 / 3)) << "the load went past the gate";
+    const std::set<QString> totalsWhileLoading = watch.PaintedTexts[form->Panel4];
+    const QList<int> meterWhileLoading = meter;
     gate.Release();
     ASSERT_TRUE(WaitForLoadEnd(child));
     const qint64 elapsed = clock.elapsed();
@@ -106,15 +124,16 @@ TEST_F(LoadPaintsTest, LoadPaintsAFewPassesASecondAndShowsItsProgress)
     const qint64 allowed = (elapsed / 250 + 1) + (elapsed / 500 + 1) + 12;
     EXPECT_LE(watch.Passes, allowed) << elapsed << " ms";
 
-    // The progress showed while loading: the meter, and the line total growing in the status bar.
-    ASSERT_FALSE(meter.isEmpty());
-    EXPECT_GT(meter.first(), 0);
-    EXPECT_LT(meter.first(), 100);
-    const std::set<QString> &totals = watch.PaintedTexts[form->Panel4];
+    // The progress showed while loading: the meter, and the line total growing in the status bar,
+    // both as they were while the load was held.
+    ASSERT_FALSE(meterWhileLoading.isEmpty());
+    EXPECT_GT(meterWhileLoading.first(), 0);
+    EXPECT_LT(meterWhileLoading.last(), 100);
     const QString final = QStringLiteral("Total: %1").arg(child->Editor().LineCount());
-    EXPECT_TRUE(std::any_of(totals.begin(), totals.end(), [&](const QString &t) {
+    EXPECT_TRUE(std::any_of(totalsWhileLoading.begin(), totalsWhileLoading.end(), [&](const QString &t) {
         return t.startsWith(QStringLiteral("Total: ")) && t != final;
     })) << "no total painted before the end";
+    const std::set<QString> &totals = watch.PaintedTexts[form->Panel4];
     EXPECT_TRUE(totals.count(final)) << final.toStdString();
 
     // The caret and the view are where the user left them.

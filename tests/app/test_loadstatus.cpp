@@ -42,8 +42,10 @@ TEST_F(DocumentsTest, LoadRefreshesTheWindowAFewTimesASecond)
     // A report at every count, each waited for: the load lasts past the first status interval.
     if (TFileLoader *loader = child->Editor().DosLoader())
         loader->SetStepInterval(0);
-    QObject::connect(child, &QWidget::windowTitleChanged, [&] { ++titles; });
-    QObject::connect(child->Meter, &QProgressBar::valueChanged, [&](int v) { meter << v; });
+    // The counters are this test's: the connections go with it, also when a check ends it early.
+    QObject scope;
+    QObject::connect(child, &QWidget::windowTitleChanged, &scope, [&] { ++titles; });
+    QObject::connect(child->Meter, &QProgressBar::valueChanged, &scope, [&](int v) { meter << v; });
 
     ASSERT_TRUE(WaitUntilHeld(gate));
     // The user moves the caret while the text grows.
@@ -52,8 +54,16 @@ TEST_F(DocumentsTest, LoadRefreshesTheWindowAFewTimesASecond)
     QElapsedTimer held;
     held.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.elapsed() > RefreshIntervalMs; }));
+    // Still held there: the interval passed during the load, not after it.
+    ASSERT_TRUE(child->LoadingInBackground());
+    ASSERT_TRUE(gate.Held());
+    ASSERT_LE(child->Editor().ParaCount(), ParasBeforeGate(lines, lines.size() / 3)) << "the load went past the gate";
     gate.HoldAt(lines.size() * 2 / 3);
     ASSERT_TRUE(WaitUntilHeld(gate));
+    // The meter is looked at while the load still waits at the gate, short of its end.
+    ASSERT_TRUE(child->LoadingInBackground()) << "the load ended before the meter was looked at";
+    ASSERT_LE(child->Editor().ParaCount(), ParasBeforeGate(lines, lines.size() * 2 / 3))
+        << "the load went past the gate";
     ASSERT_FALSE(meter.isEmpty()) << "no progress shown during the load";
     EXPECT_GT(meter.last(), 0);
     EXPECT_LT(meter.last(), 100);

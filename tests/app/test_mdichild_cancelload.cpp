@@ -24,6 +24,7 @@ TEST_F(CancelLoadTest, YesAfterTheLoadEndedStillCloses)
         endedFirst = waitForLoad(child);
     };
     Script.pushButton(mbYes);
+    ASSERT_TRUE(child->LoadingInBackground()) << "the load ended before the window was closed";
     child->close();
     Script.OnAsk = nullptr;
     ASSERT_TRUE(endedFirst);

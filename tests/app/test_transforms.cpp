@@ -221,6 +221,51 @@ TEST(Transforms, SortLines)
         EXPECT_EQ(SortLines(crlf(r.in), r.ascending, r.caseSensitive), crlf(r.out)) << r.name;
 }
 
+// Hundreds of lines equal without case (three words, each spelled in many ways), mixed: sorted
+// without case, the spellings of each word keep the order they came in, in either direction. Four
+// lines would not show an unstable sort: below a library's threshold for insertion sort, any sort
+// keeps the order. One word fits the first eight bytes the sort compares at once; the others go on
+// past them.
+TEST(Transforms, SortLinesKeepsTheOrderOfLinesEqualWithoutCase)
+{
+    const std::string words[] = {"kumquats", "apple pie with cream", "zebra crossing"};
+    std::vector<std::string> spellings[3];
+    std::string in;
+    unsigned pick = 12345;
+    for (int i = 0; i < 600; ++i) {
+        pick = pick * 1103515245u + 12345u;
+        const size_t w = (pick >> 16) % 3;
+        // The next spelling of the word: its letters' case from the bits of a counter.
+        std::string line = words[w];
+        const size_t count = spellings[w].size();
+        for (size_t b = 0; b < line.size(); ++b)
+            if (((count >> b) & 1u) && line[b] != ' ')
+                line[b] = char(line[b] - 'a' + 'A');
+        spellings[w].push_back(line);
+        in += (i > 0 ? "\n" : "") + line;
+    }
+    ASSERT_GT(spellings[0].size(), 150u);
+    const auto joined = [&](std::initializer_list<size_t> order) {
+        std::string out;
+        for (const size_t w : order)
+            for (const std::string &line : spellings[w])
+                out += (out.empty() ? "" : "\n") + line;
+        return out;
+    };
+    struct Row
+    {
+        const char *name;
+        bool ascending;
+        std::string out;
+    };
+    const Row rows[] = {
+        {"ascending", true, joined({1, 0, 2})},
+        {"descending", false, joined({2, 0, 1})},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(SortLines(crlf(in), r.ascending, false), crlf(r.out)) << r.name;
+}
+
 TEST(Transforms, SortLinesTakesAnyNumberOfLines)
 {
     std::string in;

@@ -292,21 +292,28 @@ TEST_F(WindowPlacementTest, ToolWindowsClosedByTheUserStayClosed)
         ASSERT_TRUE(w->isVisible());
         // The window manager places a window as it maps it; a move asked for before that is
         // undone by the manager's own placement (and that place is then the one kept at exit).
+        // So the move waits until the manager is done with the window (off X: at once).
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(WaitForWindowSettled(*w)) << "the window manager did not settle the window";
         // Where the user puts it, inside the screen.
         const QRect placed(available().topLeft() + QPoint(120, 90), QSize(380, 260));
         w->setGeometry(placed);
         // Under X the window has its new place once the window manager has made the move.
         EXPECT_TRUE(reaches(*w, placed)) << "moved to " << w->geometry().x() << "," << w->geometry().y();
+        ASSERT_TRUE(WaitForWindowSettled(*w));
         settle();
         stop();
         TToolWindow *back = (start(), tool.window());
         ASSERT_NE(back, nullptr);
         EXPECT_TRUE(back->isVisible()) << "open at exit, open again";
+        // Under X the stored place is the one asked of the window manager as the window maps.
         EXPECT_TRUE(reaches(*back, placed)) << "back at " << back->geometry().x() << "," << back->geometry().y()
                                             << " " << back->geometry().width() << "x" << back->geometry().height();
+        ASSERT_TRUE(WaitForWindowSettled(*back)) << "the window manager did not settle the window";
+        EXPECT_EQ(back->geometry(), placed) << "the window manager moved it again";
         EXPECT_TRUE(available().contains(back->geometry()));
 
+        // The close button is clicked where the window is on the screen.
         clickCaption(*back, back->CloseBtn);
         EXPECT_FALSE(back->isVisible());
         stop();

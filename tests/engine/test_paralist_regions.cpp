@@ -259,7 +259,9 @@ TEST_P(ParaListRegionTransform, ChangesTheBytesWhereTheyAre)
         for (int i = 0; i < n; ++i)
             s[i] = s[i] >= 'a' && s[i] <= 'z' ? char(s[i] - 32) : keepsLines || s[i] != ' ' ? s[i] : '-';
     };
+    ASSERT_FALSE(l.Modified());
     ASSERT_EQ(l.TransformRegion(nullptr, r.FromPara, r.FromPos, r.ToPara, r.ToPos, map, keepsLines), ecOK);
+    EXPECT_TRUE(l.Modified()) << "bytes changed in place";
     std::vector<std::string> want = before;
     for (int p = r.FromPara; p <= r.ToPara; ++p) {
         std::string &s = want[size_t(p - 1)];
@@ -281,10 +283,47 @@ TEST_P(ParaListRegionTransform, ChangesTheBytesWhereTheyAre)
     ASSERT_EQ(l.UndoGroup(nullptr, para, pos), ecOK);
     EXPECT_EQ(paras(l), before);
     EXPECT_FALSE(l.CanUndo());
+    EXPECT_FALSE(l.Modified()) << "undone to the text as loaded";
     edtest::CheckListInvariants(l);
     ASSERT_EQ(l.RedoGroup(nullptr, para, pos), ecOK);
     EXPECT_EQ(paras(l), want);
+    EXPECT_TRUE(l.Modified());
     edtest::CheckListInvariants(l);
+}
+
+// A change in place that finds nothing to change (upper case of a text in upper case already, or
+// of a region of the last paragraph's end only) leaves the text unmodified and adds no undo step;
+// one that changes the last byte of the region alone makes it modified.
+TEST(ParaListRegion, TransformModifiesTheTextOnlyWhenAByteChanges)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::string> text;
+        Region region;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"nothing to change", {"ABC DEF", "GHI"}, {1, 1, 2, 4}, false},
+        {"only the region's last byte changes", {"ABC DEF", "GHi"}, {1, 1, 2, 4}, true},
+        {"only the first paragraph's last byte changes", {"ABC DEf", "GHI"}, {1, 1, 2, 4}, true},
+        {"a letter behind the region", {"ABC DEF", "GHi"}, {1, 1, 2, 3}, false},
+        {"an empty region", {"abc"}, {1, 2, 1, 2}, false},
+    };
+    const auto upper = [](char *s, int n, bool) {
+        for (int i = 0; i < n; ++i)
+            s[i] = s[i] >= 'a' && s[i] <= 'z' ? char(s[i] - 32) : s[i];
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TParaList l(nullptr, true, 65535);
+        load(l, c.text);
+        ASSERT_FALSE(l.Modified());
+        ASSERT_EQ(l.TransformRegion(nullptr, c.region.FromPara, c.region.FromPos, c.region.ToPara, c.region.ToPos,
+                                    upper, true),
+                  ecOK);
+        EXPECT_EQ(l.Modified(), c.modified);
+        EXPECT_EQ(l.CanUndo(), c.modified);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(UndoSizes, ParaListRegionTransform,

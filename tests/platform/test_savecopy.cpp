@@ -86,7 +86,9 @@ QByteArray textOf(char fill, qsizetype size)
     return t;
 }
 
-const QByteArray OldText = textOf('o', 700 * 1024);
+// The old text's size is no multiple of a block or page, so that a put-back cut to whole blocks
+// (or to the write pieces) shows.
+const QByteArray OldText = textOf('o', 700 * 1024 + 1237);
 const QByteArray NewText = textOf('n', 900 * 1024);
 
 // A hard-linked file (so saved in place) in a folder of its own; the program's data folder and the

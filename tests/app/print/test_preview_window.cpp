@@ -347,6 +347,7 @@ TEST_F(PreviewWindow, RefusedWhileTheDocumentLoadsInTheBackground)
     ASSERT_TRUE(WaitUntilHeld(gate));
     prompts.pushButton(mbOK);
     form->RunHandler(QStringLiteral("Printpreview2Click"));
+    ASSERT_TRUE(child->LoadingInBackground()) << "the load ended before the preview was asked for";
     ASSERT_EQ(prompts.asked().size(), 1);
     EXPECT_TRUE(prompts.asked()[0].Text.contains(QStringLiteral("in the background!")));
     gate.Release();

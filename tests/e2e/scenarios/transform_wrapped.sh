@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Text-menu case transforms and alignments on long word-wrapped paragraphs (word wrap is on by
-# default) change exactly what they should: the file is checked byte for byte after each one.
+# default) change exactly what they should: the file is checked byte for byte after each one. Every
+# long paragraph and the last short line end in a letter, so a change that stops short of a
+# paragraph's last byte shows; the other short lines end in a blank, for the trims.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
@@ -9,8 +11,12 @@ words="Alpha bravo Charlie delta echo Foxtrot golf hotel India juliett kilo Lima
     for n in 1 2 3; do
         line=""
         for ((i = 0; i < 8; i++)); do line+="$words $n$i. "; done
-        printf '%s\r\n' "$line"
-        printf '  short line %s \r\n' "$n"
+        printf '%sparagraph %s ends here\r\n' "$line" "$n"
+        if [ "$n" -lt 3 ]; then
+            printf '  short line %s \r\n' "$n"
+        else
+            printf '  short line three\r\n'
+        fi
     done
 } >"$F/wrap.txt"
 cp "$F/wrap.txt" "$F/orig.txt"
@@ -66,5 +72,5 @@ expect_transform "Select all, Flush left" 's/^$B+//mg'
 # Upper case on a part: the last short line, selected from its start to its end.
 keys ctrl+End Up Home shift+End
 transform "Upper case on a part" alt+u
-expect_transform "Upper case of the last short line" 's/Short Line 3/SHORT LINE 3/'
+expect_transform "Upper case of the last short line" 's/Short Line Three/SHORT LINE THREE/'
 z_quit
