@@ -291,6 +291,17 @@ void TMDIChild::EditorEnter(TEditorWidget *pane)
         ActiveEditor = pane;
 }
 
+bool TMDIChild::focusNextPrevChild(bool)
+{
+    // Both panes take Tab themselves, so no key walks the focus chain here. Qt's sub-window does,
+    // on its own: activated again after it last got the focus by a Tab (Ctrl+Tab's window switch
+    // among them), it hands the keyboard to its next child, the other pane, and what the user
+    // types after switching back lands at that pane's caret. The keyboard stays where it was.
+    if (ActiveEditor)
+        ActiveEditor->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void TMDIChild::EditorShowStatus()
 {
     TTextFileEditor &ed = Editor();

@@ -10,6 +10,7 @@
 #include "config/cmdline.h"
 #include "components/docfiles.h"
 #include "mainwin/documents.h"
+#include "mainwin/menuescape.h"
 #include "mainwin/searchcmds.h"
 #include "mainwin/tbcommands.h"
 #include "mainwin/toolbarcmds.h"
@@ -292,6 +293,7 @@ void TMainForm::buildMenus()
     Menus.buildMainMenu(MainMenu1, this, bind);
     // The menu bar's hints (its titles', its menus' items') pass here on their way to the window.
     MainMenu1->installEventFilter(this);
+    new TMenuEscape(MainMenu1);
     MDIPopupMenu1 = Menus.buildPopup(QStringLiteral("MDIPopupMenu1"), this, bind);
     MainPopupMenu1 = Menus.buildPopup(QStringLiteral("MainPopupMenu1"), this, bind);
     clearHintOnHide(MDIPopupMenu1);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QKeyCombination>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,150 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"InsertLineBefore", K(Ctrl, Qt::Key_I), nullptr, "abc1\nabc2 xxxxxx yy\n\nY abc3Q\nabc4\n"},
         KeyCase{"DeleteLine", K(Ctrl, Qt::Key_Y), nullptr, "abc1\nabc2 xxxxxx yy\nYabc4\n"}),
     [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+
+// ---- after another document came in front ------------------------------------------------------
+
+// How the user sends the split document behind another one and brings it back.
+enum class Return { CtrlTabTwice, CtrlShiftTabTwice, WindowMenu, CloseTheOneAbove };
+
+struct ReturnCase
+{
+    const char *name;
+    Return how;
+    Pane pane;
+};
+
+void PrintTo(const ReturnCase &c, std::ostream *os) { *os << c.name; }
+
+// Document windows maximized, where Qt's sub-window hands its keyboard to a child of its own
+// choosing when it comes back: the keys typed after the return land at the caret of the pane
+// the user left, never at the other pane's.
+class SplitPaneReturnTest : public MainWindowTest, public ::testing::WithParamInterface<ReturnCase>
+{
+protected:
+    SplitPaneReturnTest() { ExpectAllAnswered = false; }
+
+    // The keys go where the window system sends them: an open menu, else the main window.
+    static QWindow *target(TMainForm &f)
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup->windowHandle();
+        return f.windowHandle();
+    }
+
+    void press(QKeyCombination k)
+    {
+        QTest::keyClick(target(*form), k.key(), k.keyboardModifiers());
+        settle();
+    }
+
+    void type(char c)
+    {
+        QTest::keyClick(target(*form), c);
+        settle();
+    }
+
+    // The Window menu's entry of the document, by its number in the list.
+    void fromWindowMenu(char number)
+    {
+        press(QKeyCombination(Qt::AltModifier, Qt::Key_W));
+        QMenu *window = form->Menus.menu(QStringLiteral("Window1"));
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+        type(number);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+    }
+
+    void away(TMDIChild *other)
+    {
+        switch (GetParam().how) {
+        case Return::CtrlTabTwice:
+            press(QKeyCombination(Qt::ControlModifier, Qt::Key_Tab));
+            break;
+        case Return::CtrlShiftTabTwice:
+            press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab));
+            break;
+        case Return::WindowMenu:
+            fromWindowMenu('2');
+            break;
+        case Return::CloseTheOneAbove:
+            press(QKeyCombination(Qt::ControlModifier, Qt::Key_N));
+            ASSERT_EQ(form->Documents->Children().size(), 3);
+            return;
+        }
+        ASSERT_EQ(form->ActiveChild(), other);
+    }
+
+    void back()
+    {
+        switch (GetParam().how) {
+        case Return::CtrlTabTwice:
+            press(QKeyCombination(Qt::ControlModifier, Qt::Key_Tab));
+            break;
+        case Return::CtrlShiftTabTwice:
+            press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab));
+            break;
+        case Return::WindowMenu:
+            fromWindowMenu('1');
+            break;
+        case Return::CloseTheOneAbove:
+            press(QKeyCombination(Qt::ControlModifier, Qt::Key_L)); // File > Close, unchanged
+            break;
+        }
+    }
+};
+
+TEST_P(SplitPaneReturnTest, KeysGoToThePaneThatHadThem)
+{
+    const ReturnCase &c = GetParam();
+    TMDIChild *doc = newDocument("abc1\nabc2\nabc3\nabc4\nabc5\nabc6\nabc7\nabc8\nabc9\nabc10\nabc11\nabc12\n");
+    ASSERT_TRUE(doc);
+    // Maximized as by a double click on its title; the windows opened after it follow.
+    doc->showMaximized();
+    settle();
+    doc->Editor().SetModified(false);
+    // As the user found it: a second document, Ctrl+Tab back, then the split.
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_N));
+    TMDIChild *other = form->ActiveChild();
+    ASSERT_NE(other, doc);
+    ASSERT_TRUE(other->isMaximized());
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_Tab));
+    ASSERT_EQ(form->ActiveChild(), doc);
+    press(QKeyCombination(Qt::AltModifier, Qt::Key_Z)); // Window > Split
+    ASSERT_TRUE(doc->SplitEditor);
+    ASSERT_TRUE(doc->isMaximized());
+
+    TEditorWidget *pane = c.pane == Pane::Upper ? doc->SplitEditor : doc->Editor1;
+    const QPoint at = pane->viewport()->mapTo(form.get(), QPoint(pane->viewport()->width() / 2, 5));
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), pane);
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_Home));
+    for (int i = 0; i < 4; ++i)
+        press(QKeyCombination(Qt::Key_Down));
+    press(QKeyCombination(Qt::Key_End));
+    type('Q');
+    away(other);
+    back();
+    ASSERT_EQ(form->ActiveChild(), doc);
+    type('Y');
+    EXPECT_EQ(doc->Editor().GetLine(5), QByteArray("abc5QY"));
+    EXPECT_EQ(doc->Editor().GetLine(1), QByteArray("abc1"));
+    EXPECT_EQ(QApplication::focusWidget(), pane) << "the keyboard left the pane";
+    EXPECT_EQ(doc->ActiveEditor, pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SplitPaneReturnTest,
+    ::testing::Values(ReturnCase{"CtrlTabTwiceUpper", Return::CtrlTabTwice, Pane::Upper},
+                      ReturnCase{"CtrlTabTwiceLower", Return::CtrlTabTwice, Pane::Lower},
+                      ReturnCase{"CtrlShiftTabTwiceUpper", Return::CtrlShiftTabTwice, Pane::Upper},
+                      ReturnCase{"CtrlShiftTabTwiceLower", Return::CtrlShiftTabTwice, Pane::Lower},
+                      ReturnCase{"WindowMenuUpper", Return::WindowMenu, Pane::Upper},
+                      ReturnCase{"WindowMenuLower", Return::WindowMenu, Pane::Lower},
+                      ReturnCase{"CloseTheOneAboveUpper", Return::CloseTheOneAbove, Pane::Upper},
+                      ReturnCase{"CloseTheOneAboveLower", Return::CloseTheOneAbove, Pane::Lower}),
+    [](const ::testing::TestParamInfo<ReturnCase> &info) { return std::string(info.param.name); });
 
 // ---- while the file loads ---------------------------------------------------------------------------
 
