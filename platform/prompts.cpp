@@ -18,6 +18,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -374,66 +375,74 @@ class TFontStyleKeeper : public QObject
 {
 public:
     TFontStyleKeeper(QFontDialog &dialog, const QFont &initial)
-        : QObject(&dialog), Dialog(dialog), Italic(initial.style() != QFont::StyleNormal), Weight(initial.weight())
+        : QObject(&dialog), Italic(initial.style() != QFont::StyleNormal), Weight(initial.weight())
     {
-        Family = dialog.currentFont().family();
+        // The dialog's lists, in the order it makes them: families, styles, sizes.
+        QList<QListView *> lists;
+        for (QListView *view : dialog.findChildren<QListView *>())
+            if (qstrcmp(view->metaObject()->className(), "QFontListView") == 0)
+                lists << view;
+        if (lists.size() < 2)
+            return;
+        Families = lists.at(0);
+        Styles = lists.at(1);
+        // The family as the list names it: the font's own family may be another one that the
+        // name stands for ("Monospace" is "DejaVu Sans Mono").
+        Family = family();
         selectNearest();
-        connect(&dialog, &QFontDialog::currentFontChanged, this, [this](const QFont &f) { changed(f); });
+        connect(&dialog, &QFontDialog::currentFontChanged, this, [this] { changed(); });
     }
 
 private:
-    void changed(const QFont &font)
+    // Italic or oblique: QFontDatabase::italic() is true for italic styles only.
+    static bool slanted(const QString &family, const QString &style)
+    {
+        return QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
+    }
+
+    QString family() const { return Families->currentIndex().data().toString(); }
+    QString style() const { return Styles->currentIndex().data().toString(); }
+
+    void changed()
     {
         if (Selecting)
             return;
-        if (font.family() == Family) {
+        const QString now = family();
+        if (now == Family) {
             // The user's own pick within the family: later families follow it.
-            Italic = font.style() != QFont::StyleNormal;
-            Weight = font.weight();
+            Italic = slanted(Family, style());
+            Weight = QFontDatabase::weight(Family, style());
             return;
         }
-        Family = font.family();
+        Family = now;
         selectNearest();
-    }
-
-    // The dialog's list of the family's styles: the one list that shows exactly those.
-    QAbstractItemView *styleList(const QStringList &styles) const
-    {
-        for (QAbstractItemView *view : Dialog.findChildren<QAbstractItemView *>()) {
-            const QAbstractItemModel *model = view->model();
-            if (!model || model->rowCount() != styles.size())
-                continue;
-            bool same = true;
-            for (int r = 0; same && r < styles.size(); ++r)
-                same = model->index(r, 0).data().toString() == styles.at(r);
-            if (same)
-                return view;
-        }
-        return nullptr;
     }
 
     void selectNearest()
     {
-        const QStringList styles = QFontDatabase::styles(Family);
+        const QAbstractItemModel *model = Styles->model();
+        if (!model)
+            return;
         int best = -1;
         int bestScore = 0;
-        for (int i = 0; i < styles.size(); ++i) {
-            const bool italic = QFontDatabase::italic(Family, styles.at(i));
-            const int score = (italic != Italic ? 10000 : 0) + std::abs(QFontDatabase::weight(Family, styles.at(i)) - Weight);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString style = model->index(row, 0).data().toString();
+            const bool italic = slanted(Family, style);
+            const int score = (italic != Italic ? 10000 : 0) + std::abs(QFontDatabase::weight(Family, style) - Weight);
             if (best < 0 || score < bestScore) {
-                best = i;
+                best = row;
                 bestScore = score;
             }
         }
-        QAbstractItemView *list = best < 0 ? nullptr : styleList(styles);
-        if (!list || list->currentIndex().row() == best)
+        if (best < 0 || Styles->currentIndex().row() == best)
             return;
         Selecting = true;
-        list->setCurrentIndex(list->model()->index(best, 0));
+        Styles->setCurrentIndex(model->index(best, 0));
         Selecting = false;
     }
 
-    QFontDialog &Dialog;
+    QListView *Families = nullptr;
+    QListView *Styles = nullptr;
     QString Family;
     bool Italic;
     int Weight;

@@ -425,16 +425,22 @@ TEST(Prompts, FileDialogClosesItsCompletionListBeforeItGoes)
 
 namespace {
 
-// A family whose first listed style is slanted and which has an upright one too (DejaVu Sans Mono
-// lists Oblique, Book, Bold Oblique, Bold): the kind the font dialog got wrong.
-QString FamilyListingASlantedStyleFirst()
+// A family whose first listed style is slanted (italic or oblique) and which has an upright normal
+// one too, among the fixed-pitch families or all: the kind the font dialog got wrong. DejaVu Sans
+// Mono (Oblique, Book, Bold Oblique, Bold) where it is installed.
+QString FamilyListingASlantedStyleFirst(bool fixedPitch)
 {
-    for (const QString &family : QFontDatabase::families()) {
+    const auto slanted = [](const QString &family, const QString &style) {
+        return QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
+    };
+    QStringList families = QFontDatabase::families();
+    families.prepend(QStringLiteral("DejaVu Sans Mono"));
+    for (const QString &family : families) {
         const QStringList styles = QFontDatabase::styles(family);
-        if (styles.size() < 2 || !QFontDatabase::italic(family, styles.first()))
+        if (styles.size() < 2 || !slanted(family, styles.first()) || (fixedPitch && !QFontDatabase::isFixedPitch(family)))
             continue;
         for (const QString &style : styles)
-            if (!QFontDatabase::italic(family, style) && QFontDatabase::weight(family, style) == QFont::Normal)
+            if (!slanted(family, style) && QFontDatabase::weight(family, style) == QFont::Normal)
                 return family;
     }
     return {};
@@ -446,22 +452,30 @@ QString FamilyListingASlantedStyleFirst()
 // font had: an upright font stays upright though the family lists "Oblique" first.
 TEST(Prompts, FontDialogKeepsWeightAndSlantOnANewFamily)
 {
-    const QString family = FamilyListingASlantedStyleFirst();
+    const QString family = FamilyListingASlantedStyleFirst(true);
     if (family.isEmpty())
         GTEST_SKIP() << "no installed font family lists a slanted style first";
+    const QString general = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     const struct {
         const char *what;
+        QString from; // the family the dialog opens with; empty: the system's fixed-pitch font
         QFont::Weight weight;
         bool italic;
     } cases[] = {
-        {"upright normal", QFont::Normal, false},
-        {"upright bold", QFont::Bold, false},
-        {"italic", QFont::Normal, true},
+        {"upright normal", general, QFont::Normal, false},
+        {"upright bold", general, QFont::Bold, false},
+        {"italic", general, QFont::Normal, true},
+        // The editor's default font, offered among the fixed-pitch fonts as the configuration
+        // does: its name stands for another family, which may be the very one chosen.
+        {"from the system's fixed-pitch font", QString(), QFont::Normal, false},
     };
     TQtPrompts prompts;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QFont font(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), 10, c.weight, c.italic);
+        QFont font = c.from.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(c.from);
+        font.setPointSize(10);
+        font.setWeight(c.weight);
+        font.setItalic(c.italic);
         bool clicked = false;
         QTimer::singleShot(0, [&] {
             QWidget *dialog = QApplication::activeModalWidget();
@@ -483,10 +497,10 @@ TEST(Prompts, FontDialogKeepsWeightAndSlantOnANewFamily)
                 qobject_cast<QDialog *>(dialog)->reject();
         });
         QColor colour(Qt::black);
-        ASSERT_TRUE(prompts.getFontWithColor(font, colour, QStringLiteral("Font"), false, nullptr));
+        ASSERT_TRUE(prompts.getFontWithColor(font, colour, QStringLiteral("Font"), c.from.isEmpty(), nullptr));
         ASSERT_TRUE(clicked) << "the family list was not found";
         EXPECT_EQ(font.family().toStdString(), family.toStdString());
-        EXPECT_EQ(font.italic(), c.italic);
+        EXPECT_EQ(font.style() != QFont::StyleNormal, c.italic);
         EXPECT_EQ(font.weight(), c.weight);
     }
 }
