@@ -729,9 +729,9 @@ void TConfigDialog::ApplyChanges()
     EditorFont = TFont();
     FontFromString(DefFont, EditorFont);
     Sounds.SaveSounds();
-    if (!Speller.Save(ConfigName))
-        Prompts().messageDlg(QStringLiteral("Could not write ") + SpellConfig::FilePath() + QLatin1Char('!'), mtWarning, mbOK,
-                             mbNone, this);
+    if (QString error; !Speller.Save(ConfigName, &error))
+        Prompts().messageDlg(WithCause(QStringLiteral("Could not write ") + SpellConfig::FilePath() + QLatin1Char('!'), error),
+                             mtWarning, mbOK, mbNone, this);
     if (mruChanged)
         Prompts().messageBox(QStringLiteral("Notice"),
                              QStringLiteral("Changes to the MRU List will take effect\n\rthe next time you start Zorvek Edit!"),

@@ -108,12 +108,16 @@ void SpellConfig::SaveTo(TIniFile &ini, const QString &configName) const
     ini.WriteInteger(configName, QStringLiteral("Options"), Options);
 }
 
-bool SpellConfig::Save(const QString &configName) const
+bool SpellConfig::Save(const QString &configName, QString *error) const
 {
     QDir().mkpath(Paths::ProgramDir());
     TIniFile ini(FilePath());
     SaveTo(ini, configName);
-    return ini.UpdateFile();
+    if (ini.UpdateFile())
+        return true;
+    if (error)
+        *error = ini.ErrorString();
+    return false;
 }
 
 bool SpellConfig::Erase(const QString &configName)

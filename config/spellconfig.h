@@ -74,8 +74,9 @@ public:
     // dictionary ConfigFolder(name) + "/" + lower-cased name + ".udt" receiving added words.
     static SpellConfig Load(const QString &configName);
     static SpellConfig LoadFrom(const TIniFile &ini, const QString &configName);
-    // Replaces the section; false when the file cannot be written.
-    bool Save(const QString &configName) const;
+    // Replaces the section; false when the file cannot be written, and error (when given) then
+    // says why ("Unable to write <name>: <cause>").
+    bool Save(const QString &configName, QString *error = nullptr) const;
     void SaveTo(TIniFile &ini, const QString &configName) const;
     // Removes the configuration's section (configuration delete).
     static bool Erase(const QString &configName);

@@ -61,8 +61,10 @@ TSingleInstance::TSingleInstance(const QString &key, const QString &folder) : Gu
         if (InstanceReceiver.BringForward)
             InstanceReceiver.BringForward();
     };
+    // Every name goes on, existing or not: the window makes a missing file as a first start does,
+    // or says why it cannot.
     Guard.OnFileName = [](const QString &fileName) {
-        if (InstanceReceiver.OpenFile && QFileInfo::exists(fileName))
+        if (InstanceReceiver.OpenFile)
             InstanceReceiver.OpenFile(fileName);
     };
 }

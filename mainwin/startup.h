@@ -46,7 +46,7 @@ void ApplyApplicationDefaults();
 struct TInstanceReceiver {
     // Restore the main window when minimized, else bring it to the front.
     std::function<void()> BringForward;
-    // Open this existing file (an absolute name).
+    // Open this file as a first start would (an absolute name, existing or not).
     std::function<void(const QString &fileName)> OpenFile;
 };
 extern TInstanceReceiver InstanceReceiver;

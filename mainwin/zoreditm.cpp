@@ -1023,8 +1023,18 @@ void TMainForm::BringForward()
 void TMainForm::HandOver(const QString &fileName)
 {
     BringForward();
+    if (fileName.isEmpty())
+        return;
     // A folder, a pipe or a device goes on too, to be refused with a word (as File > Open does)
     // rather than dropped unseen.
-    if (!fileName.isEmpty() && QFileInfo::exists(fileName))
+    if (QFileInfo::exists(fileName)) {
         guarded([&] { LoadAFile(fileName); });
+        return;
+    }
+    // A name that does not exist is what a first start does with it: the file is made and opened,
+    // or the user is told why it cannot be.
+    guarded([&] {
+        if (CreateCommandLineFile(fileName, this))
+            LoadAFile(fileName);
+    });
 }

@@ -276,7 +276,8 @@ public:
     void FormDragOver(QDragEnterEvent *event);
     void FormDragDrop(QDropEvent *event);
     void FilesDropped(const QStringList &fileNames);
-    // A later start's hand-over: come to the front, and open fileName when it exists.
+    // A later start's hand-over: come to the front, and open fileName as a first start opens its
+    // command-line file (a missing one is made, or the user told why it cannot be).
     void BringForward();
     void HandOver(const QString &fileName);
 

@@ -69,7 +69,7 @@ public:
 
     // The running instance's side: come to the front (restore when minimized) ...
     std::function<void()> OnBringForward;
-    // ... and open this absolute file name when it exists.
+    // ... and open this absolute file name (existing or not: the receiver decides).
     std::function<void(const QString &fileName)> OnFileName;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontDatabase>
 #include <QItemSelectionModel>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -16,6 +18,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -23,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -123,27 +127,6 @@ TPrompts *&currentPrompts()
 {
     static TPrompts *current = nullptr;
     return current;
-}
-
-// Sets up a QFileDialog from its parameters; the caller picks the mode.
-void prepare(QFileDialog &dlg, const TFileDialogParams &params)
-{
-    dlg.setWindowTitle(params.Title);
-    if (!params.InitialDir.isEmpty())
-        dlg.setDirectory(params.InitialDir);
-    const QStringList filters = QtNameFilters(params.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-    if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
-        const int index = params.FilterIndex - 1;
-        if (index >= 0 && index < filters.size())
-            dlg.selectNameFilter(filters.at(index));
-    }
-    if (!params.DefaultExt.isEmpty())
-        dlg.setDefaultSuffix(params.DefaultExt);
-    if (!params.FileName.isEmpty())
-        dlg.selectFile(params.FileName);
-    if (params.Options.testFlag(ofHideReadOnly))
-        dlg.setOption(QFileDialog::ReadOnly, false);
 }
 
 // The open and save dialogs: the name typed into the box is what they accept.
@@ -279,6 +262,9 @@ private:
 
 int selectedFilterIndex(const QFileDialog &dlg)
 {
+    // By position: two entries may show the same name.
+    if (const auto *types = dlg.findChild<const QComboBox *>(QStringLiteral("fileTypeCombo")))
+        return types->currentIndex() + 1;
     return int(dlg.nameFilters().indexOf(dlg.selectedNameFilter())) + 1;
 }
 
@@ -324,20 +310,148 @@ QList<TMsgDlgBtn> ButtonsInOrder(TMsgDlgButtons buttons)
     return result;
 }
 
+QStringList QtFilePatterns(const QString &mask)
+{
+    if (!mask.endsWith(QLatin1String(".*")))
+        return {mask};
+    const QString stem = mask.chopped(2);
+    // A stem ending in "*" already takes every name the mask with its extension takes.
+    if (stem.endsWith(QLatin1Char('*')))
+        return {stem};
+    return {mask, stem};
+}
+
 QString QtNameFilters(const QString &pipeFilter)
 {
     const QStringList parts = pipeFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList masks = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString &m : masks)
+        QStringList patterns;
+        for (QString &m : masks) {
             m = m.trimmed();
+            for (const QString &p : QtFilePatterns(m))
+                if (!patterns.contains(p))
+                    patterns << p;
+        }
         QString name = parts.at(i).trimmed();
-        // A name that already shows its masks in brackets would confuse Qt's parser.
-        name.replace(QLatin1Char('('), QLatin1Char('[')).replace(QLatin1Char(')'), QLatin1Char(']'));
-        filters << name + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
+        // Names that already show their masks ("Text files (*.txt)") keep them as they are.
+        if (!name.endsWith(QLatin1Char(')')))
+            name += QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
+        filters << name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+void PrepareFileDialog(QFileDialog &dlg, const TFileDialogParams &params)
+{
+    dlg.setWindowTitle(params.Title);
+    if (!params.InitialDir.isEmpty())
+        dlg.setDirectory(params.InitialDir);
+    const QStringList filters = QtNameFilters(params.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        // Before the filters: the list of types is filled with the names it is to show.
+        dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+        dlg.setNameFilters(filters);
+        const int index = params.FilterIndex - 1;
+        if (index >= 0 && index < filters.size())
+            dlg.selectNameFilter(filters.at(index));
+    }
+    if (!params.DefaultExt.isEmpty())
+        dlg.setDefaultSuffix(params.DefaultExt);
+    if (!params.FileName.isEmpty())
+        dlg.selectFile(params.FileName);
+    if (params.Options.testFlag(ofHideReadOnly))
+        dlg.setOption(QFileDialog::ReadOnly, false);
+}
+
+// Qt's font dialog, on a new family, looks for the style of the same name and otherwise takes
+// the family's first listed style. The upright normal style goes by several names ("Regular",
+// "Book"), and some families list a slanted style first (DejaVu Sans Mono: Oblique, Book, Bold
+// Oblique, Bold), so choosing such a family picked an italic font. This keeps the weight and
+// slant the user has (the font the dialog was opened with, or the style the user picked since)
+// and, on a new family, selects that family's style nearest to them.
+class TFontStyleKeeper : public QObject
+{
+public:
+    TFontStyleKeeper(QFontDialog &dialog, const QFont &initial)
+        : QObject(&dialog), Italic(initial.style() != QFont::StyleNormal), Weight(initial.weight())
+    {
+        // The dialog's lists, in the order it makes them: families, styles, sizes.
+        QList<QListView *> lists;
+        for (QListView *view : dialog.findChildren<QListView *>())
+            if (qstrcmp(view->metaObject()->className(), "QFontListView") == 0)
+                lists << view;
+        if (lists.size() < 2)
+            return;
+        Families = lists.at(0);
+        Styles = lists.at(1);
+        // The family as the list names it: the font's own family may be another one that the
+        // name stands for ("Monospace" is "DejaVu Sans Mono").
+        Family = family();
+        selectNearest();
+        connect(&dialog, &QFontDialog::currentFontChanged, this, [this] { changed(); });
+    }
+
+private:
+    // Italic or oblique: QFontDatabase::italic() is true for italic styles only.
+    static bool slanted(const QString &family, const QString &style)
+    {
+        return QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
+    }
+
+    QString family() const { return Families->currentIndex().data().toString(); }
+    QString style() const { return Styles->currentIndex().data().toString(); }
+
+    void changed()
+    {
+        if (Selecting)
+            return;
+        const QString now = family();
+        if (now == Family) {
+            // The user's own pick within the family: later families follow it.
+            Italic = slanted(Family, style());
+            Weight = QFontDatabase::weight(Family, style());
+            return;
+        }
+        Family = now;
+        selectNearest();
+    }
+
+    void selectNearest()
+    {
+        const QAbstractItemModel *model = Styles->model();
+        if (!model)
+            return;
+        int best = -1;
+        int bestScore = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString style = model->index(row, 0).data().toString();
+            const bool italic = slanted(Family, style);
+            const int score = (italic != Italic ? 10000 : 0) + std::abs(QFontDatabase::weight(Family, style) - Weight);
+            if (best < 0 || score < bestScore) {
+                best = row;
+                bestScore = score;
+            }
+        }
+        if (best < 0 || Styles->currentIndex().row() == best)
+            return;
+        Selecting = true;
+        Styles->setCurrentIndex(model->index(best, 0));
+        Selecting = false;
+    }
+
+    QListView *Families = nullptr;
+    QListView *Styles = nullptr;
+    QString Family;
+    bool Italic;
+    int Weight;
+    bool Selecting = false;
+};
+
+void KeepFontStyleAcrossFamilies(QFontDialog &dialog, const QFont &initial)
+{
+    new TFontStyleKeeper(dialog, initial);
 }
 
 // ---- TQtPrompts ----
@@ -425,7 +539,7 @@ TFileDialogResult TQtPrompts::getOpenFileNames(const TFileDialogParams &params)
         };
     TOpenDialog dlg(params.Parent, askCreate);
     shown = &dlg;
-    prepare(dlg, params);
+    PrepareFileDialog(dlg, params);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (dlg.exec() != QDialog::Accepted)
@@ -436,7 +550,7 @@ TFileDialogResult TQtPrompts::getOpenFileNames(const TFileDialogParams &params)
 TFileDialogResult TQtPrompts::getSaveFileName(const TFileDialogParams &params)
 {
     TFileDialog dlg(params.Parent);
-    prepare(dlg, params);
+    PrepareFileDialog(dlg, params);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !params.Options.testFlag(ofOverwritePrompt));
@@ -453,13 +567,15 @@ QString TQtPrompts::getExistingDirectory(const QString &caption, const QString &
 
 bool TQtPrompts::getFont(QFont &font, const QString &caption, bool fixedPitchOnly, QWidget *parent)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(
-        &ok, font, parent, caption,
-        fixedPitchOnly ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
-    if (ok)
-        font = chosen;
-    return ok;
+    QFontDialog dialog(font, parent);
+    dialog.setWindowTitle(caption);
+    dialog.setOptions(fixedPitchOnly ? QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog
+                                     : QFontDialog::DontUseNativeDialog);
+    KeepFontStyleAcrossFamilies(dialog, font);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = dialog.currentFont();
+    return true;
 }
 
 bool TQtPrompts::getColor(QColor &color, const QString &caption, QWidget *parent)
@@ -484,6 +600,7 @@ bool TQtPrompts::getFontWithColor(QFont &font, QColor &color, const QString &cap
         options |= QFontDialog::MonospacedFonts;
     fonts->setOptions(options);
     fonts->setWindowFlags(Qt::Widget);
+    KeepFontStyleAcrossFamilies(*fonts, font);
     layout->addWidget(fonts);
 
     QColor chosen = color;

@@ -93,8 +93,25 @@ struct TFileDialogResult {
     QString file() const { return Files.isEmpty() ? QString() : Files.first(); }
 };
 
-// "Text|*.txt;*.doc|All|*.*" -> "Text (*.txt *.doc);;All (*.*)".
+// The patterns Qt's file lists are filtered by for one of our masks. Our masks read "*.*" as
+// every file, and "name.*" as "name" with or without an extension (the multi-file search takes
+// them so); a Qt pattern "*.*" would hide every name without a dot.
+QStringList QtFilePatterns(const QString &mask);
+
+// "Text|*.txt;*.doc|All|*.*" -> "Text (*.txt *.doc) (*.txt *.doc);;All (*.*) (*)": each entry
+// is the name the "Files of type" list shows (with its masks, once), then the Qt patterns. The
+// file dialogs hide the patterns part (QFileDialog::HideNameFilterDetails), so the user reads
+// "All files (*.*)" while the list is filtered by "*".
 QString QtNameFilters(const QString &pipeFilter);
+
+class QFileDialog;
+class QFontDialog;
+// A new family chosen in the font dialog keeps the weight and slant the user has (those of the
+// font given, or the style picked since), not the family's first listed style.
+void KeepFontStyleAcrossFamilies(QFontDialog &dialog, const QFont &initial);
+// Sets up a Qt file dialog from its parameters (title, folder, filter, name); the caller picks
+// the mode.
+void PrepareFileDialog(QFileDialog &dlg, const TFileDialogParams &params);
 
 class TPrompts {
 public:

@@ -5,6 +5,7 @@
 #include "components/pfdelete.h"
 #include "components/shareddlg.h"
 #include "platform/prompts.h"
+#include "tools/search/unreadablename.h"
 
 #include <QDialog>
 #include <QDir>
@@ -111,12 +112,19 @@ TDeletionOutcome DeleteSelectedFiles(const QStringList &paths, TFileDeletionHost
     return outcome;
 }
 
-void OpenListedFiles(const QStringList &paths, TFileListHost &host)
+void OpenListedFiles(const QStringList &paths, TFileListHost &host, QWidget *parent)
 {
     QStringList notFound;
-    for (const QString &path : paths)
+    for (const QString &path : paths) {
+        if (IsUnreadableName(path)) {
+            // Its text names no file: saying "not found" would send the user looking for it.
+            Prompts().messageBox(QStringLiteral("Error"), UnableToOpenText(path, UnreadableNameCause()), mtWarning, mbOK,
+                                 mbNone, parent);
+            continue;
+        }
         if (!host.LoadAFile(path))
             notFound << path;
+    }
     if (!notFound.isEmpty())
         host.ShowFilesNotFound(notFound);
 }

@@ -39,8 +39,9 @@ public:
     virtual void ShowFilesNotFound(const QStringList &fileNames) = 0;
 };
 
-// Opens each of the paths; those that did not open are shown together.
-void OpenListedFiles(const QStringList &paths, TFileListHost &host);
+// Opens each of the paths; those that did not open are shown together. A path whose name Qt
+// cannot carry (see unreadablename.h) is refused with why, in a box owned by parent.
+void OpenListedFiles(const QStringList &paths, TFileListHost &host, QWidget *parent = nullptr);
 
 // The files that went, and those whose deletion failed (reported to the user).
 struct TDeletionOutcome

@@ -468,7 +468,7 @@ void TFinderResults::OpenBtnClick()
     const QStringList paths = SelectedPaths();
     if (paths.isEmpty())
         return;
-    OpenListedFiles(paths, FHost);
+    OpenListedFiles(paths, FHost, this);
     BringForward();
 }
 

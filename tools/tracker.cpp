@@ -209,7 +209,7 @@ void TFiletracker::OpenBtnClick()
     const QStringList paths = SelectedPaths();
     if (paths.isEmpty())
         return;
-    OpenListedFiles(paths, FHost);
+    OpenListedFiles(paths, FHost, this);
     BringForward();
 }
 

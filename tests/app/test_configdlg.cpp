@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QComboBox>
@@ -367,6 +368,27 @@ TEST_F(ConfigDialogTest, SpellerPagesEditACopyStoredOnOk)
     EXPECT_FALSE(stored.User[0].Enabled);
     EXPECT_EQ(stored.AddToIndex, 2);
     EXPECT_EQ(stored.Options, soReCheck);
+}
+
+// OK with "speller.cfg" that cannot be written (a folder in its place): the message names the
+// file and says why, once.
+TEST_F(ConfigDialogTest, OkSaysWhySpellerCfgCannotBeWritten)
+{
+    const QString cfg = SpellConfig::FilePath();
+    ASSERT_TRUE(QDir().mkpath(cfg));
+    {
+        TConfigDialog d;
+        Script.pushButton(mbOK);
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    }
+    ASSERT_EQ(texts().size(), 1);
+    const QString said = texts().first();
+    const QString head = QStringLiteral("Could not write ") + cfg + QStringLiteral("!\n\n");
+    EXPECT_TRUE(said.startsWith(head)) << said.toStdString();
+    const QString cause = said.mid(head.size());
+    EXPECT_TRUE(cause.startsWith(QStringLiteral("Unable to ")) && cause.contains(cfg + QStringLiteral(": ")) &&
+                !cause.endsWith(QStringLiteral(": ")))
+        << said.toStdString();
 }
 
 TEST_F(ConfigDialogTest, ResetButtonsFollowTheSpellersListsAndActAtOnce)

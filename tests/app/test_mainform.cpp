@@ -430,7 +430,9 @@ TEST_F(MainFormTest, DroppedFilesOpenInOrder)
     EXPECT_EQ(log, (QStringList{"open " + path(QStringLiteral("d1.txt")), "open " + path(QStringLiteral("d2.txt"))}));
 }
 
-TEST_F(MainFormTest, HandOverOpensOnlyExistingFiles)
+// A name handed over by a later start opens as the first start's own would: a missing file is
+// made and opened; no name only brings the window forward.
+TEST_F(MainFormTest, HandOverOpensAsAFirstStartDoes)
 {
     touch(path(QStringLiteral("h.txt")));
     auto form = makeForm();
@@ -439,7 +441,8 @@ TEST_F(MainFormTest, HandOverOpensOnlyExistingFiles)
     form->HandOver(path(QStringLiteral("missing.txt")));
     form->HandOver(path(QStringLiteral("h.txt")));
     form->HandOver(QString());
-    EXPECT_EQ(log, QStringList{"open " + path(QStringLiteral("h.txt"))});
+    EXPECT_EQ(log, (QStringList{"open " + path(QStringLiteral("missing.txt")), "open " + path(QStringLiteral("h.txt"))}));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("missing.txt"))).isFile());
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST(StartupInstance, SecondStartHandsOverToTheFirstAndEnds)
         {{"my", "notes.txt"}, {work + "/my notes.txt"}}, // parts joined by one blank
         {{"notes.txt", "-C"}, {work + "/notes.txt"}},
         {{work + "/sub dir/a.txt"}, {work + "/sub dir/a.txt"}},
-        {{"missing.txt"}, {}},                           // a name that does not exist is not opened
+        {{"missing.txt"}, {work + "/missing.txt"}},      // the window makes a missing one, as a first start
         {{"-i:OTHER:pw", "notes.txt"}, {}},              // no second configuration while one runs
     };
     for (const auto &c : cases) {

@@ -1,8 +1,11 @@
 #include "platform/prompts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -175,14 +178,73 @@ TEST(Prompts, PipeFiltersBecomeQtNameFilters)
         const char *pipe;
         const char *qt;
     } cases[] = {
-        {"Wav files|*.wav", "Wav files (*.wav)"},
-        {"Text|*.txt;*.doc|All files|*.*", "Text (*.txt *.doc);;All files (*.*)"},
-        {"Search Results Files(*.ser)|*.ser", "Search Results Files[*.ser] (*.ser)"},
+        {"Wav files|*.wav", "Wav files (*.wav) (*.wav)"},
+        {"Text|*.txt;*.doc|All files|*.*", "Text (*.txt *.doc) (*.txt *.doc);;All files (*.*) (*)"},
+        {"Search Results Files(*.ser)|*.ser", "Search Results Files(*.ser) (*.ser)"},
+        {"Text files (*.txt)|*.txt", "Text files (*.txt) (*.txt)"},
+        {"Readme files (read*.*)|read*.*", "Readme files (read*.*) (read*)"},
+        {"Make|makefile.*;*.mk", "Make (makefile.* *.mk) (makefile.* makefile *.mk)"},
         {"", ""},
         {"Dangling name", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(QtNameFilters(c.pipe), QString(c.qt)) << c.pipe;
+        EXPECT_EQ(QtNameFilters(c.pipe).toStdString(), c.qt) << c.pipe;
+}
+
+// The "Files of type" list of the open and save dialogs, as the user reads it and as it filters
+// the folder's list: each type shows its masks once, and "*.*" lists the names without a dot too
+// (passwd, hosts, fstab), as the program's masks mean it. The user picks the type with the keys.
+TEST(Prompts, FileDialogTypesShowTheirMasksOnceAndAllFilesListsDotlessNames)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"passwd", "hosts", "readme", "a.conf", "b.txt", "readme.1st"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const auto listed = [](QFileDialog &dlg) {
+        auto *view = dlg.findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        QStringList names;
+        if (!view)
+            return names;
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < view->model()->rowCount(root); ++r)
+            names << view->model()->index(r, 0, root).data().toString();
+        names.sort();
+        return names;
+    };
+    const struct {
+        const char *type; // as the list shows it
+        int downs;        // Down presses from the first type
+        QStringList expected;
+    } cases[] = {
+        {"Text files (*.txt)", 0, {"b.txt"}},
+        {"All files (*.*)", 1, {"a.conf", "b.txt", "hosts", "passwd", "readme", "readme.1st"}},
+        {"Readme files (read*.*)", 2, {"readme", "readme.1st"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        QFileDialog dlg;
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        TFileDialogParams params;
+        params.InitialDir = dir.path();
+        params.Filter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*|Readme files (read*.*)|read*.*");
+        PrepareFileDialog(dlg, params);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.show();
+        auto *types = dlg.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QStringList shown;
+        for (int i = 0; i < types->count(); ++i)
+            shown << types->itemText(i);
+        EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), "Text files (*.txt)|All files (*.*)|Readme files (read*.*)");
+        types->setFocus();
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
+        EXPECT_EQ(types->currentText().toStdString(), c.type);
+        // The folder is read on a thread: wait until what should be there is.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listed(dlg) == c.expected; }, 10000))
+            << "listed: " << listed(dlg).join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 // The standard service: a button the user clicks (or Esc) maps back to its own value.
@@ -360,3 +422,85 @@ TEST(Prompts, FileDialogClosesItsCompletionListBeforeItGoes)
 }
 
 } // namespace
+
+namespace {
+
+// A family whose first listed style is slanted (italic or oblique) and which has an upright normal
+// one too, among the fixed-pitch families or all: the kind the font dialog got wrong. DejaVu Sans
+// Mono (Oblique, Book, Bold Oblique, Bold) where it is installed.
+QString FamilyListingASlantedStyleFirst(bool fixedPitch)
+{
+    const auto slanted = [](const QString &family, const QString &style) {
+        return QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
+    };
+    QStringList families = QFontDatabase::families();
+    families.prepend(QStringLiteral("DejaVu Sans Mono"));
+    for (const QString &family : families) {
+        const QStringList styles = QFontDatabase::styles(family);
+        if (styles.size() < 2 || !slanted(family, styles.first()) || (fixedPitch && !QFontDatabase::isFixedPitch(family)))
+            continue;
+        for (const QString &style : styles)
+            if (!slanted(family, style) && QFontDatabase::weight(family, style) == QFont::Normal)
+                return family;
+    }
+    return {};
+}
+
+} // namespace
+
+// Choosing a new family in the font dialog (a click on its name) keeps the weight and slant the
+// font had: an upright font stays upright though the family lists "Oblique" first.
+TEST(Prompts, FontDialogKeepsWeightAndSlantOnANewFamily)
+{
+    const QString family = FamilyListingASlantedStyleFirst(true);
+    // scripts/deps.sh installs the DejaVu fonts, whose "DejaVu Sans Mono" lists "Oblique" first.
+    ASSERT_FALSE(family.isEmpty()) << "no installed font family lists a slanted style first";
+    const QString general = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    const struct {
+        const char *what;
+        QString from; // the family the dialog opens with; empty: the system's fixed-pitch font
+        QFont::Weight weight;
+        bool italic;
+    } cases[] = {
+        {"upright normal", general, QFont::Normal, false},
+        {"upright bold", general, QFont::Bold, false},
+        {"italic", general, QFont::Normal, true},
+        // The editor's default font, offered among the fixed-pitch fonts as the configuration
+        // does: its name stands for another family, which may be the very one chosen.
+        {"from the system's fixed-pitch font", QString(), QFont::Normal, false},
+    };
+    TQtPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFont font = c.from.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(c.from);
+        font.setPointSize(10);
+        font.setWeight(c.weight);
+        font.setItalic(c.italic);
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>()) {
+                const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, family, 1,
+                                                                   Qt::MatchExactly);
+                if (found.isEmpty())
+                    continue;
+                view->scrollTo(found.first());
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.first()).center());
+                clicked = true;
+                break;
+            }
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            if (buttons)
+                buttons->button(QDialogButtonBox::Ok)->click();
+            else
+                qobject_cast<QDialog *>(dialog)->reject();
+        });
+        QColor colour(Qt::black);
+        ASSERT_TRUE(prompts.getFontWithColor(font, colour, QStringLiteral("Font"), c.from.isEmpty(), nullptr));
+        ASSERT_TRUE(clicked) << "the family list was not found";
+        EXPECT_EQ(font.family().toStdString(), family.toStdString());
+        EXPECT_EQ(font.style() != QFont::StyleNormal, c.italic);
+        EXPECT_EQ(font.weight(), c.weight);
+    }
+}

@@ -253,12 +253,13 @@ void TBGSearch::Finish()
         QByteArray text;
         for (const QString &line : Engine.Errors())
             text += QFile::encodeName(line) + "\r\n";
-        if (WriteFileSafely(SearchErrorLogName(), text)) {
+        if (QString error; WriteFileSafely(SearchErrorLogName(), text, &error)) {
             PFErrorsLogged = !Engine.Errors().isEmpty();
         } else {
             PFErrorsLogged = false;
+            // The writer's words name the file and the cause.
             Prompts().messageBox(QStringLiteral("Didoz Azizid Error"),
-                                 QStringLiteral("Unable to open search errors log file!"), mtWarning, mbOK);
+                                 WithCause(QStringLiteral("Unable to open search errors log file!"), error), mtWarning, mbOK);
         }
     }
     if (BGSearch == this)

@@ -3,6 +3,7 @@
 #include "engine/ansi.h"
 #include "tools/search/folderwalk.h"
 #include "tools/search/searchwords.h"
+#include "tools/search/unreadablename.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -194,7 +195,7 @@ TFileTester::TFileTester(TSearchEngine &engine) : Engine(engine), Req(engine.Req
 void TFileTester::failed(const char *path, QString &error) const
 {
     if (!Req.DontWarn)
-        error = QStringLiteral("Could not access file:  ") + QDir::toNativeSeparators(QFile::decodeName(path));
+        error = QStringLiteral("Could not access file:  ") + SearchPathOf(path);
 }
 
 // The first few text files tell which bytes are common in the text searched.
@@ -246,7 +247,7 @@ bool TFileTester::Test(const char *path, TSearchHit &hit, QString &error, bool w
     if (!found)
         return false;
 
-    hit.Path = QDir::toNativeSeparators(QFile::decodeName(path));
+    hit.Path = SearchPathOf(path);
     hit.Kind = kind;
     struct statx times;
     const bool known = ::statx(fd.get(), "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME | STATX_SIZE, &times) == 0;
@@ -778,7 +779,7 @@ void TSearchEngine::Run()
 void TSearchEngine::report(const char *path, bool hit, const TSearchHit &found, const QString &error)
 {
     if (OnStatus && (!StatusWanted || StatusWanted()))
-        OnStatus(QStringLiteral("Searching: ") + QDir::toNativeSeparators(QFile::decodeName(path)));
+        OnStatus(QStringLiteral("Searching: ") + SearchPathOf(path));
     if (!error.isEmpty())
         ErrorList << error;
     if (hit && OnHit)

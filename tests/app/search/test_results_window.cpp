@@ -29,6 +29,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 class ResultsWindowTest : public MainWindowTest, protected TSearchRun
@@ -167,6 +170,52 @@ TEST_F(ResultsWindowTest, SearchRowsOpenDeleteAndReturnAfterARestart)
     EXPECT_EQ(FinderResults->Description, description);
     EXPECT_NE(rowOf(mixed), -1);
     EXPECT_EQ(FinderResults->PFList->SelectedRow(), 0);
+}
+
+// A file whose name is not UTF-8 ("caf\xe9.txt"): the search finds it by its bytes, but Qt's text
+// of the name ("caf\uFFFD.txt") names no file. Its row says that the name is not readable, the
+// saved results keep that, and opening the row (Return in the list) says why it cannot be opened
+// instead of listing a file that does not exist.
+TEST_F(ResultsWindowTest, ANameThatIsNotUtf8IsMarkedAndOpeningItSaysWhy)
+{
+    {
+        const QByteArray bytes = QFile::encodeName(dir.filePath("tree")) + "/caf\xe9.txt";
+        const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "needle\n", 7), 7);
+        ::close(fd);
+    }
+    startSearch(false);
+    ASSERT_TRUE(waitForSearchEnd());
+    ASSERT_EQ(FinderResults->RowCount(), 4);
+    const QString name = QString::fromUtf8("caf\uFFFD.txt [name not readable]");
+    const QString path = dir.filePath("tree/") + name;
+    const int row = rowOf(path);
+    ASSERT_GE(row, 0) << FinderResults->RowPaths().join('|').toStdString();
+    EXPECT_EQ(rows().Row(row).Caption.toStdString(), name.toStdString());
+
+    const qsizetype asked = prompts.asked().size();
+    const int documents = int(form->Documents->Children().size());
+    prompts.pushButton(mbOK);
+    FinderResults->PFList->SelectRow(row);
+    FinderResults->PFList->setFocus();
+    QTest::keyClick(FinderResults->PFList, Qt::Key_Return);
+    settle();
+    QStringList said;
+    for (const TPromptRecord &r : prompts.asked().mid(asked))
+        said << r.Text;
+    EXPECT_EQ(said.join('|').toStdString(),
+              QStringLiteral("Unable to open %1!\n\nThe file's name is not valid UTF-8: such names are not supported.")
+                  .arg(path)
+                  .toStdString());
+    EXPECT_EQ(form->Documents->Children().size(), documents);
+
+    // The last results as saved (the list is then handed over to the file).
+    FinderResults->SaveLastResults();
+    QStringList saved;
+    for (const TResultRow &r : readResults(lastResults()).Rows)
+        saved << r.Name;
+    EXPECT_TRUE(saved.contains(name)) << saved.join('|').toStdString();
 }
 
 TEST_F(ResultsWindowTest, SaveRefusalsLoadAndTheLastResultsAfterAUserSave)

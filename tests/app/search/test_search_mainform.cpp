@@ -254,6 +254,30 @@ TEST_F(SearchMainFormTest, ErrorLogEmptiedOnceThenLeftAsItIs)
     EXPECT_FALSE(PFErrorsLogged);
 }
 
+// The error log that cannot be written (a folder in its place): the warning names the log and
+// says why, once.
+TEST_F(SearchMainFormTest, ErrorLogThatCannotBeWrittenIsToldWithItsPathAndCause)
+{
+    const QString log = SearchErrorLogName();
+    ASSERT_TRUE(QDir().mkpath(log));
+    startSearch(false);
+    prompts.pushButton(mbOK); // the warning comes at the search's end
+    ASSERT_TRUE(waitForSearchEnd());
+    settle();
+    QStringList said;
+    for (const TPromptRecord &r : prompts.asked())
+        if (r.Kind == TPromptKind::Message && r.Caption == QLatin1String("Didoz Azizid Error"))
+            said << r.Text;
+    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+    const QString head = QStringLiteral("Unable to open search errors log file!\n\n");
+    EXPECT_TRUE(said.first().startsWith(head)) << said.first().toStdString();
+    const QString cause = said.first().mid(head.size());
+    EXPECT_TRUE(cause.startsWith(QStringLiteral("Unable to ")) && cause.contains(log + QStringLiteral(": ")) &&
+                !cause.endsWith(QStringLiteral(": ")))
+        << said.first().toStdString();
+    EXPECT_FALSE(PFErrorsLogged);
+}
+
 TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
 {
     startSearch(true);
