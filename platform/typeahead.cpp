@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <deque>
@@ -45,6 +46,11 @@ bool isKeyEvent(quint8 type)
 {
     return type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE;
 }
+
+// Held keys go back a few at a time, the next ones once these are back: several hundred sent in
+// one go made libxcb close the connection ("fd passing failed") while the server's events to us
+// crossed them. A trip is short; the order is kept either way.
+constexpr std::size_t KeysPerTrip = 32;
 
 // Past this time without the focus, a window that should take the keys is given the focus by
 // ourselves: keys are never held for a window the manager does not activate.
@@ -179,8 +185,8 @@ private:
     void queued(const TKey &key)
     {
         // Keys Qt never reports (taken by an input method, a shortcut's second key) must not
-        // pile up: the oldest go.
-        constexpr std::size_t Limit = 256;
+        // pile up: past far more keys than a burst of typing holds, the oldest go.
+        constexpr std::size_t Limit = 8192;
         if (FQueued.size() >= Limit)
             FQueued.pop_front();
         FQueued.push_back(key);
@@ -253,16 +259,19 @@ private:
         release();
     }
 
-    // A held key back from the server: held again while a window waits for the focus or the
-    // window with the focus has gone (a dialog just closed, the focus not yet back), else handed
-    // to the window with the focus (Qt gives a key to the focus window whatever window the event
-    // names, but the window must be one of ours).
+    // A held key back from the server: held again while a window waits for the focus, the window
+    // with the focus has gone (a dialog just closed, the focus not yet back) or older keys are
+    // held; else handed to the window with the focus (Qt gives a key to the focus window whatever
+    // window the event names, but the window must be one of ours).
     bool keyBack(xcb_key_press_event_t *key)
     {
         --FInFlight;
-        if (FExpected || !shown(FFocus)) {
+        // Keys taken back from a window that went while this one travelled are older: they go
+        // first.
+        if (FExpected || !shown(FFocus) || FOlderInFlight > 0) {
             FHeld.insert(FHeld.begin() + FOlderInFlight, TKey::of(key));
             ++FOlderInFlight;
+            release();
             return true;
         }
         key->event = FFocus;
@@ -284,19 +293,21 @@ private:
         return false;
     }
 
-    // Sends the held keys on their way, in order, once no window waits for the focus and the
+    // Sends the held keys on their way, oldest first, once no window waits for the focus and the
     // keys sent before are back.
     void release()
     {
         if (FExpected || FInFlight > 0 || FHeld.empty() || !shown(FFocus))
             return;
-        for (TKey key : FHeld) {
+        const std::size_t n = std::min(FHeld.size(), KeysPerTrip);
+        for (std::size_t i = 0; i < n; ++i) {
+            TKey key = FHeld[i];
             reinterpret_cast<xcb_key_press_event_t *>(key.Raw.data())->event = FRelay;
             xcb_send_event(FConnection, 0, FRelay, XCB_EVENT_MASK_NO_EVENT,
                            reinterpret_cast<const char *>(key.Raw.data()));
             ++FInFlight;
         }
-        FHeld.clear();
+        FHeld.erase(FHeld.begin(), FHeld.begin() + qsizetype(n));
         FOlderInFlight = 0;
         xcb_flush(FConnection);
     }

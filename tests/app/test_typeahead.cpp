@@ -84,8 +84,9 @@ struct TTypeAheadCase {
 
 class TypeAheadTest : public ::testing::TestWithParam<TTypeAheadCase> {};
 
-// F2 in the window behind opens the dialog; "abc" and Return come right after it, while the window
-// manager is too busy to give the dialog the keyboard. The manager goes on once the dialog is up,
+// F2 in the window behind opens the dialog; a long text and Return come right after it, while the
+// window manager is too busy to give the dialog the keyboard, and then "xy", which belongs to the
+// window behind once the Return has closed the dialog. The manager goes on once the dialog is up,
 // after every key has been sent to the window behind.
 TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
 {
@@ -141,12 +142,19 @@ TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
             TypeAheadTo(&dialog);
         }
     });
-    typeInto(c, id, {KeyF2, 'a', 'b', 'c', KeyReturn});
+    // Longer than any queue of keys kept short would hold.
+    std::string typed;
+    for (int i = 0; i < 300; ++i)
+        typed += char('a' + i % 26);
+    std::vector<xcb_keysym_t> keys{KeyF2};
+    keys.insert(keys.end(), typed.begin(), typed.end());
+    keys.insert(keys.end(), {KeyReturn, 'x', 'y'});
+    typeInto(c, id, keys);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000));
-    EXPECT_EQ(answer.toStdString(), "abc");
-    EXPECT_EQ(text->text().toStdString(), "") << "keys reached the window behind the dialog";
+    EXPECT_EQ(answer.toStdString(), typed);
     EXPECT_TRUE(QTest::qWaitFor([] { return !TypeAheadBusy(); }, 10000)) << "keys still held";
+    EXPECT_EQ(text->text().toStdString(), "xy") << "the window behind gets the keys typed after the dialog, only those";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TypeAheadTest,
