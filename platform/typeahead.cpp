@@ -52,8 +52,10 @@ bool isKeyEvent(quint8 type)
 // crossed them. A trip is short; the order is kept either way.
 constexpr std::size_t KeysPerTrip = 32;
 
-// Past this time without the focus, a window that should take the keys is given the focus by
-// ourselves: keys are never held for a window the manager does not activate.
+// Past this time without the focus, a window that should take the keys held for it is given the
+// focus by ourselves: keys are never held for good for a window the manager does not activate.
+// (Without keys held, the focus stays where the manager put it: the user may be in another
+// program.)
 constexpr int FocusWaitMs = 3000;
 
 class TTypeAhead : public QObject, public QAbstractNativeEventFilter
@@ -85,16 +87,14 @@ public:
         FExpected = window;
         FExpectedId = id;
         FFocusTimer.start();
-        // Keys already read for the windows behind, that Qt has yet to deliver, are taken now: a
-        // modal window's blocked windows drop them, a modeless one's would act on them, so they
-        // are kept from those windows and held with the others.
+        // Keys already read for the windows behind, that Qt has yet to deliver, are taken now and
+        // held with the others. The windows a modal window blocks drop them; a window behind a
+        // modeless one would still get them, and must not act on them.
         std::deque<TKey> taken;
         for (const TKey &key : FQueued)
             if (key.window() != id)
                 taken.push_back(key);
         FQueued.clear();
-        // The windows a modal window blocks drop the keys; a window behind a modeless one would
-        // still get them, and must not act on them.
         if (!modal)
             FSwallow.insert(FSwallow.end(), taken.begin(), taken.end());
         FHeld.insert(FHeld.begin(), taken.begin(), taken.end());
@@ -316,7 +316,7 @@ private:
     {
         if (!FExpected)
             return;
-        if (FExpected->isVisible())
+        if (!FHeld.empty() && FExpected->isVisible())
             xcb_set_input_focus(FConnection, XCB_INPUT_FOCUS_PARENT, FExpectedId, XCB_CURRENT_TIME);
         xcb_flush(FConnection);
         FFocusTimer.start();
