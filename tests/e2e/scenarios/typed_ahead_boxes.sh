@@ -2,8 +2,8 @@
 # Keys typed at once after the key that opens a message box or dialog reach that box or dialog, in
 # order, however long the window manager takes to give it the keyboard: none is lost, none lands in
 # the window behind. Each run of keys goes out with no delay between keys, while busy loops keep
-# every processor busy, so that the editor and the window manager fall behind the keys. Only
-# files on disk and window captions are waited for.
+# the processors busy, so that the editor and the window manager fall behind the keys. Only files
+# on disk and window captions are waited for.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
