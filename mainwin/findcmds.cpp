@@ -17,6 +17,7 @@
 #include "mainwin/wordcount.h"
 #include "mainwin/zoreditm.h"
 #include "platform/prompts.h"
+#include "platform/typeahead.h"
 #include "tools/basicfind.h"
 #include "tools/basicreplace.h"
 
@@ -64,6 +65,8 @@ void showModeless(QDialog &dialog)
     dialog.show();
     dialog.raise();
     dialog.activateWindow();
+    // The keys typed after the one that opened it are the dialog's, even before it has the focus.
+    TypeAheadTo(&dialog);
 }
 
 QFont smallFont(const TTextFileEditor &editor)

@@ -12,6 +12,7 @@
 #include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/typeahead.h"
 #include "platform/windowremap.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
     fonts.ApplicationReady();
     const TFontDatabaseWarmUp::TFinishFirst fontsBeforeApp(fonts);
     InstallWindowRemapGuard();
+    // Before the input trace, whose filter then sees each key before this one holds it.
+    InstallTypeAhead();
     InputTrace::Install();
     ApplyApplicationDefaults();
     const QStringList args = QCoreApplication::arguments().mid(1);

@@ -1,0 +1,357 @@
+#include "platform/typeahead.h"
+
+#include "platform/xconnection.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
+
+namespace {
+
+// A key event as the X server sent it (xcb_key_press_event_t, 32 bytes).
+struct TKey {
+    std::array<quint8, 32> Raw{};
+
+    static TKey of(const void *message)
+    {
+        TKey key;
+        std::memcpy(key.Raw.data(), message, key.Raw.size());
+        return key;
+    }
+    bool press() const { return (Raw[0] & 0x7f) == XCB_KEY_PRESS; }
+    quint8 code() const { return Raw[1]; }
+    quint32 time() const { return reinterpret_cast<const xcb_key_press_event_t *>(Raw.data())->time; }
+    xcb_window_t window() const { return reinterpret_cast<const xcb_key_press_event_t *>(Raw.data())->event; }
+
+    // The key event Qt made of this one: the same key, time and direction. A key press is seen
+    // first as its shortcut override, then (unless a shortcut took it) as the press.
+    bool is(const QKeyEvent &e) const
+    {
+        const bool pressEvent = e.type() != QEvent::KeyRelease;
+        return pressEvent == press() && e.nativeScanCode() == code() && e.timestamp() == time();
+    }
+};
+
+bool isKeyEvent(quint8 type)
+{
+    return type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE;
+}
+
+// Held keys go back a few at a time, the next ones once these are back: several hundred sent in
+// one go made libxcb close the connection ("fd passing failed") while the server's events to us
+// crossed them. A trip is short; the order is kept either way.
+constexpr std::size_t KeysPerTrip = 32;
+
+// Past this time without the focus, a window that should take the keys held for it is given the
+// focus by ourselves: keys are never held for good for a window the manager does not activate.
+// (Without keys held, the focus stays where the manager put it: the user may be in another
+// program.)
+constexpr int FocusWaitMs = 3000;
+
+class TTypeAhead : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    explicit TTypeAhead(xcb_connection_t *c) : QObject(qApp), FConnection(c)
+    {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        // The window the held keys travel through: never mapped, so no key of the user's reaches
+        // it and the server sends what is sent to it back to us, its creator.
+        FRelay = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, FRelay, screen->root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_flush(c);
+        FFocusTimer.setSingleShot(true);
+        FFocusTimer.setInterval(FocusWaitMs);
+        connect(&FFocusTimer, &QTimer::timeout, this, [this] { forceFocus(); });
+        qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+    }
+
+    void expect(QWindow *window, bool modal)
+    {
+        if (!window || !window->handle())
+            return;
+        const xcb_window_t id = xcb_window_t(window->winId());
+        if (id == FFocus)
+            return;
+        FExpected = window;
+        FExpectedId = id;
+        FFocusTimer.start();
+        // Keys already read for the windows behind, that Qt has yet to deliver, are taken now and
+        // held with the others. The windows a modal window blocks drop them; a window behind a
+        // modeless one would still get them, and must not act on them.
+        std::deque<TKey> taken;
+        for (const TKey &key : FQueued)
+            if (key.window() != id)
+                taken.push_back(key);
+        FQueued.clear();
+        if (!modal)
+            FSwallow.insert(FSwallow.end(), taken.begin(), taken.end());
+        FHeld.insert(FHeld.begin(), taken.begin(), taken.end());
+        FOlderInFlight += int(taken.size());
+    }
+
+    bool busy() const { return !FHeld.empty() || FInFlight > 0 || FExpected; }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        const quint8 type = event->response_type & 0x7f;
+        if (type == XCB_FOCUS_IN) {
+            focusIn(*static_cast<const xcb_focus_in_event_t *>(message));
+            return false;
+        }
+        if (!isKeyEvent(type))
+            return false;
+        auto *key = static_cast<xcb_key_press_event_t *>(message);
+        if ((event->response_type & 0x80) && key->event == FRelay)
+            return keyBack(key);
+        if (!FHeld.empty() || FInFlight > 0 || (FExpected && key->event != FExpectedId)
+            || !shown(key->event)) {
+            FHeld.push_back(TKey::of(message));
+            return true;
+        }
+        queued(TKey::of(message));
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!event->spontaneous() && watched->isWindowType()) {
+                auto *window = static_cast<QWindow *>(watched);
+                if (window->isTopLevel() && window->modality() != Qt::NonModal
+                    && !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+                    expect(window, true);
+            }
+            break;
+        case QEvent::Hide:
+            if (!event->spontaneous() && watched->isWindowType())
+                hidden(*static_cast<QWindow *>(watched));
+            break;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (event->spontaneous()) {
+                auto &key = static_cast<QKeyEvent &>(*event);
+                if (inHiddenWindow(watched)) {
+                    // Taken back when the window went (see hidden()): a window nobody sees acts
+                    // on no key.
+                    key.accept();
+                    return true;
+                }
+                return delivered(key);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t *FConnection;
+    xcb_window_t FRelay = 0;
+    // The window shown that is to take the keys once it has the focus.
+    QPointer<QWindow> FExpected;
+    xcb_window_t FExpectedId = 0;
+    // The window that had the focus last, as the server told.
+    xcb_window_t FFocus = 0;
+    // Keys handed to Qt that it has not delivered yet, oldest first.
+    std::deque<TKey> FQueued;
+    // Keys held, oldest first.
+    std::deque<TKey> FHeld;
+    // Keys on their way back through the server, and how many held keys are older than they are.
+    int FInFlight = 0;
+    int FOlderInFlight = 0;
+    // Keys taken from a window that Qt will still deliver them to: they are eaten there.
+    std::deque<TKey> FSwallow;
+    QTimer FFocusTimer;
+
+    void queued(const TKey &key)
+    {
+        // Keys Qt never reports (taken by an input method, a shortcut's second key) must not
+        // pile up: past far more keys than a burst of typing holds, the oldest go.
+        constexpr std::size_t Limit = 8192;
+        if (FQueued.size() >= Limit)
+            FQueued.pop_front();
+        FQueued.push_back(key);
+    }
+
+    // Qt delivers a key: the keys handed over before it are done with. A key taken from its
+    // window is eaten.
+    bool delivered(QKeyEvent &e)
+    {
+        for (std::size_t i = 0; i < FSwallow.size(); ++i)
+            if (FSwallow[i].is(e)) {
+                if (e.type() == QEvent::ShortcutOverride) {
+                    // Accepted, so that no shortcut acts on it; the press that follows is eaten.
+                    e.accept();
+                } else {
+                    FSwallow.erase(FSwallow.begin(), FSwallow.begin() + qsizetype(i) + 1);
+                }
+                return true;
+            }
+        for (std::size_t i = 0; i < FQueued.size(); ++i)
+            if (FQueued[i].is(e)) {
+                FQueued.erase(FQueued.begin(), FQueued.begin() + qsizetype(i) + 1);
+                break;
+            }
+        return false;
+    }
+
+    // Keys already read for a window that goes (a dialog closed by a key typed ahead of them)
+    // are held for the window that takes the focus next.
+    void hidden(QWindow &window)
+    {
+        if (&window == FExpected.data())
+            FExpected = nullptr;
+        if (window.handle()) {
+            const xcb_window_t id = xcb_window_t(window.winId());
+            std::deque<TKey> taken;
+            for (auto it = FQueued.begin(); it != FQueued.end();) {
+                if (it->window() == id) {
+                    taken.push_back(*it);
+                    it = FQueued.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            FHeld.insert(FHeld.begin(), taken.begin(), taken.end());
+            FOlderInFlight += int(taken.size());
+        }
+        release();
+    }
+
+    static bool inHiddenWindow(const QObject *receiver)
+    {
+        if (receiver->isWidgetType())
+            return !static_cast<const QWidget *>(receiver)->window()->isVisible();
+        if (receiver->isWindowType())
+            return !static_cast<const QWindow *>(receiver)->isVisible();
+        return false;
+    }
+
+    void focusIn(const xcb_focus_in_event_t &e)
+    {
+        // The pointer moving over a window gives it no keyboard.
+        if (e.detail == XCB_NOTIFY_DETAIL_POINTER)
+            return;
+        FFocus = e.event;
+        if (FExpected && e.event == FExpectedId) {
+            FExpected = nullptr;
+            FFocusTimer.stop();
+        }
+        release();
+    }
+
+    // A held key back from the server: held again while a window waits for the focus, the window
+    // with the focus has gone (a dialog just closed, the focus not yet back) or older keys are
+    // held; else handed to the window with the focus (Qt gives a key to the focus window whatever
+    // window the event names, but the window must be one of ours).
+    bool keyBack(xcb_key_press_event_t *key)
+    {
+        --FInFlight;
+        // Keys taken back from a window that went while this one travelled are older: they go
+        // first.
+        if (FExpected || !shown(FFocus) || FOlderInFlight > 0) {
+            FHeld.insert(FHeld.begin() + FOlderInFlight, TKey::of(key));
+            ++FOlderInFlight;
+            release();
+            return true;
+        }
+        key->event = FFocus;
+        key->child = XCB_NONE;
+        queued(TKey::of(key));
+        release();
+        return false;
+    }
+
+    // A window that is hidden or destroyed takes no key: Qt would give it to a window nobody
+    // sees, or drop it. (The server sends keys and focus changes only for windows of ours.)
+    static bool shown(xcb_window_t id)
+    {
+        if (!id)
+            return false;
+        for (QWindow *w : QGuiApplication::allWindows())
+            if (w->handle() && xcb_window_t(w->winId()) == id)
+                return w->isVisible();
+        return false;
+    }
+
+    // Sends the held keys on their way, oldest first, once no window waits for the focus and the
+    // keys sent before are back.
+    void release()
+    {
+        if (FExpected || FInFlight > 0 || FHeld.empty() || !shown(FFocus))
+            return;
+        const std::size_t n = std::min(FHeld.size(), KeysPerTrip);
+        for (std::size_t i = 0; i < n; ++i) {
+            TKey key = FHeld[i];
+            reinterpret_cast<xcb_key_press_event_t *>(key.Raw.data())->event = FRelay;
+            xcb_send_event(FConnection, 0, FRelay, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char *>(key.Raw.data()));
+            ++FInFlight;
+        }
+        FHeld.erase(FHeld.begin(), FHeld.begin() + qsizetype(n));
+        FOlderInFlight = 0;
+        xcb_flush(FConnection);
+    }
+
+    void forceFocus()
+    {
+        if (!FExpected)
+            return;
+        if (!FHeld.empty() && FExpected->isVisible())
+            xcb_set_input_focus(FConnection, XCB_INPUT_FOCUS_PARENT, FExpectedId, XCB_CURRENT_TIME);
+        xcb_flush(FConnection);
+        FFocusTimer.start();
+    }
+};
+
+TTypeAhead *&instance()
+{
+    static TTypeAhead *typeAhead = nullptr;
+    return typeAhead;
+}
+
+} // namespace
+
+void InstallTypeAhead()
+{
+    if (instance() || !qApp)
+        return;
+    if (xcb_connection_t *c = XConnection())
+        instance() = new TTypeAhead(c);
+}
+
+void TypeAheadTo(QWindow *window)
+{
+    if (instance())
+        instance()->expect(window, false);
+}
+
+void TypeAheadTo(QWidget *window)
+{
+    if (window)
+        TypeAheadTo(window->windowHandle());
+}
+
+bool TypeAheadBusy()
+{
+    return instance() && instance()->busy();
+}
