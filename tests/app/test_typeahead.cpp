@@ -2,6 +2,7 @@
 // dialog the keyboard, reach the dialog in order; none reaches the window behind it.
 #include "platform/typeahead.h"
 #include "platform/xconnection.h"
+#include "stoppedwm.h"
 #include "windowsettle.h"
 
 #include <QDialog>
@@ -19,22 +20,6 @@
 #include <signal.h>
 
 namespace {
-
-// The window manager stopped, as a busy one that has not come to its events yet; it goes on when
-// told, and at the latest when this ends.
-class TStoppedWindowManager
-{
-public:
-    explicit TStoppedWindowManager(pid_t pid) : Pid(pid), Stopped(::kill(pid, SIGSTOP) == 0) {}
-    ~TStoppedWindowManager() { Resume(); }
-    void Resume() { ::kill(Pid, SIGCONT); }
-
-private:
-    const pid_t Pid;
-
-public:
-    const bool Stopped;
-};
 
 // The key that types the symbol without modifiers, from the server's keyboard mapping.
 xcb_keycode_t keycodeOf(xcb_connection_t *c, xcb_keysym_t symbol)

@@ -1,6 +1,7 @@
 // A window hidden and shown again while the window manager is still letting it go comes back on
 // the screen (it used to stay unmapped for good: a modal dialog nobody could see).
 #include "platform/windowremap.h"
+#include "stoppedwm.h"
 #include "windowsettle.h"
 
 #include <QDialog>
@@ -17,36 +18,6 @@
 #include <signal.h>
 
 namespace {
-
-// The window manager stopped, as a busy one that has not come to its events yet; it goes on when
-// this ends, whatever the test did.
-class TStoppedWindowManager
-{
-    const pid_t Pid; // first: Stopped is made from it
-
-public:
-    explicit TStoppedWindowManager(pid_t pid) : Pid(pid) {}
-    ~TStoppedWindowManager() { resume(); }
-    const bool Stopped = ::kill(Pid, SIGSTOP) == 0;
-    // Goes on after `delay`, from another thread: the caller may be waiting for it meanwhile.
-    void ResumeAfter(std::chrono::milliseconds delay)
-    {
-        Resumer = std::thread([this, delay] {
-            std::this_thread::sleep_for(delay);
-            ::kill(Pid, SIGCONT);
-        });
-    }
-
-private:
-    std::thread Resumer;
-
-    void resume()
-    {
-        if (Resumer.joinable())
-            Resumer.join();
-        ::kill(Pid, SIGCONT);
-    }
-};
 
 TEST(WindowRemapTest, ADialogHiddenAndShownAgainWhileTheManagerIsBehindComesBack)
 {
