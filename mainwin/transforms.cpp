@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::string_view LineEnd("\r\n", 2);
@@ -306,54 +310,70 @@ void TParagraphStream::Line(std::string_view line, const TOut &out)
 void TParagraphStream::add(std::string_view text, const TOut &out)
 {
     // Room for all of it at once: nothing grows but by the line end a break hands out.
-    size_t used = FPara.size();
-    FPara.resize(used + text.size() + 2);
-    char *p = FPara.data();
-    qsizetype total = FTotal;
+    if (FPara.size() < FUsed + text.size() + 1)
+        FPara.resize(std::max(2 * FPara.size(), FUsed + text.size() + 1));
+    char *const p = FPara.data();
+    size_t used = FUsed;
+    qsizetype start = FTotal - qsizetype(used); // where the paragraph starts in the result
     qsizetype nextBreak = FNextBreak;
+    qsizetype limit = nextBreak - start; // a blank that makes the paragraph this long breaks it
     bool blank = FBlank;
-    for (const char c : text) {
-        if (!isRun(c)) {
-            p[used++] = c;
-            ++total;
-            blank = false;
-            continue;
+    const char *const s = text.data();
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time where nothing goes and no break falls (no run of two, the
+        // common case of words between single blanks): line-end characters become blanks.
+        const __m128i blanks = _mm_set1_epi8(' ');
+        while (n - i >= 16 && qsizetype(used) + 16 < limit) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            const auto runs = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blanks), ends)));
+            if ((runs & ((runs << 1) | unsigned(blank))) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p + used), _mm_or_si128(_mm_andnot_si128(ends, v), _mm_and_si128(ends, blanks)));
+            used += 16;
+            i += 16;
+            blank = (runs >> 15) != 0;
         }
-        if (blank)
-            continue;
-        p[used++] = ' ';
-        ++total;
-        blank = true;
-        if (total >= nextBreak) {
-            FPara.resize(used);
-            handOut(out);
-            total += 2;
-            nextBreak += FBreakEvery;
-            used = 0;
-            FPara.resize(text.size() + 2);
-            p = FPara.data();
+#endif
+        // Then byte by byte, up to sixteen: every byte is written, and counted unless it is a
+        // blank after a blank, with no branch but the rare one of a break.
+        for (const size_t stop = std::min(n, i + 16); i < stop; ++i) {
+            const char c = s[i];
+            const bool run = (c == ' ') | (c == '\r') | (c == '\n');
+            p[used] = run ? ' ' : c;
+            const bool kept = !(run & blank);
+            used += kept;
+            blank = run;
+            if ((run & kept) & (qsizetype(used) >= limit)) {
+                FUsed = used;
+                handOut(out);
+                start += qsizetype(used) + 2;
+                nextBreak += FBreakEvery;
+                limit = nextBreak - start;
+                used = 0;
+            }
         }
     }
-    FPara.resize(used);
-    FTotal = total;
+    FUsed = used;
+    FTotal = start + qsizetype(used);
     FNextBreak = nextBreak;
     FBlank = blank;
 }
 
 void TParagraphStream::handOut(const TOut &out)
 {
-    std::string_view para(FPara);
+    std::string_view para(FPara.data(), FUsed);
+    FUsed = 0;
     if (FTrimming) {
         para = trimLeft(para);
-        if (para.empty()) {
-            FPara.clear();
+        if (para.empty())
             return; // the trim goes on through the line end into the next paragraph
-        }
         FTrimming = false;
     }
     out(para);
     FAnyOut = true;
-    FPara.clear();
 }
 
 void TParagraphStream::End(const TOut &out)
@@ -361,7 +381,6 @@ void TParagraphStream::End(const TOut &out)
     handOut(out);
     if (!FAnyOut)
         out(std::string_view());
-    FPara.clear();
     FTotal = 0;
     FNextBreak = FBreakEvery;
     FBlank = false;

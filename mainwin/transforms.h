@@ -97,7 +97,8 @@ private:
     void handOut(const TOut &out);
 
     int FBreakEvery;
-    std::string FPara;          // the paragraph being made, as the result has it (before the trim)
+    std::string FPara;          // room for the paragraph being made, as the result has it (before the trim)
+    size_t FUsed = 0;           // its length
     qsizetype FTotal = 0;       // the result's length so far, line ends counted
     qsizetype FNextBreak;       // a blank that makes the result this long is followed by a line end
     bool FBlank = false;        // the last character written is a blank

@@ -131,12 +131,17 @@ TEST(Transforms, ParagraphStreamTakesLinesAsTheJoinedText)
         {"\t \t \t \t \t", "\t \t x y z"},
         {"\t \t \t \t \t", "\t"},
         {"\x01 \x02 \x03 \x04", "", "tail"},
+        // Long lines, taken sixteen bytes at a time where nothing goes: runs and line-end
+        // characters at every place of such a block, and breaks falling inside them.
+        {std::string(40, 'a') + " " + std::string(20, 'b') + "  " + std::string(30, 'c') + " ",
+         " x\ry" + std::string(33, 'd') + "\n\n" + std::string(15, 'e') + " f g h i j k l m n o p q r s t u v w",
+         "abcdefghijklmno   pqrstuvwxyzabcdefghijklmnopqrstuvwxyz\r\n" + std::string(17, ' ') + "z"},
     };
     for (const auto &lines : rows) {
         std::string joined;
         for (size_t i = 0; i < lines.size(); ++i)
             joined += (i > 0 ? "\r\n" : "") + lines[i];
-        for (const int breakEvery : {ParagraphBreakEvery, 5, 3, 1}) {
+        for (const int breakEvery : {ParagraphBreakEvery, 37, 16, 5, 3, 1}) {
             const QByteArray expected = WrapToParagraph(QByteArray::fromStdString(joined), breakEvery);
             TParagraphStream stream(breakEvery);
             // Twice: End starts the stream again.
