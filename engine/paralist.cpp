@@ -1291,11 +1291,7 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
 
     TParaNode *before = firstNode->Prev;
     TParaNode *after = lastNode->Next;
-    std::vector<TParaNodePtr> nodes, old, following, read;
-    nodes.reserve(size_t(a.Index) + size_t(k) + kChunkMax);
-    for (int i = 0; i < a.Index; ++i)
-        nodes.push_back(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
-    const size_t firstNew = nodes.size();
+    std::vector<TParaNodePtr> old, following, read;
     {
         auto &lastChunk = FChunks[size_t(b.Chunk)].Nodes;
         following.reserve(lastChunk.size() - size_t(b.Index) - 1);
@@ -1306,6 +1302,25 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
         old.reserve(size_t(oldCount));
     else
         read.reserve(kRewriteStageParas);
+
+    // The index's new chunks, filled as the nodes come: those before the region in its first
+    // chunk, the new ones, those after it in its last. No list of all the nodes is made first
+    // (a whole text's worth of pointers beside the old chunks and the new).
+    std::vector<Chunk> made;
+    made.reserve(size_t(k) / kChunkTarget + 3);
+    const auto put = [&](TParaNodePtr node) {
+        if (made.empty() || int(made.back().Nodes.size()) == kChunkTarget)
+            made.emplace_back(FPool).Nodes.reserve(kChunkTarget);
+        made.back().Lines += node->LineCount();
+        made.back().Nodes.push_back(std::move(node));
+    };
+    for (int i = 0; i < a.Index; ++i)
+        put(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
+    // Where the new nodes begin, to go back to when memory runs short with the old ones at hand.
+    const size_t headChunks = made.size();
+    const size_t headNodes = made.empty() ? 0 : made.back().Nodes.size();
+    const int headLines = made.empty() ? 0 : made.back().Lines;
+    int newCount = 0;
 
     int err = ecOK;
     int newLines = 0;
@@ -1319,7 +1334,8 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
         prev = n;
         madeBytes += n->Length() + 2;
         newLines += n->LineCount();
-        nodes.push_back(std::move(node));
+        ++newCount;
+        put(std::move(node));
     };
     TStageSink stage;
     stage.Text.reserve(kRewriteStageBytes + 2 * size_t(MaxParaLength));
@@ -1334,11 +1350,18 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
         stage.Text.clear();
         stage.Lengths.clear();
     };
-    // The old paragraphs read so far go, their memory joined for the new ones, which are then made.
+    // The old paragraphs read so far go, and the old chunks' arrays read to their end, their
+    // memory joined for the new ones, which are then made.
+    int readChunks = a.Chunk;
+    int freedChunks = a.Chunk;
     const auto turnOver = [&] {
         {
             const TParaPool::TJoinReleases join(FPool);
             read.clear();
+            for (; freedChunks < readChunks; ++freedChunks) {
+                auto &chunkNodes = FChunks[size_t(freedChunks)].Nodes;
+                std::remove_reference_t<decltype(chunkNodes)>(chunkNodes.get_allocator()).swap(chunkNodes);
+            }
         }
         makeStaged();
     };
@@ -1361,23 +1384,31 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
             if (stage.Text.size() >= kRewriteStageBytes || read.size() >= kRewriteStageParas)
                 turnOver();
         }
+        if (!err)
+            readChunks = c + 1;
     }
     if (!err) {
         rewrite.End(stage);
-        if (nodes.size() == firstNew && stage.Lengths.empty())
+        if (newCount == 0 && stage.Lengths.empty())
             stage.Para("", 0);
     }
-    if (record)
+    if (record) {
         makeStaged();
-    else
+    } else {
         turnOver();
+    }
 
     if (err && record) {
         // Short of memory with the old paragraphs still at hand: they go back as they were.
-        nodes.resize(firstNew);
+        made.erase(made.begin() + std::ptrdiff_t(headChunks), made.end());
+        if (!made.empty()) {
+            made.back().Nodes.resize(headNodes);
+            made.back().Lines = headLines;
+        }
         prev = before;
         madeBytes = 0;
         newLines = 0;
+        newCount = 0;
         for (auto &n : old)
             link(n);
         old.clear();
@@ -1388,13 +1419,8 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
                 if (n) // those around the region were moved out: empty already
                     link(n);
     }
-    const size_t lastNew = nodes.size();
-    for (TParaNodePtr &n : following)
-        nodes.push_back(std::move(n));
-    (prev ? prev->Next : FFirst) = after;
-    (after ? after->Prev : FLast) = prev;
-    int made = int(lastNew - firstNew);
-    if (made == 0 && !before && !after) {
+    int madeCount = newCount;
+    if (madeCount == 0 && !before && !after) {
         // Nothing could be made of a whole text, not even its first paragraph: it is left empty.
         int e = ecOK;
         TParaNodePtr empty = makeNode("", 0, e);
@@ -1402,13 +1428,21 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
             throw std::bad_alloc(); // not even an empty paragraph: the list cannot stand
         empty->Prev = empty->Next = nullptr;
         FFirst = FLast = empty.get();
+        prev = empty.get();
         newLines = empty->LineCount();
-        nodes.insert(nodes.begin() + std::ptrdiff_t(firstNew), std::move(empty));
-        made = 1;
+        put(std::move(empty));
+        madeCount = 1;
         madeBytes = 2;
     }
-    rechunk(a.Chunk, b.Chunk, nodes);
-    FParaCount += made - oldCount;
+    for (TParaNodePtr &n : following)
+        put(std::move(n));
+    (prev ? prev->Next : FFirst) = after;
+    (after ? after->Prev : FLast) = prev;
+    FChunks.erase(FChunks.begin() + a.Chunk, FChunks.begin() + b.Chunk + 1);
+    FChunks.insert(FChunks.begin() + a.Chunk, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    FCacheChunk = FCacheBasePara = FCacheBaseLine = 0;
+    invalidateCursor();
+    FParaCount += madeCount - oldCount;
     FLineCount += newLines - oldLines;
     FByteCount = int(FByteCount - oldBytes + madeBytes);
     FModified = true;
@@ -1418,15 +1452,15 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
         FModified = wasModified;
         return err;
     }
-    endPara = fromPara + made - 1;
-    endPos = (made > 0 && prev ? prev->Length() : 0) + 1;
+    endPara = fromPara + madeCount - 1;
+    endPos = (madeCount > 0 && prev ? prev->Length() : 0) + 1;
     if (record) {
         // Replayed backwards: the old paragraphs come back behind the new ones, which then go.
         TParaNode *n = before ? before->Next : FFirst;
-        for (int i = 0; i < made; ++i, n = n->Next)
+        for (int i = 0; i < madeCount; ++i, n = n->Next)
             FUndoBuffer->AddParaInserted(UndoInsertParaBefore, true, fromPara + i, n);
         for (TParaNodePtr &o : old)
-            FUndoBuffer->AddParaDeleted(true, fromPara + made, o);
+            FUndoBuffer->AddParaDeleted(true, fromPara + madeCount, o);
         FUndoBuffer->AddRecord(UndoCaret, true, nullptr, 0, endPos, endPara);
     }
     changed(editor, {TParaChange::RegionReplaced, fromPara, 1, 0, toPara, oldLastLength + 1, endPara, endPos});
