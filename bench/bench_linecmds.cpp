@@ -21,6 +21,10 @@
 //   leading characters of codes 1 to 32 go; the text's last line end stays after it.
 //
 // BM_LineCommandsSessionMemory100MB: the peak of one session's memory, step by step.
+//
+// Two peaks: peak_bytes_per_byte of resident memory (the system's high-water mark, which also
+// keeps memory freed but not given back, so a step never reads below the one before it), and
+// peak_in_use_bytes_per_byte of what the heap and the paragraph pools hold, read every millisecond.
 #include "bench/benchapp.h"
 #include "bench/mainwinrun.h"
 #include "bench/memory.h"
@@ -45,6 +49,8 @@
 
 #include <malloc.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +58,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -110,6 +117,38 @@ size_t residentBaseline()
     malloc_trim(0);
     return resident();
 }
+
+// The highest MemoryInUse seen since the last Take, read every millisecond on a thread of its
+// own: what the allocator and the pools hold at the peak, beside the resident peak (which also
+// counts memory freed but not given back to the system).
+class TInUseSampler
+{
+public:
+    TInUseSampler()
+        : FThread([this] {
+              while (!FStop.load()) {
+                  const size_t now = bench::MemoryInUse();
+                  size_t seen = FPeak.load();
+                  while (now > seen && !FPeak.compare_exchange_weak(seen, now)) {
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          })
+    {
+    }
+    ~TInUseSampler()
+    {
+        FStop = true;
+        FThread.join();
+    }
+    // The peak since the last call (at least what is in use now), and from now on anew.
+    size_t Take() { return std::max(FPeak.exchange(bench::MemoryInUse()), bench::MemoryInUse()); }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::atomic<size_t> FPeak{0};
+    std::thread FThread;
+};
 
 double msSince(const QElapsedTimer &clock) { return double(clock.nsecsElapsed()) / 1e6; }
 
@@ -214,7 +253,7 @@ void BM_LineCommandThroughWindow(benchmark::State &state)
     const std::string file = QFile::encodeName(name).toStdString();
     const std::string out = file + ".out";
     const qint64 bytes = QFileInfo(name).size();
-    double window = 0, kernel = 0, peer = 0, perByte = 0, peakPerByte = 0;
+    double window = 0, kernel = 0, peer = 0, perByte = 0, peakPerByte = 0, peakInUsePerByte = 0;
     bool equal = false;
     long long difference = -1;
     for (auto _ : state) {
@@ -250,6 +289,8 @@ void BM_LineCommandThroughWindow(benchmark::State &state)
             return;
         }
         resetPeak();
+        TInUseSampler inUse;
+        inUse.Take();
         switch (command) {
         case Centre: window = keyUntilPainted(pane, Qt::Key_B, Qt::ControlModifier); break;
         case FlushRight: window = keyUntilPainted(pane, Qt::Key_Q, Qt::ControlModifier); break;
@@ -257,6 +298,8 @@ void BM_LineCommandThroughWindow(benchmark::State &state)
         case Wrap: window = keyUntilPainted(pane, Qt::Key_W, Qt::ControlModifier); break;
         }
         peakPerByte = double(peakResident() - std::min(peakResident(), baseline)) / double(bytes);
+        const size_t inUsePeak = inUse.Take();
+        peakInUsePerByte = double(inUsePeak - std::min(inUsePeak, before)) / double(bytes);
         perByte = double(bench::MemoryInUse() - std::min(bench::MemoryInUse(), before)) / double(bytes);
         if (!ed.GetModified()) {
             state.SkipWithError("the command did not change the text");
@@ -304,6 +347,7 @@ void BM_LineCommandThroughWindow(benchmark::State &state)
     state.counters["kernel_ms"] = kernel;
     state.counters["bytes_per_byte"] = perByte;
     state.counters["peak_bytes_per_byte"] = peakPerByte;
+    state.counters["peak_in_use_bytes_per_byte"] = peakInUsePerByte;
     const char *const labels[] = {"Ctrl+B centre (peer: awk)", "Ctrl+Q flush right (peer: awk)",
                                   "Alt+B indent with tabs (peer: awk)", "Ctrl+W wrap to paragraph (peer: awk)"};
     state.SetLabel(std::string(labels[command]) + (after ? ", after other commands" : ", fresh text") +
@@ -341,7 +385,7 @@ void BM_LineCommandsSessionMemory100MB(benchmark::State &state)
         return;
     }
     const qint64 bytes = QFileInfo(name).size();
-    std::map<std::string, double> peaks;
+    std::map<std::string, double> peaks, inUsePeaks;
     double perByte = 0;
     for (auto _ : state) {
         const size_t baseline = residentBaseline();
@@ -349,6 +393,8 @@ void BM_LineCommandsSessionMemory100MB(benchmark::State &state)
         MainWindowRun run;
         QApplication::setActiveWindow(run.Form.get());
         resetPeak();
+        TInUseSampler inUse;
+        inUse.Take();
         TMDIChild *child = run.Open(name);
         if (!child) {
             state.SkipWithError("the file did not open");
@@ -357,6 +403,8 @@ void BM_LineCommandsSessionMemory100MB(benchmark::State &state)
         const auto peak = [&](const std::string &step) {
             QCoreApplication::processEvents();
             peaks["peak_" + step] = double(peakResident() - std::min(peakResident(), baseline)) / double(bytes);
+            const size_t inUsePeak = inUse.Take();
+            inUsePeaks["peak_in_use_" + step] = double(inUsePeak - std::min(inUsePeak, before)) / double(bytes);
             resetPeak();
         };
         peak("0_open");
@@ -423,6 +471,12 @@ void BM_LineCommandsSessionMemory100MB(benchmark::State &state)
         highest = std::max(highest, value);
     }
     state.counters["peak_bytes_per_byte"] = highest;
+    double highestInUse = 0;
+    for (const auto &[step, value] : inUsePeaks) {
+        state.counters[step] = value;
+        highestInUse = std::max(highestInUse, value);
+    }
+    state.counters["peak_in_use_bytes_per_byte"] = highestInUse;
     state.counters["bytes_per_byte"] = perByte;
     state.SetLabel("find, replace all, upper case, save, sort, ROT-13, centre, wrap to paragraph, save");
 }
