@@ -4,7 +4,8 @@
 // (peer_ms) and window_to_peer (goal: at most 1). equal_to_peer is 1 when the editor's text, as
 // it would be saved, is byte for byte the peer's output. `after` 1: the same after Upper case,
 // Lower case and ROT-13 twice through their keys, which leave the generated text (lower-case
-// letters, blanks, TABs) as it was, so the peer's input is still the file. Memory: bytes_per_byte
+// letters, blanks, TABs) as it was, so the peer's input is still the file; `after` 2: after Sort
+// lines (ascending, case ignored) and a save, the peer reading the saved file. Memory: bytes_per_byte
 // is what the program holds after the command, peak_bytes_per_byte its highest resident memory
 // during the command, both over the text's size and counted from before the open (goal: at most
 // 2.5). kernel_ms, the transform alone on the text as a byte array, stands beside, never for the
@@ -213,6 +214,7 @@ long long firstDifference(const std::string &text, const std::string &file)
 }
 
 enum TLineCommand { Centre, FlushRight, IndentTabs, Wrap };
+enum TBefore { Fresh, AfterOthers, AfterSort };
 
 // Selects the whole text with Ctrl+A; false when it did not.
 bool selectAll(TEditorWidget *pane, TTextFileEditor &ed, qint64 bytes)
@@ -239,14 +241,28 @@ double keyUntilPainted(TEditorWidget *pane, Qt::Key key, Qt::KeyboardModifiers m
     return ms;
 }
 
+// Text > Sort lines, and in its dialog the Ascending button.
+void sortAscending(MainWindowRun &run)
+{
+    run.Prompts.pushModal([](QDialog &d) {
+        if (auto *b = d.findChild<QPushButton *>(QStringLiteral("Ascending")))
+            b->click();
+    });
+    if (QAction *a = run.Form->Menus.action(QStringLiteral("Sortlines1")))
+        a->trigger();
+}
+
 void BM_LineCommandThroughWindow(benchmark::State &state)
 {
     bench::EnsureApplication();
     const auto command = TLineCommand(state.range(0));
-    const bool after = state.range(1) != 0;
+    const int after = int(state.range(1));
     const int mb = int(state.range(2));
-    const QString &name = dosText(mb);
-    if (name.isEmpty()) {
+    // After a sort the text is saved sorted, in a copy of its own: the peer reads what the
+    // command met.
+    QTemporaryDir dir;
+    const QString name = after == AfterSort ? dir.filePath(QStringLiteral("sorted.txt")) : dosText(mb);
+    if (dosText(mb).isEmpty() || (after == AfterSort && !QFile::copy(dosText(mb), name))) {
         state.SkipWithError("the text could not be written");
         return;
     }
@@ -272,7 +288,31 @@ void BM_LineCommandThroughWindow(benchmark::State &state)
             ed.SetWordWrap(false); // indent asks to turn word wrap off: done before, untimed
         pane->setFocus();
         QCoreApplication::processEvents();
-        if (after) {
+        if (after == AfterSort) {
+            if (!selectAll(pane, ed, bytes)) {
+                state.SkipWithError("Ctrl+A did not select the text");
+                return;
+            }
+            sortAscending(run);
+            QApplication::setActiveWindow(run.Form.get()); // the dialog has gone
+            pane->setFocus();
+            // Save is offered once the menus have caught up with the change.
+            QAction *save = run.Form->Menus.action(QStringLiteral("Save1"));
+            QElapsedTimer waited;
+            waited.start();
+            while (save && !save->isEnabled() && waited.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QTest::keyClick(pane, Qt::Key_S, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            if (ed.GetModified()) {
+                state.SkipWithError("the sorted text was not saved");
+                return;
+            }
+            QApplication::setActiveWindow(run.Form.get());
+            pane->setFocus();
+            QCoreApplication::processEvents();
+        }
+        if (after == AfterOthers) {
             // Commands that change every letter where it is and leave the generated text as it was.
             for (const auto &key : {std::pair{Qt::Key_U, Qt::AltModifier}, std::pair{Qt::Key_L, Qt::AltModifier},
                                     std::pair{Qt::Key_1, Qt::AltModifier}, std::pair{Qt::Key_1, Qt::AltModifier}}) {
@@ -350,26 +390,16 @@ void BM_LineCommandThroughWindow(benchmark::State &state)
     state.counters["peak_in_use_bytes_per_byte"] = peakInUsePerByte;
     const char *const labels[] = {"Ctrl+B centre (peer: awk)", "Ctrl+Q flush right (peer: awk)",
                                   "Alt+B indent with tabs (peer: awk)", "Ctrl+W wrap to paragraph (peer: awk)"};
-    state.SetLabel(std::string(labels[command]) + (after ? ", after other commands" : ", fresh text") +
+    const char *const states[] = {", fresh text", ", after other commands", ", after a sort (saved)"};
+    state.SetLabel(std::string(labels[command]) + states[after] +
                    "; kernel_ms is the transform alone (a kernel)");
 }
 BENCHMARK(BM_LineCommandThroughWindow)
     ->ArgNames({"command", "after", "mb"})
-    ->ArgsProduct({{Centre, FlushRight, IndentTabs, Wrap}, {0, 1}, {10, 100}})
+    ->ArgsProduct({{Centre, FlushRight, IndentTabs, Wrap}, {Fresh, AfterOthers, AfterSort}, {10, 100}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
-
-// Text > Sort lines, and in its dialog the Ascending button.
-void sortAscending(MainWindowRun &run)
-{
-    run.Prompts.pushModal([](QDialog &d) {
-        if (auto *b = d.findChild<QPushButton *>(QStringLiteral("Ascending")))
-            b->click();
-    });
-    if (QAction *a = run.Form->Menus.action(QStringLiteral("Sortlines1")))
-        a->trigger();
-}
 
 // One session on the generated 100 MB text: find, replace all, upper case, save, sort, ROT-13,
 // centre, wrap to paragraph, save. Each step's peak of resident memory over the text's size,
