@@ -1199,6 +1199,274 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
     return err;
 }
 
+namespace {
+
+// What a rewrite would make: its paragraphs, the longest, and their bytes with a line end each.
+struct TMeasureSink final : TParaList::TParaSink {
+    long long Count = 0;
+    long long Longest = 0;
+    long long Bytes = 0;
+    void Para(const char *, int length) override
+    {
+        ++Count;
+        Longest = std::max<long long>(Longest, length);
+        Bytes += length + 2;
+    }
+};
+
+// The new paragraphs of the old ones read since the last of them went, until they are made.
+struct TStageSink final : TParaList::TParaSink {
+    std::string Text;
+    std::vector<int> Lengths;
+    void Para(const char *text, int length) override
+    {
+        Text.append(text, size_t(length));
+        Lengths.push_back(length);
+    }
+};
+
+// Without an undo record the old paragraphs read go back to the pool once this much of their new
+// text waits, or this many of them: small enough that the text is never held twice, large
+// enough that their memory joins into stretches the new paragraphs are cut from.
+constexpr size_t kRewriteStageBytes = size_t(256) << 10;
+constexpr size_t kRewriteStageParas = 4096;
+
+} // namespace
+
+int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara, TParaRewrite &rewrite,
+                             int &endPara, int &endPos)
+{
+    if (toPara < fromPara)
+        std::swap(fromPara, toPara);
+    endPara = fromPara;
+    endPos = 1;
+    if (fromPara < 1 || toPara > FParaCount)
+        return ecOK;
+    const int oldCount = toPara - fromPara + 1;
+    const Loc a = locate(fromPara);
+    const Loc b = locate(toPara);
+    TParaNode *firstNode = FChunks[size_t(a.Chunk)].Nodes[size_t(a.Index)].get();
+    TParaNode *lastNode = FChunks[size_t(b.Chunk)].Nodes[size_t(b.Index)].get();
+
+    // The measuring pass: the limits are checked before anything changes. It walks the region's
+    // paragraphs anyway, so their bytes and display lines are counted on the way.
+    TMeasureSink measure;
+    long long oldBytes = 0;
+    int oldLines = 0;
+    rewrite.Begin();
+    {
+        TParaNode *n = firstNode;
+        for (int i = 0; i < oldCount; ++i, n = n->Next) {
+            oldBytes += n->Length() + 2;
+            oldLines += n->LineCount();
+            rewrite.Para(n->Text(), n->Length(), i == oldCount - 1, measure);
+        }
+    }
+    rewrite.End(measure);
+    if (measure.Count == 0)
+        measure.Para("", 0);
+    if (measure.Longest > FParaLengthLimit)
+        return ecParaTooLarge;
+    const long long k = measure.Count;
+    long long allowed = FParaLimit;
+    if (FLast->Length() == 0 && FParaLimit != INT_MAX)
+        ++allowed;
+    if (k > oldCount && static_cast<long long>(FParaCount) - oldCount + k > allowed)
+        return ecTooManyParas;
+    if (measure.Bytes > oldBytes && FByteCount - oldBytes + measure.Bytes > FByteLimit)
+        return ecTextTooLarge;
+
+    // As ReplaceRegion records: a group that cannot fit is not written at all.
+    const long long recordBytes = (k + oldCount) * (TUndoNode::HeaderSize + static_cast<long long>(sizeof(TParaNode *))) +
+                                  2 * TUndoNode::HeaderSize;
+    const bool record = !FInUndo && !FUndoBuffer->Suspended() && recordBytes <= FUndoBuffer->Size();
+    const TUndoGroup group(*this);
+    const bool wasModified = FModified;
+    if (!record)
+        discardUndo();
+    else
+        FUndoBuffer->AddRecord(UndoCaret, wasModified, nullptr, 0, 1, fromPara);
+    const int changedFirst = std::max(1, firstLineOf(fromPara) - 1);
+    const int oldLastLength = lastNode->Length();
+
+    TParaNode *before = firstNode->Prev;
+    TParaNode *after = lastNode->Next;
+    std::vector<TParaNodePtr> old, following, read;
+    {
+        auto &lastChunk = FChunks[size_t(b.Chunk)].Nodes;
+        following.reserve(lastChunk.size() - size_t(b.Index) - 1);
+        for (size_t i = size_t(b.Index) + 1; i < lastChunk.size(); ++i)
+            following.push_back(std::move(lastChunk[i]));
+    }
+    if (record)
+        old.reserve(size_t(oldCount));
+    else
+        read.reserve(kRewriteStageParas);
+
+    // The index's new chunks, filled as the nodes come: those before the region in its first
+    // chunk, the new ones, those after it in its last. No list of all the nodes is made first
+    // (a whole text's worth of pointers beside the old chunks and the new).
+    std::vector<Chunk> made;
+    made.reserve(size_t(k) / kChunkTarget + 3);
+    const auto put = [&](TParaNodePtr node) {
+        if (made.empty() || int(made.back().Nodes.size()) == kChunkTarget)
+            made.emplace_back(FPool).Nodes.reserve(kChunkTarget);
+        made.back().Lines += node->LineCount();
+        made.back().Nodes.push_back(std::move(node));
+    };
+    for (int i = 0; i < a.Index; ++i)
+        put(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
+    // Where the new nodes begin, to go back to when memory runs short with the old ones at hand.
+    const size_t headChunks = made.size();
+    const size_t headNodes = made.empty() ? 0 : made.back().Nodes.size();
+    const int headLines = made.empty() ? 0 : made.back().Lines;
+    int newCount = 0;
+
+    int err = ecOK;
+    int newLines = 0;
+    long long madeBytes = 0;
+    // Each new paragraph joins the chain as it is made, while its node is at hand.
+    TParaNode *prev = before;
+    const auto link = [&](TParaNodePtr &node) {
+        TParaNode *n = node.get();
+        n->Prev = prev;
+        (prev ? prev->Next : FFirst) = n;
+        prev = n;
+        madeBytes += n->Length() + 2;
+        newLines += n->LineCount();
+        ++newCount;
+        put(std::move(node));
+    };
+    TStageSink stage;
+    stage.Text.reserve(kRewriteStageBytes + 2 * size_t(MaxParaLength));
+    const auto makeStaged = [&] {
+        size_t at = 0;
+        for (const int length : stage.Lengths) {
+            if (!err)
+                if (TParaNodePtr node = makeNode(stage.Text.data() + at, length, err))
+                    link(node);
+            at += size_t(length);
+        }
+        stage.Text.clear();
+        stage.Lengths.clear();
+    };
+    // The old paragraphs read so far go, and the old chunks' arrays read to their end, their
+    // memory joined for the new ones, which are then made.
+    int readChunks = a.Chunk;
+    int freedChunks = a.Chunk;
+    const auto turnOver = [&] {
+        {
+            const TParaPool::TJoinReleases join(FPool);
+            read.clear();
+            for (; freedChunks < readChunks; ++freedChunks) {
+                auto &chunkNodes = FChunks[size_t(freedChunks)].Nodes;
+                std::remove_reference_t<decltype(chunkNodes)>(chunkNodes.get_allocator()).swap(chunkNodes);
+            }
+        }
+        makeStaged();
+    };
+
+    rewrite.Begin();
+    int p = 0;
+    for (int c = a.Chunk; c <= b.Chunk && !err; ++c) {
+        auto &chunkNodes = FChunks[size_t(c)].Nodes;
+        const int from = c == a.Chunk ? a.Index : 0;
+        const int to = c == b.Chunk ? b.Index : int(chunkNodes.size()) - 1;
+        for (int i = from; i <= to && !err; ++i, ++p) {
+            TParaNodePtr &node = chunkNodes[size_t(i)];
+            rewrite.Para(node->Text(), node->Length(), p == oldCount - 1, stage);
+            if (record) {
+                old.push_back(std::move(node));
+                makeStaged();
+                continue;
+            }
+            read.push_back(std::move(node));
+            if (stage.Text.size() >= kRewriteStageBytes || read.size() >= kRewriteStageParas)
+                turnOver();
+        }
+        if (!err)
+            readChunks = c + 1;
+    }
+    if (!err) {
+        rewrite.End(stage);
+        if (newCount == 0 && stage.Lengths.empty())
+            stage.Para("", 0);
+    }
+    if (record) {
+        makeStaged();
+    } else {
+        turnOver();
+    }
+
+    if (err && record) {
+        // Short of memory with the old paragraphs still at hand: they go back as they were.
+        made.erase(made.begin() + std::ptrdiff_t(headChunks), made.end());
+        if (!made.empty()) {
+            made.back().Nodes.resize(headNodes);
+            made.back().Lines = headLines;
+        }
+        prev = before;
+        madeBytes = 0;
+        newLines = 0;
+        newCount = 0;
+        for (auto &n : old)
+            link(n);
+        old.clear();
+    } else if (err) {
+        // The old paragraphs not read yet stay behind the new ones.
+        for (int c = a.Chunk; c <= b.Chunk; ++c)
+            for (TParaNodePtr &n : FChunks[size_t(c)].Nodes)
+                if (n) // those around the region were moved out: empty already
+                    link(n);
+    }
+    int madeCount = newCount;
+    if (madeCount == 0 && !before && !after) {
+        // Nothing could be made of a whole text, not even its first paragraph: it is left empty.
+        int e = ecOK;
+        TParaNodePtr empty = makeNode("", 0, e);
+        if (!empty)
+            throw std::bad_alloc(); // not even an empty paragraph: the list cannot stand
+        empty->Prev = empty->Next = nullptr;
+        FFirst = FLast = empty.get();
+        prev = empty.get();
+        newLines = empty->LineCount();
+        put(std::move(empty));
+        madeCount = 1;
+        madeBytes = 2;
+    }
+    for (TParaNodePtr &n : following)
+        put(std::move(n));
+    (prev ? prev->Next : FFirst) = after;
+    (after ? after->Prev : FLast) = prev;
+    FChunks.erase(FChunks.begin() + a.Chunk, FChunks.begin() + b.Chunk + 1);
+    FChunks.insert(FChunks.begin() + a.Chunk, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    FCacheChunk = FCacheBasePara = FCacheBaseLine = 0;
+    invalidateCursor();
+    FParaCount += madeCount - oldCount;
+    FLineCount += newLines - oldLines;
+    FByteCount = int(FByteCount - oldBytes + madeBytes);
+    FModified = true;
+    FChangedFirst = changedFirst;
+    FChangedLast = INT_MAX;
+    if (err && record) {
+        FModified = wasModified;
+        return err;
+    }
+    endPara = fromPara + madeCount - 1;
+    endPos = (madeCount > 0 && prev ? prev->Length() : 0) + 1;
+    if (record) {
+        // Replayed backwards: the old paragraphs come back behind the new ones, which then go.
+        TParaNode *n = before ? before->Next : FFirst;
+        for (int i = 0; i < madeCount; ++i, n = n->Next)
+            FUndoBuffer->AddParaInserted(UndoInsertParaBefore, true, fromPara + i, n);
+        for (TParaNodePtr &o : old)
+            FUndoBuffer->AddParaDeleted(true, fromPara + madeCount, o);
+        FUndoBuffer->AddRecord(UndoCaret, true, nullptr, 0, endPos, endPara);
+    }
+    changed(editor, {TParaChange::RegionReplaced, fromPara, 1, 0, toPara, oldLastLength + 1, endPara, endPos});
+    return err;
+}
+
 int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara, const std::vector<uint32_t> &order)
 {
     const int count = toPara - fromPara + 1;

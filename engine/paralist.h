@@ -127,6 +127,31 @@ public:
     using TByteMap = std::function<void(char *bytes, int count, bool first)>;
     int TransformRegion(TParaListListener *editor, int fromPara, int fromPos, int toPara, int toPos,
                         const TByteMap &map, bool keepsLines);
+    // Replaces paragraphs fromPara..toPara, whole, by what a rewrite makes of them, reading each
+    // old paragraph once per pass and making the new ones as they come, with no copy of the whole
+    // old or new text: first a pass that only measures the new paragraphs (a refusal, 263, 266,
+    // 267 or 268, then changes nothing), then the pass that makes them. Without an undo record
+    // (the group could not fit the undo buffer; the history goes, as with ReplaceRegion) each old
+    // paragraph's memory goes back to the pool a few hundred kilobytes after it was read, for the
+    // new ones to take: the text is never held twice. Undone in one step as ReplaceRegion's change
+    // otherwise. When memory runs short without a record, the old paragraphs not yet read stay
+    // behind the new ones made so far (263). endPara and endPos tell where the new text ends.
+    struct TParaSink {
+        virtual ~TParaSink() = default;
+        virtual void Para(const char *text, int length) = 0;
+    };
+    struct TParaRewrite {
+        virtual ~TParaRewrite() = default;
+        // Before each pass: the rewrite starts again from nothing.
+        virtual void Begin() {}
+        // The next old paragraph (last: the region's last): its new paragraphs, any number, go to
+        // out; a new one may take several old ones (it is then written in a later call, or by End).
+        virtual void Para(const char *text, int length, bool last, TParaSink &out) = 0;
+        virtual void End(TParaSink &out) { (void)out; }
+    };
+    // The region becomes one empty paragraph when the rewrite writes none.
+    int RewriteRegion(TParaListListener *editor, int fromPara, int toPara, TParaRewrite &rewrite, int &endPara,
+                      int &endPos);
     // Puts paragraphs fromPara..toPara in a new order: paragraph fromPara + i becomes the one that
     // was fromPara + order[i] (order: a permutation of 0 .. toPara - fromPara). The paragraphs move
     // as they are, text, memory and wrap; the panes hear of one change. Undone in one step as

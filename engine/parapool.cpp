@@ -292,6 +292,7 @@ void TParaPool::newBlock(size_t atLeast)
     listStretch(FNext, FLeft); // the rest of the last block serves smaller requests
     FNext = data;
     FLeft = size;
+    FInStretch = false;
     FBlockBytes += size;
     FNextBlockSize = std::min(FNextBlockSize * 2, MaxBlock);
     ZOR_POISON(FNext, FLeft);
@@ -303,8 +304,10 @@ void *TParaPool::Allocate(size_t bytes)
     if (bytes > MaxPooled) {
         // While joined memory waits to be used, a large request is cut from it too: a text made
         // anew of long paragraphs (wrapped to paragraphs) takes the memory its short ones left.
+        // The stretch requests are cut from counts as well, also once it is the last: a text
+        // rewritten a part at a time takes each part's memory in turn.
         const size_t need = bytes + RedZone;
-        if (FNextStretch < FStretches.size() && (FLeft >= need || nextStretch(need))) {
+        if ((FNextStretch < FStretches.size() || (FInStretch && FLeft >= need)) && (FLeft >= need || nextStretch(need))) {
             void *p = FNext;
             FNext += need;
             FLeft -= need;
@@ -448,6 +451,7 @@ bool TParaPool::nextStretch(size_t need)
         listStretch(FNext, FLeft);
         FNext = s.Data;
         FLeft = s.Size;
+        FInStretch = true;
         if (FNextStretch == FStretches.size()) {
             FStretches.clear();
             FNextStretch = 0;
@@ -485,4 +489,5 @@ void TParaPool::parkArea() noexcept
     }
     FNext = nullptr;
     FLeft = 0;
+    FInStretch = false;
 }

@@ -112,6 +112,7 @@ private:
     size_t FRunPieces = 0;
     std::vector<Stretch> FStretches;
     size_t FNextStretch = 0;
+    bool FInStretch = false; // the area requests are cut from was one of the stretches
 };
 
 // A standard allocator over a pool, for the containers that live and die with the pool's list

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -26,37 +28,6 @@ template <typename F> void forEachSelectedLine(const TCustomEditor &pane, F f)
         const int end = p == to.Para ? std::min(to.Pos, len + 1) : len + 1;
         f(std::string_view(n->Text() + start - 1, size_t(std::max(0, end - start))));
     }
-}
-
-// The selected paragraphs' bytes counted whole, each with a line end: at least the length of the
-// selected text joined by CR LF. From the shorter walk, over them or over the others (the text's
-// byte count holds every paragraph's length and 2).
-qsizetype selectedParagraphBytes(const TCustomEditor &pane)
-{
-    if (!pane.HasSelection())
-        return 0;
-    TParaList &list = pane.Paragraphs();
-    const int from = pane.SelStart().Para;
-    const int to = pane.SelEnd().Para;
-    const TParaNode *first = list.FindPara(from);
-    const TParaNode *last = list.FindPara(to);
-    if (!first || !last)
-        return 0;
-    qsizetype bytes = 0;
-    if (to - from + 1 <= list.ParaCount() / 2) {
-        for (const TParaNode *n = first; n; n = n->Next) {
-            bytes += n->Length() + 2;
-            if (n == last)
-                break;
-        }
-        return bytes;
-    }
-    bytes = list.ByteCount();
-    for (const TParaNode *n = list.First(); n && n != first; n = n->Next)
-        bytes -= n->Length() + 2;
-    for (const TParaNode *n = last->Next; n; n = n->Next)
-        bytes -= n->Length() + 2;
-    return bytes;
 }
 
 } // namespace
@@ -207,6 +178,80 @@ bool ReplaceSelection(TCustomEditor &pane, const QByteArray &text)
     return code == ecOK;
 }
 
+// Rewrites the selected paragraphs, whole, as one undo step: the new paragraphs are made as the
+// old ones are read, with no copy of the whole text (see TParaList::RewriteRegion). The caret ends
+// behind the new text, or at `caret`. False on a read-only pane, without a selection, or when the
+// text store refused the new paragraphs (reported through the pane's error event).
+static bool RewriteSelectedParagraphs(TCustomEditor &pane, TParaList::TParaRewrite &rewrite,
+                                      std::optional<TTextPos> caret = std::nullopt)
+{
+    const auto guard = pane.LockText();
+    if (pane.ReadOnly() || !pane.HasSelection())
+        return false;
+    int firstLine = 0, column = 0, endLine = 0, endColumn = 0;
+    pane.GetSelection(firstLine, column, endLine, endColumn);
+    const int from = pane.SelStart().Para;
+    int endPara = from, endPos = 1;
+    const int code = pane.Paragraphs().RewriteRegion(&pane, from, pane.SelEnd().Para, rewrite, endPara, endPos);
+    pane.DoOnError(code);
+    if (code != ecOK && endPara == from && endPos == 1 && pane.HasSelection())
+        return false; // refused: nothing changed
+    pane.MoveCaretToPos(caret && code == ecOK ? *caret : TTextPos{endPara, endPos});
+    pane.View().UpdateNow();
+    showReplaced(pane, firstLine);
+    return code == ecOK;
+}
+
+namespace {
+
+// Each paragraph made anew from its own text by a transform of one line, through a buffer of one
+// line.
+template <typename F> class TLineRewrite final : public TParaList::TParaRewrite
+{
+public:
+    explicit TLineRewrite(F line) : FLine(std::move(line)) {}
+    void Para(const char *text, int length, bool last, TParaList::TParaSink &out) override
+    {
+        FLine(std::string_view(text, size_t(length)), last, FBuffer);
+        out.Para(FBuffer.data(), int(FBuffer.size()));
+    }
+
+private:
+    F FLine;
+    std::string FBuffer;
+};
+
+template <typename F> TLineRewrite<F> lineRewrite(F line) { return TLineRewrite<F>(std::move(line)); }
+
+template <typename F> auto alignRewrite(F align)
+{
+    return lineRewrite([align](std::string_view line, bool, std::string &out) {
+        const TAlignedLine a = align(line);
+        out.assign(size_t(a.Lead), ' ');
+        out.append(a.Rest);
+    });
+}
+
+// Wrap to paragraph: the stream's paragraphs, as they are complete.
+class TWrapRewrite final : public TParaList::TParaRewrite
+{
+public:
+    void Begin() override { FStream = TParagraphStream(); }
+    void Para(const char *text, int length, bool, TParaList::TParaSink &out) override
+    {
+        FStream.Line(std::string_view(text, size_t(length)), [&out](std::string_view p) { out.Para(p.data(), int(p.size())); });
+    }
+    void End(TParaList::TParaSink &out) override
+    {
+        FStream.End([&out](std::string_view p) { out.Para(p.data(), int(p.size())); });
+    }
+
+private:
+    TParagraphStream FStream;
+};
+
+} // namespace
+
 // Changes the selected bytes where they are stored, for a transform that keeps every byte's
 // place, as one undo step; the caret ends behind the selection, as after a replace. A transform
 // of letters only leaves every display line where it was.
@@ -264,7 +309,37 @@ bool IndentSelection(TCustomEditor &pane, int count)
     const auto guard = pane.LockText();
     if (!pane.HasSelection())
         return false;
-    ReplaceSelection(pane, IndentLines(SelectedLines(pane), count));
+    if (pane.ReadOnly())
+        return true;
+    const TTextPos from = pane.SelStart();
+    const TTextPos to = pane.SelEnd();
+    int endLength = 0;
+    pane.GetPara(to.Para, endLength);
+    // A selection of whole paragraphs is indented where they are held; one that starts or ends
+    // inside a paragraph takes the joined way.
+    const bool toEnd = to.Pos >= endLength + 1;
+    const bool toLineStart = to.Pos == 1 && to.Para > from.Para;
+    if (from.Pos != 1 || (!toEnd && !toLineStart)) {
+        ReplaceSelection(pane, IndentLines(SelectedLines(pane), count));
+        return true;
+    }
+    // The line the selection ends at the start of, or an empty last line of several, keeps its
+    // text (and, after a selection that ended at its start, the caret).
+    const bool keepLast = toLineStart || (endLength == 0 && to.Para > from.Para);
+    const std::string blanks(size_t(std::clamp(count, 0, MaxIndent)), ' ');
+    auto rewrite = lineRewrite([&](std::string_view line, bool last, std::string &out) {
+        out.clear();
+        if (!(last && keepLast))
+            out.append(blanks);
+        out.append(line);
+    });
+    if (toLineStart) {
+        pane.MoveCaretToPos(from);
+        pane.MoveCaretToPos({to.Para, endLength + 1}, true);
+        RewriteSelectedParagraphs(pane, rewrite, TTextPos{to.Para, 1});
+    } else {
+        RewriteSelectedParagraphs(pane, rewrite);
+    }
     return true;
 }
 
@@ -284,21 +359,26 @@ void AlignLines(TCustomEditor &pane, TAlignment alignment)
         pane.MoveCaretToPos({para, 1});
         pane.MoveCaretToPos({para, length + 1}, true);
     }
-    const TLines text = SelectedLines(pane);
     const int wrapColumn = pane.WrapColumn();
-    QByteArray result;
+    bool done = false;
     switch (alignment) {
-    case TAlignment::Center:
-        result = CenterLines(text, wrapColumn);
-        break;
-    case TAlignment::FlushLeft:
-        result = FlushLeftLines(text);
-        break;
-    case TAlignment::FlushRight:
-        result = FlushRightLines(text, wrapColumn);
+    case TAlignment::Center: {
+        auto rewrite = alignRewrite([wrapColumn](std::string_view line) { return CenterLine(line, wrapColumn); });
+        done = RewriteSelectedParagraphs(pane, rewrite);
         break;
     }
-    if (ReplaceSelection(pane, result))
+    case TAlignment::FlushLeft: {
+        auto rewrite = alignRewrite(FlushLeftLine);
+        done = RewriteSelectedParagraphs(pane, rewrite);
+        break;
+    }
+    case TAlignment::FlushRight: {
+        auto rewrite = alignRewrite([wrapColumn](std::string_view line) { return FlushRightLine(line, wrapColumn); });
+        done = RewriteSelectedParagraphs(pane, rewrite);
+        break;
+    }
+    }
+    if (done)
         pane.MoveCaretToPos({std::min(para, pane.ParaCount()), 1});
 }
 
@@ -308,18 +388,10 @@ void WrapSelectionToParagraph(TCustomEditor &pane)
     if (!pane.HasSelection())
         return;
     SelectWholeLines(pane);
-    // The selected lines go through the wrap where they are stored, without a joined copy (the
-    // text held still meanwhile, as for any read of the selection).
-    QByteArray wrapped;
-    {
-        const auto guard = pane.LockText();
-        TParagraphWrapper wrapper(selectedParagraphBytes(pane));
-        forEachSelectedLine(pane, [&wrapper](std::string_view line) {
-            wrapper.Line(QByteArrayView(line.data(), qsizetype(line.size())));
-        });
-        wrapped = wrapper.Result();
-    }
-    ReplaceSelection(pane, wrapped);
+    // The selected lines go through the wrap where they are stored, and the new paragraphs are
+    // made as they are complete.
+    TWrapRewrite rewrite;
+    RewriteSelectedParagraphs(pane, rewrite);
 }
 
 void BlockFillSelection(TCustomEditor &pane, QByteArrayView pattern, TBlockFillOptions options)

@@ -1,9 +1,12 @@
 #pragma once
 // The Text menu's transforms, block fill and sort as they act on one editor pane: the main window
 // finds the pane (the one that last had the focus), asks its questions, and hands the pane here.
-// Each command takes a snapshot of the selected text, builds the new text with the pure
-// transforms (mainwin/transforms) and puts it back with one replace of the selection, so that one
-// undo restores the text. Each holds the text's lock throughout (a loader thread may be appending).
+// Each command builds the new text with the pure transforms (mainwin/transforms) and puts it back
+// as one change, so that one undo restores the text: the case commands, ROT13 and block fill
+// change the bytes where they are held; centre, flush, indent of whole lines and wrap to paragraph
+// make each new paragraph from the old ones as they are read, the old ones' memory going to the
+// new (no copy of the whole text is made); the rest replace the selection by the new text. Each
+// holds the text's lock throughout (a loader thread may be appending).
 // A replacement the text store would refuse (paragraph length, paragraph count, text size) is
 // reported through the pane's error event before anything is deleted.
 // User-interface thread only.

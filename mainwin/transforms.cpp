@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::string_view LineEnd("\r\n", 2);
@@ -72,13 +76,6 @@ std::string_view trim(std::string_view s)
     while (n > 0 && isControlOrBlank(s[n - 1]))
         --n;
     return s.substr(0, n);
-}
-
-// The rest of a trimmed line placed behind `lead` blanks.
-void appendIndented(QByteArray &out, std::string_view rest, long long lead)
-{
-    out.append(qsizetype(std::max(0LL, lead)), ' ');
-    append(out, rest);
 }
 
 unsigned char sortByte(char c, bool caseSensitive)
@@ -207,24 +204,46 @@ QByteArray IndentLines(QByteArrayView text, int count) { return IndentLines(spli
 
 QByteArray CenterLines(QByteArrayView text, int wrapColumn) { return CenterLines(splitLines(text), wrapColumn); }
 
+TAlignedLine CenterLine(std::string_view line, int wrapColumn)
+{
+    const std::string_view rest = trim(line);
+    // An all-blank rest puts only blanks in the field, and its trailing blanks go again.
+    const long long lead = (static_cast<long long>(wrapColumn) - static_cast<long long>(rest.size())) / 2;
+    return {rest.empty() ? 0 : qsizetype(std::max(0LL, lead)), rest};
+}
+
+TAlignedLine FlushLeftLine(std::string_view line) { return {0, trimLeft(line)}; }
+
+TAlignedLine FlushRightLine(std::string_view line, int wrapColumn)
+{
+    // An empty line stays empty; an all-blank one fills the field with blanks.
+    if (line.empty())
+        return {};
+    const std::string_view rest = trim(line);
+    return {qsizetype(std::max(0LL, static_cast<long long>(wrapColumn) - static_cast<long long>(rest.size()))), rest};
+}
+
+namespace {
+
+template <typename F> QByteArray alignLines(const TLines &lines, F align)
+{
+    return mapLines(lines, [&align](QByteArray &out, std::string_view line) {
+        const TAlignedLine a = align(line);
+        out.append(a.Lead, ' ');
+        append(out, a.Rest);
+    });
+}
+
+} // namespace
+
 QByteArray CenterLines(const TLines &lines, int wrapColumn)
 {
-    return mapLines(lines, [wrapColumn](QByteArray &out, std::string_view line) {
-        if (line.empty())
-            return;
-        const std::string_view rest = trim(line);
-        const long long lead = (static_cast<long long>(wrapColumn) - static_cast<long long>(rest.size())) / 2;
-        // An all-blank rest puts only blanks in the field, and its trailing blanks go again.
-        appendIndented(out, rest, rest.empty() ? 0 : lead);
-    });
+    return alignLines(lines, [wrapColumn](std::string_view line) { return CenterLine(line, wrapColumn); });
 }
 
 QByteArray FlushLeftLines(QByteArrayView text) { return FlushLeftLines(splitLines(text)); }
 
-QByteArray FlushLeftLines(const TLines &lines)
-{
-    return mapLines(lines, [](QByteArray &out, std::string_view line) { append(out, trimLeft(line)); });
-}
+QByteArray FlushLeftLines(const TLines &lines) { return alignLines(lines, FlushLeftLine); }
 
 QByteArray FlushRightLines(QByteArrayView text, int wrapColumn)
 {
@@ -233,65 +252,28 @@ QByteArray FlushRightLines(QByteArrayView text, int wrapColumn)
 
 QByteArray FlushRightLines(const TLines &lines, int wrapColumn)
 {
-    return mapLines(lines, [wrapColumn](QByteArray &out, std::string_view line) {
-        if (line.empty())
-            return;
-        const std::string_view rest = trim(line);
-        appendIndented(out, rest, static_cast<long long>(wrapColumn) - static_cast<long long>(rest.size()));
-    });
-}
-
-QByteArray WrapToParagraph(QByteArrayView text, int breakEvery)
-{
-    TParagraphWrapper wrapper(text.size(), breakEvery);
-    wrapper.Line(text);
-    return wrapper.Result();
+    return alignLines(lines, [wrapColumn](std::string_view line) { return FlushRightLine(line, wrapColumn); });
 }
 
 namespace {
 
-// Room for the result of a text of n bytes: the text itself (runs shrink, nothing grows), and a
-// line end each time the result, line ends counted, has grown by breakEvery; a line end needs a
-// blank before it, and by the k-th the result holds k * breakEvery bytes of which 2 * (k - 1) are
-// line ends.
-qsizetype paragraphRoom(qsizetype n, int breakEvery)
-{
-    return n + 2 * (n / std::max(breakEvery - 2, 1) + 1);
-}
+bool isRun(char c) { return c == '\r' || c == '\n' || c == ' '; }
 
 } // namespace
 
-TParagraphWrapper::TParagraphWrapper(qsizetype textBytes, int breakEvery)
-    : FBreakEvery(std::max(breakEvery, 1)), FLeft(std::max<qsizetype>(textBytes, 0)),
-      FOut(paragraphRoom(FLeft, FBreakEvery), Qt::Uninitialized), FWritten(0), FNextBreak(FBreakEvery)
+QByteArray WrapToParagraph(QByteArrayView text, int breakEvery)
 {
-}
-
-void TParagraphWrapper::Line(QByteArrayView line)
-{
-    // A line end between two lines is a run of line-end characters like any other.
-    const qsizetype bytes = line.size() + (FFirstLine ? 0 : 2);
-    if (bytes > FLeft) {
-        // More than the caller said: room for as much again.
-        const qsizetype more = std::max(bytes, FOut.size());
-        FOut.resize(FOut.size() + paragraphRoom(more, FBreakEvery));
-        FLeft += more;
-    }
-    FLeft -= bytes;
-    if (!FFirstLine)
-        add(QByteArrayView("\n", 1));
-    FFirstLine = false;
-    add(line);
-}
-
-void TParagraphWrapper::add(QByteArrayView text)
-{
-    char *const start = FOut.data();
-    char *w = start + FWritten;
-    qsizetype nextBreak = FNextBreak;
-    bool blank = FBlank;
+    breakEvery = std::max(breakEvery, 1);
+    // Runs shrink and nothing grows but by a line end after a blank, at most one per breakEvery - 2
+    // characters of the text (by the k-th the result holds k * breakEvery bytes, 2 * (k - 1) of them
+    // line ends).
+    QByteArray out(text.size() + 2 * (text.size() / std::max(breakEvery - 2, 1) + 1), Qt::Uninitialized);
+    char *const start = out.data();
+    char *w = start;
+    qsizetype nextBreak = breakEvery;
+    bool blank = false;
     for (const char c : text) {
-        if (c != '\r' && c != '\n' && c != ' ') {
+        if (!isRun(c)) {
             *w++ = c;
             blank = false;
             continue;
@@ -303,26 +285,108 @@ void TParagraphWrapper::add(QByteArrayView text)
         if (w - start >= nextBreak) {
             *w++ = '\r';
             *w++ = '\n';
-            nextBreak += FBreakEvery;
+            nextBreak += breakEvery;
         }
     }
-    FWritten = w - start;
+    out.truncate(w - start);
+    const qsizetype lead = qsizetype(view(out).size() - trimLeft(view(out)).size());
+    out.remove(0, lead);
+    return out;
+}
+
+TParagraphStream::TParagraphStream(int breakEvery) : FBreakEvery(std::max(breakEvery, 1)), FNextBreak(FBreakEvery)
+{
+}
+
+void TParagraphStream::Line(std::string_view line, const TOut &out)
+{
+    // A line end between two lines is a run of line-end characters like any other.
+    if (!FFirstLine)
+        add(std::string_view("\n", 1), out);
+    FFirstLine = false;
+    add(line, out);
+}
+
+void TParagraphStream::add(std::string_view text, const TOut &out)
+{
+    // Room for all of it at once: nothing grows but by the line end a break hands out.
+    if (FPara.size() < FUsed + text.size() + 1)
+        FPara.resize(std::max(2 * FPara.size(), FUsed + text.size() + 1));
+    char *const p = FPara.data();
+    size_t used = FUsed;
+    qsizetype start = FTotal - qsizetype(used); // where the paragraph starts in the result
+    qsizetype nextBreak = FNextBreak;
+    qsizetype limit = nextBreak - start; // a blank that makes the paragraph this long breaks it
+    bool blank = FBlank;
+    const char *const s = text.data();
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time where nothing goes and no break falls (no run of two, the
+        // common case of words between single blanks): line-end characters become blanks.
+        const __m128i blanks = _mm_set1_epi8(' ');
+        while (n - i >= 16 && qsizetype(used) + 16 < limit) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            const auto runs = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blanks), ends)));
+            if ((runs & ((runs << 1) | unsigned(blank))) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p + used), _mm_or_si128(_mm_andnot_si128(ends, v), _mm_and_si128(ends, blanks)));
+            used += 16;
+            i += 16;
+            blank = (runs >> 15) != 0;
+        }
+#endif
+        // Then byte by byte, up to sixteen: every byte is written, and counted unless it is a
+        // blank after a blank, with no branch but the rare one of a break.
+        for (const size_t stop = std::min(n, i + 16); i < stop; ++i) {
+            const char c = s[i];
+            const bool run = (c == ' ') | (c == '\r') | (c == '\n');
+            p[used] = run ? ' ' : c;
+            const bool kept = !(run & blank);
+            used += kept;
+            blank = run;
+            if ((run & kept) & (qsizetype(used) >= limit)) {
+                FUsed = used;
+                handOut(out);
+                start += qsizetype(used) + 2;
+                nextBreak += FBreakEvery;
+                limit = nextBreak - start;
+                used = 0;
+            }
+        }
+    }
+    FUsed = used;
+    FTotal = start + qsizetype(used);
     FNextBreak = nextBreak;
     FBlank = blank;
 }
 
-QByteArray TParagraphWrapper::Result()
+void TParagraphStream::handOut(const TOut &out)
 {
-    FOut.truncate(FWritten);
-    const qsizetype lead = qsizetype(view(FOut).size() - trimLeft(view(FOut)).size());
-    if (lead > 0)
-        FOut.remove(0, lead);
-    FWritten = 0;
-    FLeft = 0;
+    std::string_view para(FPara.data(), FUsed);
+    FUsed = 0;
+    if (FTrimming) {
+        para = trimLeft(para);
+        if (para.empty())
+            return; // the trim goes on through the line end into the next paragraph
+        FTrimming = false;
+    }
+    out(para);
+    FAnyOut = true;
+}
+
+void TParagraphStream::End(const TOut &out)
+{
+    handOut(out);
+    if (!FAnyOut)
+        out(std::string_view());
+    FTotal = 0;
     FNextBreak = FBreakEvery;
     FBlank = false;
     FFirstLine = true;
-    return std::exchange(FOut, QByteArray());
+    FTrimming = true;
+    FAnyOut = false;
 }
 
 TBlockFiller::TBlockFiller(QByteArrayView pattern, TBlockFillOptions options)

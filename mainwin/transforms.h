@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,35 +62,50 @@ QByteArray CenterLines(QByteArrayView text, int wrapColumn);
 QByteArray FlushLeftLines(QByteArrayView text);
 QByteArray FlushRightLines(QByteArrayView text, int wrapColumn);
 
+// One line of each, for callers that hold the lines where they are: the new line is `Lead` blanks
+// followed by `Rest` (a part of the line given).
+struct TAlignedLine
+{
+    qsizetype Lead = 0;
+    std::string_view Rest;
+};
+TAlignedLine CenterLine(std::string_view line, int wrapColumn);
+TAlignedLine FlushLeftLine(std::string_view line);
+TAlignedLine FlushRightLine(std::string_view line, int wrapColumn);
+
 // Wrap to paragraph: every run of CR, LF and blanks becomes one blank; each time the result has
 // grown by breakEvery characters (the inserted line ends counting) a CR LF follows the blank;
 // leading characters of codes 0 to 32 are removed.
 inline constexpr int ParagraphBreakEvery = 32000;
 QByteArray WrapToParagraph(QByteArrayView text, int breakEvery = ParagraphBreakEvery);
-// The same over lines held anywhere, handed over one after another: the result is that of
-// WrapToParagraph on the lines joined by CR LF, built without joining them first. textBytes: the
-// length of the joined text or more (room for the worst case is made at once; more text than
-// that makes more room).
-// Result ends a wrap: the wrapper then starts again with no text.
-class TParagraphWrapper
+// The same as a stream over lines held anywhere, handed over one after another: the paragraphs
+// of WrapToParagraph's result on the lines joined by CR LF, each handed out once it is complete
+// (the last by End), without the joined text or the whole result ever being held. A paragraph
+// that the leading trim empties goes with its line end: the trim goes on into the next. End gives
+// at least one paragraph (an empty one for a result with nothing left), and starts the stream
+// again with no text.
+class TParagraphStream
 {
 public:
-    explicit TParagraphWrapper(qsizetype textBytes, int breakEvery = ParagraphBreakEvery);
-    void Line(QByteArrayView line);
-    QByteArray Result();
+    using TOut = std::function<void(std::string_view paragraph)>;
+    explicit TParagraphStream(int breakEvery = ParagraphBreakEvery);
+    void Line(std::string_view line, const TOut &out);
+    void End(const TOut &out);
 
 private:
-    void add(QByteArrayView text);
+    void add(std::string_view text, const TOut &out);
+    void handOut(const TOut &out);
 
     int FBreakEvery;
-    qsizetype FLeft; // bytes of text the room made so far still holds
-    QByteArray FOut;
-    qsizetype FWritten;
-    qsizetype FNextBreak; // a blank that makes the result this long is followed by a line end
-    bool FBlank = false;  // the last character written is a blank
+    std::string FPara;          // room for the paragraph being made, as the result has it (before the trim)
+    size_t FUsed = 0;           // its length
+    qsizetype FTotal = 0;       // the result's length so far, line ends counted
+    qsizetype FNextBreak;       // a blank that makes the result this long is followed by a line end
+    bool FBlank = false;        // the last character written is a blank
     bool FFirstLine = true;
+    bool FTrimming = true;      // nothing but the leading trim's characters handed out so far
+    bool FAnyOut = false;       // a paragraph was handed out
 };
-
 // Block fill: every character of a line becomes the pattern's next character, keeping the line
 // breaks (empty lines stay empty). The absolute pattern starts again at each line; the serial one
 // carries on. Literal fill keeps blanks and TABs and does not advance the pattern over them.

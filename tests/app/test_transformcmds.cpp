@@ -81,11 +81,18 @@ TEST_F(TransformPane, CommandsTakeTheirTextAndUndoInOneStep)
         {"case without a selection does nothing", "ab|c", caseOp(TCaseChange::Upper), "ab|c"},
         {"indent every selected line", "[ab\ncd|\nef", indentOp(2), "  ab\n  cd|\nef"},
         {"indent ending at column 1 skips that line", "[ab\ncd\n|ef", indentOp(2), "  ab\n  cd\n|ef"},
+        {"indent an empty line inside, not the empty last", "[ab\n\ncd\n|", indentOp(2), "  ab\n  \n  cd\n|"},
+        {"indent ending inside a line", "[ab\ncd|ef", indentOp(2), "  ab\n  cd|ef"},
+        {"indent a whole paragraph that is the last", "x\n[ab|", indentOp(3), "x\n   ab|"},
         {"indent begins at the selection", "x[ab\ncd|", indentOp(1), "x ab\n cd|"},
         {"centre the caret's line", "  a|bc  \nx", alignOp(TAlignment::Center), "|" + blanks(38) + "abc\nx"},
         {"centre an empty line: nothing", "|\nx", alignOp(TAlignment::Center), "|\nx"},
         {"flush right the selected lines", "[a\nb|", alignOp(TAlignment::FlushRight),
          blanks(79) + "a\n|" + blanks(79) + "b"},
+        {"centre: long, tabbed, empty and last lines", "[  ab\t\n\n" + longTail + "\n\tc|",
+         alignOp(TAlignment::Center), blanks(39) + "ab\n\n" + longTail + "\n|" + blanks(39) + "c"},
+        {"flush right a line of blanks fills the field", "[ \t |\nx", alignOp(TAlignment::FlushRight),
+         "|" + blanks(80) + "\nx"},
         {"flush left keeps a long line's tail", "  ab|" + longTail, alignOp(TAlignment::FlushLeft),
          "|ab" + longTail},
         {"wrap to paragraph", "[one\n\ntwo  thr|ee\nfour", WrapSelectionToParagraph, "one two three|\nfour"},
@@ -178,6 +185,74 @@ TEST_F(TransformPane, AlignTakesWholeParagraphsAroundWrapPoints)
             }
         }
     }
+}
+
+// The whole text through each line-length command gives what the transform gives on the text
+// joined, whether or not the change fits the undo buffer (a small text: one undo gives it back
+// byte for byte, and redo the new text again; a large one: made a part at a time, the history
+// gone), with word wrap on and off. The text has lines longer than the wrap column, TABs, empty
+// and all-blank lines, and a last line without a line end.
+TEST_F(TransformPane, LineCommandsOnTheWholeTextAsTheirTransforms)
+{
+    const auto textOf = [](int lines) {
+        std::string s;
+        for (int i = 0; i < lines; ++i) {
+            switch (i % 6) {
+            case 0: s += "  word" + std::to_string(i) + "\t"; break;
+            case 1: break;
+            case 2: s += std::string(90 + i % 13, 'x') + " tail of a long line " + std::string(40, 'y'); break;
+            case 3: s += " \t "; break;
+            case 4: s += "\tone  two   three "; break;
+            case 5: s += "last" + std::to_string(i); break;
+            }
+            if (i + 1 < lines)
+                s += "\n";
+        }
+        return s;
+    };
+    struct Command
+    {
+        const char *name;
+        Op op;
+        std::function<QByteArray(const QByteArray &)> transform;
+    };
+    const Command commands[] = {
+        {"centre", alignOp(TAlignment::Center), [](const QByteArray &t) { return CenterLines(t, 80); }},
+        {"flush left", alignOp(TAlignment::FlushLeft), [](const QByteArray &t) { return FlushLeftLines(t); }},
+        {"flush right", alignOp(TAlignment::FlushRight), [](const QByteArray &t) { return FlushRightLines(t, 80); }},
+        {"indent", indentOp(4), [](const QByteArray &t) { return IndentLines(t, 4); }},
+        {"wrap to paragraph", WrapSelectionToParagraph, [](const QByteArray &t) { return WrapToParagraph(t); }},
+    };
+    for (const int lines : {60, 6000}) {
+        const std::string text = textOf(lines);
+        QByteArray joined = QByteArray::fromStdString(text);
+        joined.replace("\n", "\r\n");
+        for (const Command &c : commands) {
+            for (const bool wrap : {false, true}) {
+                const std::string name = std::string(c.name) + ", " + std::to_string(lines) + " lines" +
+                                         (wrap ? ", word wrap" : "");
+                editor.SetWordWrap(wrap);
+                editor.SetWrapColumn(80);
+                edtest::Load(editor, "[" + text + "|");
+                c.op(editor);
+                QByteArray want = c.transform(joined);
+                want.replace("\r\n", "\n");
+                EXPECT_EQ(edtest::Text(editor), want.toStdString()) << name;
+                EXPECT_TRUE(errors.empty()) << name;
+                EXPECT_TRUE(editor.GetModified()) << name;
+                if (lines > 1000) {
+                    EXPECT_FALSE(editor.CanUndo()) << name << ": the change could not fit the undo buffer";
+                    continue;
+                }
+                editor.Undo();
+                EXPECT_EQ(edtest::Text(editor), text) << name << ": one undo";
+                EXPECT_FALSE(editor.GetModified()) << name;
+                editor.Redo();
+                EXPECT_EQ(edtest::Text(editor), want.toStdString()) << name << ": redo";
+            }
+        }
+    }
+    editor.SetWordWrap(false);
 }
 
 // A result the store would refuse is refused before the selection goes.

@@ -109,15 +109,17 @@ TEST(Transforms, WrapToParagraph)
         {"tabs stay inside", "a\tb\nc", "a\tb c"},
         {"a trailing break leaves one blank", "a\n", "a "},
         {"empty", "", ""},
+        {"nothing but blanks and tabs", " \t \n\t", ""},
     };
     for (const Case &r : rows)
         EXPECT_EQ(WrapToParagraph(crlf(r.in)), QByteArray::fromStdString(r.out)) << r.name;
 }
 
-// Lines handed over one by one wrap as their joined text does: the line end between two lines is
-// a run like any other, also where it meets blanks or a line break, and the room said beforehand
-// may be too small.
-TEST(Transforms, ParagraphWrapperTakesLinesAsTheJoinedText)
+// Lines handed over one by one wrap as their joined text does, handed out a paragraph at a time:
+// the line end between two lines is a run like any other, also where it meets blanks or a line
+// break, and the leading trim goes on through a break when the paragraph before it had nothing
+// but blanks, TABs and control characters.
+TEST(Transforms, ParagraphStreamTakesLinesAsTheJoinedText)
 {
     const std::vector<std::vector<std::string>> rows = {
         {"one", "", "two  three"},
@@ -126,18 +128,32 @@ TEST(Transforms, ParagraphWrapperTakesLinesAsTheJoinedText)
         {"word\rwith\ncontrol", "breaks"},
         {"", ""},
         {"aaaa bbbb", "cccc dddd", "eeee ffff gg", "h"},
+        {"\t \t \t \t \t", "\t \t x y z"},
+        {"\t \t \t \t \t", "\t"},
+        {"\x01 \x02 \x03 \x04", "", "tail"},
+        // Long lines, taken sixteen bytes at a time where nothing goes: runs and line-end
+        // characters at every place of such a block, and breaks falling inside them.
+        {std::string(40, 'a') + " " + std::string(20, 'b') + "  " + std::string(30, 'c') + " ",
+         " x\ry" + std::string(33, 'd') + "\n\n" + std::string(15, 'e') + " f g h i j k l m n o p q r s t u v w",
+         "abcdefghijklmno   pqrstuvwxyzabcdefghijklmnopqrstuvwxyz\r\n" + std::string(17, ' ') + "z"},
     };
     for (const auto &lines : rows) {
         std::string joined;
         for (size_t i = 0; i < lines.size(); ++i)
             joined += (i > 0 ? "\r\n" : "") + lines[i];
-        for (const int breakEvery : {ParagraphBreakEvery, 5, 3, 1}) {
+        for (const int breakEvery : {ParagraphBreakEvery, 37, 16, 5, 3, 1}) {
             const QByteArray expected = WrapToParagraph(QByteArray::fromStdString(joined), breakEvery);
-            for (const qsizetype room : {qsizetype(joined.size()), qsizetype(0)}) {
-                TParagraphWrapper wrapper(room, breakEvery);
+            TParagraphStream stream(breakEvery);
+            // Twice: End starts the stream again.
+            for (int round = 0; round < 2; ++round) {
+                std::string made;
+                int paragraphs = 0;
+                const auto out = [&](std::string_view p) { made += (paragraphs++ > 0 ? "\r\n" : "") + std::string(p); };
                 for (const std::string &line : lines)
-                    wrapper.Line(QByteArrayView(line.data(), qsizetype(line.size())));
-                EXPECT_EQ(wrapper.Result(), expected) << joined << " every " << breakEvery << " room " << room;
+                    stream.Line(line, out);
+                stream.End(out);
+                EXPECT_EQ(QByteArray::fromStdString(made), expected) << joined << " every " << breakEvery;
+                EXPECT_EQ(paragraphs, expected.count("\r\n") + 1) << joined << " every " << breakEvery;
             }
         }
     }
