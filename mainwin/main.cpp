@@ -1,5 +1,6 @@
 // zorvek32: the editor program's entry.
 
+#include "components/dialogframe.h"
 #include "config/cmdline.h"
 #include "config/settings.h"
 #include "mainwin/configcmds.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     fonts.ApplicationReady();
     const TFontDatabaseWarmUp::TFinishFirst fontsBeforeApp(fonts);
     InstallWindowRemapGuard();
+    InstallDialogFrames();
     InputTrace::Install();
     ApplyApplicationDefaults();
     const QStringList args = QCoreApplication::arguments().mid(1);

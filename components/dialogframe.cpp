@@ -1,0 +1,110 @@
+#include "components/dialogframe.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// A scrolling view of the dialog's own window (a combo box's list lives in a popup of its own).
+bool holdsScrollingView(const QWidget &dialog)
+{
+    const auto views = dialog.findChildren<QAbstractScrollArea *>();
+    return std::any_of(views.begin(), views.end(), [&](const QAbstractScrollArea *view) {
+        return view->window() == &dialog && !view->isHidden();
+    });
+}
+
+void markOwner(QWidget &dialog)
+{
+    QWindow *own = dialog.windowHandle();
+    if (!own || own->transientParent())
+        return;
+    QWidget *owner = dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+    if (!owner || owner == &dialog)
+        return;
+    owner->winId();
+    own->setTransientParent(owner->windowHandle());
+}
+
+class TDialogFrames : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Show comes before the dialog's own show handler, which centres it on its owner at the
+        // size found here; ShowToParent after it, for the dialogs that size themselves in that
+        // handler (message boxes).
+        const bool before = event->type() == QEvent::Show, after = event->type() == QEvent::ShowToParent;
+        if ((before || after) && !event->spontaneous() && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && qobject_cast<QDialog *>(widget)) {
+                const int width = widget->width();
+                FitDialogFrame(*widget);
+                // Grown after its place was chosen: it stays centred where it was put.
+                if (after && widget->width() > width)
+                    widget->move(widget->x() - (widget->width() - width) / 2, widget->y());
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int CaptionClientWidth(const QString &caption)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // A title-bar button is about as wide as the bar is high; the icon, three buttons and the
+    // spaces around the caption take five such widths.
+    const int button = metrics.height() + 4;
+    return metrics.horizontalAdvance(caption) + 5 * button;
+}
+
+void FitDialogFrame(QWidget &dialog)
+{
+    if (dialog.windowType() != Qt::Dialog || dialog.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    markOwner(dialog);
+    // A dialog that fixed its own size (a message box) knows it best; the others grow to what
+    // their parts need at least.
+    const bool sizedByItself = dialog.minimumSize() == dialog.maximumSize();
+    QSize size = sizedByItself ? dialog.size() : dialog.size().expandedTo(dialog.minimumSizeHint());
+    size.setWidth(std::max(size.width(), CaptionClientWidth(dialog.windowTitle())));
+    if (!holdsScrollingView(dialog)) {
+        // A layout that sets the window's least and largest sizes itself would undo these at its
+        // next activation (cutting the caption, or letting the window be sized again).
+        if (QLayout *layout = dialog.layout()) {
+            const QLayout::SizeConstraint c = layout->sizeConstraint();
+            if (c != QLayout::SetDefaultConstraint && c != QLayout::SetNoConstraint)
+                layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+        }
+        dialog.setFixedSize(size);
+        return;
+    }
+    if (dialog.maximumWidth() < size.width())
+        return;
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), CaptionClientWidth(dialog.windowTitle())));
+    if (dialog.size() != size)
+        dialog.resize(size);
+}
+
+void InstallDialogFrames()
+{
+    static TDialogFrames *frames = nullptr;
+    if (frames || !qApp)
+        return;
+    frames = new TDialogFrames(qApp);
+    qApp->installEventFilter(frames);
+}
