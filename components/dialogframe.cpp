@@ -7,11 +7,17 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QMessageBox>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace {
+
+// Set on a dialog whose size is fixed here: GrowsWithParts, or KeepsItsOwnSize for a dialog that
+// sized itself (a message box).
+const char *const FixedHere = "zorDialogSizeFixedHere";
+enum { GrowsWithParts = 1, KeepsItsOwnSize = 2 };
 
 // A scrolling view of the dialog's own window (a combo box's list lives in a popup of its own).
 bool holdsScrollingView(const QWidget &dialog)
@@ -47,12 +53,31 @@ public:
         const bool before = event->type() == QEvent::Show, after = event->type() == QEvent::ShowToParent;
         if ((before || after) && !event->spontaneous() && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow() && qobject_cast<QDialog *>(widget)) {
+            // A message box sizes itself in its show handler: it is fitted after that only.
+            const bool sizesItself = qobject_cast<QMessageBox *>(widget) != nullptr;
+            if (widget->isWindow() && qobject_cast<QDialog *>(widget) && (after || !sizesItself)) {
                 const int width = widget->width();
                 FitDialogFrame(*widget);
-                // Grown after its place was chosen: it stays centred where it was put.
-                if (after && widget->width() > width)
-                    widget->move(widget->x() - (widget->width() - width) / 2, widget->y());
+                // Grown after its place was chosen: it stays centred where it was put. (A window
+                // on screen takes its new width when the window system has made it; its least
+                // width is the one asked for.)
+                const int grown = std::max(widget->width(), widget->minimumWidth()) - width;
+                if (after && grown > 0)
+                    widget->move(widget->x() - grown / 2, widget->y());
+            }
+        }
+        // While it is shown, a dialog whose size is fixed here keeps its caption's width (a
+        // message box sizes itself again at times), and one that did not size itself grows when
+        // a part needs more room (a longer text), as its layout would have made it.
+        if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            const int fixed = widget->isWindow() && widget->isVisible() ? widget->property(FixedHere).toInt() : 0;
+            if (fixed) {
+                QSize wanted = fixed == GrowsWithParts ? widget->size().expandedTo(widget->minimumSizeHint())
+                                                       : widget->size();
+                wanted.setWidth(std::max(wanted.width(), CaptionClientWidth(widget->windowTitle())));
+                if (wanted != widget->size())
+                    widget->setFixedSize(wanted);
             }
         }
         return false;
@@ -79,7 +104,9 @@ void FitDialogFrame(QWidget &dialog)
     markOwner(dialog);
     // A dialog that fixed its own size (a message box) knows it best; the others grow to what
     // their parts need at least.
-    const bool sizedByItself = dialog.minimumSize() == dialog.maximumSize();
+    const int fixedHere = dialog.property(FixedHere).toInt();
+    const bool sizedByItself = fixedHere == KeepsItsOwnSize || qobject_cast<QMessageBox *>(&dialog) ||
+                               (!fixedHere && dialog.minimumSize() == dialog.maximumSize());
     QSize size = sizedByItself ? dialog.size() : dialog.size().expandedTo(dialog.minimumSizeHint());
     size.setWidth(std::max(size.width(), CaptionClientWidth(dialog.windowTitle())));
     if (!holdsScrollingView(dialog)) {
@@ -91,6 +118,7 @@ void FitDialogFrame(QWidget &dialog)
                 layout->setSizeConstraint(QLayout::SetDefaultConstraint);
         }
         dialog.setFixedSize(size);
+        dialog.setProperty(FixedHere, sizedByItself ? KeepsItsOwnSize : GrowsWithParts);
         return;
     }
     if (dialog.maximumWidth() < size.width())
