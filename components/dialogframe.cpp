@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -40,6 +41,16 @@ void markOwner(QWidget &dialog)
     own->setTransientParent(owner->windowHandle());
 }
 
+void widenButtonRow(QMessageBox &box)
+{
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    if (!buttons || !box.layout())
+        return;
+    const QMargins margins = box.layout()->contentsMargins() + box.contentsMargins();
+    const int wanted = CaptionClientWidth(box.windowTitle()) - margins.left() - margins.right();
+    buttons->setMinimumWidth(std::max(buttons->minimumWidth(), wanted));
+}
+
 class TDialogFrames : public QObject
 {
 public:
@@ -53,9 +64,14 @@ public:
         const bool before = event->type() == QEvent::Show, after = event->type() == QEvent::ShowToParent;
         if ((before || after) && !event->spontaneous() && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
-            // A message box sizes itself in its show handler: it is fitted after that only.
-            const bool sizesItself = qobject_cast<QMessageBox *>(widget) != nullptr;
-            if (widget->isWindow() && qobject_cast<QDialog *>(widget) && (after || !sizesItself)) {
+            // A message box sizes itself in its show handler, from the least width of its parts:
+            // its buttons' row is given the caption's width before, so that it comes up at its
+            // width (a window resized as the window manager takes it on may stay at its first
+            // size), and it is fitted after that only.
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && before)
+                widenButtonRow(*box);
+            if (widget->isWindow() && qobject_cast<QDialog *>(widget) && (after || !box)) {
                 const int width = widget->width();
                 FitDialogFrame(*widget);
                 // Grown after its place was chosen: it stays centred where it was put. (A window

@@ -19,11 +19,10 @@
 
 namespace {
 
+// The rules are installed for every window test (dialogframes_env.cpp), as in the program.
 class DialogFramesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { InstallDialogFrames(); }
-
     // A small dialog (one short label) with a caption; with a list when scrolling.
     static std::unique_ptr<QDialog> dialog(const QString &caption, bool scrolling, QWidget *owner = nullptr)
     {
