@@ -7,7 +7,8 @@
 //    that the caption is never cut short;
 //  - keeps its size when it holds no scrolling view (no list, tree or text view): nothing in it
 //    would gain from a larger window, and the window manager then draws it without a resize
-//    handle along its bottom and without a maximize button, as a dialog frame.
+//    handle along its bottom and offers no maximizing. It still grows when one of its parts
+//    needs more room while it is shown (a longer text), as its layout would have made it.
 // Frameless and splash windows are left alone. User-interface thread only.
 #pragma once
 
