@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -356,7 +357,12 @@ void TToolWindow::PlaceFromSettings()
         screens << screen->availableGeometry();
     // The window is never smaller than its parts need: the place is found for the size it takes.
     const QSize least = minimumSizeHint().expandedTo(minimumSize());
-    const QSize defaultSize = QSize(DefaultWidth, DefaultHeight).expandedTo(least);
+    int defaultWidth = DefaultWidth;
+    if (OpenWideForColumns) {
+        ApplyColumnWidths();
+        defaultWidth = std::max(defaultWidth, ColumnsWidth());
+    }
+    const QSize defaultSize = QSize(defaultWidth, DefaultHeight).expandedTo(least);
     // Edges it could not be used at (no size, beyond any screen, too small for its list and
     // buttons) count as none stored, like the settings' defaults: the window was never placed.
     const std::optional<QRect> stored =
@@ -378,6 +384,19 @@ void TToolWindow::PlaceFromSettings()
     if (r.width() < least.width() || r.height() < least.height())
         r = PlaceOnScreen(QRect(r.topLeft(), r.size().expandedTo(least)), screens, least);
     setGeometry(r);
+}
+
+int TToolWindow::ColumnsWidth() const
+{
+    if (!List)
+        return 0;
+    int columns = 0;
+    for (int i = 0; i < List->header()->count(); ++i)
+        if (!List->isColumnHidden(i))
+            columns += List->columnWidth(i);
+    // The window's frame and the list's, and room for the list's vertical scroll bar.
+    return columns + 2 * FrameWidth() + 2 * List->frameWidth() +
+           List->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List);
 }
 
 void TToolWindow::KeepRectangle()

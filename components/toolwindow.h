@@ -130,6 +130,9 @@ public:
     TStatusPanels *StatusBar = nullptr;
     QList<QLabel *> Panels;
     TCoolListView *List = nullptr;
+    // A window never placed opens wide enough to show its list's columns whole (a window whose
+    // columns hold long texts, such as paths).
+    bool OpenWideForColumns = false;
     TListRowDelegate *RowDelegate = nullptr;
     TSpeedSearch *SpeedSearch = nullptr;
 
@@ -190,8 +193,11 @@ public:
 
     // --- placement ---
     // Position and size from LastX..LastCY (each stored number first clamped), brought onto the
-    // screen; never placed (the defaults): near the main window, clear of the other tool windows.
+    // screen; never placed (the defaults): near the main window, clear of the other tool windows
+    // (and, with OpenWideForColumns, at least as wide as its list's columns need).
     void PlaceFromSettings();
+    // The window's width at which its list shows every column whole (0 without a list).
+    int ColumnsWidth() const;
     // The window's rectangle into LastX..LastCY, once it has been shown (before, the stored one
     // stays as it is).
     void KeepRectangle();

@@ -1,5 +1,6 @@
 // zorvek32: the editor program's entry.
 
+#include "components/dialogframe.h"
 #include "config/cmdline.h"
 #include "config/settings.h"
 #include "mainwin/configcmds.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     InstallWindowRemapGuard();
     // Before the input trace, whose filter then sees each key before this one holds it.
     InstallTypeAhead();
+    InstallDialogFrames();
     InputTrace::Install();
     ApplyApplicationDefaults();
     const QStringList args = QCoreApplication::arguments().mid(1);

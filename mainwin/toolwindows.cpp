@@ -146,17 +146,25 @@ void TToolWindows::ShowToolWindowsAgain()
     // (At the first paint the main window may not be active yet: its activation can still be on
     // its way.)
     QWidget *active = QApplication::activeWindow();
-    bool shown = false;
+    QList<TToolWindow *> shown;
     for (TEntry &e : FEntries)
         if (e.Window && e.Visible && *e.Visible) {
             e.Window->setAttribute(Qt::WA_ShowWithoutActivating, true);
             e.Window->show();
             e.Window->setAttribute(Qt::WA_ShowWithoutActivating, false);
-            shown = true;
+            shown << e.Window.data();
         }
+    if (shown.isEmpty())
+        return;
     // Asked after the showing, which a platform may answer by activating a new window later on.
-    if (shown && (!active || active == &FForm) && !FForm.isMinimized())
+    if ((!active || active == &FForm) && !FForm.isMinimized())
         FForm.activateWindow();
+    // A window manager puts a window mapped without the focus under the active one, and raises
+    // the window it activates: the tool windows are raised after both, so that a user who closed
+    // none at the last exit sees them all in front. From here on the main window covers those
+    // not kept on top whenever it is raised.
+    for (TToolWindow *window : std::as_const(shown))
+        window->raise();
 }
 
 void TToolWindows::MinimizeToolWindows()

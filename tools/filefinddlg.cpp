@@ -1,5 +1,7 @@
 #include "tools/filefinddlg.h"
 
+#include "components/updownedit.h"
+
 #include "components/dialoghelp.h"
 #include "config/settings.h"
 #include "engine/ansi.h"
@@ -25,8 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -60,14 +60,6 @@ QCheckBox *check(const char *name, const char *caption)
 QRadioButton *radio(const char *name, const char *caption)
 {
     return named(new QRadioButton(QString::fromUtf8(caption)), name);
-}
-
-// The arrows' value follows the number box without writing the box back: a stored number out of
-// the arrows' range stays as it is.
-void setQuietly(QSpinBox *spin, int value)
-{
-    const QSignalBlocker block(spin);
-    spin->setValue(value);
 }
 
 } // namespace
@@ -155,18 +147,18 @@ TPowerFinder::TPowerFinder(QWidget *parent) : QDialog(parent)
     auto *l3 = new QGridLayout(page3);
     ShowResults = radio("ShowResults", "&Show results list window when finished");
     Openfiles = radio("Openfiles", "&Open up to");
-    OpenFirst = named(new QLineEdit(QStringLiteral("20")), "OpenFirst");
-    OpenFirst->setMaximumWidth(60);
-    UpDown4 = named(new QSpinBox, "UpDown4");
-    UpDown4->setRange(5, 100);
-    UpDown4->setSingleStep(5);
-    UpDown4->setValue(20);
+    UpDown4 = named(new TUpDownEdit(5, 100, 5), "UpDown4");
+    OpenFirst = named(UpDown4->Edit(), "OpenFirst");
+    OpenFirst->setText(QStringLiteral("20"));
     FilesWithHits = new QLabel(QStringLiteral("files with hits"));
-    l3->addWidget(ShowResults, 0, 0, 1, 4);
-    l3->addWidget(Openfiles, 1, 0);
-    l3->addWidget(OpenFirst, 1, 1);
-    l3->addWidget(UpDown4, 1, 2);
-    l3->addWidget(FilesWithHits, 1, 3);
+    l3->addWidget(ShowResults, 0, 0);
+    // "Open up to [n] files with hits" reads as one line.
+    auto *openRow = new QHBoxLayout;
+    openRow->addWidget(Openfiles);
+    openRow->addWidget(UpDown4);
+    openRow->addWidget(FilesWithHits);
+    openRow->addStretch();
+    l3->addLayout(openRow, 1, 0);
     l3->setRowStretch(2, 1);
     Notebook1->addTab(page3, QStringLiteral("&Results Handling"));
 
@@ -193,14 +185,6 @@ TPowerFinder::TPowerFinder(QWidget *parent) : QDialog(parent)
     connect(Notebook1, &QTabWidget::currentChanged, this, [this] { Notebook1Click(); });
     connect(SpecCharBtn, &QPushButton::clicked, this, [this] { SpecCharBtnClick(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
-    connect(UpDown4, &QSpinBox::valueChanged, this, [this](int v) { OpenFirst->setText(QString::number(v)); });
-    // The arrows step from the number typed into the box.
-    connect(OpenFirst, &QLineEdit::textEdited, this, [this](const QString &text) {
-        bool ok = false;
-        const int typed = text.toInt(&ok);
-        if (ok)
-            setQuietly(UpDown4, typed);
-    });
     connect(DirectoryListBox1, &QTreeView::doubleClicked, DirectoryListBox1, &QTreeView::setCurrentIndex);
 
     SetCharMapReceiver(TCharMapTarget::PowerFinder, [this](const QString &text) { FindBox->setEditText(text); });
@@ -253,7 +237,6 @@ void TPowerFinder::FormShow()
         ShowResults->setChecked(PFShowResults);
         Openfiles->setChecked(!PFShowResults);
         OpenFirst->setText(QString::number(PFOpenFirst));
-        setQuietly(UpDown4, PFOpenFirst);
     }
     PresetByCaller = false;
     SearchBGClick();
@@ -287,8 +270,8 @@ void TPowerFinder::ToSettings()
 void TPowerFinder::SearchBGClick()
 {
     const bool bg = SearchBG->isChecked();
-    for (QWidget *w : {static_cast<QWidget *>(Openfiles), static_cast<QWidget *>(OpenFirst),
-                       static_cast<QWidget *>(UpDown4), static_cast<QWidget *>(FilesWithHits)})
+    for (QWidget *w : {static_cast<QWidget *>(Openfiles), static_cast<QWidget *>(UpDown4),
+                       static_cast<QWidget *>(FilesWithHits)})
         w->setEnabled(bg);
     ShowResults->setEnabled(true);
     if (!bg)

@@ -18,10 +18,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class QTreeView;
 struct TSearchRequest;
+class TUpDownEdit;
 
 class TPowerFinder : public QDialog
 {
@@ -58,8 +58,9 @@ public:
     // Page 3 "Results Handling".
     QRadioButton *ShowResults = nullptr;
     QRadioButton *Openfiles = nullptr;
+    // One box with its arrows: OpenFirst is the box UpDown4 shows the number in.
     QLineEdit *OpenFirst = nullptr;
-    QSpinBox *UpDown4 = nullptr;
+    TUpDownEdit *UpDown4 = nullptr;
     QLabel *FilesWithHits = nullptr;
 
     // The stop request of the running search: set by whoever wants it to end (RequestStop also

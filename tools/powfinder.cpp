@@ -124,6 +124,8 @@ TFinderResults::TFinderResults(TFinderResultsHost &host, const TToolWindowState 
     PFList->Items().SetColumns({QStringLiteral("Filename"), QStringLiteral("Path"), QStringLiteral("Size on Disk"),
                                 QStringLiteral("Creation Date"), QStringLiteral("Last Edited")});
     SetList(PFList, 2);
+    // Its paths are long: at its first showing it opens wide enough for every column.
+    OpenWideForColumns = true;
     for (int column : {2, 3, 4})
         PFList->Items().SetHeaderAlignment(column, Qt::AlignCenter);
     PFList->OnSpeedSearch = [this](QChar c) { PFListKeyPress(c); };

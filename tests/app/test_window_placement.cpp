@@ -2,6 +2,7 @@
 // window, its document windows and the tool windows across restarts of a real main window.
 #include "app/mainform_run.h"
 #include "components/DToolBar.h"
+#include "components/coollist1.h"
 #include "components/placement.h"
 #include "components/speedsearch.h"
 #include "components/toolwindow.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -381,6 +383,10 @@ TEST_F(WindowPlacementTest, ToolWindowsNeverPlacedOpenNearTheMainWindowClearOfEa
             << tool.prefix << " never shown, yet its place was stored";
     }
 
+    // The results window opens wide enough for its columns: here they are narrow, so that all four
+    // windows find room around the main window on a small screen.
+    for (int c = 0; c < 5; ++c)
+        configKey().WriteInteger({}, QStringLiteral("PFCol%1").arg(c), 50);
     TMainForm &f = start();
     // The user keeps the main window small, at the screen's top left. Under X the move is done
     // when the window manager has made it (the window reports its new place only then): the tool
@@ -411,6 +417,32 @@ TEST_F(WindowPlacementTest, ToolWindowsNeverPlacedOpenNearTheMainWindowClearOfEa
             EXPECT_FALSE(frame.intersects(other)) << "over another tool window";
         frames << frame;
     }
+}
+
+// The results window, never placed, opens wide enough to show every one of its columns whole:
+// File > File Finders > Last Didoz Azizid results, through the menu's keys.
+TEST_F(WindowPlacementTest, ResultsWindowNeverPlacedShowsEveryColumnWhole)
+{
+    configKey().WriteBool({}, QStringLiteral("PCMsg"), true);
+    TMainForm &f = start();
+    waitPlaced(f);
+    QWidget *typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+    QTest::keyClick(typedInto, Qt::Key_F, Qt::AltModifier);
+    for (const Qt::Key key : {Qt::Key_F, Qt::Key_L}) {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+        QWidget *menu = QApplication::activePopupWidget();
+        QTest::keyClick(menu, key);
+        if (key == Qt::Key_F)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != menu; }, 5000))
+                << "no File Finders menu";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return FinderResults && FinderResults->isVisible(); }, 5000));
+    waitPlaced(*FinderResults);
+    const TCoolListView *list = FinderResults->PFList;
+    int columns = 0;
+    for (int c = 0; c < list->header()->count(); ++c)
+        columns += list->columnWidth(c);
+    EXPECT_LE(columns, list->viewport()->width()) << "columns cut by a window " << FinderResults->width() << " wide";
 }
 
 // The windows open at the last exit come back at start, and the keys stay with the main window:
@@ -507,7 +539,8 @@ TEST_P(StoredNumbersTest, EveryWindowLandsOnTheScreen)
         EXPECT_GE(frame.width(), least.width());
         EXPECT_GE(frame.height(), least.height());
         if (!c.usable) {
-            EXPECT_EQ(w->size(), QSize(TToolWindow::DefaultWidth, TToolWindow::DefaultHeight).expandedTo(least));
+            const int width = std::max(int(TToolWindow::DefaultWidth), w->OpenWideForColumns ? w->ColumnsWidth() : 0);
+            EXPECT_EQ(w->size(), QSize(width, TToolWindow::DefaultHeight).expandedTo(least));
             EXPECT_TRUE(frame.intersects(OuterGeometry(f).adjusted(-32, -32, 32, 32))) << "far from the main window";
             // Beside the others where the screen has room; on a small one, never over most of one.
             for (const QRect &other : std::as_const(frames)) {

@@ -3,6 +3,7 @@
 // search while one still runs; and the "File Not Found!" dialog's preset.
 #include "search_fixture.h"
 
+#include "components/updownedit.h"
 #include "tools/filefinddlg.h"
 #include "tools/notfound.h"
 
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -213,6 +216,39 @@ TEST_F(PowerFinderTest, OpenFirstArrowsStepFromTheNumberShown)
     EXPECT_EQ(Finder->OpenFirst->text(), "25");
     Finder->ToSettings();
     EXPECT_EQ(PFOpenFirst, 25);
+}
+
+// The number of files to open shows once: in one box, with its arrows beside it. A click on the
+// box's up arrow steps the number in that same box.
+TEST_F(PowerFinderTest, OpenFirstIsOneBoxWithItsArrows)
+{
+    PFBGSearch = true;
+    PFShowResults = false;
+    PFOpenFirst = 20;
+    Finder->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Finder.get()));
+    QTabBar *tabs = Finder->Notebook1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    QWidget *page = Finder->Notebook1->currentWidget();
+    ASSERT_EQ(Finder->Notebook1->currentIndex(), 3);
+
+    QStringList shown;
+    for (const QLineEdit *box : page->findChildren<QLineEdit *>())
+        if (box->isVisible())
+            shown << box->text();
+    EXPECT_EQ(shown, QStringList{"20"}) << "boxes showing a number on the page";
+    EXPECT_TRUE(Finder->UpDown4->isAncestorOf(Finder->OpenFirst)) << "the number is not in the arrows' box";
+
+    QStyleOptionSpinBox option;
+    option.initFrom(Finder->UpDown4);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |
+                         QStyle::SC_SpinBoxEditField;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect up = Finder->UpDown4->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp,
+                                                              Finder->UpDown4);
+    ASSERT_FALSE(up.isEmpty());
+    QTest::mouseClick(Finder->UpDown4, Qt::LeftButton, {}, up.center());
+    EXPECT_EQ(Finder->OpenFirst->text(), "25");
 }
 
 TEST_F(PowerFinderTest, NotFoundDialogPresetsTheSearch)

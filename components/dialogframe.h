@@ -1,0 +1,27 @@
+// Dialogs as the window manager shows them. Every dialog and message box of the program, as it
+// is shown:
+//  - is marked as a dialog of the window it belongs to (dialog window type, owned by its parent's
+//    window, or by the active window when it has no parent), so that the window manager keeps it
+//    above that window and treats it as a part of it;
+//  - is at least as wide as its caption needs beside the window manager's icon and buttons, so
+//    that the caption is never cut short;
+//  - keeps its size when it holds no scrolling view (no list, tree or text view): nothing in it
+//    would gain from a larger window, and the window manager then draws it without a resize
+//    handle along its bottom and offers no maximizing. It still grows when one of its parts
+//    needs more room while it is shown (a longer text), as its layout would have made it.
+// Frameless and splash windows are left alone. User-interface thread only.
+#pragma once
+
+class QString;
+class QWidget;
+
+// The width of a window's client area at which the window manager shows the caption whole: the
+// caption in the bold title font, with room for the window's icon, its three buttons and the
+// spacing between them.
+int CaptionClientWidth(const QString &caption);
+
+// Applies the rules above to one dialog window (any other window is left as it is).
+void FitDialogFrame(QWidget &dialog);
+
+// From now on every dialog follows the rules as it is shown. Idempotent.
+void InstallDialogFrames();
