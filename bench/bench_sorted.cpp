@@ -13,10 +13,14 @@
 //   `LC_ALL=C sort -s -f -t CR -k1,1` (the line before its CR as the key: plain `sort` compares the
 //   CR as well, which puts a line before one it is a prefix of when a TAB follows the prefix, where
 //   the editor puts the shorter line first; plain_equal shows whether that happened in this text).
+//   bytes_per_byte_peak: the highest memory in use during the sort (read every millisecond) over
+//   the text's size, counted from before the open (goal at most 2.5), beside bytes_per_byte_open
+//   after the open.
 //   In the C locale `sort -f` folds only the 26 ASCII letters, the editor the whole upper half of
 //   the 8-bit code too: the generated text has no bytes above 127.
 #include "bench/benchapp.h"
 #include "bench/mainwinrun.h"
+#include "bench/memory.h"
 #include "bench/process.h"
 #include "bench/stats.h"
 #include "bench/textgen.h"
@@ -40,8 +44,11 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -85,6 +92,34 @@ QString freshCopy()
     QFile::remove(copy);
     return QFile::copy(sortedBenchFile(), copy) ? copy : QString();
 }
+
+// The highest memory in use while it lives, read every millisecond on a thread of its own.
+class TPeakMemory
+{
+public:
+    TPeakMemory() : FThread([this] {
+        while (!FStop.load()) {
+            FPeak.store(std::max(FPeak.load(), bench::MemoryInUse()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    })
+    {
+    }
+    ~TPeakMemory() { Stop(); }
+    size_t Stop()
+    {
+        FStop.store(true);
+        if (FThread.joinable())
+            FThread.join();
+        FPeak.store(std::max(FPeak.load(), bench::MemoryInUse()));
+        return FPeak.load();
+    }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::atomic<size_t> FPeak{0};
+    std::thread FThread;
+};
 
 double msSince(const QElapsedTimer &clock) { return double(clock.nsecsElapsed()) / 1e6; }
 
@@ -308,6 +343,7 @@ void BM_SortLinesAgainstSortTool(benchmark::State &state)
     bench::TPairedTimes times;
     std::vector<double> single, keyed;
     bool peerFirst = false, equal = true, plainEqual = true;
+    double peakPerByte = 0, openPerByte = 0;
     for (auto _ : state) {
         double peer = 0;
         const auto peerRun = [&] {
@@ -315,6 +351,7 @@ void BM_SortLinesAgainstSortTool(benchmark::State &state)
             peer = sort.Ok ? sort.WallMs : 0;
         };
         MainWindowRun run;
+        const size_t before = bench::MemoryInUse(); // the text's memory counts from the open
         TMDIChild *child = openActive(run, name);
         if (!child || !selectAll(*child, bytes)) {
             state.SkipWithError("the text did not open and select");
@@ -324,7 +361,11 @@ void BM_SortLinesAgainstSortTool(benchmark::State &state)
             QCoreApplication::processEvents();
         if (peerFirst)
             peerRun();
+        const double opened = double(bench::MemoryInUse() - before) / double(bytes);
+        TPeakMemory peak;
         const double window = msUntilPainted(*child->Editor1->viewport(), [&] { sortAscending(run); });
+        peakPerByte = std::max(peakPerByte, double(peak.Stop() - before) / double(bytes));
+        openPerByte = std::max(openPerByte, opened);
         if (!peerFirst)
             peerRun();
         peerFirst = !peerFirst;
@@ -348,6 +389,8 @@ void BM_SortLinesAgainstSortTool(benchmark::State &state)
     state.counters["sort_keyed_ms"] = bench::Median(keyed);
     state.counters["outputs_equal"] = equal ? 1 : 0;
     state.counters["plain_equal"] = plainEqual ? 1 : 0;
+    state.counters["bytes_per_byte_open"] = openPerByte;
+    state.counters["bytes_per_byte_peak"] = peakPerByte;
     state.SetLabel("Select All + Sort lines vs LC_ALL=C sort -s -f (default threads); goal at most 0.8x");
 }
 BENCHMARK(BM_SortLinesAgainstSortTool)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
