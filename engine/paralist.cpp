@@ -1309,25 +1309,18 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
     // quarter of the region's text at the most, halfway); one moved already goes as the frontier
     // passes. The paragraphs keep their display lines: they only move.
     const size_t count = region.size();
-    long long oldBytes = 0, pieces = 0;
-    int oldLines = 0;
-    for (const uintptr_t e : region) {
-        const TParaNode *n = placedNode(e);
-        oldBytes += n->Length() + 2;
-        oldLines += n->LineCount();
-        pieces += static_cast<long long>(n->PoolBytes());
-    }
     // Pool memory released and not yet taken again (as counted here: pieces left between the
     // stretches are not, so the frontier keeps a margin ahead).
-    const long long stretch = std::clamp(pieces / 64, 64LL << 10, 8LL << 20);
+    constexpr long long stretch = 1LL << 20;
     constexpr long long margin = 16LL << 10;
     long long room = 0;
     size_t frontier = 0;
     // The bytes waiting aside come and go in no order, many of each size: a pool of their own
-    // serves them by size.
+    // serves them by size. Before them: their length and display lines.
     TParaPool asidePool;
+    constexpr size_t asideHead = 2 * sizeof(uint16_t);
     const auto asideBytes = [](uint16_t length) {
-        return (sizeof length + length + TParaPool::Grain - 1) / TParaPool::Grain * TParaPool::Grain;
+        return (asideHead + length + TParaPool::Grain - 1) / TParaPool::Grain * TParaPool::Grain;
     };
     const auto advance = [&] {
         const TParaPool::TJoinReleases join(FPool);
@@ -1339,15 +1332,15 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
             TParaNode *n = placedNode(e);
             uintptr_t aside = 0;
             if ((e & PlaceTag) == PlaceLive) {
-                const uint16_t length = uint16_t(n->Length());
+                const uint16_t head[2] = {uint16_t(n->Length()), uint16_t(n->LineCount())};
                 char *bytes = nullptr;
                 try {
-                    bytes = static_cast<char *>(asidePool.Allocate(asideBytes(length)));
+                    bytes = static_cast<char *>(asidePool.Allocate(asideBytes(head[0])));
                 } catch (const std::bad_alloc &) {
                     break; // it stays: the frontier stops here
                 }
-                std::memcpy(bytes, &length, sizeof length);
-                std::memcpy(bytes + sizeof length, n->Text(), length);
+                std::memcpy(bytes, head, asideHead);
+                std::memcpy(bytes + asideHead, n->Text(), head[0]);
                 aside = reinterpret_cast<uintptr_t>(bytes) | PlaceAside;
             }
             released += static_cast<long long>(n->PoolBytes());
@@ -1356,16 +1349,17 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
         }
         room += released;
     };
-    int made = 0, newLines = 0;
-    long long newBytes = 0;
+    // Paragraphs lost for want of memory, with their bytes and display lines.
+    int lost = 0, lostLines = 0;
+    long long lostBytes = 0;
     // The paragraphs come from all over the old memory: their memory is asked for some turns
     // ahead (the entry first, then the piece it names), so that the waits overlap.
-    constexpr size_t ahead = 12;
+    constexpr size_t entryAhead = 48, pieceAhead = 16;
     for (size_t w = 0; w < count; ++w) {
-        if (w + 2 * ahead < count)
-            __builtin_prefetch(&region[order[w + 2 * ahead]]);
-        if (w + ahead < count) {
-            const char *piece = reinterpret_cast<const char *>(region[order[w + ahead]] & ~PlaceTag);
+        if (w + entryAhead < count)
+            __builtin_prefetch(&region[order[w + entryAhead]]);
+        if (w + pieceAhead < count) {
+            const char *piece = reinterpret_cast<const char *>(region[order[w + pieceAhead]] & ~PlaceTag);
             __builtin_prefetch(piece);
             __builtin_prefetch(piece + 64);
             __builtin_prefetch(piece + 128);
@@ -1380,17 +1374,20 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
         TParaNodePtr node;
         if ((e & PlaceTag) == PlaceAside) {
             char *bytes = reinterpret_cast<char *>(e & ~PlaceTag);
-            uint16_t length = 0;
-            std::memcpy(&length, bytes, sizeof length);
+            uint16_t head[2] = {0, 0};
+            std::memcpy(head, bytes, asideHead);
             int code = ecOK;
             if (!err)
-                node = makeNode(bytes + sizeof length, length, code);
-            asidePool.Release(bytes, asideBytes(length));
+                node = makeNode(bytes + asideHead, head[0], code);
+            asidePool.Release(bytes, asideBytes(head[0]));
             e = 0;
             if (!node) {
                 // Short of memory: a paragraph already released cannot be made again and is lost
                 // (as a replace short of memory loses the rest of its text).
                 err = ecNoMemory;
+                ++lost;
+                lostLines += head[1];
+                lostBytes += head[0] + 2;
                 continue;
             }
         } else {
@@ -1409,9 +1406,6 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
             }
         }
         room -= static_cast<long long>(node->PoolBytes());
-        ++made;
-        newLines += node->LineCount();
-        newBytes += node->Length() + 2;
         node->Prev = prev;
         (prev ? prev->Next : FFirst) = node.get();
         prev = node.get();
@@ -1424,24 +1418,24 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
                 TParaNodeDeleter()(placedNode(e));
         region.clear();
     }
-    if (made == 0) {
+    if (lost == int(count)) {
         // Nothing could be made, not even the one paragraph the region must keep.
         int code = ecOK;
         TParaNodePtr empty = makeNode("", 0, code);
         if (!empty)
             throw std::bad_alloc(); // the list cannot stand
-        made = 1;
-        newLines = empty->LineCount();
-        newBytes = 2;
+        --lost;
+        lostLines -= empty->LineCount();
+        lostBytes -= 2;
         empty->Prev = prev;
         (prev ? prev->Next : FFirst) = empty.get();
         prev = empty.get();
         add(std::move(empty));
     }
-    FParaCount += made - int(count);
-    FLineCount += newLines - oldLines;
-    FByteCount = int(FByteCount - oldBytes + newBytes);
-    return made;
+    FParaCount -= lost;
+    FLineCount -= lostLines;
+    FByteCount = int(FByteCount - lostBytes);
+    return int(count) - lost;
 }
 
 int TParaList::TransformRegion(TParaListListener *editor, int fromPara, int fromPos, int toPara, int toPos,
