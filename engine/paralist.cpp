@@ -1322,6 +1322,25 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
     const auto asideBytes = [](uint16_t length) {
         return (asideHead + length + TParaPool::Grain - 1) / TParaPool::Grain * TParaPool::Grain;
     };
+    // The entries own what they name until it is placed: whatever an exception leaves goes here.
+    struct TEntriesLeft
+    {
+        std::vector<uintptr_t> &Entries;
+        TParaPool &Aside;
+        ~TEntriesLeft()
+        {
+            for (const uintptr_t e : Entries)
+                if ((e & PlaceTag) == PlaceAside) {
+                    uint16_t length = 0;
+                    std::memcpy(&length, reinterpret_cast<const char *>(e & ~PlaceTag), sizeof length);
+                    Aside.Release(reinterpret_cast<void *>(e & ~PlaceTag),
+                                  (asideHead + length + TParaPool::Grain - 1) / TParaPool::Grain * TParaPool::Grain);
+                } else if (e != 0) {
+                    TParaNodeDeleter()(placedNode(e));
+                }
+            Entries.clear();
+        }
+    } entriesLeft{region, asidePool};
     const auto advance = [&] {
         const TParaPool::TJoinReleases join(FPool);
         long long released = 0;
