@@ -7,12 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <span>
 #include <type_traits>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -20,50 +15,6 @@ namespace {
 // one chunk's pointers.
 constexpr int kChunkTarget = 512;
 constexpr int kChunkMax = 2 * kChunkTarget;
-
-// The entries of a reorder are read in no order, one for each paragraph: a large array of them on
-// small pages would cost a translation miss at nearly every read. Such an array asks for huge
-// pages where the system gives them on request.
-template <typename T>
-struct THugePageAllocator
-{
-    using value_type = T;
-    static constexpr size_t HugePage = size_t(2) << 20;
-    THugePageAllocator() = default;
-    template <typename U>
-    THugePageAllocator(const THugePageAllocator<U> &) noexcept
-    {
-    }
-    static size_t mappedBytes(size_t n) { return (n * sizeof(T) + HugePage - 1) / HugePage * HugePage; }
-    T *allocate(size_t n)
-    {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if (n * sizeof(T) >= 2 * HugePage) {
-            void *m = mmap(nullptr, mappedBytes(n), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (m == MAP_FAILED)
-                throw std::bad_alloc();
-            madvise(m, mappedBytes(n), MADV_HUGEPAGE); // a hint: refused, the array has small pages
-            return static_cast<T *>(m);
-        }
-#endif
-        return static_cast<T *>(::operator new(n * sizeof(T)));
-    }
-    void deallocate(T *p, size_t n) noexcept
-    {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if (n * sizeof(T) >= 2 * HugePage) {
-            munmap(p, mappedBytes(n));
-            return;
-        }
-#endif
-        ::operator delete(p);
-    }
-    template <typename U>
-    bool operator==(const THugePageAllocator<U> &) const noexcept
-    {
-        return true;
-    }
-};
 
 } // namespace
 
@@ -1290,7 +1241,7 @@ int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara
     // Out of the index: the region's nodes, and beside them the rest of the chunks they share.
     // The index's arrays for them go at once: the new ones take their memory.
     std::vector<TParaNodePtr> head, tail;
-    std::vector<uintptr_t, THugePageAllocator<uintptr_t>> region;
+    std::vector<uintptr_t> region;
     region.reserve(size_t(count));
     for (int i = 0; i < a.Index; ++i)
         head.push_back(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
@@ -1320,7 +1271,7 @@ int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara
         add(std::move(n));
     TParaNode *prev = before;
     int err = ecOK;
-    const int placed = placeInOrder(region.data(), region.size(), order, prev, add, err);
+    const int placed = placeInOrder(region, order, prev, add, err);
     (prev ? prev->Next : FFirst) = after;
     (after ? after->Prev : FLast) = prev;
     const int newLastLength = prev ? prev->Length() : 0;
@@ -1346,7 +1297,7 @@ TParaNode *placedNode(uintptr_t entry) { return reinterpret_cast<TParaNode *>(en
 
 } // namespace
 
-int TParaList::placeInOrder(uintptr_t *region, size_t count, const std::vector<uint32_t> &order, TParaNode *&prev,
+int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<uint32_t> &order, TParaNode *&prev,
                             const std::function<void(TParaNodePtr)> &add, int &err)
 {
     // Relinking the nodes would leave them where they were made: a text read in its new order
@@ -1357,6 +1308,7 @@ int TParaList::placeInOrder(uintptr_t *region, size_t count, const std::vector<u
     // turn. A node still in place when the frontier reaches it waits aside as its bytes (about a
     // quarter of the region's text at the most, halfway); one moved already goes as the frontier
     // passes. The paragraphs keep their display lines: they only move.
+    const size_t count = region.size();
     // Pool memory released and not yet taken again (as counted here: pieces left between the
     // stretches are not, so the frontier keeps a margin ahead).
     constexpr long long stretch = 1LL << 20;
@@ -1373,12 +1325,11 @@ int TParaList::placeInOrder(uintptr_t *region, size_t count, const std::vector<u
     // The entries own what they name until it is placed: whatever an exception leaves goes here.
     struct TEntriesLeft
     {
-        uintptr_t *Entries;
-        size_t Count;
+        std::vector<uintptr_t> &Entries;
         TParaPool &Aside;
         ~TEntriesLeft()
         {
-            for (const uintptr_t e : std::span(Entries, Count))
+            for (const uintptr_t e : Entries)
                 if ((e & PlaceTag) == PlaceAside) {
                     uint16_t length = 0;
                     std::memcpy(&length, reinterpret_cast<const char *>(e & ~PlaceTag), sizeof length);
@@ -1387,8 +1338,9 @@ int TParaList::placeInOrder(uintptr_t *region, size_t count, const std::vector<u
                 } else if (e != 0) {
                     TParaNodeDeleter()(placedNode(e));
                 }
+            Entries.clear();
         }
-    } entriesLeft{region, count, asidePool};
+    } entriesLeft{region, asidePool};
     const auto advance = [&] {
         const TParaPool::TJoinReleases join(FPool);
         long long released = 0;
@@ -1480,11 +1432,10 @@ int TParaList::placeInOrder(uintptr_t *region, size_t count, const std::vector<u
     }
     {
         const TParaPool::TJoinReleases join(FPool);
-        for (uintptr_t &e : std::span(region, count))
-            if (e != 0) { // moved out, the frontier not there yet
+        for (uintptr_t &e : region)
+            if (e != 0) // moved out, the frontier not there yet
                 TParaNodeDeleter()(placedNode(e));
-                e = 0;
-            }
+        region.clear();
     }
     if (lost == int(count)) {
         // Nothing could be made, not even the one paragraph the region must keep.

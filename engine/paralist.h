@@ -243,7 +243,7 @@ private:
     // ReorderRegion without a record: moves the region's nodes (taken out of the index, owned by
     // their entries) into memory in their new order (see there), linking each behind prev and
     // handing it to add; keeps the totals. Returns how many paragraphs the region now has.
-    int placeInOrder(uintptr_t *region, size_t count, const std::vector<uint32_t> &order, TParaNode *&prev,
+    int placeInOrder(std::vector<uintptr_t> &region, const std::vector<uint32_t> &order, TParaNode *&prev,
                      const std::function<void(TParaNodePtr)> &add, int &err);
     void linkAt(int para, TParaNodePtr node);
     // Links a node kept by an undo record back in, wrapped for today's settings: the wrap column,
