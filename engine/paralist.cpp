@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 namespace {
@@ -1504,37 +1506,223 @@ int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara
     TParaNode *before = FChunks[size_t(a.Chunk)].Nodes[size_t(a.Index)]->Prev;
     TParaNode *after = FChunks[size_t(b.Chunk)].Nodes[size_t(b.Index)]->Next;
     const int oldLastLength = FChunks[size_t(b.Chunk)].Nodes[size_t(b.Index)]->Length();
-    std::vector<TParaNodePtr> region, nodes;
+    // Out of the index: the region's nodes, and beside them the rest of the chunks they share.
+    // The index's arrays for them go at once: the new ones take their memory.
+    std::vector<TParaNodePtr> head, tail;
+    std::vector<uintptr_t> region;
     region.reserve(size_t(count));
-    nodes.reserve(size_t(a.Index) + size_t(count) + kChunkMax);
     for (int i = 0; i < a.Index; ++i)
-        nodes.push_back(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
+        head.push_back(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
     for (int c = a.Chunk; c <= b.Chunk; ++c) {
         auto &chunkNodes = FChunks[size_t(c)].Nodes;
         const int from = c == a.Chunk ? a.Index : 0;
         const int to = c == b.Chunk ? b.Index : int(chunkNodes.size()) - 1;
         for (int i = from; i <= to; ++i)
-            region.push_back(std::move(chunkNodes[size_t(i)]));
+            region.push_back(reinterpret_cast<uintptr_t>(chunkNodes[size_t(i)].release()));
     }
+    for (size_t i = size_t(b.Index) + 1; i < FChunks[size_t(b.Chunk)].Nodes.size(); ++i)
+        tail.push_back(std::move(FChunks[size_t(b.Chunk)].Nodes[i]));
+    FChunks.erase(FChunks.begin() + a.Chunk, FChunks.begin() + b.Chunk + 1);
+    FCacheChunk = FCacheBasePara = FCacheBaseLine = 0;
+    invalidateCursor();
+
+    std::vector<Chunk> made;
+    made.reserve((head.size() + region.size() + tail.size()) / kChunkTarget + 1);
+    const auto add = [&](TParaNodePtr node) {
+        if (made.empty() || made.back().Nodes.size() >= size_t(kChunkTarget)) {
+            made.emplace_back(FPool).Nodes.reserve(kChunkTarget);
+        }
+        made.back().Lines += node->LineCount();
+        made.back().Nodes.push_back(std::move(node));
+    };
+    for (TParaNodePtr &n : head)
+        add(std::move(n));
     TParaNode *prev = before;
-    for (const uint32_t i : order) {
-        TParaNode *n = region[i].get();
-        n->Prev = prev;
-        (prev ? prev->Next : FFirst) = n;
-        prev = n;
-        nodes.push_back(std::move(region[i]));
-    }
-    prev->Next = after;
+    int err = ecOK;
+    const int placed = placeInOrder(region, order, prev, add, err);
+    (prev ? prev->Next : FFirst) = after;
     (after ? after->Prev : FLast) = prev;
-    const int newLastLength = prev->Length();
-    for (int i = b.Index + 1; i < int(FChunks[size_t(b.Chunk)].Nodes.size()); ++i)
-        nodes.push_back(std::move(FChunks[size_t(b.Chunk)].Nodes[size_t(i)]));
-    rechunk(a.Chunk, b.Chunk, nodes);
+    const int newLastLength = prev ? prev->Length() : 0;
+    for (TParaNodePtr &n : tail)
+        add(std::move(n));
+    FChunks.insert(FChunks.begin() + a.Chunk, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     FModified = true;
     FChangedFirst = changedFirst;
     FChangedLast = INT_MAX;
-    changed(editor, {TParaChange::RegionReplaced, fromPara, 1, 0, toPara, oldLastLength + 1, toPara, newLastLength + 1});
-    return ecOK;
+    changed(editor, {TParaChange::RegionReplaced, fromPara, 1, 0, toPara, oldLastLength + 1, fromPara + placed - 1,
+                     newLastLength + 1});
+    return err;
+}
+
+namespace {
+
+// What an entry of the region being placed holds (in the low bits of its address): a node not
+// yet placed, a node whose content was moved to its new place (its piece waits for the
+// frontier), or the text of a node the frontier released first (a length and the bytes).
+constexpr uintptr_t PlaceLive = 0, PlaceMoved = 1, PlaceAside = 2, PlaceTag = 3;
+
+TParaNode *placedNode(uintptr_t entry) { return reinterpret_cast<TParaNode *>(entry & ~PlaceTag); }
+
+} // namespace
+
+int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<uint32_t> &order, TParaNode *&prev,
+                            const std::function<void(TParaNodePtr)> &add, int &err)
+{
+    // Relinking the nodes would leave them where they were made: a text read in its new order
+    // (every later command, a save) would then jump about memory at each paragraph. Each node
+    // moves instead, in the new order, into memory the old ones leave: a frontier walks the old
+    // nodes in their order (for a loaded text, or one placed before, the order of their memory)
+    // releasing them a stretch at a time, and the nodes moved are cut from those stretches in
+    // turn. A node still in place when the frontier reaches it waits aside as its bytes (about a
+    // quarter of the region's text at the most, halfway); one moved already goes as the frontier
+    // passes. The paragraphs keep their display lines: they only move.
+    const size_t count = region.size();
+    // Pool memory released and not yet taken again (as counted here: pieces left between the
+    // stretches are not, so the frontier keeps a margin ahead).
+    constexpr long long stretch = 1LL << 20;
+    constexpr long long margin = 16LL << 10;
+    long long room = 0;
+    size_t frontier = 0;
+    // The bytes waiting aside come and go in no order, many of each size: a pool of their own
+    // serves them by size. Before them: their length and display lines.
+    TParaPool asidePool;
+    constexpr size_t asideHead = 2 * sizeof(uint16_t);
+    const auto asideBytes = [](uint16_t length) {
+        return (asideHead + length + TParaPool::Grain - 1) / TParaPool::Grain * TParaPool::Grain;
+    };
+    // The entries own what they name until it is placed: whatever an exception leaves goes here.
+    struct TEntriesLeft
+    {
+        std::vector<uintptr_t> &Entries;
+        TParaPool &Aside;
+        ~TEntriesLeft()
+        {
+            for (const uintptr_t e : Entries)
+                if ((e & PlaceTag) == PlaceAside) {
+                    uint16_t length = 0;
+                    std::memcpy(&length, reinterpret_cast<const char *>(e & ~PlaceTag), sizeof length);
+                    Aside.Release(reinterpret_cast<void *>(e & ~PlaceTag),
+                                  (asideHead + length + TParaPool::Grain - 1) / TParaPool::Grain * TParaPool::Grain);
+                } else if (e != 0) {
+                    TParaNodeDeleter()(placedNode(e));
+                }
+            Entries.clear();
+        }
+    } entriesLeft{region, asidePool};
+    const auto advance = [&] {
+        const TParaPool::TJoinReleases join(FPool);
+        long long released = 0;
+        for (; frontier < count && released < stretch; ++frontier) {
+            uintptr_t &e = region[frontier];
+            if (e == 0 || (e & PlaceTag) == PlaceAside)
+                continue;
+            TParaNode *n = placedNode(e);
+            uintptr_t aside = 0;
+            if ((e & PlaceTag) == PlaceLive) {
+                const uint16_t head[2] = {uint16_t(n->Length()), uint16_t(n->LineCount())};
+                char *bytes = nullptr;
+                try {
+                    bytes = static_cast<char *>(asidePool.Allocate(asideBytes(head[0])));
+                } catch (const std::bad_alloc &) {
+                    break; // it stays: the frontier stops here
+                }
+                std::memcpy(bytes, head, asideHead);
+                std::memcpy(bytes + asideHead, n->Text(), head[0]);
+                aside = reinterpret_cast<uintptr_t>(bytes) | PlaceAside;
+            }
+            released += static_cast<long long>(n->PoolBytes());
+            TParaNodeDeleter()(n);
+            e = aside;
+        }
+        room += released;
+    };
+    // Paragraphs lost for want of memory, with their bytes and display lines.
+    int lost = 0, lostLines = 0;
+    long long lostBytes = 0;
+    // The paragraphs come from all over the old memory: their memory is asked for some turns
+    // ahead (the entry first, then the piece it names), so that the waits overlap.
+    constexpr size_t entryAhead = 48, pieceAhead = 16;
+    for (size_t w = 0; w < count; ++w) {
+        if (w + entryAhead < count)
+            __builtin_prefetch(&region[order[w + entryAhead]]);
+        if (w + pieceAhead < count) {
+            const char *piece = reinterpret_cast<const char *>(region[order[w + pieceAhead]] & ~PlaceTag);
+            __builtin_prefetch(piece);
+            __builtin_prefetch(piece + 64);
+            __builtin_prefetch(piece + 128);
+        }
+        while (!err && room < margin && frontier < count) {
+            const size_t was = frontier;
+            advance();
+            if (frontier == was)
+                break;
+        }
+        uintptr_t &e = region[order[w]];
+        TParaNodePtr node;
+        if ((e & PlaceTag) == PlaceAside) {
+            char *bytes = reinterpret_cast<char *>(e & ~PlaceTag);
+            uint16_t head[2] = {0, 0};
+            std::memcpy(head, bytes, asideHead);
+            int code = ecOK;
+            if (!err)
+                node = makeNode(bytes + asideHead, head[0], code);
+            asidePool.Release(bytes, asideBytes(head[0]));
+            e = 0;
+            if (!node) {
+                // Short of memory: a paragraph already released cannot be made again and is lost
+                // (as a replace short of memory loses the rest of its text).
+                err = ecNoMemory;
+                ++lost;
+                lostLines += head[1];
+                lostBytes += head[0] + 2;
+                continue;
+            }
+        } else {
+            TParaNode *n = placedNode(e);
+            if (!err) {
+                try {
+                    node = TParaNode::MoveOut(*n);
+                    e |= PlaceMoved;
+                } catch (const std::bad_alloc &) {
+                    err = ecNoMemory;
+                }
+            }
+            if (!node) {
+                node.reset(n); // short of memory: it keeps its place in memory
+                e = 0;
+            }
+        }
+        room -= static_cast<long long>(node->PoolBytes());
+        node->Prev = prev;
+        (prev ? prev->Next : FFirst) = node.get();
+        prev = node.get();
+        add(std::move(node));
+    }
+    {
+        const TParaPool::TJoinReleases join(FPool);
+        for (uintptr_t &e : region)
+            if (e != 0) // moved out, the frontier not there yet
+                TParaNodeDeleter()(placedNode(e));
+        region.clear();
+    }
+    if (lost == int(count)) {
+        // Nothing could be made, not even the one paragraph the region must keep.
+        int code = ecOK;
+        TParaNodePtr empty = makeNode("", 0, code);
+        if (!empty)
+            throw std::bad_alloc(); // the list cannot stand
+        --lost;
+        lostLines -= empty->LineCount();
+        lostBytes -= 2;
+        empty->Prev = prev;
+        (prev ? prev->Next : FFirst) = empty.get();
+        prev = empty.get();
+        add(std::move(empty));
+    }
+    FParaCount -= lost;
+    FLineCount -= lostLines;
+    FByteCount = int(FByteCount - lostBytes);
+    return int(count) - lost;
 }
 
 int TParaList::TransformRegion(TParaListListener *editor, int fromPara, int fromPos, int toPara, int toPos,

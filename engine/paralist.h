@@ -153,9 +153,12 @@ public:
     int RewriteRegion(TParaListListener *editor, int fromPara, int toPara, TParaRewrite &rewrite, int &endPara,
                       int &endPos);
     // Puts paragraphs fromPara..toPara in a new order: paragraph fromPara + i becomes the one that
-    // was fromPara + order[i] (order: a permutation of 0 .. toPara - fromPara). The paragraphs move
-    // as they are, text, memory and wrap; the panes hear of one change. Undone in one step as
-    // ReplaceRegion's change when that fits the undo buffer, else the history goes as there.
+    // was fromPara + order[i] (order: a permutation of 0 .. toPara - fromPara). The paragraphs end
+    // up one behind another in memory in their new order, as a replace makes them; the panes hear
+    // of one change. Undone in one step as ReplaceRegion's change when that fits the undo buffer,
+    // else the history goes as there, and the nodes move into the memory they leave, one stretch
+    // at a time. 263 when memory ran short (paragraphs not yet released then keep their place in
+    // memory; any that could not be made again are lost).
     int ReorderRegion(TParaListListener *editor, int fromPara, int toPara, const std::vector<uint32_t> &order);
     // Replays one undo group backwards / forwards; para and pos tell where the caret belongs.
     int UndoGroup(TParaListListener *editor, int &para, int &pos);
@@ -262,6 +265,11 @@ private:
     void discardUndo();
     // Puts the nodes in the place of chunks [first, last] of the index, in chunks of the usual size.
     void rechunk(int first, int last, std::vector<TParaNodePtr> &nodes);
+    // ReorderRegion without a record: moves the region's nodes (taken out of the index, owned by
+    // their entries) into memory in their new order (see there), linking each behind prev and
+    // handing it to add; keeps the totals. Returns how many paragraphs the region now has.
+    int placeInOrder(std::vector<uintptr_t> &region, const std::vector<uint32_t> &order, TParaNode *&prev,
+                     const std::function<void(TParaNodePtr)> &add, int &err);
     void linkAt(int para, TParaNodePtr node);
     // Links a node kept by an undo record back in, wrapped for today's settings: the wrap column,
     // word wrap or tab size may have changed since the node left the list.

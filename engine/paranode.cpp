@@ -45,6 +45,28 @@ TParaNode::TParaNode(InPlace, TParaPool *pool, const char *text, int n, int wrap
     Wrap(wrapColumn, tabSize);
 }
 
+TParaNode::TParaNode(Moved, TParaNode &from)
+    : FPool(from.FPool), FHeapText(std::move(from.FHeapText)), FHeapLines(std::move(from.FHeapLines)),
+      FLineCount(from.FLineCount), FTextSize(from.FTextSize), FLength(from.FLength), FLineSlots(from.FLineSlots),
+      FInlineSize(from.FInlineSize)
+{
+    std::memcpy(FInlineLines, from.FInlineLines, sizeof FInlineLines);
+    if (FInlineSize > 0)
+        std::memcpy(inlineText(), from.inlineText(), FInlineSize);
+}
+
+TParaNodePtr TParaNode::MoveOut(TParaNode &from)
+{
+    const size_t bytes = from.pieceSize();
+    void *piece = nullptr;
+    try {
+        piece = from.FPool ? from.FPool->Allocate(bytes) : ::operator new(bytes);
+    } catch (const std::bad_alloc &) {
+        throw EOutOfMemory();
+    }
+    return TParaNodePtr(new (piece) TParaNode(Moved{}, from)); // takes nothing that can throw
+}
+
 TParaNodePtr TParaNode::Create(TParaPool *pool, const char *text, int n, int wrapColumn, int tabSize)
 {
     n = std::clamp(n, 0, MaxParaLength);

@@ -32,6 +32,10 @@ public:
     static TParaNodePtr Create(TParaPool *pool, const char *text, int n, int wrapColumn, int tabSize);
     TParaNode(const TParaNode &) = delete;
     TParaNode &operator=(const TParaNode &) = delete;
+    // A node like `from` (text, display lines, the same pool) in a new piece of that pool, with no
+    // re-wrap: the text it had grown onto the heap goes with it. `from` is left holding nothing
+    // but its piece, for its owner to release. Throws EOutOfMemory (`from` is then as it was).
+    static TParaNodePtr MoveOut(TParaNode &from);
 
     // Recomputes the display lines from scratch.
     void Wrap(int wrapColumn, int tabSize);
@@ -75,6 +79,8 @@ public:
     int LineStart(int k) const { return LineStarts()[k]; }
     const uint16_t *LineStarts() const { return FHeapLines ? FHeapLines.get() : FInlineLines; }
     int TextSize() const { return FTextSize; }
+    // Bytes the node's piece takes from its pool (0 for a node of the heap).
+    size_t PoolBytes() const { return FPool ? pieceSize() : 0; }
     int LineSlots() const { return FLineSlots; }
 
     // Chain links, kept by the paragraph list (not owning).
@@ -86,6 +92,8 @@ private:
     static constexpr int InlineSlots = 4;
     struct InPlace {};
     TParaNode(InPlace, TParaPool *pool, const char *text, int n, int wrapColumn, int tabSize);
+    struct Moved {};
+    TParaNode(Moved, TParaNode &from);
     // Bytes that hold n characters when a node is made: the smallest multiple of 8 above n.
     static int initialTextSize(int n) { return n > 0 ? (n + 8) & ~7 : 0; }
     // The text buffer: grown text on the heap, else the one made with the node, if any.

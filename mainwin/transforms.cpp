@@ -2,8 +2,11 @@
 
 #include "engine/ansi.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -89,7 +92,7 @@ struct SortLine
 {
     uint64_t Key;
     uint32_t Index;
-};
+} __attribute__((packed)); // twelve bytes: a text of a million lines holds several arrays of them
 
 SortLine sortLine(std::string_view line, uint32_t index, bool caseSensitive)
 {
@@ -121,6 +124,127 @@ struct LineLess
         return x.size() < y.size();
     }
 };
+
+// Runs f(0) .. f(count - 1) at once, each on a thread of its own (the caller's takes f(0)), and
+// returns when all are done.
+template <typename F> void runTogether(size_t count, const F &f)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(count > 0 ? count - 1 : 0);
+    for (size_t i = 1; i < count; ++i)
+        threads.emplace_back([&f, i] { f(i); });
+    if (count > 0)
+        f(0);
+    for (std::thread &t : threads)
+        t.join();
+}
+
+// How many of b's first elements come among the first k of the stable merge of a and b (on a
+// tie a's element comes first), found by halving.
+template <typename Less>
+size_t mergeSplit(size_t k, const SortLine *a, size_t na, const SortLine *b, size_t nb, const Less &less)
+{
+    size_t lo = k > nb ? k - nb : 0, hi = std::min(k, na);
+    while (lo < hi) {
+        const size_t i = lo + (hi - lo) / 2;
+        if (!less(b[k - i - 1], a[i]))
+            lo = i + 1; // a[i] comes before b's k - i th element: it is among the first k
+        else
+            hi = i;
+    }
+    return k - lo;
+}
+
+// The stable merge of a and b, each element handed to out in turn.
+template <typename Less, typename Out>
+void mergeInto(const SortLine *a, const SortLine *aEnd, const SortLine *b, const SortLine *bEnd, const Less &less,
+               Out out)
+{
+    while (a != aEnd && b != bEnd)
+        out(less(*b, *a) ? *b++ : *a++);
+    while (a != aEnd)
+        out(*a++);
+    while (b != bEnd)
+        out(*b++);
+}
+
+// Lines below this many per thread are sorted on fewer threads: starting one would cost more
+// than its share of the work.
+constexpr size_t MinLinesPerThread = 16384;
+
+// The numbers of the lines in the stable order of less. The text is cut into one run per
+// processor, each keyed and sorted on its own thread; the runs are then merged pairwise, every
+// merge cut into as many parts as there are threads for it, until one run is left. A stable
+// merge of stable runs, each taking the earlier run's line on a tie, gives exactly the order of
+// one stable sort of the whole.
+template <typename Less>
+std::vector<uint32_t> sortedOrder(const std::vector<std::string_view> &lines, bool caseSensitive, int runCount,
+                                  const Less &less)
+{
+    const size_t n = lines.size();
+    const size_t threads =
+        runCount > 0 ? std::clamp<size_t>(size_t(runCount), 1, std::max<size_t>(n, 1))
+                     : std::clamp<size_t>(n / MinLinesPerThread, 1, size_t(std::max(1, QThread::idealThreadCount())));
+    std::vector<SortLine> keys(n);
+    std::vector<size_t> runs(threads + 1);
+    for (size_t t = 0; t <= threads; ++t)
+        runs[t] = n * t / threads;
+    runTogether(threads, [&](size_t t) {
+        for (size_t i = runs[t]; i < runs[t + 1]; ++i)
+            keys[i] = sortLine(lines[i], uint32_t(i), caseSensitive);
+        std::stable_sort(keys.begin() + std::ptrdiff_t(runs[t]), keys.begin() + std::ptrdiff_t(runs[t + 1]), less);
+    });
+    std::vector<uint32_t> order;
+    if (runs.size() == 2) {
+        order.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = keys[i].Index;
+        return order;
+    }
+    // Two runs need one merge, straight into the numbers.
+    std::vector<SortLine> merged(runs.size() > 3 ? n : 0);
+    std::vector<SortLine> *from = &keys, *to = &merged;
+    while (runs.size() > 2) {
+        const bool last = runs.size() == 3;
+        if (last)
+            std::vector<SortLine>().swap(*to); // the last merge writes the numbers alone
+        // The pairs of this round, each with its share of the threads; a run without a partner
+        // is copied as it is.
+        const size_t pairs = (runs.size() - 1) / 2;
+        const size_t parts = std::max<size_t>(1, threads / pairs);
+        std::vector<size_t> next;
+        for (size_t r = 0; r + 1 < runs.size(); r += 2)
+            next.push_back(runs[r]);
+        next.push_back(n);
+        if (last)
+            order.resize(n);
+        const SortLine *src = from->data();
+        SortLine *dst = to->data();
+        runTogether(pairs * parts + 1, [&](size_t task) {
+            if (task == pairs * parts) {
+                if ((runs.size() - 1) % 2 == 1) // the odd run at the end
+                    for (size_t i = runs[runs.size() - 2]; i < n; ++i)
+                        last ? void(order[i] = src[i].Index) : void(dst[i] = src[i]);
+                return;
+            }
+            const size_t r = 2 * (task / parts), part = task % parts;
+            const SortLine *a = src + runs[r], *b = src + runs[r + 1];
+            const size_t na = runs[r + 1] - runs[r], nb = runs[r + 2] - runs[r + 1];
+            const size_t k0 = (na + nb) * part / parts, k1 = (na + nb) * (part + 1) / parts;
+            const size_t b0 = mergeSplit(k0, a, na, b, nb, less), b1 = mergeSplit(k1, a, na, b, nb, less);
+            size_t at = runs[r] + k0;
+            if (last)
+                mergeInto(a + (k0 - b0), a + (k1 - b1), b + b0, b + b1, less,
+                          [&](const SortLine &l) { order[at++] = l.Index; });
+            else
+                mergeInto(a + (k0 - b0), a + (k1 - b1), b + b0, b + b1, less,
+                          [&](const SortLine &l) { dst[at++] = l; });
+        });
+        runs = std::move(next);
+        std::swap(from, to);
+    }
+    return order;
+}
 
 } // namespace
 
@@ -422,22 +546,13 @@ QByteArray BlockFill(QByteArrayView text, QByteArrayView pattern, TBlockFillOpti
     });
 }
 
-std::vector<uint32_t> SortOrder(const std::vector<std::string_view> &lines, bool ascending, bool caseSensitive)
+std::vector<uint32_t> SortOrder(const std::vector<std::string_view> &lines, bool ascending, bool caseSensitive,
+                                int runs)
 {
-    std::vector<SortLine> keys;
-    keys.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        keys.push_back(sortLine(lines[i], uint32_t(i), caseSensitive));
     const LineLess less{lines, caseSensitive};
     if (ascending)
-        std::stable_sort(keys.begin(), keys.end(), less);
-    else
-        std::stable_sort(keys.begin(), keys.end(), [&less](const SortLine &a, const SortLine &b) { return less(b, a); });
-    std::vector<uint32_t> order;
-    order.reserve(keys.size());
-    for (const SortLine &k : keys)
-        order.push_back(k.Index);
-    return order;
+        return sortedOrder(lines, caseSensitive, runs, less);
+    return sortedOrder(lines, caseSensitive, runs, [&less](const SortLine &a, const SortLine &b) { return less(b, a); });
 }
 
 QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive)

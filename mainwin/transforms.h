@@ -135,5 +135,8 @@ private:
 // mapping; a line that is a prefix of another comes first (so empty lines sort first ascending and
 // last descending). Any number of lines.
 QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive);
-// The same order for lines held anywhere: the numbers of the lines in their sorted order.
-std::vector<uint32_t> SortOrder(const TLines &lines, bool ascending, bool caseSensitive);
+// The same order for lines held anywhere: the numbers of the lines in their sorted order. The
+// lines are sorted in runs on threads of their own, then merged: runs 0 makes one run per
+// processor for a large text (one for a small one); another number makes that many runs (at most
+// one per line), whatever the text's size, which changes the time and never the order.
+std::vector<uint32_t> SortOrder(const TLines &lines, bool ascending, bool caseSensitive, int runs = 0);

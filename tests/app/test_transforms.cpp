@@ -2,10 +2,15 @@
 // and handed over with CR LF, the form a selection is taken in.
 #include "mainwin/transforms.h"
 
+#include "engine/ansi.h"
+
 #include <QList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -295,3 +300,64 @@ TEST(Transforms, SortLinesTakesAnyNumberOfLines)
 }
 
 } // namespace
+
+namespace sort_runs {
+
+// The order a single stable sort gives, from the comparison written out plainly: byte by byte as
+// unsigned values, after the 8-bit upper-case mapping when case is ignored, a prefix first.
+std::vector<uint32_t> plainStableOrder(const TLines &lines, bool ascending, bool caseSensitive)
+{
+    std::vector<std::string> keys;
+    for (std::string_view l : lines)
+        keys.push_back(caseSensitive ? std::string(l) : AnsiUpperCase(std::string(l)));
+    const auto less = [&](uint32_t a, uint32_t b) {
+        const std::string &x = keys[a], &y = keys[b];
+        const int c = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
+        return c != 0 ? c < 0 : x.size() < y.size();
+    };
+    std::vector<uint32_t> order(lines.size());
+    std::iota(order.begin(), order.end(), 0u);
+    if (ascending)
+        std::stable_sort(order.begin(), order.end(), less);
+    else
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return less(b, a); });
+    return order;
+}
+
+// Lines sorted in runs on several threads and merged come in exactly the order of one stable
+// sort: many lines equal but for case (before and after the first eight bytes, where the
+// comparison leaves the prefix it keeps in an integer), prefixes of each other, empty lines and
+// high bytes, at sizes around the run boundaries, in both directions and both case modes.
+TEST(SortOrderRuns, SameOrderAsOneStableSort)
+{
+    const std::vector<std::string> pool = {"", "a", "A", "ab", "AB", "aB", "abcdefgh", "ABCDEFGH", "abcdefghij",
+                                           "ABCDEFGHIJ", "abcdefghiJ", "abcdefghi", "b\t", "B", "\xe9t\xe9", "\xc9T\xc9",
+                                           "zz", "ZZ", std::string("a\0b", 3), "abcdefghijklmnopq"};
+    std::vector<std::string> texts;
+    uint32_t x = 2463534242u;
+    for (int i = 0; i < 8 * 16384 + 3; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        texts.push_back(pool[x % pool.size()]);
+    }
+    struct Row
+    {
+        size_t lines;
+        int runs;
+    };
+    const Row rows[] = {{1, 0},     {2, 2},     {7, 3},     {63, 8},     {64, 8},     {65, 8},
+                        {1000, 5},  {1000, 9},  {16383, 0}, {16384, 0},  {16385, 0},  {32769, 0},
+                        {40000, 2}, {40000, 7}, {131075, 0}};
+    for (const Row &r : rows) {
+        const TLines lines(texts.begin(), texts.begin() + std::ptrdiff_t(r.lines));
+        for (const bool ascending : {true, false})
+            for (const bool caseSensitive : {false, true})
+                EXPECT_EQ(SortOrder(lines, ascending, caseSensitive, r.runs),
+                          plainStableOrder(lines, ascending, caseSensitive))
+                    << r.lines << " lines in " << r.runs << " runs, ascending " << ascending << ", case-sensitive "
+                    << caseSensitive;
+    }
+}
+
+} // namespace sort_runs

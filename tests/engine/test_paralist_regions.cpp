@@ -12,6 +12,7 @@
 #include <climits>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace paralist_regions {
@@ -365,5 +366,69 @@ TEST_P(ParaListRegionReorder, MovesTheParagraphs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ParaListRegionReorder, ::testing::Values(3, 40, 5000));
+
+// A reorder leaves the paragraphs in memory in their new order, so that reading the text in order
+// afterwards walks memory forwards as on a freshly loaded text: with an undo buffer that holds the
+// change (made anew by a replace; one undo gives the text back byte for byte) and with one that
+// cannot (made anew from the old paragraphs' memory as they go; the history goes). Word wrap on;
+// markers before and after the region keep their text, those inside go, as for any replace.
+class ParaListReorderPlacement : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(ParaListReorderPlacement, NewOrderFollowsMemory)
+{
+    const auto [count, undoSize] = GetParam();
+    TParaList l(nullptr, true, undoSize);
+    l.SetWrapColumn(12);
+    std::vector<std::string> text = words(count + 4);
+    for (size_t i = 0; i < text.size(); i += 5)
+        text[i] += std::string(40 + i % 300, char('k' + i % 7)); // wrapped over several display lines
+    load(l, text);
+    const std::string before = l.Text();
+    const std::vector<std::string> beforeParas = paras(l);
+    l.SetBookmark(1, 2, 3);             // before the region
+    l.SetBookmark(2, 10, 2);            // inside
+    l.SetBookmark(3, count + 3, 1);     // after
+    l.SetModified(false);
+    std::vector<uint32_t> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0u);
+    uint32_t x = 88172645u;
+    for (size_t i = order.size(); i > 1; --i) { // a fixed shuffle
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        std::swap(order[i - 1], order[x % i]);
+    }
+    ASSERT_EQ(l.ReorderRegion(nullptr, 3, count + 2, order), ecOK);
+    std::vector<std::string> want = beforeParas;
+    for (int i = 0; i < count; ++i)
+        want[size_t(2 + i)] = beforeParas[size_t(2 + order[size_t(i)])];
+    EXPECT_EQ(paras(l), want);
+    edtest::CheckListInvariants(l);
+    EXPECT_TRUE(l.Modified());
+    int para = 0, pos = 0;
+    EXPECT_TRUE(l.GetBookmark(1, para, pos) && para == 2 && pos == 3);
+    EXPECT_FALSE(l.GetBookmark(2, para, pos));
+    EXPECT_TRUE(l.GetBookmark(3, para, pos) && para == count + 3 && pos == 1);
+    // Each node lies behind the one before it, but where a stretch of memory ends.
+    int backwards = 0;
+    const TParaNode *n = l.FindPara(3);
+    for (int i = 1; i < count; ++i, n = n->Next)
+        backwards += n->Next < n ? 1 : 0;
+    EXPECT_LE(backwards, count / 100 + 2) << "of " << count << " nodes";
+    const bool fits = 2 * count * (TUndoNode::HeaderSize + 8) + 2 * TUndoNode::HeaderSize <= undoSize;
+    ASSERT_EQ(l.CanUndo(), fits);
+    if (!fits)
+        return;
+    ASSERT_EQ(l.UndoGroup(nullptr, para, pos), ecOK);
+    EXPECT_EQ(l.Text(), before);
+    EXPECT_FALSE(l.Modified());
+    EXPECT_TRUE(l.GetBookmark(1, para, pos) && para == 2 && pos == 3);
+    EXPECT_TRUE(l.GetBookmark(3, para, pos) && para == count + 3 && pos == 1);
+    edtest::CheckListInvariants(l);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ParaListReorderPlacement,
+                         ::testing::Values(std::make_tuple(300, 65535), std::make_tuple(300, 100),
+                                           std::make_tuple(20000, 100), std::make_tuple(20000, 65535)));
 
 } // namespace paralist_regions

@@ -1,0 +1,398 @@
+// Sort lines through the main window, and every command after it, as the user waits for them, on
+// the generated 100 MB DOS text:
+// - BM_CommandAfterSort: each text command and Save (the key, or the dialog's button, until the
+//   window has painted again; Save until the key's events are done) on a freshly opened text and
+//   on the same text after Select All + Sort lines, in alternating order over a few rounds:
+//   fresh_ms, sorted_ms and their ratio sorted_to_fresh (goal at most 1.2; median and worst of the
+//   rounds' ratios).
+// - BM_SortLinesAgainstSortTool: Select All + Sort lines (ascending, case ignored) beside
+//   `sort -s -f` with its default threads as a whole process on the same file, in the same rounds
+//   and alternating which goes first: window_to_sort (goal at most 0.8); beside it, for reading
+//   only, `sort --parallel=1` and the keyed `sort` whose order is the editor's. outputs_equal
+//   tells whether the saved sorted text equals byte for byte the output of
+//   `LC_ALL=C sort -s -f -t CR -k1,1` (the line before its CR as the key: plain `sort` compares the
+//   CR as well, which puts a line before one it is a prefix of when a TAB follows the prefix, where
+//   the editor puts the shorter line first; plain_equal shows whether that happened in this text).
+//   bytes_per_byte_peak: the highest memory in use during the sort (read every millisecond) over
+//   the text's size, counted from before the open (goal at most 2.5), beside bytes_per_byte_open
+//   after the open.
+//   In the C locale `sort -f` folds only the 26 ASCII letters, the editor the whole upper half of
+//   the 8-bit code too: the generated text has no bytes above 127.
+#include "bench/benchapp.h"
+#include "bench/mainwinrun.h"
+#include "bench/memory.h"
+#include "bench/process.h"
+#include "bench/stats.h"
+#include "bench/textgen.h"
+#include "engine/editorwidget.h"
+#include "engine/paralist.h"
+#include "engine/textfileeditor.h"
+#include "mainwin/blockdlg.h"
+#include "mainwin/childwin.h"
+#include "mainwin/documents.h"
+#include "mainwin/zoreditm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using bench::MainWindowRun;
+using bench::PaintCounter;
+
+constexpr int TextMb = 100;
+
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The generated text with DOS line ends, written once.
+const QString &sortedBenchFile()
+{
+    static const QString name = [] {
+        const QString path = workDir().filePath(QStringLiteral("sortbench.txt"));
+        const std::string text = bench::GenerateText(size_t(TextMb) * 1000u * 1000u);
+        QByteArray dos;
+        dos.reserve(qsizetype(text.size() + text.size() / 30));
+        for (char c : text) {
+            if (c == '\n')
+                dos += '\r';
+            dos += c;
+        }
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(dos) != dos.size() || !f.flush())
+            return QString();
+        return path;
+    }();
+    return name;
+}
+
+// A copy of the text of its own for one window (a save writes it).
+QString freshCopy()
+{
+    const QString copy = workDir().filePath(QStringLiteral("sortbench-copy.txt"));
+    QFile::remove(copy);
+    return QFile::copy(sortedBenchFile(), copy) ? copy : QString();
+}
+
+// The highest memory in use while it lives, read every millisecond on a thread of its own.
+class TPeakMemory
+{
+public:
+    TPeakMemory() : FThread([this] {
+        while (!FStop.load()) {
+            FPeak.store(std::max(FPeak.load(), bench::MemoryInUse()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    })
+    {
+    }
+    ~TPeakMemory() { Stop(); }
+    size_t Stop()
+    {
+        FStop.store(true);
+        if (FThread.joinable())
+            FThread.join();
+        FPeak.store(std::max(FPeak.load(), bench::MemoryInUse()));
+        return FPeak.load();
+    }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::atomic<size_t> FPeak{0};
+    std::thread FThread;
+};
+
+double msSince(const QElapsedTimer &clock) { return double(clock.nsecsElapsed()) / 1e6; }
+
+// Does act and waits until the viewport has painted again; the wall time in ms.
+double msUntilPainted(QWidget &viewport, const std::function<void()> &act)
+{
+    PaintCounter paints;
+    viewport.installEventFilter(&paints);
+    bench::Profiling(true);
+    QElapsedTimer clock;
+    clock.start();
+    act();
+    while (paints.Paints == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ms = msSince(clock);
+    bench::Profiling(false);
+    viewport.removeEventFilter(&paints);
+    return ms;
+}
+
+// Text > Sort lines, and in its dialog the Ascending button (case ignored, as the dialog opens).
+void sortAscending(MainWindowRun &run)
+{
+    run.Prompts.pushModal([](QDialog &d) {
+        if (auto *b = d.findChild<QPushButton *>(QStringLiteral("Ascending")))
+            b->click();
+    });
+    if (QAction *a = run.Form->Menus.action(QStringLiteral("Sortlines1")))
+        a->trigger();
+}
+
+// Text > Block fill with a pattern typed into its dialog and OK clicked.
+void blockFill(MainWindowRun &run)
+{
+    run.Prompts.pushModal([](QDialog &d) {
+        if (!BlockDlg || &d != BlockDlg)
+            return;
+        BlockDlg->FillStrg->setText(QStringLiteral("-="));
+        BlockDlg->OKBtn->click();
+    });
+    if (QAction *a = run.Form->Menus.action(QStringLiteral("Blockfill1")))
+        a->trigger();
+}
+
+// The file opened in the main window made active, the pane focused; null when it did not open.
+TMDIChild *openActive(MainWindowRun &run, const QString &name)
+{
+    QApplication::setActiveWindow(run.Form.get());
+    TMDIChild *child = run.Open(name);
+    if (!child)
+        return nullptr;
+    child->Editor1->setFocus();
+    QCoreApplication::processEvents();
+    return child;
+}
+
+// Ctrl+A in the pane, its window active again (a dialog was in front); false when it did not
+// select the text.
+bool selectAll(TMDIChild &child, qint64 bytes)
+{
+    QApplication::setActiveWindow(child.window());
+    child.Editor1->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(child.Editor1, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    return child.Editor().GetSelTextLen() >= bytes - 2;
+}
+
+enum TAfterSort { Upper, Rot13, Sort, Indent, Center, FlushRight, WrapParagraph, Fill, Save };
+
+// One command on a freshly opened copy of the text, sorted first when `sorted`: its time in ms,
+// or a negative number with the reason in `error`.
+double commandMs(TAfterSort command, bool sorted, std::string &error)
+{
+    MainWindowRun run;
+    const QString name = freshCopy();
+    TMDIChild *child = name.isEmpty() ? nullptr : openActive(run, name);
+    if (!child) {
+        error = "the text did not open";
+        return -1;
+    }
+    TTextFileEditor &ed = child->Editor();
+    TEditorWidget *pane = child->Editor1;
+    const qint64 bytes = QFileInfo(name).size();
+    if (sorted) {
+        if (!selectAll(*child, bytes)) {
+            error = "Ctrl+A did not select the text";
+            return -1;
+        }
+        msUntilPainted(*pane->viewport(), [&] { sortAscending(run); });
+        if (!ed.GetModified()) {
+            error = "the sort did not change the text";
+            return -1;
+        }
+    } else if (command == Save) {
+        // A character typed and taken back: the text is as it was, and modified, so it can be saved.
+        QTest::keyClick(pane, Qt::Key_X);
+        QTest::keyClick(pane, Qt::Key_Backspace);
+    }
+    if (command == Indent)
+        ed.SetWordWrap(false); // indent works on text without word wrap
+    run.Form->activateWindow(); // the sort dialog was in front
+    QApplication::setActiveWindow(run.Form.get());
+    pane->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    double ms = 0;
+    if (command == Save) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(run.Form.get(), Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        ms = msSince(clock);
+        if (ed.GetModified()) {
+            error = sorted ? "Ctrl+S did not save the sorted text" : "Ctrl+S did not save the fresh text";
+            return -1;
+        }
+        return ms;
+    }
+    if (!selectAll(*child, bytes)) {
+        error = "Ctrl+A did not select the text";
+        return -1;
+    }
+    if (sorted || command == Sort)
+        ed.SetModified(false); // to see that the command changed the text
+    ms = msUntilPainted(*pane->viewport(), [&] {
+        switch (command) {
+        case Upper: QTest::keyClick(pane, Qt::Key_U, Qt::AltModifier); break;
+        case Rot13: QTest::keyClick(pane, Qt::Key_1, Qt::AltModifier); break;
+        case Sort: sortAscending(run); break;
+        case Indent: QTest::keyClick(pane, Qt::Key_B, Qt::AltModifier); break;
+        case Center: QTest::keyClick(pane, Qt::Key_B, Qt::ControlModifier); break;
+        case FlushRight: QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier); break;
+        case WrapParagraph: QTest::keyClick(pane, Qt::Key_W, Qt::ControlModifier); break;
+        case Fill: blockFill(run); break;
+        case Save: break;
+        }
+    });
+    // A sort of a sorted text changes nothing.
+    if (!ed.GetModified() && !(sorted && command == Sort)) {
+        error = "the command did not change the text";
+        return -1;
+    }
+    ed.SetModified(false); // the window closes without a question
+    return ms;
+}
+
+void BM_CommandAfterSort(benchmark::State &state)
+{
+    bench::EnsureApplication();
+    const auto command = TAfterSort(state.range(0));
+    if (sortedBenchFile().isEmpty()) {
+        state.SkipWithError("the text could not be written");
+        return;
+    }
+    std::vector<double> fresh, sorted, ratio;
+    bool sortedFirst = false;
+    for (auto _ : state) {
+        std::string error;
+        double f = 0, s = 0;
+        if (sortedFirst) {
+            s = commandMs(command, true, error);
+            f = s >= 0 ? commandMs(command, false, error) : -1;
+        } else {
+            f = commandMs(command, false, error);
+            s = f >= 0 ? commandMs(command, true, error) : -1;
+        }
+        if (f < 0 || s < 0) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        sortedFirst = !sortedFirst;
+        fresh.push_back(f);
+        sorted.push_back(s);
+        ratio.push_back(s / f);
+        state.SetIterationTime(s / 1e3);
+    }
+    state.counters["fresh_ms"] = bench::Median(fresh);
+    state.counters["sorted_ms"] = bench::Median(sorted);
+    state.counters["sorted_to_fresh"] = bench::Median(ratio);
+    state.counters["worst_sorted_to_fresh"] = bench::Worst(ratio);
+    const char *const labels[] = {"Alt+U upper case", "Alt+1 ROT-13", "Sort lines again", "Alt+B indent",
+                                  "Ctrl+B centre", "Ctrl+Q flush right", "Ctrl+W wrap to paragraph",
+                                  "Block fill", "Ctrl+S save"};
+    state.SetLabel(std::string(labels[command]) + " after Sort lines vs on a fresh text; goal at most 1.2x");
+}
+BENCHMARK(BM_CommandAfterSort)
+    ->ArgNames({"command"})
+    ->DenseRange(Upper, Save)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// The editor's text as its save writes it (lines ended by CR LF, the last empty paragraph
+// without one).
+QByteArray textOf(TTextFileEditor &ed)
+{
+    const auto guard = ed.LockText();
+    const std::string text = ed.Paragraphs().Text("\r\n");
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QByteArray fileBytes(const std::string &name)
+{
+    QFile f(QString::fromStdString(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void BM_SortLinesAgainstSortTool(benchmark::State &state)
+{
+    bench::EnsureApplication();
+    const QString &name = sortedBenchFile();
+    if (name.isEmpty()) {
+        state.SkipWithError("the text could not be written");
+        return;
+    }
+    const std::string file = name.toStdString();
+    const std::string out = file + ".sorted";
+    const std::vector<std::string> cLocale{"LC_ALL=C"};
+    const qint64 bytes = QFileInfo(name).size();
+    bench::TPairedTimes times;
+    std::vector<double> single, keyed;
+    bool peerFirst = false, equal = true, plainEqual = true;
+    double peakPerByte = 0, openPerByte = 0;
+    for (auto _ : state) {
+        double peer = 0;
+        const auto peerRun = [&] {
+            const bench::TRun sort = bench::runProcess("sort", {"-s", "-f", "-o", out, file}, cLocale);
+            peer = sort.Ok ? sort.WallMs : 0;
+        };
+        MainWindowRun run;
+        const size_t before = bench::MemoryInUse(); // the text's memory counts from the open
+        TMDIChild *child = openActive(run, name);
+        if (!child || !selectAll(*child, bytes)) {
+            state.SkipWithError("the text did not open and select");
+            return;
+        }
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        if (peerFirst)
+            peerRun();
+        const double opened = double(bench::MemoryInUse() - before) / double(bytes);
+        TPeakMemory peak;
+        const double window = msUntilPainted(*child->Editor1->viewport(), [&] { sortAscending(run); });
+        peakPerByte = std::max(peakPerByte, double(peak.Stop() - before) / double(bytes));
+        openPerByte = std::max(openPerByte, opened);
+        if (!peerFirst)
+            peerRun();
+        peerFirst = !peerFirst;
+        if (peer <= 0) {
+            state.SkipWithError("sort did not run");
+            return;
+        }
+        times.Add(state, window, peer);
+        const QByteArray editorText = textOf(child->Editor());
+        plainEqual = plainEqual && editorText == fileBytes(out);
+        const bench::TRun one = bench::runProcess("sort", {"-s", "-f", "--parallel=1", "-o", out, file}, cLocale);
+        single.push_back(one.Ok ? one.WallMs : 0);
+        const bench::TRun key = bench::runProcess("sort", {"-s", "-f", "-t", "\r", "-k1,1", "-o", out, file}, cLocale);
+        keyed.push_back(key.Ok ? key.WallMs : 0);
+        equal = equal && key.Ok && editorText == fileBytes(out);
+        child->Editor().SetModified(false);
+    }
+    std::remove(out.c_str());
+    times.Report(state, "window", "sort", "window_to_sort");
+    state.counters["sort_parallel1_ms"] = bench::Median(single);
+    state.counters["sort_keyed_ms"] = bench::Median(keyed);
+    state.counters["outputs_equal"] = equal ? 1 : 0;
+    state.counters["plain_equal"] = plainEqual ? 1 : 0;
+    state.counters["bytes_per_byte_open"] = openPerByte;
+    state.counters["bytes_per_byte_peak"] = peakPerByte;
+    state.SetLabel("Select All + Sort lines vs LC_ALL=C sort -s -f (default threads); goal at most 0.8x");
+}
+BENCHMARK(BM_SortLinesAgainstSortTool)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace
