@@ -27,9 +27,11 @@
 // keeps memory freed but not given back, so a step never reads below the one before it), and
 // peak_in_use_bytes_per_byte of what the heap and the paragraph pools hold, read every millisecond.
 #include "bench/benchapp.h"
+#include "bench/dostext.h"
 #include "bench/mainwinrun.h"
 #include "bench/memory.h"
-#include "bench/textgen.h"
+#include "bench/process.h"
+#include "bench/wincommands.h"
 #include "engine/editorwidget.h"
 #include "engine/paralist.h"
 #include "engine/textfileeditor.h"
@@ -64,30 +66,7 @@
 namespace {
 
 using bench::MainWindowRun;
-using bench::PaintCounter;
-
-// The generated text of `mb` megabytes with DOS line ends, written once per size.
-const QString &dosText(int mb)
-{
-    static QTemporaryDir dir;
-    static std::map<int, QString> names;
-    auto it = names.find(mb);
-    if (it != names.end())
-        return it->second;
-    const QString path = dir.filePath(QStringLiteral("lines%1mb.txt").arg(mb));
-    const std::string text = bench::GenerateText(size_t(mb) * 1000u * 1000u);
-    QByteArray dos;
-    dos.reserve(qsizetype(text.size() + text.size() / 30));
-    for (char c : text) {
-        if (c == '\n')
-            dos += '\r';
-        dos += c;
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dos) != dos.size())
-        return names.emplace(mb, QString()).first->second;
-    return names.emplace(mb, path).first->second;
-}
+using bench::MsSince;
 
 // Resident memory of the process now and at its highest since the last ResetPeak, in bytes.
 size_t residentKb(const char *field)
@@ -150,18 +129,6 @@ private:
     std::atomic<size_t> FPeak{0};
     std::thread FThread;
 };
-
-double msSince(const QElapsedTimer &clock) { return double(clock.nsecsElapsed()) / 1e6; }
-
-// Runs the shell command (the peer tool as a whole process) and gives its wall time, or -1.
-double peerMs(const std::string &command)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const int rc = std::system(command.c_str());
-    const double ms = msSince(clock);
-    return rc == 0 ? ms : -1;
-}
 
 std::string quoted(const std::string &s) { return "'" + s + "'"; }
 
@@ -227,29 +194,7 @@ bool selectAll(TEditorWidget *pane, TTextFileEditor &ed, qint64 bytes)
 // Presses the key on the pane and waits until its viewport has painted: the wall time in ms.
 double keyUntilPainted(TEditorWidget *pane, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    PaintCounter paints;
-    pane->viewport()->installEventFilter(&paints);
-    bench::Profiling(true);
-    QElapsedTimer clock;
-    clock.start();
-    QTest::keyClick(pane, key, modifiers);
-    while (paints.Paints == 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double ms = msSince(clock);
-    bench::Profiling(false);
-    pane->viewport()->removeEventFilter(&paints);
-    return ms;
-}
-
-// Text > Sort lines, and in its dialog the Ascending button.
-void sortAscending(MainWindowRun &run)
-{
-    run.Prompts.pushModal([](QDialog &d) {
-        if (auto *b = d.findChild<QPushButton *>(QStringLiteral("Ascending")))
-            b->click();
-    });
-    if (QAction *a = run.Form->Menus.action(QStringLiteral("Sortlines1")))
-        a->trigger();
+    return bench::MsUntilPainted(*pane->viewport(), [&] { QTest::keyClick(pane, key, modifiers); });
 }
 
 void BM_LineCommandThroughWindow(benchmark::State &state)
@@ -261,8 +206,8 @@ void BM_LineCommandThroughWindow(benchmark::State &state)
     // After a sort the text is saved sorted, in a copy of its own: the peer reads what the
     // command met.
     QTemporaryDir dir;
-    const QString name = after == AfterSort ? dir.filePath(QStringLiteral("sorted.txt")) : dosText(mb);
-    if (dosText(mb).isEmpty() || (after == AfterSort && !QFile::copy(dosText(mb), name))) {
+    const QString name = after == AfterSort ? dir.filePath(QStringLiteral("sorted.txt")) : bench::DosTextFile(mb);
+    if (bench::DosTextFile(mb).isEmpty() || (after == AfterSort && !QFile::copy(bench::DosTextFile(mb), name))) {
         state.SkipWithError("the text could not be written");
         return;
     }
@@ -293,7 +238,7 @@ void BM_LineCommandThroughWindow(benchmark::State &state)
                 state.SkipWithError("Ctrl+A did not select the text");
                 return;
             }
-            sortAscending(run);
+            bench::SortLinesAscending(run);
             QApplication::setActiveWindow(run.Form.get()); // the dialog has gone
             pane->setFocus();
             // Save is offered once the menus have caught up with the change.
@@ -351,10 +296,10 @@ void BM_LineCommandThroughWindow(benchmark::State &state)
             // The editor's text as a save writes it, beside the peer's output.
             const std::string text = ed.Paragraphs().Text();
             switch (command) {
-            case Centre: peer = peerMs(awkCommand(AwkCentre, file, out)); break;
-            case FlushRight: peer = peerMs(awkCommand(AwkFlushRight, file, out)); break;
-            case IndentTabs: peer = peerMs(awkCommand(AwkIndent, file, out)); break;
-            case Wrap: peer = peerMs(awkCommand(AwkWrap, file, out)); break;
+            case Centre: peer = bench::ShellMs(awkCommand(AwkCentre, file, out)); break;
+            case FlushRight: peer = bench::ShellMs(awkCommand(AwkFlushRight, file, out)); break;
+            case IndentTabs: peer = bench::ShellMs(awkCommand(AwkIndent, file, out)); break;
+            case Wrap: peer = bench::ShellMs(awkCommand(AwkWrap, file, out)); break;
             }
             difference = firstDifference(text, out);
             equal = column == 80 && tabSize == 8 && difference < 0;
@@ -374,7 +319,7 @@ void BM_LineCommandThroughWindow(benchmark::State &state)
         case IndentTabs: result = IndentLines(selection, tabSize); break;
         case Wrap: result = WrapToParagraph(selection); break;
         }
-        kernel = msSince(clock);
+        kernel = MsSince(clock);
         benchmark::DoNotOptimize(result.size());
         state.SetIterationTime(window / 1000.0);
     }
@@ -409,8 +354,8 @@ void BM_LineCommandsSessionMemory100MB(benchmark::State &state)
 {
     bench::EnsureApplication();
     QTemporaryDir dir;
-    const QString name = dir.filePath(QStringLiteral("session.txt"));
-    if (!QFile::copy(dosText(100), name)) {
+    const QString name = bench::CopyOfText(dir, QStringLiteral("session.txt"), bench::DosTextFile(100));
+    if (name.isEmpty()) {
         state.SkipWithError("the text could not be copied");
         return;
     }
@@ -466,7 +411,7 @@ void BM_LineCommandsSessionMemory100MB(benchmark::State &state)
             return;
         }
         QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
-        sortAscending(run);
+        bench::SortLinesAscending(run);
         peak("5_sort");
         // The sort's dialog has closed: the keys go to the document window again, as the user's do.
         QApplication::setActiveWindow(run.Form.get());

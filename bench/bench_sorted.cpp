@@ -19,11 +19,12 @@
 //   In the C locale `sort -f` folds only the 26 ASCII letters, the editor the whole upper half of
 //   the 8-bit code too: the generated text has no bytes above 127.
 #include "bench/benchapp.h"
+#include "bench/dostext.h"
 #include "bench/mainwinrun.h"
 #include "bench/memory.h"
 #include "bench/process.h"
 #include "bench/stats.h"
-#include "bench/textgen.h"
+#include "bench/wincommands.h"
 #include "engine/editorwidget.h"
 #include "engine/paralist.h"
 #include "engine/textfileeditor.h"
@@ -54,7 +55,9 @@
 namespace {
 
 using bench::MainWindowRun;
-using bench::PaintCounter;
+using bench::MsSince;
+using bench::MsUntilPainted;
+using bench::SortLinesAscending;
 
 constexpr int TextMb = 100;
 
@@ -64,33 +67,12 @@ QTemporaryDir &workDir()
     return dir;
 }
 
-// The generated text with DOS line ends, written once.
-const QString &sortedBenchFile()
-{
-    static const QString name = [] {
-        const QString path = workDir().filePath(QStringLiteral("sortbench.txt"));
-        const std::string text = bench::GenerateText(size_t(TextMb) * 1000u * 1000u);
-        QByteArray dos;
-        dos.reserve(qsizetype(text.size() + text.size() / 30));
-        for (char c : text) {
-            if (c == '\n')
-                dos += '\r';
-            dos += c;
-        }
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(dos) != dos.size() || !f.flush())
-            return QString();
-        return path;
-    }();
-    return name;
-}
-
 // A copy of the text of its own for one window (a save writes it).
 QString freshCopy()
 {
     const QString copy = workDir().filePath(QStringLiteral("sortbench-copy.txt"));
     QFile::remove(copy);
-    return QFile::copy(sortedBenchFile(), copy) ? copy : QString();
+    return QFile::copy(bench::DosTextFile(TextMb), copy) ? copy : QString();
 }
 
 // The highest memory in use while it lives, read every millisecond on a thread of its own.
@@ -120,49 +102,6 @@ private:
     std::atomic<size_t> FPeak{0};
     std::thread FThread;
 };
-
-double msSince(const QElapsedTimer &clock) { return double(clock.nsecsElapsed()) / 1e6; }
-
-// Does act and waits until the viewport has painted again; the wall time in ms.
-double msUntilPainted(QWidget &viewport, const std::function<void()> &act)
-{
-    PaintCounter paints;
-    viewport.installEventFilter(&paints);
-    bench::Profiling(true);
-    QElapsedTimer clock;
-    clock.start();
-    act();
-    while (paints.Paints == 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double ms = msSince(clock);
-    bench::Profiling(false);
-    viewport.removeEventFilter(&paints);
-    return ms;
-}
-
-// Text > Sort lines, and in its dialog the Ascending button (case ignored, as the dialog opens).
-void sortAscending(MainWindowRun &run)
-{
-    run.Prompts.pushModal([](QDialog &d) {
-        if (auto *b = d.findChild<QPushButton *>(QStringLiteral("Ascending")))
-            b->click();
-    });
-    if (QAction *a = run.Form->Menus.action(QStringLiteral("Sortlines1")))
-        a->trigger();
-}
-
-// Text > Block fill with a pattern typed into its dialog and OK clicked.
-void blockFill(MainWindowRun &run)
-{
-    run.Prompts.pushModal([](QDialog &d) {
-        if (!BlockDlg || &d != BlockDlg)
-            return;
-        BlockDlg->FillStrg->setText(QStringLiteral("-="));
-        BlockDlg->OKBtn->click();
-    });
-    if (QAction *a = run.Form->Menus.action(QStringLiteral("Blockfill1")))
-        a->trigger();
-}
 
 // The file opened in the main window made active, the pane focused; null when it did not open.
 TMDIChild *openActive(MainWindowRun &run, const QString &name)
@@ -209,7 +148,7 @@ double commandMs(TAfterSort command, bool sorted, std::string &error)
             error = "Ctrl+A did not select the text";
             return -1;
         }
-        msUntilPainted(*pane->viewport(), [&] { sortAscending(run); });
+        MsUntilPainted(*pane->viewport(), [&] { SortLinesAscending(run); });
         if (!ed.GetModified()) {
             error = "the sort did not change the text";
             return -1;
@@ -232,7 +171,7 @@ double commandMs(TAfterSort command, bool sorted, std::string &error)
         clock.start();
         QTest::keyClick(run.Form.get(), Qt::Key_S, Qt::ControlModifier);
         QCoreApplication::processEvents();
-        ms = msSince(clock);
+        ms = MsSince(clock);
         if (ed.GetModified()) {
             error = sorted ? "Ctrl+S did not save the sorted text" : "Ctrl+S did not save the fresh text";
             return -1;
@@ -245,16 +184,16 @@ double commandMs(TAfterSort command, bool sorted, std::string &error)
     }
     if (sorted || command == Sort)
         ed.SetModified(false); // to see that the command changed the text
-    ms = msUntilPainted(*pane->viewport(), [&] {
+    ms = MsUntilPainted(*pane->viewport(), [&] {
         switch (command) {
         case Upper: QTest::keyClick(pane, Qt::Key_U, Qt::AltModifier); break;
         case Rot13: QTest::keyClick(pane, Qt::Key_1, Qt::AltModifier); break;
-        case Sort: sortAscending(run); break;
+        case Sort: SortLinesAscending(run); break;
         case Indent: QTest::keyClick(pane, Qt::Key_B, Qt::AltModifier); break;
         case Center: QTest::keyClick(pane, Qt::Key_B, Qt::ControlModifier); break;
         case FlushRight: QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier); break;
         case WrapParagraph: QTest::keyClick(pane, Qt::Key_W, Qt::ControlModifier); break;
-        case Fill: blockFill(run); break;
+        case Fill: bench::BlockFillThroughDialog(run, QStringLiteral("-=")); break;
         case Save: break;
         }
     });
@@ -271,7 +210,7 @@ void BM_CommandAfterSort(benchmark::State &state)
 {
     bench::EnsureApplication();
     const auto command = TAfterSort(state.range(0));
-    if (sortedBenchFile().isEmpty()) {
+    if (bench::DosTextFile(TextMb).isEmpty()) {
         state.SkipWithError("the text could not be written");
         return;
     }
@@ -331,7 +270,7 @@ QByteArray fileBytes(const std::string &name)
 void BM_SortLinesAgainstSortTool(benchmark::State &state)
 {
     bench::EnsureApplication();
-    const QString &name = sortedBenchFile();
+    const QString &name = bench::DosTextFile(TextMb);
     if (name.isEmpty()) {
         state.SkipWithError("the text could not be written");
         return;
@@ -363,7 +302,7 @@ void BM_SortLinesAgainstSortTool(benchmark::State &state)
             peerRun();
         const double opened = double(bench::MemoryInUse() - before) / double(bytes);
         TPeakMemory peak;
-        const double window = msUntilPainted(*child->Editor1->viewport(), [&] { sortAscending(run); });
+        const double window = MsUntilPainted(*child->Editor1->viewport(), [&] { SortLinesAscending(run); });
         peakPerByte = std::max(peakPerByte, double(peak.Stop() - before) / double(bytes));
         openPerByte = std::max(openPerByte, opened);
         if (!peerFirst)

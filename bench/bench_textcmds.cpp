@@ -16,9 +16,11 @@
 // of processor time (*_cpu_ms, *_cpu) tell the program's work apart from waiting for a processor
 // on a busy machine.
 #include "bench/benchapp.h"
+#include "bench/dostext.h"
 #include "bench/mainwinrun.h"
 #include "bench/memory.h"
-#include "bench/textgen.h"
+#include "bench/process.h"
+#include "bench/wincommands.h"
 #include "engine/editorwidget.h"
 #include "engine/paralist.h"
 #include "engine/textfileeditor.h"
@@ -55,63 +57,12 @@
 namespace {
 
 using bench::MainWindowRun;
-using bench::PaintCounter;
+using bench::CpuMs;
+using bench::MsSince;
 
 // The word Replace All replaces, at the start of every line of its text, and what replaces it.
 constexpr char ReplacedWord[] = "zorv";
 constexpr char ReplacingWord[] = "lurk";
-
-// The generated text of `mb` megabytes with DOS line ends, written once per size; with
-// `wordOnEveryLine`, ReplacedWord and a blank start every line.
-const QString &dosFile(int mb, bool wordOnEveryLine = false)
-{
-    static QTemporaryDir dir;
-    static std::map<std::pair<int, bool>, QString> names;
-    const std::pair<int, bool> key(mb, wordOnEveryLine);
-    auto it = names.find(key);
-    if (it != names.end())
-        return it->second;
-    const QString path = dir.filePath(QStringLiteral("text%1mb%2.txt").arg(mb).arg(wordOnEveryLine ? "w" : ""));
-    const std::string text = bench::GenerateText(size_t(mb) * 1000u * 1000u);
-    QByteArray dos;
-    dos.reserve(qsizetype(text.size() + text.size() / 30 + (wordOnEveryLine ? text.size() / 10 : 0)));
-    bool lineStart = true;
-    for (char c : text) {
-        if (lineStart && wordOnEveryLine)
-            dos.append(ReplacedWord).append(' ');
-        lineStart = c == '\n';
-        if (c == '\n')
-            dos += '\r';
-        dos += c;
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dos) != dos.size())
-        return names.emplace(key, QString()).first->second;
-    return names.emplace(key, path).first->second;
-}
-
-// Processor time (user and kernel, ms) of this process, or of its finished children.
-double cpuMs(int who)
-{
-    rusage u{};
-    getrusage(who, &u);
-    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
-double msSince(const QElapsedTimer &clock) { return double(clock.nsecsElapsed()) / 1e6; }
-
-// A peer tool as a process through the shell, on the file, its output to a file beside it.
-double peerMs(const std::string &command, double &cpu)
-{
-    const double before = cpuMs(RUSAGE_CHILDREN);
-    QElapsedTimer clock;
-    clock.start();
-    const int rc = std::system(command.c_str());
-    const double ms = msSince(clock);
-    cpu = cpuMs(RUSAGE_CHILDREN) - before;
-    return rc == 0 ? ms : -1;
-}
 
 // The text as the commands take it, the selection of the whole text: the file's lines joined by
 // CR LF, none after the last.
@@ -144,7 +95,7 @@ double buildMs(const QByteArray &text, bool wordWrap, int wrapColumn)
         list->AppendPara(s + i, int(len), false);
         i = end + 1;
     }
-    const double ms = msSince(clock);
+    const double ms = MsSince(clock);
     benchmark::DoNotOptimize(list->ParaCount());
     return ms;
 }
@@ -160,32 +111,8 @@ TMDIChild *openActive(MainWindowRun &run, const QString &name, benchmark::State 
     return child;
 }
 
-// Text > Sort lines, and in its dialog the Ascending button (case ignored, as the dialog opens).
-void sortAscending(MainWindowRun &run)
-{
-    run.Prompts.pushModal([](QDialog &d) {
-        if (auto *b = d.findChild<QPushButton *>(QStringLiteral("Ascending")))
-            b->click();
-    });
-    if (QAction *a = run.Form->Menus.action(QStringLiteral("Sortlines1")))
-        a->trigger();
-}
-
 // The pattern block fill writes over the text, and its options as the dialog shows them.
 constexpr char FillPattern[] = "-=";
-
-// Text > Block fill, the pattern typed into its dialog and OK clicked.
-void blockFill(MainWindowRun &run)
-{
-    run.Prompts.pushModal([](QDialog &d) {
-        if (!BlockDlg || &d != BlockDlg)
-            return;
-        BlockDlg->FillStrg->setText(QString::fromLatin1(FillPattern));
-        BlockDlg->OKBtn->click();
-    });
-    if (QAction *a = run.Form->Menus.action(QStringLiteral("Blockfill1")))
-        a->trigger();
-}
 
 // What one command through the window cost beside its kernel, the building of the same text
 // afresh and the peer, wall and processor times in milliseconds.
@@ -217,38 +144,19 @@ void setCommandCounters(benchmark::State &state, const TCommandTimes &t, int mb,
     state.counters["window_mb"] = windowMb;
 }
 
-// Does what the user does (act) and waits until the pane's viewport has painted again: the wall
-// and processor time of that, into t.window and t.windowCpu.
-void timeUntilPainted(QWidget &viewport, TCommandTimes &t, const std::function<void()> &act)
-{
-    PaintCounter paints;
-    viewport.installEventFilter(&paints);
-    bench::Profiling(true);
-    const double cpuBefore = cpuMs(RUSAGE_SELF);
-    QElapsedTimer clock;
-    clock.start();
-    act();
-    while (paints.Paints == 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    t.window = msSince(clock);
-    t.windowCpu = cpuMs(RUSAGE_SELF) - cpuBefore;
-    bench::Profiling(false);
-    viewport.removeEventFilter(&paints);
-}
-
 // The kernel (the transform of the byte array alone) and the building of its result afresh as a
 // text with the document's wrap, into t.
 void timeKernelAndBuild(TCommandTimes &t, const std::function<QByteArray()> &kernel, bool wrap, int column)
 {
-    const double kernelCpuBefore = cpuMs(RUSAGE_SELF);
+    const double kernelCpuBefore = CpuMs(RUSAGE_SELF);
     QElapsedTimer kernelClock;
     kernelClock.start();
     const QByteArray result = kernel();
-    t.kernel = msSince(kernelClock);
-    const double buildCpuBefore = cpuMs(RUSAGE_SELF);
+    t.kernel = MsSince(kernelClock);
+    const double buildCpuBefore = CpuMs(RUSAGE_SELF);
     t.kernelCpu = buildCpuBefore - kernelCpuBefore;
     t.build = buildMs(result, wrap, column);
-    t.buildCpu = cpuMs(RUSAGE_SELF) - buildCpuBefore;
+    t.buildCpu = CpuMs(RUSAGE_SELF) - buildCpuBefore;
 }
 
 enum TCommand { Upper, Rot13, Sort, Indent, Center, FlushRight, WrapParagraph, Fill };
@@ -259,7 +167,7 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
     bench::EnsureApplication();
     const auto command = TCommand(state.range(0));
     const int mb = int(state.range(1));
-    const QString &name = dosFile(mb);
+    const QString &name = bench::DosTextFile(mb);
     if (name.isEmpty()) {
         state.SkipWithError("the text could not be written");
         return;
@@ -292,18 +200,18 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
             state.SkipWithError("Ctrl+A did not select the text");
             return;
         }
-        timeUntilPainted(*pane->viewport(), t, [&] {
+        t.window = bench::MsUntilPainted(*pane->viewport(), [&] {
             switch (command) {
             case Upper: QTest::keyClick(pane, Qt::Key_U, Qt::AltModifier); break;
             case Rot13: QTest::keyClick(pane, Qt::Key_1, Qt::AltModifier); break;
-            case Sort: sortAscending(run); break;
+            case Sort: bench::SortLinesAscending(run); break;
             case Indent: QTest::keyClick(pane, Qt::Key_B, Qt::AltModifier); break;
             case Center: QTest::keyClick(pane, Qt::Key_B, Qt::ControlModifier); break;
             case FlushRight: QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier); break;
             case WrapParagraph: QTest::keyClick(pane, Qt::Key_W, Qt::ControlModifier); break;
-            case Fill: blockFill(run); break;
+            case Fill: bench::BlockFillThroughDialog(run, QString::fromLatin1(FillPattern)); break;
             }
-        });
+        }, &t.windowCpu);
         if (!ed.GetModified()) {
             state.SkipWithError("the command did not change the text");
             return;
@@ -332,10 +240,10 @@ void BM_TextCommandThroughWindow(benchmark::State &state)
         state.SetIterationTime(t.window / 1000.0);
     }
     switch (command) {
-    case Upper: t.peer = peerMs("LC_ALL=C tr a-z A-Z < '" + file + "' > '" + out + "'", t.peerCpu); break;
-    case Rot13: t.peer = peerMs("LC_ALL=C tr A-Za-z N-ZA-Mn-za-m < '" + file + "' > '" + out + "'", t.peerCpu); break;
-    case Sort: t.peer = peerMs("LC_ALL=C sort -s -f '" + file + "' > '" + out + "'", t.peerCpu); break;
-    case Indent: t.peer = peerMs("LC_ALL=C sed 's/^/        /' '" + file + "' > '" + out + "'", t.peerCpu); break;
+    case Upper: t.peer = bench::ShellMs("LC_ALL=C tr a-z A-Z < '" + file + "' > '" + out + "'", &t.peerCpu); break;
+    case Rot13: t.peer = bench::ShellMs("LC_ALL=C tr A-Za-z N-ZA-Mn-za-m < '" + file + "' > '" + out + "'", &t.peerCpu); break;
+    case Sort: t.peer = bench::ShellMs("LC_ALL=C sort -s -f '" + file + "' > '" + out + "'", &t.peerCpu); break;
+    case Indent: t.peer = bench::ShellMs("LC_ALL=C sed 's/^/        /' '" + file + "' > '" + out + "'", &t.peerCpu); break;
     case Center:
     case FlushRight:
     case WrapParagraph:
@@ -368,7 +276,7 @@ void BM_ReplaceAllThroughWindow(benchmark::State &state)
 {
     bench::EnsureApplication();
     const int mb = int(state.range(0));
-    const QString &name = dosFile(mb, true);
+    const QString &name = bench::DosTextFile(mb, QByteArray(ReplacedWord) + ' ');
     if (name.isEmpty()) {
         state.SkipWithError("the text could not be written");
         return;
@@ -402,7 +310,7 @@ void BM_ReplaceAllThroughWindow(benchmark::State &state)
         }
         BasicReplaceDlg->SetFindText(QString::fromLatin1(ReplacedWord));
         BasicReplaceDlg->SetReplaceText(QString::fromLatin1(ReplacingWord));
-        timeUntilPainted(*pane->viewport(), t, [] { BasicReplaceDlg->Replaceall->click(); });
+        t.window = bench::MsUntilPainted(*pane->viewport(), [] { BasicReplaceDlg->Replaceall->click(); }, &t.windowCpu);
         int length = 0;
         const char *first = ed.GetPara(1, length);
         if (!ed.GetModified() || !QByteArrayView(first, length).startsWith(ReplacingWord)) {
@@ -420,8 +328,8 @@ void BM_ReplaceAllThroughWindow(benchmark::State &state)
         ed.SetModified(false);
         state.SetIterationTime(t.window / 1000.0);
     }
-    t.peer = peerMs(std::string("LC_ALL=C sed 's/") + ReplacedWord + "/" + ReplacingWord + "/g' '" + file + "' > '" + out + "'",
-                    t.peerCpu);
+    t.peer = bench::ShellMs(std::string("LC_ALL=C sed 's/") + ReplacedWord + "/" + ReplacingWord + "/g' '" + file + "' > '" + out + "'",
+                    &t.peerCpu);
     std::remove(out.c_str());
     setCommandCounters(state, t, mb, perByte, windowMb);
     state.SetLabel("Replace All of a word on every line; kernel_ms is QByteArray::replace alone (a kernel)");
@@ -443,8 +351,8 @@ void BM_TextCommandsSequenceMemory100MB(benchmark::State &state)
 {
     bench::EnsureApplication();
     QTemporaryDir dir;
-    const QString name = dir.filePath(QStringLiteral("sequence.txt"));
-    if (!QFile::copy(dosFile(100), name)) {
+    const QString name = bench::CopyOfText(dir, QStringLiteral("sequence.txt"), bench::DosTextFile(100));
+    if (name.isEmpty()) {
         state.SkipWithError("the text could not be copied");
         return;
     }
@@ -481,7 +389,7 @@ void BM_TextCommandsSequenceMemory100MB(benchmark::State &state)
             return;
         }
         QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
-        sortAscending(run);
+        bench::SortLinesAscending(run);
         QCoreApplication::processEvents();
         perByte = double(bench::MemoryInUse() - before) / double(bytes);
         ed.SetModified(false);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <string>
@@ -25,6 +26,29 @@ inline long long nowNs()
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// Processor time (user and kernel, ms) of this process (RUSAGE_SELF), or of its finished
+// children (RUSAGE_CHILDREN).
+inline double CpuMs(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// Runs the shell command (a peer tool as a whole process) and gives its wall time in ms, or -1
+// when it failed; with cpuMs, the processor time of the finished children over the same span.
+inline double ShellMs(const std::string &command, double *cpuMs = nullptr)
+{
+    const double before = cpuMs ? CpuMs(RUSAGE_CHILDREN) : 0;
+    const long long start = nowNs();
+    const int rc = std::system(command.c_str());
+    const double ms = double(nowNs() - start) / 1e6;
+    if (cpuMs)
+        *cpuMs = CpuMs(RUSAGE_CHILDREN) - before;
+    return rc == 0 ? ms : -1;
 }
 
 struct TRun

@@ -109,6 +109,15 @@ protected:
         QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
         settle();
     }
+    // The texts of the messages shown so far, in order.
+    QStringList shown() const
+    {
+        QStringList texts;
+        for (const TPromptRecord &r : prompts.asked())
+            if (r.Kind == TPromptKind::Message)
+                texts << r.Text;
+        return texts;
+    }
     static void settle()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

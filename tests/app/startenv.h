@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -88,3 +91,43 @@ inline TStartResult SecondStart(const QStringList &args, const QString &currentD
     QCoreApplication::processEvents();
     return result.get();
 }
+
+// This process as the running first instance, over a private runtime folder of its own and its
+// own instance key (both put back after the test): the names later starts hand over go to open.
+class TFirstInstance {
+public:
+    TFirstInstance(const QString &runtime, const char *key)
+        : RuntimeMade(MakeRuntime(runtime)),
+          EnvRuntime("XDG_RUNTIME_DIR", QFile::encodeName(runtime)), EnvKey("ZORVEK_INSTANCE_KEY", key)
+    {
+    }
+    TFirstInstance(const TFirstInstance &) = delete;
+    TFirstInstance &operator=(const TFirstInstance &) = delete;
+
+    // Starts in currentDir as the program's entry does, finds no other instance and answers
+    // later starts.
+    testing::AssertionResult Start(const QString &currentDir, std::function<void(const QString &)> open)
+    {
+        if (!RuntimeMade)
+            return testing::AssertionFailure() << "the runtime folder could not be made";
+        if (First.CheckSingleInstance({}, currentDir, 0) != TStartResult::GoOn)
+            return testing::AssertionFailure() << "the first start did not go on";
+        First.MainWindowCreated();
+        InstanceReceiver.OpenFile = std::move(open);
+        return testing::AssertionSuccess();
+    }
+
+private:
+    // The folder for the lock and socket, its owner's alone; false when it could not be made.
+    static bool MakeRuntime(const QString &runtime)
+    {
+        if (!QDir().mkpath(runtime))
+            return false;
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return true;
+    }
+
+    const bool RuntimeMade;
+    ScopedEnv EnvRuntime, EnvKey;
+    TSingleInstance First;
+};

@@ -26,15 +26,6 @@ public:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    QStringList shown() const
-    {
-        QStringList texts;
-        for (const TPromptRecord &r : prompts.asked())
-            if (r.Kind == TPromptKind::Message)
-                texts << r.Text;
-        return texts;
-    }
 };
 
 // Alt+X saves the tool windows, toolbars and settings: on a full disk that is one failure, told
@@ -193,15 +184,8 @@ TEST_F(FullDiskMessagesTest, OpeningADanglingLinkCreatesItsTargetOrSaysWhyNot)
 TEST_F(FullDiskMessagesTest, AFolderHandedOverByASecondStartIsRefusedWithAWord)
 {
     TMainForm &f = start();
-    const QString runtime = dir.filePath(QStringLiteral("run"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    ScopedEnv key("ZORVEK_INSTANCE_KEY", "handover-folder-test");
-    TSingleInstance first;
-    ASSERT_EQ(first.CheckSingleInstance({}, dir.path(), 0), TStartResult::GoOn);
-    first.MainWindowCreated();
-    InstanceReceiver.OpenFile = [&f](const QString &name) { f.HandOver(name); };
+    TFirstInstance first(dir.filePath(QStringLiteral("run")), "handover-folder-test");
+    ASSERT_TRUE(first.Start(dir.path(), [&f](const QString &name) { f.HandOver(name); }));
     const QString folder = dir.filePath(QStringLiteral("a folder"));
     ASSERT_TRUE(QDir().mkpath(folder));
     prompts.pushButton(mbOK);

@@ -11,29 +11,13 @@ namespace {
 
 class HandOverOpenTest : public MainFormRunTest
 {
-public:
-    QStringList shown() const
-    {
-        QStringList texts;
-        for (const TPromptRecord &r : prompts.asked())
-            if (r.Kind == TPromptKind::Message)
-                texts << r.Text;
-        return texts;
-    }
 };
 
 TEST_F(HandOverOpenTest, ASecondStartsNameOpensAsAtAFirstStartOrSaysWhyNot)
 {
     TMainForm &f = start();
-    const QString runtime = dir.filePath(QStringLiteral("run"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    ScopedEnv key("ZORVEK_INSTANCE_KEY", "handover-open-test");
-    TSingleInstance first;
-    ASSERT_EQ(first.CheckSingleInstance({}, dir.path(), 0), TStartResult::GoOn);
-    first.MainWindowCreated();
-    InstanceReceiver.OpenFile = [&f](const QString &name) { f.HandOver(name); };
+    TFirstInstance first(dir.filePath(QStringLiteral("run")), "handover-open-test");
+    ASSERT_TRUE(first.Start(dir.path(), [&f](const QString &name) { f.HandOver(name); }));
     // The second start runs in another folder than the first.
     const QString there = dir.filePath(QStringLiteral("etc"));
     ASSERT_TRUE(QDir().mkpath(there));

@@ -196,7 +196,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
     }
 
-    void away(TMDIChild *other)
+    // The user's way to the other document (`there`) or back from it.
+    void go(bool there)
     {
         switch (GetParam().how) {
         case Return::CtrlTabTwice:
@@ -206,33 +207,26 @@ protected:
             press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab));
             break;
         case Return::WindowMenu:
-            fromWindowMenu('2');
+            fromWindowMenu(there ? '2' : '1');
             break;
         case Return::CloseTheOneAbove:
-            press(QKeyCombination(Qt::ControlModifier, Qt::Key_N));
+            // There: a new document over both; back: File > Close on it, unchanged.
+            press(QKeyCombination(Qt::ControlModifier, there ? Qt::Key_N : Qt::Key_L));
+            break;
+        }
+    }
+
+    void away(TMDIChild *other)
+    {
+        go(true);
+        if (GetParam().how == Return::CloseTheOneAbove) {
             ASSERT_EQ(form->Documents->Children().size(), 3);
             return;
         }
         ASSERT_EQ(form->ActiveChild(), other);
     }
 
-    void back()
-    {
-        switch (GetParam().how) {
-        case Return::CtrlTabTwice:
-            press(QKeyCombination(Qt::ControlModifier, Qt::Key_Tab));
-            break;
-        case Return::CtrlShiftTabTwice:
-            press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab));
-            break;
-        case Return::WindowMenu:
-            fromWindowMenu('1');
-            break;
-        case Return::CloseTheOneAbove:
-            press(QKeyCombination(Qt::ControlModifier, Qt::Key_L)); // File > Close, unchanged
-            break;
-        }
-    }
+    void back() { go(false); }
 };
 
 TEST_P(SplitPaneReturnTest, KeysGoToThePaneThatHadThem)
