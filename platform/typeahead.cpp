@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -21,6 +22,10 @@ namespace {
 // A key event as the X server sent it (xcb_key_press_event_t, 32 bytes).
 struct TKey {
     std::array<quint8, 32> Raw{};
+    // The window Qt gives the key to: the one it last saw take the focus, whatever window the
+    // event names (a completion list that holds the keyboard gets the keys the server still sent
+    // to the window below).
+    xcb_window_t To = 0;
 
     static TKey of(const void *message)
     {
@@ -92,7 +97,7 @@ public:
         // modeless one would still get them, and must not act on them.
         std::deque<TKey> taken;
         for (const TKey &key : FQueued)
-            if (key.window() != id)
+            if (key.To != id)
                 taken.push_back(key);
         FQueued.clear();
         if (!modal)
@@ -111,6 +116,11 @@ public:
         const quint8 type = event->response_type & 0x7f;
         if (type == XCB_FOCUS_IN) {
             focusIn(*static_cast<const xcb_focus_in_event_t *>(message));
+            return false;
+        }
+        if (type == XCB_FOCUS_OUT) {
+            if (static_cast<const xcb_focus_out_event_t *>(message)->detail != XCB_NOTIFY_DETAIL_POINTER)
+                FQtFocus = 0;
             return false;
         }
         if (!isKeyEvent(type))
@@ -143,6 +153,11 @@ protected:
             if (!event->spontaneous() && watched->isWindowType())
                 hidden(*static_cast<QWindow *>(watched));
             break;
+        case QEvent::WindowBlocked:
+        case QEvent::WindowUnblocked:
+            if (watched->isWindowType())
+                blockedChanged(static_cast<QWindow *>(watched), event->type() == QEvent::WindowBlocked);
+            break;
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -150,7 +165,9 @@ protected:
                 auto &key = static_cast<QKeyEvent &>(*event);
                 if (inHiddenWindow(watched)) {
                     // Taken back when the window went (see hidden()): a window nobody sees acts
-                    // on no key.
+                    // on no key. Nor is it eaten again elsewhere.
+                    if (key.type() != QEvent::ShortcutOverride)
+                        forgetSwallowed(key);
                     key.accept();
                     return true;
                 }
@@ -171,6 +188,9 @@ private:
     xcb_window_t FExpectedId = 0;
     // The window that had the focus last, as the server told.
     xcb_window_t FFocus = 0;
+    // The window Qt gives keys to now: as FFocus, but none between a focus going and the next
+    // coming (Qt's own focus window, that it takes from the same events).
+    xcb_window_t FQtFocus = 0;
     // Keys handed to Qt that it has not delivered yet, oldest first.
     std::deque<TKey> FQueued;
     // Keys held, oldest first.
@@ -181,9 +201,30 @@ private:
     // Keys taken from a window that Qt will still deliver them to: they are eaten there.
     std::deque<TKey> FSwallow;
     QTimer FFocusTimer;
+    // The windows a modal window blocks now (each with its end, when it goes while blocked).
+    QHash<const QWindow *, QMetaObject::Connection> FBlocked;
 
-    void queued(const TKey &key)
+    void blockedChanged(QWindow *window, bool blocked)
     {
+        if (!blocked) {
+            QObject::disconnect(FBlocked.take(window));
+        } else if (!FBlocked.contains(window)) {
+            FBlocked.insert(window, connect(window, &QObject::destroyed, this,
+                                            [this, window] { FBlocked.remove(window); }));
+        }
+    }
+
+    bool blocked(xcb_window_t id) const
+    {
+        for (auto it = FBlocked.cbegin(); it != FBlocked.cend(); ++it)
+            if (it.key()->handle() && xcb_window_t(it.key()->winId()) == id)
+                return true;
+        return false;
+    }
+
+    void queued(TKey key)
+    {
+        key.To = FQtFocus ? FQtFocus : key.window();
         // Keys Qt never reports (taken by an input method, a shortcut's second key) must not
         // pile up: past far more keys than a burst of typing holds, the oldest go.
         constexpr std::size_t Limit = 8192;
@@ -214,23 +255,35 @@ private:
         return false;
     }
 
-    // Keys already read for a window that goes (a dialog closed by a key typed ahead of them)
-    // are held for the window that takes the focus next.
+    void forgetSwallowed(const QKeyEvent &e)
+    {
+        for (std::size_t i = 0; i < FSwallow.size(); ++i)
+            if (FSwallow[i].is(e)) {
+                FSwallow.erase(FSwallow.begin(), FSwallow.begin() + qsizetype(i) + 1);
+                return;
+            }
+    }
+
+    // Keys already read for a window that goes (a dialog closed by a key typed ahead of them, a
+    // completion list closed by the key typed into its box) are held for the window that takes
+    // the focus next. So are the keys read after the first of them, whatever window they go to:
+    // once a list has let the keyboard go, the server sends the keys to the window below, and
+    // those, delivered at once, overtook the keys taken back (under load, a letter of a path typed
+    // into a file dialog's name box came after the rest of it). Qt still delivers them to their
+    // window, where they are eaten, unless a modal window blocks it (Qt drops them there unseen).
     void hidden(QWindow &window)
     {
         if (&window == FExpected.data())
             FExpected = nullptr;
         if (window.handle()) {
             const xcb_window_t id = xcb_window_t(window.winId());
-            std::deque<TKey> taken;
-            for (auto it = FQueued.begin(); it != FQueued.end();) {
-                if (it->window() == id) {
-                    taken.push_back(*it);
-                    it = FQueued.erase(it);
-                } else {
-                    ++it;
-                }
-            }
+            const auto first = std::find_if(FQueued.begin(), FQueued.end(),
+                                            [id](const TKey &key) { return key.To == id; });
+            for (auto it = first; it != FQueued.end(); ++it)
+                if (it->To != id && shown(it->To) && !blocked(it->To))
+                    FSwallow.push_back(*it);
+            const std::deque<TKey> taken(first, FQueued.end());
+            FQueued.erase(first, FQueued.end());
             FHeld.insert(FHeld.begin(), taken.begin(), taken.end());
             FOlderInFlight += int(taken.size());
         }
@@ -252,6 +305,7 @@ private:
         if (e.detail == XCB_NOTIFY_DETAIL_POINTER)
             return;
         FFocus = e.event;
+        FQtFocus = e.event;
         if (FExpected && e.event == FExpectedId) {
             FExpected = nullptr;
             FFocusTimer.stop();

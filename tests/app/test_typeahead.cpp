@@ -5,6 +5,10 @@
 #include "stoppedwm.h"
 #include "windowsettle.h"
 
+#include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
+#include <QCompleter>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -37,13 +41,19 @@ xcb_keycode_t keycodeOf(xcb_connection_t *c, xcb_keysym_t symbol)
     return 0;
 }
 
-// Keys pressed and released as the X server reports them to the window that has the keyboard,
+// A key and the window the X server reports it to.
+struct TKeyTo {
+    xcb_window_t Window;
+    xcb_keysym_t Symbol;
+};
+
+// Keys pressed and released as the X server reports them to the windows that have the keyboard,
 // all sent before the application reads the first.
-void typeInto(xcb_connection_t *c, xcb_window_t window, const std::vector<xcb_keysym_t> &symbols)
+void typeInto(xcb_connection_t *c, const std::vector<TKeyTo> &keys)
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_timestamp_t time = 1;
-    for (const xcb_keysym_t symbol : symbols) {
+    for (const auto &[window, symbol] : keys) {
         const xcb_keycode_t code = keycodeOf(c, symbol);
         ASSERT_NE(code, 0) << "no key for keysym " << symbol;
         for (const quint8 type : {quint8(XCB_KEY_PRESS), quint8(XCB_KEY_RELEASE)}) {
@@ -58,6 +68,14 @@ void typeInto(xcb_connection_t *c, xcb_window_t window, const std::vector<xcb_ke
         }
     }
     xcb_flush(c);
+}
+
+void typeInto(xcb_connection_t *c, xcb_window_t window, const std::vector<xcb_keysym_t> &symbols)
+{
+    std::vector<TKeyTo> keys;
+    for (const xcb_keysym_t symbol : symbols)
+        keys.push_back({window, symbol});
+    typeInto(c, keys);
 }
 
 constexpr xcb_keysym_t KeyF2 = 0xffbf, KeyReturn = 0xff0d;
@@ -145,5 +163,95 @@ TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
 INSTANTIATE_TEST_SUITE_P(Windows, TypeAheadTest,
                          ::testing::Values(TTypeAheadCase{"modal", true}, TTypeAheadCase{"modeless", false}),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+// Catches a message sent to a window of ours after other events: once it has come, the X server
+// has sent all of them, and Qt has read them.
+class TMarkCatcher : public QAbstractNativeEventFilter
+{
+public:
+    TMarkCatcher(xcb_connection_t *c, xcb_window_t window) : FConnection(c), FWindow(window)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TMarkCatcher() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    void send()
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = FWindow;
+        message.type = XCB_ATOM_CUT_BUFFER7; // any atom: the message is taken here
+        message.data.data32[0] = Magic;
+        xcb_send_event(FConnection, 0, FWindow, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(FConnection);
+    }
+
+    bool Seen = false;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_client_message_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE || event->window != FWindow
+            || event->data.data32[0] != Magic)
+            return false;
+        Seen = true;
+        return true;
+    }
+
+private:
+    static constexpr quint32 Magic = 0x7a6f7231;
+    xcb_connection_t *FConnection;
+    xcb_window_t FWindow;
+};
+
+// A completion list holds the keyboard while it is open: Qt gives it every key, whatever window
+// the X server names, and the list hands them to its box. A key that leaves no completion closes
+// the list. The keys Qt read before the list closed and had still to hand over go to the box after
+// it, in their order, with those typed later: "x" closes the list, "y" was sent to the list, "z"
+// to the box's window (as the server does once the list has let the keyboard go). All are read
+// before the first is delivered.
+TEST(TypeAheadPopup, KeysTypedAsACompletionListClosesReachTheBoxInOrder)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the X server's keyboard grab of a completion list";
+    InstallTypeAhead();
+
+    QWidget window;
+    auto *box = new QLineEdit(&window);
+    (new QVBoxLayout(&window))->addWidget(box);
+    box->setCompleter(new QCompleter(QStringList{QStringLiteral("alpha"), QStringLiteral("alpine")}, box));
+    window.resize(400, 200);
+    window.show();
+    ASSERT_TRUE(WaitForWindowSettled(window));
+    ASSERT_TRUE(ActivateWindowAsUser(window));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A);
+    QWidget *list = box->completer()->popup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && QGuiApplication::focusWindow() == list->windowHandle(); },
+                                10000))
+        << "the completion list of \"a\" did not take the keyboard";
+
+    xcb_connection_t *c = nullptr;
+    xcb_window_t boxWindow = 0, listWindow = 0;
+    ASSERT_TRUE(XWindowOf(*window.windowHandle(), &c, &boxWindow));
+    ASSERT_TRUE(XWindowOf(*list->windowHandle(), &c, &listWindow));
+    TMarkCatcher mark(c, boxWindow);
+    typeInto(c, {{listWindow, 'x'}, {listWindow, 'y'}, {boxWindow, 'z'}});
+    mark.send();
+    // Qt reads the keys but keeps them until the mark has come: then they go out together.
+    const QDeadlineTimer deadline(10000);
+    while (!mark.Seen && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ASSERT_TRUE(mark.Seen);
+    ASSERT_EQ(box->text().toStdString(), "a") << "a key was delivered before all were read";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text().size() >= 4 && !TypeAheadBusy(); }, 10000))
+        << "keys still held, the box has " << box->text().toStdString();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(box->text().toStdString(), "axyz");
+}
 
 } // namespace
