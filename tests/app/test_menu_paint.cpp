@@ -142,9 +142,9 @@ TEST_F(MenuPaintTest, PanesKeepTheirTextWhileAMenuIsOpen)
                 // Drawn once the X server has the repaint: wait for it rather than for a time.
                 int ink = 0;
                 (void)QTest::qWaitFor([&] {
-                    ink = inkPixels(form->screen()
-                                        ->grabWindow(0, beside.x(), beside.y(), beside.width(), beside.height())
-                                        .toImage());
+                    const QPixmap shot = form->screen()->grabWindow(
+                        0, beside.x(), beside.y(), beside.width(), beside.height());
+                    ink = inkPixels(shot.toImage());
                     return ink > 200;
                 }, 3000);
                 EXPECT_GT(ink, 200) << "the screen shows no text beside the menu";
