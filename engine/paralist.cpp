@@ -1577,15 +1577,16 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
     // quarter of the region's text at the most, halfway); one moved already goes as the frontier
     // passes. The paragraphs keep their display lines: they only move.
     const size_t count = region.size();
-    // Pool memory released and not yet taken again (as counted here: pieces left between the
-    // stretches are not, so the frontier keeps a margin ahead).
+    // The frontier keeps this much ahead of the nodes being placed, of memory the pool can cut
+    // them from (released pieces it keeps by size do not count: they serve some sizes only, and a
+    // request none of them serves would take a fresh block while old memory waits unused).
     constexpr long long stretch = 1LL << 20;
-    constexpr long long margin = 16LL << 10;
-    long long room = 0;
+    constexpr size_t margin = 64 << 10;
     size_t frontier = 0;
     // The bytes waiting aside come and go in no order, many of each size: a pool of their own
-    // serves them by size. Before them: their length and display lines.
-    TParaPool asidePool;
+    // serves them by size. Before them: their length and display lines. Its blocks stay small: it
+    // keeps them all to the end, and a large one taken near its peak would stay mostly unused.
+    TParaPool asidePool(size_t(256) << 10);
     constexpr size_t asideHead = 2 * sizeof(uint16_t);
     const auto asideBytes = [](uint16_t length) {
         return (asideHead + length + TParaPool::Grain - 1) / TParaPool::Grain * TParaPool::Grain;
@@ -1634,7 +1635,6 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
             TParaNodeDeleter()(n);
             e = aside;
         }
-        room += released;
     };
     // Paragraphs lost for want of memory, with their bytes and display lines.
     int lost = 0, lostLines = 0;
@@ -1651,7 +1651,7 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
             __builtin_prefetch(piece + 64);
             __builtin_prefetch(piece + 128);
         }
-        while (!err && room < margin && frontier < count) {
+        while (!err && FPool.CutRoom() < margin && frontier < count) {
             const size_t was = frontier;
             advance();
             if (frontier == was)
@@ -1692,7 +1692,6 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
                 e = 0;
             }
         }
-        room -= static_cast<long long>(node->PoolBytes());
         node->Prev = prev;
         (prev ? prev->Next : FFirst) = node.get();
         prev = node.get();

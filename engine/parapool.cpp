@@ -294,7 +294,7 @@ void TParaPool::newBlock(size_t atLeast)
     FLeft = size;
     FInStretch = false;
     FBlockBytes += size;
-    FNextBlockSize = std::min(FNextBlockSize * 2, MaxBlock);
+    FNextBlockSize = std::min(FNextBlockSize * 2, FMaxBlock);
     ZOR_POISON(FNext, FLeft);
 }
 
@@ -412,6 +412,7 @@ void TParaPool::endRun() noexcept
         return;
     try {
         FStretches.push_back({FRun, FRunBytes});
+        FStretchBytes += FRunBytes;
     } catch (const std::bad_alloc &) {
         listStretch(FRun, FRunBytes);
     }
@@ -444,6 +445,7 @@ bool TParaPool::nextStretch(size_t need)
 {
     while (FNextStretch < FStretches.size()) {
         const Stretch s = FStretches[FNextStretch++];
+        FStretchBytes -= s.Size;
         if (s.Size < need) {
             listStretch(s.Data, s.Size); // it serves smaller requests
             continue;
@@ -460,6 +462,7 @@ bool TParaPool::nextStretch(size_t need)
     }
     FStretches.clear();
     FNextStretch = 0;
+    FStretchBytes = 0;
     return false;
 }
 
@@ -484,6 +487,7 @@ void TParaPool::parkArea() noexcept
         return;
     try {
         FStretches.push_back({FNext, FLeft});
+        FStretchBytes += FLeft;
     } catch (const std::bad_alloc &) {
         listStretch(FNext, FLeft);
     }

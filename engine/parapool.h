@@ -12,6 +12,9 @@
 class TParaPool {
 public:
     TParaPool() = default;
+    // A pool whose blocks grow to maxBlock bytes at the most (a short-lived pool whose use goes up
+    // and down holds less unused memory in smaller blocks).
+    explicit TParaPool(size_t maxBlock) : FMaxBlock(maxBlock) {}
     // Every allocation must have been released (checked in debug builds).
     ~TParaPool();
     TParaPool(const TParaPool &) = delete;
@@ -40,6 +43,9 @@ public:
         bool FWasJoining;
     };
 
+    // Bytes requests can still be cut from without a new block: what is left of the area they are
+    // cut from and the joined stretches waiting (released pieces kept by size not counted).
+    size_t CutRoom() const { return FLeft + FStretchBytes; }
     // Allocations not yet released.
     size_t LiveCount() const { return FLive; }
     // Bytes of the blocks obtained from the heap (not counting large allocations).
@@ -96,6 +102,7 @@ private:
     std::byte *FNext = nullptr;
     size_t FLeft = 0;
     size_t FNextBlockSize = FirstBlock;
+    size_t FMaxBlock = MaxBlock;
     size_t FBlockBytes = 0;
     // Heads of the released-memory lists by size / Grain; each free piece holds the next's address.
     std::vector<void *> FFree;
@@ -112,6 +119,7 @@ private:
     size_t FRunPieces = 0;
     std::vector<Stretch> FStretches;
     size_t FNextStretch = 0;
+    size_t FStretchBytes = 0; // of the stretches from FNextStretch on
     bool FInStretch = false; // the area requests are cut from was one of the stretches
 };
 

@@ -30,6 +30,24 @@ template <typename F> void forEachSelectedLine(const TCustomEditor &pane, F f)
     }
 }
 
+// The selected paragraphs, whole, as the sort reads them (none without a selection).
+TLineRefs selectedParagraphs(const TCustomEditor &pane)
+{
+    TLineRefs lines;
+    lines.At = [](const void *item) {
+        const auto *node = static_cast<const TParaNode *>(item);
+        return std::string_view(node->Text(), size_t(node->Length()));
+    };
+    if (!pane.HasSelection())
+        return lines;
+    const int first = pane.SelStart().Para, last = pane.SelEnd().Para;
+    lines.Items.reserve(size_t(last - first + 1));
+    const TParaNode *n = pane.Paragraphs().FindPara(first);
+    for (int p = first; p <= last && n; ++p, n = n->Next)
+        lines.Items.push_back(n);
+    return lines;
+}
+
 } // namespace
 
 TLines SelectedLines(const TCustomEditor &pane)
@@ -422,7 +440,8 @@ void SortSelectedLines(TCustomEditor &pane, bool ascending, bool caseSensitive)
     // they are.
     const int first = pane.SelStart().Para;
     const int last = pane.SelEnd().Para;
-    const std::vector<uint32_t> order = SortOrder(SelectedLines(pane), ascending, caseSensitive);
+    // The selection holds whole paragraphs: the sort reads them through their nodes.
+    const std::vector<uint32_t> order = SortOrder(selectedParagraphs(pane), ascending, caseSensitive);
     const int code = pane.Paragraphs().ReorderRegion(&pane, first, last, order);
     pane.DoOnError(code);
     if (code != ecOK)

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <thread>
 #include <string_view>
@@ -102,17 +103,22 @@ SortLine sortLine(std::string_view line, uint32_t index, bool caseSensitive)
     return {key, index};
 }
 
+// The text of line i, from lines held as views or through references.
+std::string_view lineText(const TLines &lines, size_t i) { return lines[i]; }
+std::string_view lineText(const TLineRefs &lines, size_t i) { return lines.At(lines.Items[i]); }
+
 // Ascending order of two lines: byte by byte as the sort sees them, a prefix first. Different
 // keys decide alone: zero padding puts a line before any line it is a prefix of.
+template <typename Lines>
 struct LineLess
 {
-    const std::vector<std::string_view> &lines;
+    const Lines &lines;
     bool caseSensitive;
     bool operator()(const SortLine &a, const SortLine &b) const
     {
         if (a.Key != b.Key)
             return a.Key < b.Key;
-        const std::string_view x = lines[a.Index], y = lines[b.Index];
+        const std::string_view x = lineText(lines, a.Index), y = lineText(lines, b.Index);
         if (caseSensitive)
             return x < y;
         const size_t n = std::min(x.size(), y.size());
@@ -171,29 +177,44 @@ void mergeInto(const SortLine *a, const SortLine *aEnd, const SortLine *b, const
 // Lines below this many per thread are sorted on fewer threads: starting one would cost more
 // than its share of the work.
 constexpr size_t MinLinesPerThread = 16384;
+// Each thread sorts this many runs one after another: the standard stable sort takes a buffer as
+// large as the run it sorts, so the buffers held at once come to a quarter of the keys' size
+// instead of all of it.
+constexpr size_t RunsPerThread = 4;
 
-// The numbers of the lines in the stable order of less. The text is cut into one run per
-// processor, each keyed and sorted on its own thread; the runs are then merged pairwise, every
-// merge cut into as many parts as there are threads for it, until one run is left. A stable
-// merge of stable runs, each taking the earlier run's line on a tie, gives exactly the order of
-// one stable sort of the whole.
-template <typename Less>
-std::vector<uint32_t> sortedOrder(const std::vector<std::string_view> &lines, bool caseSensitive, int runCount,
-                                  const Less &less)
+// The numbers of the lines in the stable order of less. The text is cut into runs, each keyed
+// and sorted on its own (the threads taking them in turn); the runs are then merged pairwise
+// until one run is left. A stable merge of stable runs, each taking the earlier run's line on a
+// tie, gives exactly the order of one stable sort of the whole.
+//
+// Memory counts: on a text of short lines these arrays weigh as much as a third of the text. A
+// merge therefore goes back into the keys' own array with a copy of its first run only, and the
+// pairs merged at once hold no more copies than a quarter of the keys (the merges are quick
+// beside the sorts: fewer threads for the last ones cost little); the last merge writes the
+// numbers alone, cut into parts across all the threads.
+template <typename Lines, typename Less>
+std::vector<uint32_t> sortedOrder(const Lines &lines, size_t n, bool caseSensitive, int runCount, const Less &less)
 {
-    const size_t n = lines.size();
     const size_t threads =
-        runCount > 0 ? std::clamp<size_t>(size_t(runCount), 1, std::max<size_t>(n, 1))
-                     : std::clamp<size_t>(n / MinLinesPerThread, 1, size_t(std::max(1, QThread::idealThreadCount())));
+        std::clamp<size_t>(n / MinLinesPerThread, 1, size_t(std::max(1, QThread::idealThreadCount())));
+    const size_t runTotal = runCount > 0 ? std::clamp<size_t>(size_t(runCount), 1, std::max<size_t>(n, 1))
+                                         : (threads > 1 ? threads * RunsPerThread : 1);
+    const size_t workers = std::min(runTotal, runCount > 0 ? std::max<size_t>(threads, 2) : threads);
     std::vector<SortLine> keys(n);
-    std::vector<size_t> runs(threads + 1);
-    for (size_t t = 0; t <= threads; ++t)
-        runs[t] = n * t / threads;
-    runTogether(threads, [&](size_t t) {
-        for (size_t i = runs[t]; i < runs[t + 1]; ++i)
-            keys[i] = sortLine(lines[i], uint32_t(i), caseSensitive);
-        std::stable_sort(keys.begin() + std::ptrdiff_t(runs[t]), keys.begin() + std::ptrdiff_t(runs[t + 1]), less);
-    });
+    std::vector<size_t> runs(runTotal + 1);
+    for (size_t t = 0; t <= runTotal; ++t)
+        runs[t] = n * t / runTotal;
+    {
+        std::atomic<size_t> next{0};
+        runTogether(workers, [&](size_t) {
+            for (size_t r = next++; r < runTotal; r = next++) {
+                for (size_t i = runs[r]; i < runs[r + 1]; ++i)
+                    keys[i] = sortLine(lineText(lines, i), uint32_t(i), caseSensitive);
+                std::stable_sort(keys.begin() + std::ptrdiff_t(runs[r]), keys.begin() + std::ptrdiff_t(runs[r + 1]),
+                                 less);
+            }
+        });
+    }
     std::vector<uint32_t> order;
     if (runs.size() == 2) {
         order.resize(n);
@@ -201,48 +222,44 @@ std::vector<uint32_t> sortedOrder(const std::vector<std::string_view> &lines, bo
             order[i] = keys[i].Index;
         return order;
     }
-    // Two runs need one merge, straight into the numbers.
-    std::vector<SortLine> merged(runs.size() > 3 ? n : 0);
-    std::vector<SortLine> *from = &keys, *to = &merged;
-    while (runs.size() > 2) {
-        const bool last = runs.size() == 3;
-        if (last)
-            std::vector<SortLine>().swap(*to); // the last merge writes the numbers alone
-        // The pairs of this round, each with its share of the threads; a run without a partner
-        // is copied as it is.
+    while (runs.size() > 3) {
+        // The pairs of this round; a run without a partner stays as it is. A pair's first run is
+        // copied out and merged with the second back into the array from the first's start:
+        // what is written never passes what is still to be read of the second.
         const size_t pairs = (runs.size() - 1) / 2;
-        const size_t parts = std::max<size_t>(1, threads / pairs);
-        std::vector<size_t> next;
-        for (size_t r = 0; r + 1 < runs.size(); r += 2)
-            next.push_back(runs[r]);
-        next.push_back(n);
-        if (last)
-            order.resize(n);
-        const SortLine *src = from->data();
-        SortLine *dst = to->data();
-        runTogether(pairs * parts + 1, [&](size_t task) {
-            if (task == pairs * parts) {
-                if ((runs.size() - 1) % 2 == 1) // the odd run at the end
-                    for (size_t i = runs[runs.size() - 2]; i < n; ++i)
-                        last ? void(order[i] = src[i].Index) : void(dst[i] = src[i]);
-                return;
+        size_t longest = 0;
+        for (size_t r = 0; r + 2 < runs.size(); r += 2)
+            longest = std::max(longest, runs[r + 1] - runs[r]);
+        const size_t together = std::clamp<size_t>(n / 4 / std::max<size_t>(longest, 1), 1, std::min(pairs, workers));
+        std::atomic<size_t> next{0};
+        runTogether(together, [&](size_t) {
+            std::vector<SortLine> first;
+            for (size_t p = next++; p < pairs; p = next++) {
+                SortLine *a = keys.data() + runs[2 * p], *b = keys.data() + runs[2 * p + 1];
+                SortLine *const bEnd = keys.data() + runs[2 * p + 2];
+                first.assign(a, b);
+                SortLine *at = a;
+                mergeInto(first.data(), first.data() + first.size(), b, bEnd, less,
+                          [&](const SortLine &l) { *at++ = l; });
             }
-            const size_t r = 2 * (task / parts), part = task % parts;
-            const SortLine *a = src + runs[r], *b = src + runs[r + 1];
-            const size_t na = runs[r + 1] - runs[r], nb = runs[r + 2] - runs[r + 1];
-            const size_t k0 = (na + nb) * part / parts, k1 = (na + nb) * (part + 1) / parts;
-            const size_t b0 = mergeSplit(k0, a, na, b, nb, less), b1 = mergeSplit(k1, a, na, b, nb, less);
-            size_t at = runs[r] + k0;
-            if (last)
-                mergeInto(a + (k0 - b0), a + (k1 - b1), b + b0, b + b1, less,
-                          [&](const SortLine &l) { order[at++] = l.Index; });
-            else
-                mergeInto(a + (k0 - b0), a + (k1 - b1), b + b0, b + b1, less,
-                          [&](const SortLine &l) { dst[at++] = l; });
         });
-        runs = std::move(next);
-        std::swap(from, to);
+        std::vector<size_t> nextRuns;
+        for (size_t r = 0; r + 1 < runs.size(); r += 2)
+            nextRuns.push_back(runs[r]);
+        nextRuns.push_back(n);
+        runs = std::move(nextRuns);
     }
+    // The last merge, straight into the numbers, each thread taking a part of it.
+    order.resize(n);
+    const SortLine *a = keys.data(), *b = keys.data() + runs[1];
+    const size_t na = runs[1], nb = n - runs[1];
+    const size_t parts = std::max<size_t>(threads, 1);
+    runTogether(parts, [&](size_t part) {
+        const size_t k0 = n * part / parts, k1 = n * (part + 1) / parts;
+        const size_t b0 = mergeSplit(k0, a, na, b, nb, less), b1 = mergeSplit(k1, a, na, b, nb, less);
+        size_t at = k0;
+        mergeInto(a + (k0 - b0), a + (k1 - b1), b + b0, b + b1, less, [&](const SortLine &l) { order[at++] = l.Index; });
+    });
     return order;
 }
 
@@ -546,13 +563,27 @@ QByteArray BlockFill(QByteArrayView text, QByteArrayView pattern, TBlockFillOpti
     });
 }
 
-std::vector<uint32_t> SortOrder(const std::vector<std::string_view> &lines, bool ascending, bool caseSensitive,
-                                int runs)
+namespace {
+
+template <typename Lines>
+std::vector<uint32_t> sortOrderOf(const Lines &lines, size_t n, bool ascending, bool caseSensitive, int runs)
 {
-    const LineLess less{lines, caseSensitive};
+    const LineLess<Lines> less{lines, caseSensitive};
     if (ascending)
-        return sortedOrder(lines, caseSensitive, runs, less);
-    return sortedOrder(lines, caseSensitive, runs, [&less](const SortLine &a, const SortLine &b) { return less(b, a); });
+        return sortedOrder(lines, n, caseSensitive, runs, less);
+    return sortedOrder(lines, n, caseSensitive, runs, [&less](const SortLine &a, const SortLine &b) { return less(b, a); });
+}
+
+} // namespace
+
+std::vector<uint32_t> SortOrder(const TLines &lines, bool ascending, bool caseSensitive, int runs)
+{
+    return sortOrderOf(lines, lines.size(), ascending, caseSensitive, runs);
+}
+
+std::vector<uint32_t> SortOrder(const TLineRefs &lines, bool ascending, bool caseSensitive, int runs)
+{
+    return sortOrderOf(lines, lines.Items.size(), ascending, caseSensitive, runs);
 }
 
 QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive)

@@ -140,3 +140,11 @@ QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive);
 // processor for a large text (one for a small one); another number makes that many runs (at most
 // one per line), whatever the text's size, which changes the time and never the order.
 std::vector<uint32_t> SortOrder(const TLines &lines, bool ascending, bool caseSensitive, int runs = 0);
+// Lines held elsewhere, each known by one pointer (half a view's size: a text of a million short
+// lines sorts in less memory) and read through At.
+struct TLineRefs
+{
+    std::vector<const void *> Items;
+    std::string_view (*At)(const void *item) = nullptr;
+};
+std::vector<uint32_t> SortOrder(const TLineRefs &lines, bool ascending, bool caseSensitive, int runs = 0);

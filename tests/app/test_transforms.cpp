@@ -327,7 +327,8 @@ std::vector<uint32_t> plainStableOrder(const TLines &lines, bool ascending, bool
 // Lines sorted in runs on several threads and merged come in exactly the order of one stable
 // sort: many lines equal but for case (before and after the first eight bytes, where the
 // comparison leaves the prefix it keeps in an integer), prefixes of each other, empty lines and
-// high bytes, at sizes around the run boundaries, in both directions and both case modes.
+// high bytes, at sizes around the run boundaries, in both directions and both case modes; the
+// same for lines read through references (as the editor's paragraphs are).
 TEST(SortOrderRuns, SameOrderAsOneStableSort)
 {
     const std::vector<std::string> pool = {"", "a", "A", "ab", "AB", "aB", "abcdefgh", "ABCDEFGH", "abcdefghij",
@@ -351,12 +352,20 @@ TEST(SortOrderRuns, SameOrderAsOneStableSort)
                         {40000, 2}, {40000, 7}, {131075, 0}};
     for (const Row &r : rows) {
         const TLines lines(texts.begin(), texts.begin() + std::ptrdiff_t(r.lines));
+        TLineRefs refs;
+        refs.At = [](const void *item) { return std::string_view(*static_cast<const std::string *>(item)); };
+        for (size_t i = 0; i < r.lines; ++i)
+            refs.Items.push_back(&texts[i]);
         for (const bool ascending : {true, false})
-            for (const bool caseSensitive : {false, true})
-                EXPECT_EQ(SortOrder(lines, ascending, caseSensitive, r.runs),
-                          plainStableOrder(lines, ascending, caseSensitive))
+            for (const bool caseSensitive : {false, true}) {
+                const std::vector<uint32_t> plain = plainStableOrder(lines, ascending, caseSensitive);
+                EXPECT_EQ(SortOrder(lines, ascending, caseSensitive, r.runs), plain)
                     << r.lines << " lines in " << r.runs << " runs, ascending " << ascending << ", case-sensitive "
                     << caseSensitive;
+                EXPECT_EQ(SortOrder(refs, ascending, caseSensitive, r.runs), plain)
+                    << r.lines << " referenced lines in " << r.runs << " runs, ascending " << ascending
+                    << ", case-sensitive " << caseSensitive;
+            }
     }
 }
 

@@ -149,6 +149,39 @@ TEST(ParaPool, LargePiecesTakeJoinedMemory)
     }
 }
 
+// CutRoom counts the memory requests can be cut from without a new block: the joined releases
+// waiting, less what was cut from them. The paragraph placing after a sort keeps releasing old
+// memory while it is short: counted wrongly, the pool takes a fresh block beside the old memory.
+// A pool with a cap on its blocks grows by blocks no larger.
+TEST(ParaPool, CutRoomCountsJoinedReleasesAndBlocksKeepTheirCap)
+{
+    TParaPool pool(size_t(64) << 10);
+    std::vector<void *> pieces;
+    for (int i = 0; i < 4000; ++i)
+        pieces.push_back(pool.Allocate(80));
+    EXPECT_LE(pool.BlockBytes(), 4000 * (80 + 64) + (size_t(64) << 10));
+    const size_t before = pool.CutRoom();
+    {
+        const TParaPool::TJoinReleases join(pool);
+        for (int i = 1000; i < 2000; ++i)
+            pool.Release(pieces[size_t(i)], 80);
+    }
+    const size_t joined = pool.CutRoom() - before;
+    EXPECT_GE(joined, 1000u * 80);
+    const size_t blocks = pool.BlockBytes();
+    std::vector<void *> more;
+    for (int i = 0; i < 500; ++i)
+        more.push_back(pool.Allocate(96)); // another size: only the joined memory serves it
+    EXPECT_EQ(pool.BlockBytes(), blocks);
+    EXPECT_LE(pool.CutRoom(), before + joined - 500 * 96);
+    for (void *p : more)
+        pool.Release(p, 96);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (i < 1000 || i >= 2000)
+            pool.Release(pieces[i], 80);
+    EXPECT_EQ(pool.LiveCount(), 0u);
+}
+
 #ifdef __linux__
 // Pieces of the largest pooled size until the pool holds at least `mapped` bytes of large blocks
 // (those a pool takes straight from the system); returns the pieces in order.
