@@ -1175,12 +1175,7 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
         err = ecNoMemory;
     }
     rechunk(a.Chunk, b.Chunk, nodes);
-    FParaCount += made - oldCount;
-    FLineCount += newLines - oldLines;
-    FByteCount = int(FByteCount - oldBytes + madeBytes);
-    FModified = true;
-    FChangedFirst = changedFirst;
-    FChangedLast = INT_MAX;
+    regionReplaced(made - oldCount, newLines - oldLines, madeBytes - oldBytes, changedFirst);
     if (err && record) {
         // The old paragraphs are back: nothing changed.
         FModified = wasModified;
@@ -1188,15 +1183,8 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
     }
     endPara = fromPara + made - 1;
     endPos = (made == k ? int(paraLength(k - 1) - static_cast<long long>(tail.size())) : 0) + 1;
-    if (record) {
-        // Replayed backwards: the old paragraphs come back behind the new ones, which then go.
-        TParaNode *n = before ? before->Next : FFirst;
-        for (int i = 0; i < made; ++i, n = n->Next)
-            FUndoBuffer->AddParaInserted(UndoInsertParaBefore, true, fromPara + i, n);
-        for (TParaNodePtr &o : old)
-            FUndoBuffer->AddParaDeleted(true, fromPara + made, o); // a node not taken goes with `old`
-        FUndoBuffer->AddRecord(UndoCaret, true, nullptr, 0, endPos, endPara);
-    }
+    if (record)
+        recordRegionReplace(before, fromPara, made, old, endPara, endPos); // a node not taken goes with `old`
     changed(editor, {TParaChange::RegionReplaced, fromPara, fromPos, 0, toPara, toPos, endPara, endPos});
     return err;
 }
@@ -1444,29 +1432,39 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
     FChunks.insert(FChunks.begin() + a.Chunk, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     FCacheChunk = FCacheBasePara = FCacheBaseLine = 0;
     invalidateCursor();
-    FParaCount += madeCount - oldCount;
-    FLineCount += newLines - oldLines;
-    FByteCount = int(FByteCount - oldBytes + madeBytes);
-    FModified = true;
-    FChangedFirst = changedFirst;
-    FChangedLast = INT_MAX;
+    regionReplaced(madeCount - oldCount, newLines - oldLines, madeBytes - oldBytes, changedFirst);
     if (err && record) {
         FModified = wasModified;
         return err;
     }
     endPara = fromPara + madeCount - 1;
     endPos = (madeCount > 0 && prev ? prev->Length() : 0) + 1;
-    if (record) {
-        // Replayed backwards: the old paragraphs come back behind the new ones, which then go.
-        TParaNode *n = before ? before->Next : FFirst;
-        for (int i = 0; i < madeCount; ++i, n = n->Next)
-            FUndoBuffer->AddParaInserted(UndoInsertParaBefore, true, fromPara + i, n);
-        for (TParaNodePtr &o : old)
-            FUndoBuffer->AddParaDeleted(true, fromPara + madeCount, o);
-        FUndoBuffer->AddRecord(UndoCaret, true, nullptr, 0, endPos, endPara);
-    }
+    if (record)
+        recordRegionReplace(before, fromPara, madeCount, old, endPara, endPos);
     changed(editor, {TParaChange::RegionReplaced, fromPara, 1, 0, toPara, oldLastLength + 1, endPara, endPos});
     return err;
+}
+
+void TParaList::regionReplaced(int paraDelta, int lineDelta, long long byteDelta, int changedFirst)
+{
+    FParaCount += paraDelta;
+    FLineCount += lineDelta;
+    FByteCount = int(FByteCount + byteDelta);
+    FModified = true;
+    FChangedFirst = changedFirst;
+    FChangedLast = INT_MAX;
+}
+
+void TParaList::recordRegionReplace(const TParaNode *before, int fromPara, int made, std::vector<TParaNodePtr> &old,
+                                    int endPara, int endPos)
+{
+    // Replayed backwards: the old paragraphs come back behind the new ones, which then go.
+    TParaNode *n = before ? before->Next : FFirst;
+    for (int i = 0; i < made; ++i, n = n->Next)
+        FUndoBuffer->AddParaInserted(UndoInsertParaBefore, true, fromPara + i, n);
+    for (TParaNodePtr &o : old)
+        FUndoBuffer->AddParaDeleted(true, fromPara + made, o);
+    FUndoBuffer->AddRecord(UndoCaret, true, nullptr, 0, endPos, endPara);
 }
 
 int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara, const std::vector<uint32_t> &order)

@@ -263,6 +263,13 @@ private:
     void lineCountChanged(int para, int delta);
     // Drops the undo history before a change whose group could never fit the buffer.
     void discardUndo();
+    // The totals after a region of paragraphs gave way to others; the change runs from changedFirst
+    // to the end, and the text is modified.
+    void regionReplaced(int paraDelta, int lineDelta, long long byteDelta, int changedFirst);
+    // Records a region replace for undo: the `made` new nodes that follow `before` (or start the
+    // list), and the old ones, which the record takes.
+    void recordRegionReplace(const TParaNode *before, int fromPara, int made, std::vector<TParaNodePtr> &old,
+                             int endPara, int endPos);
     // Puts the nodes in the place of chunks [first, last] of the index, in chunks of the usual size.
     void rechunk(int first, int last, std::vector<TParaNodePtr> &nodes);
     // ReorderRegion without a record: moves the region's nodes (taken out of the index, owned by
