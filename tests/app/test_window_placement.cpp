@@ -388,14 +388,18 @@ TEST_F(WindowPlacementTest, ToolWindowsNeverPlacedOpenNearTheMainWindowClearOfEa
     for (int c = 0; c < 5; ++c)
         configKey().WriteInteger({}, QStringLiteral("PFCol%1").arg(c), 50);
     TMainForm &f = start();
-    // The user keeps the main window small, at the screen's top left. Under X the move is done
-    // when the window manager has made it (the window reports its new place only then): the tool
-    // windows are placed by where the main window is, and two equal readings in a row may both
-    // precede the move on a busy machine.
+    // The user keeps the main window small, at the screen's top left. Under X the window manager
+    // must hold the window first: a move asked of a window it has yet to frame is made by the
+    // server at once, and then undone by the manager's own placement when it comes to the window.
+    // The move is done when the manager has made it (the window reports its new place only then):
+    // the tool windows are placed by where the main window is, and two equal readings in a row may
+    // both precede the move on a busy machine.
+    ASSERT_TRUE(WaitForWindowSettled(f)) << "the window manager did not settle the main window";
     const QRect wanted(available().topLeft() + QPoint(10, 40), QSize(390, 260));
     f.setGeometry(wanted);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.geometry().topLeft() == wanted.topLeft(); }, 10000))
         << "the main window stayed at " << f.geometry().x() << "," << f.geometry().y();
+    ASSERT_TRUE(WaitForWindowSettled(f)) << "the window manager did not settle the moved main window";
     waitPlaced(f);
     const QRect mainFrame = f.frameGeometry();
     QTest::keyClick(&f, Qt::Key_M, Qt::ControlModifier);
@@ -412,7 +416,11 @@ TEST_F(WindowPlacementTest, ToolWindowsNeverPlacedOpenNearTheMainWindowClearOfEa
         EXPECT_TRUE(available().contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                                  << frame.height();
         // Over the main window or beside it.
-        EXPECT_TRUE(frame.intersects(mainFrame.adjusted(-32, -32, 32, 32))) << "far from the main window";
+        EXPECT_TRUE(frame.intersects(mainFrame.adjusted(-32, -32, 32, 32)))
+            << "far from the main window: " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+            << frame.height() << " beside " << mainFrame.x() << "," << mainFrame.y() << " " << mainFrame.width()
+            << "x" << mainFrame.height() << ", which is now at " << f.frameGeometry().x() << ","
+            << f.frameGeometry().y();
         for (const QRect &other : std::as_const(frames))
             EXPECT_FALSE(frame.intersects(other)) << "over another tool window";
         frames << frame;
