@@ -453,8 +453,12 @@ TEST_F(FeedbackTest, ResultsColumnsTakeTheRoomOfAMaximizedWindow)
     settle();
     ASSERT_NE(FinderResults, nullptr);
     TFinderResults &r = *FinderResults;
+    // The window opens wide for its columns; the manager's answer to that showing must not come
+    // after the narrowing and undo it.
+    ASSERT_TRUE(WaitForWindowSettled(r));
     r.resize(220, 240);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.width() < 300; }, 2000));
+    ASSERT_TRUE(WaitForWindowSettled(r));
+    ASSERT_LT(r.width(), 300);
     TResultRow row;
     row.Name = QStringLiteral("t.txt");
     row.Folder = QStringLiteral("/usr/share/doc/git/contrib/thunderbird-patch-inline");
