@@ -21,20 +21,24 @@ TParaNode::TParaNode(const char *text, int n, int wrapColumn, int tabSize)
     n = std::clamp(n, 0, MaxParaLength);
     if (n > 0) {
         const int size = initialTextSize(n);
-        FHeapText.reset(new (std::nothrow) char[size_t(size)]);
-        if (!FHeapText)
+        std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(size)]);
+        if (!buffer)
             throw EOutOfMemory();
-        std::memcpy(FHeapText.get(), text, size_t(n));
-        FHeapText[n] = 0;
-        FTextSize = uint16_t(size);
+        std::memcpy(buffer.get(), text, size_t(n));
+        buffer[n] = 0;
+        try {
+            heap().Text = std::move(buffer);
+        } catch (const std::bad_alloc &) {
+            throw EOutOfMemory();
+        }
+        FHeap->TextSize = uint16_t(size);
         FLength = uint16_t(n);
     }
     Wrap(wrapColumn, tabSize);
 }
 
 TParaNode::TParaNode(InPlace, TParaPool *pool, const char *text, int n, int wrapColumn, int tabSize)
-    : FPool(pool), FTextSize(uint16_t(initialTextSize(n))), FLength(uint16_t(n)),
-      FInlineSize(uint16_t(initialTextSize(n)))
+    : FPool(pool), FLength(uint16_t(n)), FInlineSize(uint16_t(initialTextSize(n)))
 {
     if (n > 0) {
         char *t = inlineText();
@@ -46,8 +50,7 @@ TParaNode::TParaNode(InPlace, TParaPool *pool, const char *text, int n, int wrap
 }
 
 TParaNode::TParaNode(Moved, TParaNode &from)
-    : FPool(from.FPool), FHeapText(std::move(from.FHeapText)), FHeapLines(std::move(from.FHeapLines)),
-      FLineCount(from.FLineCount), FTextSize(from.FTextSize), FLength(from.FLength), FLineSlots(from.FLineSlots),
+    : FPool(from.FPool), FHeap(std::move(from.FHeap)), FLineCount(from.FLineCount), FLength(from.FLength),
       FInlineSize(from.FInlineSize)
 {
     std::memcpy(FInlineLines, from.FInlineLines, sizeof FInlineLines);
@@ -99,9 +102,16 @@ void TParaNodeDeleter::operator()(TParaNode *node) const noexcept
         ::operator delete(node);
 }
 
+TParaNode::THeapParts &TParaNode::heap()
+{
+    if (!FHeap)
+        FHeap = std::make_unique<THeapParts>(); // throws std::bad_alloc
+    return *FHeap;
+}
+
 bool TParaNode::growText(int bytes)
 {
-    if (bytes <= FTextSize)
+    if (bytes <= TextSize())
         return true;
     const int size = roundUp(bytes, 16);
     std::unique_ptr<char[]> grown(new (std::nothrow) char[size_t(size)]);
@@ -112,27 +122,36 @@ bool TParaNode::growText(int bytes)
     else
         grown[0] = 0;
     // A first buffer inside the node's piece stays unused until the node goes.
-    FHeapText = std::move(grown);
-    FTextSize = uint16_t(size);
+    try {
+        heap().Text = std::move(grown);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    FHeap->TextSize = uint16_t(size);
     return true;
 }
 
 bool TParaNode::growLines(int entries)
 {
-    if (entries <= FLineSlots)
+    const int held = LineSlots();
+    if (entries <= held)
         return true;
     // Grow by half again at least, so that wrapping a long paragraph at a narrow column does
     // not copy the table for every eighth line.
-    int count = roundUp(std::max({entries, FLineSlots + FLineSlots / 2, 8}), 8);
+    int count = roundUp(std::max({entries, held + held / 2, 8}), 8);
     count = std::min(count, 65535 & ~7);
     if (count < entries)
         throw EOutOfMemory();
     std::unique_ptr<uint16_t[]> grown(new (std::nothrow) uint16_t[size_t(count)]());
     if (!grown)
         throw EOutOfMemory();
-    std::memcpy(grown.get(), LineStarts(), sizeof(uint16_t) * size_t(FLineSlots));
-    FHeapLines = std::move(grown);
-    FLineSlots = uint16_t(count);
+    std::memcpy(grown.get(), LineStarts(), sizeof(uint16_t) * size_t(held));
+    try {
+        heap().Lines = std::move(grown);
+    } catch (const std::bad_alloc &) {
+        throw EOutOfMemory();
+    }
+    FHeap->LineSlots = uint16_t(count);
     return true;
 }
 
@@ -140,7 +159,7 @@ void TParaNode::reserveLinesFor(int wrapColumn)
 {
     const int q = FLength / wrapColumn;
     const int c = q + q / 5;
-    if (c > FLineSlots)
+    if (c > LineSlots())
         growLines(std::min(c, 65528));
 }
 
@@ -184,12 +203,12 @@ void TParaNode::Wrap(int wrapColumn, int tabSize)
             break;
         growLines(n + 1);
         starts()[n++] = uint16_t(b);
-        FLineCount = n;
+        FLineCount = uint16_t(n);
         s = b;
         fit = lineFit(s, wrapColumn, tabSize, hasTab);
     }
-    FLineCount = n;
-    if (n < FLineSlots)
+    FLineCount = uint16_t(n);
+    if (n < LineSlots())
         starts()[n] = 0;
 }
 
@@ -245,8 +264,8 @@ void TParaNode::rewrap(int e, int oldLen, int newLen, int wrapColumn, int tabSiz
     }
     if (n <= lIdx) // the edit line's start vanished: the line before changed too
         startOfEditLineMoved = true;
-    FLineCount = n;
-    if (n < FLineSlots)
+    FLineCount = uint16_t(n);
+    if (n < LineSlots())
         starts()[n] = 0;
     firstLine = startOfEditLineMoved ? lIdx : lIdx + 1;
     firstLine = std::clamp(firstLine, 1, n);

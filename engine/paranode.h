@@ -77,11 +77,12 @@ public:
     int LineCount() const { return FLineCount; }
     // 0-based offset where display line k+1 starts; entry 0 is 0.
     int LineStart(int k) const { return LineStarts()[k]; }
-    const uint16_t *LineStarts() const { return FHeapLines ? FHeapLines.get() : FInlineLines; }
-    int TextSize() const { return FTextSize; }
+    const uint16_t *LineStarts() const { return FHeap && FHeap->Lines ? FHeap->Lines.get() : FInlineLines; }
+    // Bytes the text buffer holds (the characters and their zero fit in it).
+    int TextSize() const { return FHeap && FHeap->Text ? FHeap->TextSize : FInlineSize; }
     // Bytes the node's piece takes from its pool (0 for a node of the heap).
     size_t PoolBytes() const { return FPool ? pieceSize() : 0; }
-    int LineSlots() const { return FLineSlots; }
+    int LineSlots() const { return FHeap && FHeap->Lines ? FHeap->LineSlots : InlineSlots; }
 
     // Chain links, kept by the paragraph list (not owning).
     TParaNode *Next = nullptr;
@@ -90,6 +91,7 @@ public:
 private:
     friend struct TParaNodeDeleter;
     static constexpr int InlineSlots = 4;
+    struct THeapParts;
     struct InPlace {};
     TParaNode(InPlace, TParaPool *pool, const char *text, int n, int wrapColumn, int tabSize);
     struct Moved {};
@@ -97,12 +99,13 @@ private:
     // Bytes that hold n characters when a node is made: the smallest multiple of 8 above n.
     static int initialTextSize(int n) { return n > 0 ? (n + 8) & ~7 : 0; }
     // The text buffer: grown text on the heap, else the one made with the node, if any.
-    char *data() { return FHeapText ? FHeapText.get() : FInlineSize ? inlineText() : nullptr; }
+    char *data() { return FHeap && FHeap->Text ? FHeap->Text.get() : FInlineSize ? inlineText() : nullptr; }
     const char *data() const { return const_cast<TParaNode *>(this)->data(); }
     // The first buffer of a node made by Create follows the node in the same piece.
     char *inlineText() { return reinterpret_cast<char *>(this) + sizeof(TParaNode); }
     size_t pieceSize() const { return sizeof(TParaNode) + FInlineSize; }
-    uint16_t *starts() { return FHeapLines ? FHeapLines.get() : FInlineLines; }
+    uint16_t *starts() { return FHeap && FHeap->Lines ? FHeap->Lines.get() : FInlineLines; }
+    THeapParts &heap();
     bool growText(int bytes);
     bool growLines(int entries);
     void reserveLinesFor(int wrapColumn);
@@ -112,14 +115,21 @@ private:
     void rewrap(int e, int oldLen, int newLen, int wrapColumn, int tabSize, int &firstLine, int &lastLine);
 
     TParaPool *FPool = nullptr; // where the node's piece came from (null: the heap)
-    std::unique_ptr<char[]> FHeapText;
-    // Short line tables live inside the node; longer ones on the heap.
-    std::unique_ptr<uint16_t[]> FHeapLines;
+    // A text grown past the buffer the node was made with, and a line table longer than the
+    // node's own, live on the heap. Few paragraphs have either, so the node holds one pointer to
+    // both rather than two pointers and their sizes: a loaded text is mostly nodes.
+    struct THeapParts
+    {
+        std::unique_ptr<char[]> Text;
+        std::unique_ptr<uint16_t[]> Lines;
+        uint16_t TextSize = 0;
+        uint16_t LineSlots = 0;
+    };
+    std::unique_ptr<THeapParts> FHeap;
     uint16_t FInlineLines[InlineSlots] = {0, 0, 0, 0};
-    int32_t FLineCount = 1;
-    uint16_t FTextSize = 0;
+    uint16_t FLineCount = 1; // a paragraph of MaxParaLength characters has fewer lines than this holds
     uint16_t FLength = 0;
-    uint16_t FLineSlots = InlineSlots;
     uint16_t FInlineSize = 0; // bytes of text that follow the node in its piece
 };
 static_assert(sizeof(TParaNode) % 8 == 0, "the text after a node must keep the next piece aligned");
+static_assert(sizeof(TParaNode) <= 48, "every paragraph pays for the node's size");
