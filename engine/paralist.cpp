@@ -1467,7 +1467,42 @@ void TParaList::recordRegionReplace(const TParaNode *before, int fromPara, int m
     FUndoBuffer->AddRecord(UndoCaret, true, nullptr, 0, endPos, endPara);
 }
 
-int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara, const std::vector<uint32_t> &order)
+namespace {
+
+// What an entry of the region being placed holds (in the low bits of its address): a node not
+// yet placed, a node whose content was moved to its new place (its piece waits for the
+// frontier), or the text of a node the frontier released first (a length and the bytes).
+constexpr uintptr_t PlaceLive = 0, PlaceMoved = 1, PlaceAside = 2, PlaceTag = 3;
+
+TParaNode *placedNode(uintptr_t entry) { return reinterpret_cast<TParaNode *>(entry & ~PlaceTag); }
+
+// While a region is placed, the old chain's back links are free (the nodes are linked anew as
+// they are placed): each old node keeps there the index of its entry in the new order.
+void setNewIndex(TParaNode *n, size_t w) { n->Prev = reinterpret_cast<TParaNode *>(w); }
+size_t newIndexOf(const TParaNode *n) { return reinterpret_cast<uintptr_t>(n->Prev); }
+
+// The entries in their new order (entry w is the one that was order[w]), and each node told
+// where its entry went. The entries and nodes are read all over memory: each is asked for some
+// turns ahead, so that the waits overlap.
+void inNewOrder(const std::vector<uintptr_t> &region, const std::vector<uint32_t> &order,
+                std::vector<uintptr_t> &placed)
+{
+    const size_t count = region.size();
+    constexpr size_t entryAhead = 32, nodeAhead = 16;
+    for (size_t w = 0; w < count; ++w) {
+        if (w + entryAhead < count)
+            __builtin_prefetch(&region[order[w + entryAhead]]);
+        if (w + nodeAhead < count)
+            __builtin_prefetch(placedNode(region[order[w + nodeAhead]]), 1);
+        const uintptr_t e = region[order[w]];
+        setNewIndex(placedNode(e), w);
+        placed[w] = e;
+    }
+}
+
+} // namespace
+
+int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara, std::vector<uint32_t> order)
 {
     const int count = toPara - fromPara + 1;
     if (fromPara < 1 || toPara > FParaCount || count < 1 || order.size() != size_t(count))
@@ -1496,6 +1531,8 @@ int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara
         return ReplaceRegion(editor, fromPara, 1, toPara, paras.back()->Length() + 1, text.data(), int(text.size()),
                              endPara, endPos);
     }
+    // The region's entries in their new order: taken before the index is touched.
+    std::vector<uintptr_t> inOrder(static_cast<size_t>(count));
     const TUndoGroup group(*this);
     discardUndo();
     const int changedFirst = std::max(1, firstLineOf(fromPara) - 1);
@@ -1524,6 +1561,13 @@ int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara
     FCacheChunk = FCacheBasePara = FCacheBaseLine = 0;
     invalidateCursor();
 
+    TParaNode *const firstOld = placedNode(region.front());
+    inNewOrder(region, order, inOrder);
+    region.swap(inOrder);
+    // Their memory goes before the nodes move.
+    std::vector<uintptr_t>().swap(inOrder);
+    std::vector<uint32_t>().swap(order);
+
     std::vector<Chunk> made;
     made.reserve((head.size() + region.size() + tail.size()) / kChunkTarget + 1);
     const auto add = [&](TParaNodePtr node) {
@@ -1537,7 +1581,7 @@ int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara
         add(std::move(n));
     TParaNode *prev = before;
     int err = ecOK;
-    const int placed = placeInOrder(region, order, prev, add, err);
+    const int placed = placeInOrder(region, firstOld, prev, add, err);
     (prev ? prev->Next : FFirst) = after;
     (after ? after->Prev : FLast) = prev;
     const int newLastLength = prev ? prev->Length() : 0;
@@ -1552,35 +1596,28 @@ int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara
     return err;
 }
 
-namespace {
-
-// What an entry of the region being placed holds (in the low bits of its address): a node not
-// yet placed, a node whose content was moved to its new place (its piece waits for the
-// frontier), or the text of a node the frontier released first (a length and the bytes).
-constexpr uintptr_t PlaceLive = 0, PlaceMoved = 1, PlaceAside = 2, PlaceTag = 3;
-
-TParaNode *placedNode(uintptr_t entry) { return reinterpret_cast<TParaNode *>(entry & ~PlaceTag); }
-
-} // namespace
-
-int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<uint32_t> &order, TParaNode *&prev,
+int TParaList::placeInOrder(std::vector<uintptr_t> &region, TParaNode *firstOld, TParaNode *&prev,
                             const std::function<void(TParaNodePtr)> &add, int &err)
 {
     // Relinking the nodes would leave them where they were made: a text read in its new order
     // (every later command, a save) would then jump about memory at each paragraph. Each node
     // moves instead, in the new order, into memory the old ones leave: a frontier walks the old
-    // nodes in their order (for a loaded text, or one placed before, the order of their memory)
-    // releasing them a stretch at a time, and the nodes moved are cut from those stretches in
-    // turn. A node still in place when the frontier reaches it waits aside as its bytes (about a
-    // quarter of the region's text at the most, halfway); one moved already goes as the frontier
-    // passes. The paragraphs keep their display lines: they only move.
+    // nodes along their old chain (for a loaded text, or one placed before, the order of their
+    // memory) releasing them a stretch at a time, and the nodes moved are cut from those
+    // stretches in turn. A node still in place when the frontier reaches it waits aside as its
+    // bytes (about a quarter of the region's text at the most, halfway); one moved already goes
+    // as the frontier passes. The paragraphs keep their display lines: they only move.
     const size_t count = region.size();
     // The frontier keeps this much ahead of the nodes being placed, of memory the pool can cut
     // them from (released pieces it keeps by size do not count: they serve some sizes only, and a
     // request none of them serves would take a fresh block while old memory waits unused).
     constexpr long long stretch = 1LL << 20;
     constexpr size_t margin = 64 << 10;
-    size_t frontier = 0;
+    size_t frontier = 0; // old nodes passed
+    TParaNode *frontierNode = firstOld; // the next one
+    constexpr size_t entryAhead = 16;
+    size_t frontierAhead = 0; // old nodes whose entries were asked for
+    TParaNode *aheadNode = firstOld;
     // The bytes waiting aside come and go in no order, many of each size: a pool of their own
     // serves them by size. Before them: their length and display lines. Its blocks stay small: it
     // keeps them all to the end, and a large one taken near its peak would stay mostly unused.
@@ -1612,10 +1649,13 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
         const TParaPool::TJoinReleases join(FPool);
         long long released = 0;
         for (; frontier < count && released < stretch; ++frontier) {
-            uintptr_t &e = region[frontier];
-            if (e == 0 || (e & PlaceTag) == PlaceAside)
-                continue;
-            TParaNode *n = placedNode(e);
+            TParaNode *n = frontierNode;
+            // The entries it will look up are spread over the region: asked for some nodes ahead.
+            for (; frontierAhead < count && frontierAhead < frontier + entryAhead; ++frontierAhead) {
+                __builtin_prefetch(&region[newIndexOf(aheadNode)], 1);
+                aheadNode = aheadNode->Next;
+            }
+            uintptr_t &e = region[newIndexOf(n)];
             uintptr_t aside = 0;
             if ((e & PlaceTag) == PlaceLive) {
                 const uint16_t head[2] = {uint16_t(n->Length()), uint16_t(n->LineCount())};
@@ -1629,6 +1669,7 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
                 std::memcpy(bytes + asideHead, n->Text(), head[0]);
                 aside = reinterpret_cast<uintptr_t>(bytes) | PlaceAside;
             }
+            frontierNode = n->Next;
             released += static_cast<long long>(n->PoolBytes());
             TParaNodeDeleter()(n);
             e = aside;
@@ -1638,13 +1679,11 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
     int lost = 0, lostLines = 0;
     long long lostBytes = 0;
     // The paragraphs come from all over the old memory: their memory is asked for some turns
-    // ahead (the entry first, then the piece it names), so that the waits overlap.
-    constexpr size_t entryAhead = 48, pieceAhead = 16;
+    // ahead, so that the waits overlap.
+    constexpr size_t pieceAhead = 16;
     for (size_t w = 0; w < count; ++w) {
-        if (w + entryAhead < count)
-            __builtin_prefetch(&region[order[w + entryAhead]]);
         if (w + pieceAhead < count) {
-            const char *piece = reinterpret_cast<const char *>(region[order[w + pieceAhead]] & ~PlaceTag);
+            const char *piece = reinterpret_cast<const char *>(region[w + pieceAhead] & ~PlaceTag);
             __builtin_prefetch(piece);
             __builtin_prefetch(piece + 64);
             __builtin_prefetch(piece + 128);
@@ -1655,7 +1694,7 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, const std::vector<ui
             if (frontier == was)
                 break;
         }
-        uintptr_t &e = region[order[w]];
+        uintptr_t &e = region[w];
         TParaNodePtr node;
         if ((e & PlaceTag) == PlaceAside) {
             char *bytes = reinterpret_cast<char *>(e & ~PlaceTag);

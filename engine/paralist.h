@@ -158,8 +158,9 @@ public:
     // of one change. Undone in one step as ReplaceRegion's change when that fits the undo buffer,
     // else the history goes as there, and the nodes move into the memory they leave, one stretch
     // at a time. 263 when memory ran short (paragraphs not yet released then keep their place in
-    // memory; any that could not be made again are lost).
-    int ReorderRegion(TParaListListener *editor, int fromPara, int toPara, const std::vector<uint32_t> &order);
+    // memory; any that could not be made again are lost). The order's memory goes as soon as it
+    // has been read.
+    int ReorderRegion(TParaListListener *editor, int fromPara, int toPara, std::vector<uint32_t> order);
     // Replays one undo group backwards / forwards; para and pos tell where the caret belongs.
     int UndoGroup(TParaListListener *editor, int &para, int &pos);
     int RedoGroup(TParaListListener *editor, int &para, int &pos);
@@ -273,9 +274,11 @@ private:
     // Puts the nodes in the place of chunks [first, last] of the index, in chunks of the usual size.
     void rechunk(int first, int last, std::vector<TParaNodePtr> &nodes);
     // ReorderRegion without a record: moves the region's nodes (taken out of the index, owned by
-    // their entries) into memory in their new order (see there), linking each behind prev and
-    // handing it to add; keeps the totals. Returns how many paragraphs the region now has.
-    int placeInOrder(std::vector<uintptr_t> &region, const std::vector<uint32_t> &order, TParaNode *&prev,
+    // their entries, which stand in the new order; each old node's back link holds the index of
+    // its entry, and firstOld starts their old chain) into memory in their new order (see there),
+    // linking each behind prev and handing it to add; keeps the totals. Returns how many
+    // paragraphs the region now has.
+    int placeInOrder(std::vector<uintptr_t> &region, TParaNode *firstOld, TParaNode *&prev,
                      const std::function<void(TParaNodePtr)> &add, int &err);
     void linkAt(int para, TParaNodePtr node);
     // Links a node kept by an undo record back in, wrapped for today's settings: the wrap column,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -441,8 +442,8 @@ void SortSelectedLines(TCustomEditor &pane, bool ascending, bool caseSensitive)
     const int first = pane.SelStart().Para;
     const int last = pane.SelEnd().Para;
     // The selection holds whole paragraphs: the sort reads them through their nodes.
-    const std::vector<uint32_t> order = SortOrder(selectedParagraphs(pane), ascending, caseSensitive);
-    const int code = pane.Paragraphs().ReorderRegion(&pane, first, last, order);
+    std::vector<uint32_t> order = SortOrder(selectedParagraphs(pane), ascending, caseSensitive);
+    const int code = pane.Paragraphs().ReorderRegion(&pane, first, last, std::move(order));
     pane.DoOnError(code);
     if (code != ecOK)
         return;

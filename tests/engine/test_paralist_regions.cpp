@@ -414,7 +414,9 @@ TEST_P(ParaListReorderPlacement, NewOrderFollowsMemory)
     const TParaNode *n = l.FindPara(3);
     for (int i = 1; i < count; ++i, n = n->Next)
         backwards += n->Next < n ? 1 : 0;
-    EXPECT_LE(backwards, count / 100 + 2) << "of " << count << " nodes";
+    // A relink leaves about half of them pointing backwards. A short list's first blocks are
+    // small, and the leftovers of stretches serve later nodes of their size: a few more ends.
+    EXPECT_LE(backwards, count / 100 + 8) << "of " << count << " nodes";
     const bool fits = 2 * count * (TUndoNode::HeaderSize + 8) + 2 * TUndoNode::HeaderSize <= undoSize;
     ASSERT_EQ(l.CanUndo(), fits);
     if (!fits)
