@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "platform/heap.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -20,6 +22,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext &context, const QStr
 // The benchmarks that show windows draw off-screen unless a platform is chosen.
 int main(int argc, char **argv)
 {
+    FixHeapThresholds(); // as the editor does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);

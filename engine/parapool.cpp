@@ -220,14 +220,14 @@ TSpareBlocks &spares()
     return *blocks;
 }
 
-void freeBlock(std::byte *data, size_t size, bool mapped, TPageMode mode) noexcept
+void freeBlock(std::byte *data, size_t size, bool mapped, TPageMode mode, bool keep) noexcept
 {
     if (mapped) {
         mappedBytes -= size;
 #ifdef ZOR_POOL_ASAN
         __lsan_unregister_root_region(data, size);
 #endif
-        if (!spares().Keep(data, size, mode))
+        if (!keep || !spares().Keep(data, size, mode))
             unmapLargeBlock(data, size);
         return;
     }
@@ -250,7 +250,7 @@ TParaPool::~TParaPool()
 {
     assert(FLive == 0 && "a paragraph node outlived its list");
     for (const Block &b : FBlocks)
-        freeBlock(b.Data, b.Size, b.Mapped, TPageMode(b.Pages));
+        freeBlock(b.Data, b.Size, b.Mapped, TPageMode(b.Pages), FKeepsSpares);
 }
 
 size_t TParaPool::MappedBytes()

@@ -13,8 +13,9 @@ class TParaPool {
 public:
     TParaPool() = default;
     // A pool whose blocks grow to maxBlock bytes at the most (a short-lived pool whose use goes up
-    // and down holds less unused memory in smaller blocks).
-    explicit TParaPool(size_t maxBlock) : FMaxBlock(maxBlock) {}
+    // and down holds less unused memory in smaller blocks). Its blocks go back to the system with
+    // it: they are no text's, and kept as spares they would stay with the process unused.
+    explicit TParaPool(size_t maxBlock) : FMaxBlock(maxBlock), FKeepsSpares(false) {}
     // Every allocation must have been released (checked in debug builds).
     ~TParaPool();
     TParaPool(const TParaPool &) = delete;
@@ -53,7 +54,7 @@ public:
     // Bytes of the blocks that all pools hold straight from the system, outside the heap
     // (not counting the spares).
     static size_t MappedBytes();
-    // Bytes of the large blocks kept from pools that went, for the next pool that grows.
+    // Bytes of the large blocks kept from the pools of texts that went, for the next pool that grows.
     static size_t SpareBytes();
     // Gives the spares back to the system.
     static void ReleaseSpares();
@@ -103,6 +104,7 @@ private:
     size_t FLeft = 0;
     size_t FNextBlockSize = FirstBlock;
     size_t FMaxBlock = MaxBlock;
+    bool FKeepsSpares = true; // its blocks are kept for the next pool when it goes
     size_t FBlockBytes = 0;
     // Heads of the released-memory lists by size / Grain; each free piece holds the next's address.
     std::vector<void *> FFree;

@@ -11,6 +11,7 @@
 #include "mainwin/starttrace.h"
 #include "mainwin/zoreditm.h"
 #include "platform/guard.h"
+#include "platform/heap.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/typeahead.h"
@@ -26,6 +27,7 @@
 
 int main(int argc, char **argv)
 {
+    FixHeapThresholds();
     // The font configuration is read on a thread from here on, while the window is built.
     TFontDatabaseWarmUp fonts;
     TGuardedApplication app(argc, argv);

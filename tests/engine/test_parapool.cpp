@@ -262,6 +262,21 @@ TEST(ParaPool, SparesStayWithinTheirLimit)
     EXPECT_GT(TParaPool::SpareBytes(), TParaPool::SpareLimit / 2);
     TParaPool::ReleaseSpares();
 }
+
+// A short-lived pool with capped blocks (the text set aside while a sort moves the paragraphs)
+// gives its blocks back when it goes: no text's pool could use them, and kept they would stay
+// with the process.
+TEST(ParaPool, ACappedPoolKeepsNoSpares)
+{
+    TParaPool::ReleaseSpares();
+    const size_t mappedBefore = TParaPool::MappedBytes();
+    {
+        TParaPool pool(size_t(256) << 10);
+        releaseAll(pool, growPool(pool, size_t(4) << 20));
+    }
+    EXPECT_EQ(TParaPool::MappedBytes(), mappedBefore);
+    EXPECT_EQ(TParaPool::SpareBytes(), 0u);
+}
 #endif
 
 #ifdef POOL_TEST_ASAN
