@@ -9,13 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZOR_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZOR_TEST_ASAN 1
-#endif
-#endif
+#include "tests/common/asan.h"
 #if ZOR_TEST_ASAN
 #include <sanitizer/allocator_interface.h>
 #else

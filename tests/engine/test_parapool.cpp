@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "tests/common/asan.h"
+#if ZOR_TEST_ASAN
 #include <sanitizer/asan_interface.h>
-#define POOL_TEST_ASAN 1
 #endif
 
 namespace {
@@ -279,7 +279,7 @@ TEST(ParaPool, ACappedPoolKeepsNoSpares)
 }
 #endif
 
-#ifdef POOL_TEST_ASAN
+#if ZOR_TEST_ASAN
 // Under the address checker a released node and the gap behind every piece are off limits, so
 // a use after release or a write past a node's text is reported as with heap memory.
 TEST(ParaPool, ReleasedAndUnusedMemoryIsPoisoned)

@@ -1,20 +1,13 @@
 // Large buffers go back to the system when they are freed, also after a larger one was: the
 // heap's own rule would raise its threshold to the larger buffer's size and keep the next ones.
 #include "platform/heap.h"
+#include "tests/common/asan.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZOR_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZOR_TEST_ASAN 1
-#endif
-#endif
 
 #if defined(__GLIBC__)
 TEST(Heap, ABufferFreedAfterALargerOneStillGoesBackToTheSystem)
