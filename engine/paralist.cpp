@@ -939,6 +939,27 @@ void TParaList::rechunk(int first, int last, std::vector<TParaNodePtr> &nodes)
     invalidateCursor();
 }
 
+void TParaList::appendToChunks(std::vector<Chunk> &made, TParaNodePtr node)
+{
+    if (made.empty() || made.back().Nodes.size() >= size_t(kChunkTarget))
+        made.emplace_back(FPool).Nodes.reserve(kChunkTarget);
+    made.back().Lines += node->LineCount();
+    made.back().Nodes.push_back(std::move(node));
+}
+
+void TParaList::linkBehind(TParaNode *&prev, TParaNode *node)
+{
+    node->Prev = prev;
+    (prev ? prev->Next : FFirst) = node;
+    prev = node;
+}
+
+void TParaList::closeChain(TParaNode *last, TParaNode *after)
+{
+    (last ? last->Next : FFirst) = after;
+    (after ? after->Prev : FLast) = last;
+}
+
 int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPos, int toPara, int toPos,
                              const char *text, int length, int &endPara, int &endPos)
 {
@@ -1115,11 +1136,8 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
     // Each new paragraph joins the chain as it is made, while its node is at hand.
     TParaNode *prev = before;
     const auto link = [&](TParaNodePtr &node) {
-        TParaNode *n = node.get();
-        n->Prev = prev;
-        (prev ? prev->Next : FFirst) = n;
-        prev = n;
-        madeBytes += n->Length() + 2;
+        linkBehind(prev, node.get());
+        madeBytes += node->Length() + 2;
         nodes.push_back(std::move(node));
     };
     for (int i = 0; i < k; ++i) {
@@ -1157,8 +1175,7 @@ int TParaList::ReplaceRegion(TParaListListener *editor, int fromPara, int fromPo
         nodes.push_back(std::move(n));
     for (int i = b.Index + 1; i < int(FChunks[size_t(b.Chunk)].Nodes.size()); ++i)
         nodes.push_back(std::move(FChunks[size_t(b.Chunk)].Nodes[size_t(i)]));
-    (prev ? prev->Next : FFirst) = after;
-    (after ? after->Prev : FLast) = prev;
+    closeChain(prev, after);
     int made = int(lastNew - firstNew);
     if (made == 0 && !before && !after) {
         // Nothing could be made of a whole text, not even its first paragraph: it is left empty.
@@ -1298,14 +1315,8 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
     // (a whole text's worth of pointers beside the old chunks and the new).
     std::vector<Chunk> made;
     made.reserve(size_t(k) / kChunkTarget + 3);
-    const auto put = [&](TParaNodePtr node) {
-        if (made.empty() || int(made.back().Nodes.size()) == kChunkTarget)
-            made.emplace_back(FPool).Nodes.reserve(kChunkTarget);
-        made.back().Lines += node->LineCount();
-        made.back().Nodes.push_back(std::move(node));
-    };
     for (int i = 0; i < a.Index; ++i)
-        put(std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
+        appendToChunks(made, std::move(FChunks[size_t(a.Chunk)].Nodes[size_t(i)]));
     // Where the new nodes begin, to go back to when memory runs short with the old ones at hand.
     const size_t headChunks = made.size();
     const size_t headNodes = made.empty() ? 0 : made.back().Nodes.size();
@@ -1318,14 +1329,11 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
     // Each new paragraph joins the chain as it is made, while its node is at hand.
     TParaNode *prev = before;
     const auto link = [&](TParaNodePtr &node) {
-        TParaNode *n = node.get();
-        n->Prev = prev;
-        (prev ? prev->Next : FFirst) = n;
-        prev = n;
-        madeBytes += n->Length() + 2;
-        newLines += n->LineCount();
+        linkBehind(prev, node.get());
+        madeBytes += node->Length() + 2;
+        newLines += node->LineCount();
         ++newCount;
-        put(std::move(node));
+        appendToChunks(made, std::move(node));
     };
     TStageSink stage;
     stage.Text.reserve(kRewriteStageBytes + 2 * size_t(MaxParaLength));
@@ -1420,14 +1428,13 @@ int TParaList::RewriteRegion(TParaListListener *editor, int fromPara, int toPara
         FFirst = FLast = empty.get();
         prev = empty.get();
         newLines = empty->LineCount();
-        put(std::move(empty));
+        appendToChunks(made, std::move(empty));
         madeCount = 1;
         madeBytes = 2;
     }
     for (TParaNodePtr &n : following)
-        put(std::move(n));
-    (prev ? prev->Next : FFirst) = after;
-    (after ? after->Prev : FLast) = prev;
+        appendToChunks(made, std::move(n));
+    closeChain(prev, after);
     FChunks.erase(FChunks.begin() + a.Chunk, FChunks.begin() + b.Chunk + 1);
     FChunks.insert(FChunks.begin() + a.Chunk, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     FCacheChunk = FCacheBasePara = FCacheBaseLine = 0;
@@ -1570,23 +1577,15 @@ int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara
 
     std::vector<Chunk> made;
     made.reserve((head.size() + region.size() + tail.size()) / kChunkTarget + 1);
-    const auto add = [&](TParaNodePtr node) {
-        if (made.empty() || made.back().Nodes.size() >= size_t(kChunkTarget)) {
-            made.emplace_back(FPool).Nodes.reserve(kChunkTarget);
-        }
-        made.back().Lines += node->LineCount();
-        made.back().Nodes.push_back(std::move(node));
-    };
     for (TParaNodePtr &n : head)
-        add(std::move(n));
+        appendToChunks(made, std::move(n));
     TParaNode *prev = before;
     int err = ecOK;
-    const int placed = placeInOrder(region, firstOld, prev, add, err);
-    (prev ? prev->Next : FFirst) = after;
-    (after ? after->Prev : FLast) = prev;
+    const int placed = placeInOrder(region, firstOld, prev, made, err);
+    closeChain(prev, after);
     const int newLastLength = prev ? prev->Length() : 0;
     for (TParaNodePtr &n : tail)
-        add(std::move(n));
+        appendToChunks(made, std::move(n));
     FChunks.insert(FChunks.begin() + a.Chunk, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     FModified = true;
     FChangedFirst = changedFirst;
@@ -1597,7 +1596,7 @@ int TParaList::ReorderRegion(TParaListListener *editor, int fromPara, int toPara
 }
 
 int TParaList::placeInOrder(std::vector<uintptr_t> &region, TParaNode *firstOld, TParaNode *&prev,
-                            const std::function<void(TParaNodePtr)> &add, int &err)
+                            std::vector<Chunk> &made, int &err)
 {
     // Relinking the nodes would leave them where they were made: a text read in its new order
     // (every later command, a save) would then jump about memory at each paragraph. Each node
@@ -1729,10 +1728,8 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, TParaNode *firstOld,
                 e = 0;
             }
         }
-        node->Prev = prev;
-        (prev ? prev->Next : FFirst) = node.get();
-        prev = node.get();
-        add(std::move(node));
+        linkBehind(prev, node.get());
+        appendToChunks(made, std::move(node));
     }
     {
         const TParaPool::TJoinReleases join(FPool);
@@ -1750,10 +1747,8 @@ int TParaList::placeInOrder(std::vector<uintptr_t> &region, TParaNode *firstOld,
         --lost;
         lostLines -= empty->LineCount();
         lostBytes -= 2;
-        empty->Prev = prev;
-        (prev ? prev->Next : FFirst) = empty.get();
-        prev = empty.get();
-        add(std::move(empty));
+        linkBehind(prev, empty.get());
+        appendToChunks(made, std::move(empty));
     }
     FParaCount -= lost;
     FLineCount -= lostLines;

@@ -273,13 +273,21 @@ private:
                              int endPara, int endPos);
     // Puts the nodes in the place of chunks [first, last] of the index, in chunks of the usual size.
     void rechunk(int first, int last, std::vector<TParaNodePtr> &nodes);
+    // Adds a node to the chunks being made for the index, starting a chunk at the usual size: a
+    // region's new nodes go straight into their chunks as they are made.
+    void appendToChunks(std::vector<Chunk> &made, TParaNodePtr node);
+    // Links a new node into the chain behind prev (first, with none) and makes it prev.
+    void linkBehind(TParaNode *&prev, TParaNode *node);
+    // Ends the chain of a region made anew: its last node (none: the region is empty and what
+    // came before it) is followed by after (none: the list's end).
+    void closeChain(TParaNode *last, TParaNode *after);
     // ReorderRegion without a record: moves the region's nodes (taken out of the index, owned by
     // their entries, which stand in the new order; each old node's back link holds the index of
     // its entry, and firstOld starts their old chain) into memory in their new order (see there),
-    // linking each behind prev and handing it to add; keeps the totals. Returns how many
-    // paragraphs the region now has.
-    int placeInOrder(std::vector<uintptr_t> &region, TParaNode *firstOld, TParaNode *&prev,
-                     const std::function<void(TParaNodePtr)> &add, int &err);
+    // linking each behind prev and adding it to the chunks being made; keeps the totals. Returns
+    // how many paragraphs the region now has.
+    int placeInOrder(std::vector<uintptr_t> &region, TParaNode *firstOld, TParaNode *&prev, std::vector<Chunk> &made,
+                     int &err);
     void linkAt(int para, TParaNodePtr node);
     // Links a node kept by an undo record back in, wrapped for today's settings: the wrap column,
     // word wrap or tab size may have changed since the node left the list.
