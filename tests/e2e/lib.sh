@@ -656,6 +656,23 @@ z_find() {
     activate "$MAINWIN"
 }
 
+# z_type_over_matches COUNT SECONDS: with the first match selected, types PIN1 over it, then F3
+# and PIN2 over the next, up to PIN<COUNT>; a further F3 must say there is no more match (an
+# Information box within SECONDS), which Return closes, leaving the text as it was.
+z_type_over_matches() {
+    local i info
+    for ((i = 1; i <= $1; i++)); do
+        [ "$i" -gt 1 ] && keys F3
+        typetext "PIN$i"
+    done
+    keys F3
+    info=$(wait_window "^Information$" "$2") ||
+        e2e_fail "F3 after the last match" "a not-found message" "windows: $(window_names | tr '\n' '|')"
+    activate "$info"
+    keys Return
+    expect_no_window "^Information$" "the not-found message closed"
+}
+
 # z_replace_all FIND REPLACE CASE WORD: Search > Replace (Ctrl+R), "Replace all" from where the
 # caret is, then the dialog closed with Escape.
 z_replace_all() {

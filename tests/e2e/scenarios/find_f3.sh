@@ -18,16 +18,7 @@ activate "$dlg"
 keys Escape
 expect_no_window '^Find Text$' "the Find dialog closed with Escape"
 activate "$MAINWIN"
-typetext "PIN1"
-keys F3
-typetext "PIN2"
-keys F3
-typetext "PIN3"
-# No further match: F3 says so and leaves the text alone.
-keys F3
-info=$(wait_window "^Information$" 10) || e2e_fail "F3 after the last match" "a not-found message" "windows: $(window_names | tr '\n' '|')"
-activate "$info"
-keys Return
+z_type_over_matches 3 10
 z_save "$F/find.txt"
 expect_eq "file after Find, F3, F3" \
     "$(printf 'one PIN1 here\r\nno match\r\ntwo PIN2 there\r\nthree PIN3 last\r\n' | od -An -c)" "$(od -An -c "$F/find.txt")"

@@ -38,17 +38,7 @@ keys shift+End Delete
 
 keys ctrl+Home
 z_find "needle" 0 0
-typetext "PIN1"
-keys F3
-typetext "PIN2"
-keys F3
-typetext "PIN3"
-# No further match: F3 says so and leaves the text alone.
-keys F3
-info=$(wait_window "^Information$" 20) || e2e_fail "F3 after the last match" "a not-found message" "windows: $(window_names | tr '\n' '|')"
-activate "$info"
-keys Return
-expect_no_window "^Information$" "the not-found message closed"
+z_type_over_matches 3 20
 z_save "$F/long.txt" "saving after the finds"
 expect_same_file "the text after Find, F3, F3 and typing over each match" "$F/expect.txt" "$F/long.txt"
 z_quit
