@@ -90,6 +90,26 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Where the window system sends the keys: an open menu, else the main window.
+    QWindow *keyWindow() const
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup->windowHandle();
+        return form->windowHandle();
+    }
+
+    // A key with its modifiers, or a character, typed as the user does; what it does settled.
+    void press(QKeyCombination k)
+    {
+        QTest::keyClick(keyWindow(), k.key(), k.keyboardModifiers());
+        settle();
+    }
+    void type(char c)
+    {
+        QTest::keyClick(keyWindow(), c);
+        settle();
+    }
+
     // A new document holding the marked text, its pane focused, the buttons brought up to date.
     TMDIChild *newDocument(const std::string &marked)
     {

@@ -15,19 +15,6 @@ class MenuEscapeTest : public MainWindowTest
 {
 protected:
     MenuEscapeTest() { ExpectAllAnswered = false; }
-
-    QWindow *target() const
-    {
-        if (QWidget *popup = QApplication::activePopupWidget())
-            return popup->windowHandle();
-        return form->windowHandle();
-    }
-
-    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::keyClick(target(), key, mods);
-        settle();
-    }
 };
 
 TEST_F(MenuEscapeTest, KeysAfterEscapeReachTheText)
@@ -50,7 +37,7 @@ TEST_F(MenuEscapeTest, KeysAfterEscapeReachTheText)
         ASSERT_TRUE(ActivateWindowAsUser(*form));
         child->Editor1->setFocus();
         settle();
-        press(Qt::Key_Home, Qt::ControlModifier);
+        press(Qt::ControlModifier | Qt::Key_Home);
         press(Qt::Key_Down);
         press(Qt::Key_End);
 
@@ -62,21 +49,21 @@ TEST_F(MenuEscapeTest, KeysAfterEscapeReachTheText)
             QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                               form->MainMenu1->mapTo(form.get(), at));
         } else {
-            QTest::keyClick(target(), Qt::Key_E, Qt::AltModifier);
+            QTest::keyClick(keyWindow(), Qt::Key_E, Qt::AltModifier);
             if (c.open == Open::AltERight) {
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Menus.menu(QStringLiteral("Edit1")), 5000));
-                QTest::keyClick(target(), Qt::Key_Right);
+                QTest::keyClick(keyWindow(), Qt::Key_Right);
             }
         }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(shown, 5000));
-        QTest::keyClick(target(), Qt::Key_Escape);
+        QTest::keyClick(keyWindow(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
         settle();
 
         press(Qt::Key_Home);
-        QTest::keyClick(target(), 'X');
+        QTest::keyClick(keyWindow(), 'X');
         press(Qt::Key_Down);
-        QTest::keyClick(target(), 'Y');
+        QTest::keyClick(keyWindow(), 'Y');
         settle();
         EXPECT_EQ(child->Editor().GetLine(2), QByteArray("Xabc2"));
         EXPECT_EQ(child->Editor().GetLine(3), QByteArray("aYbc3"));

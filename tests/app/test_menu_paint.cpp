@@ -47,13 +47,6 @@ class MenuPaintTest : public MainWindowTest
 protected:
     MenuPaintTest() { ExpectAllAnswered = false; }
 
-    QWindow *target() const
-    {
-        if (QWidget *popup = QApplication::activePopupWidget())
-            return popup->windowHandle();
-        return form->windowHandle();
-    }
-
     // Long lines, so that beside any menu some text is on the screen.
     static std::string text()
     {
@@ -104,7 +97,7 @@ TEST_F(MenuPaintTest, PanesKeepTheirTextWhileAMenuIsOpen)
         child->Editor1->setFocus();
         settle();
         if (l.layout == Layout::Split) {
-            QTest::keyClick(target(), Qt::Key_Z, Qt::AltModifier);
+            QTest::keyClick(keyWindow(), Qt::Key_Z, Qt::AltModifier);
             ASSERT_TRUE(QTest::qWaitFor([&] { return child->SplitOn && child->SplitEditor; }, 5000));
             settle();
         }
@@ -116,7 +109,7 @@ TEST_F(MenuPaintTest, PanesKeepTheirTextWhileAMenuIsOpen)
             SCOPED_TRACE(m.menu);
             QMenu *menu = form->Menus.menu(QString::fromLatin1(m.menu));
             ASSERT_TRUE(menu);
-            QTest::keyClick(target(), m.key, Qt::AltModifier);
+            QTest::keyClick(keyWindow(), m.key, Qt::AltModifier);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, 5000));
             settle();
             ASSERT_EQ(QApplication::activePopupWidget(), menu);
@@ -150,7 +143,7 @@ TEST_F(MenuPaintTest, PanesKeepTheirTextWhileAMenuIsOpen)
                 EXPECT_GT(ink, 200) << "the screen shows no text beside the menu";
             }
 
-            QTest::keyClick(target(), Qt::Key_Escape);
+            QTest::keyClick(keyWindow(), Qt::Key_Escape);
             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
             settle();
         }

@@ -46,25 +46,11 @@ class SplitPaneKeysTest : public MainWindowTest, public ::testing::WithParamInte
 protected:
     SplitPaneKeysTest() { ExpectAllAnswered = false; }
 
-    QWindow *window() const { return form->windowHandle(); }
-
-    void press(QKeyCombination k)
-    {
-        QTest::keyClick(window(), k.key(), k.keyboardModifiers());
-        settle();
-    }
-
-    void type(char c)
-    {
-        QTest::keyClick(window(), c);
-        settle();
-    }
-
     // A click into the pane, as the user's: through the main window at the pane's place.
     void clickInto(TEditorWidget *pane)
     {
         const QPoint at = pane->viewport()->mapTo(form.get(), QPoint(pane->viewport()->width() / 2, 5));
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
         settle();
     }
 
@@ -164,26 +150,6 @@ class SplitPaneReturnTest : public MainWindowTest, public ::testing::WithParamIn
 {
 protected:
     SplitPaneReturnTest() { ExpectAllAnswered = false; }
-
-    // The keys go where the window system sends them: an open menu, else the main window.
-    static QWindow *target(TMainForm &f)
-    {
-        if (QWidget *popup = QApplication::activePopupWidget())
-            return popup->windowHandle();
-        return f.windowHandle();
-    }
-
-    void press(QKeyCombination k)
-    {
-        QTest::keyClick(target(*form), k.key(), k.keyboardModifiers());
-        settle();
-    }
-
-    void type(char c)
-    {
-        QTest::keyClick(target(*form), c);
-        settle();
-    }
 
     // The Window menu's entry of the document, by its number in the list.
     void fromWindowMenu(char number)
@@ -297,14 +263,6 @@ protected:
                 child->Editor().StopLoading();
         MainWindowTest::TearDown();
     }
-
-    QWindow *window() const { return form->windowHandle(); }
-
-    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::keyClick(window(), key, mods);
-        settle();
-    }
 };
 
 TEST_F(SplitPaneKeysLoadingTest, TabInTheUpperPaneOfALoadingFileStaysThereAndTakesTheFilesTabType)
@@ -336,15 +294,15 @@ TEST_F(SplitPaneKeysLoadingTest, TabInTheUpperPaneOfALoadingFileStaysThereAndTak
     ASSERT_TRUE(child->LoadingInBackground());
     ASSERT_TRUE(child->Editor().WordWrap());
     child->Editor1->setFocus();
-    press(Qt::Key_Z, Qt::AltModifier); // Window > Split
+    press(Qt::AltModifier | Qt::Key_Z); // Window > Split
     ASSERT_TRUE(child->SplitEditor);
     TEditorWidget *upper = child->SplitEditor;
     const QPoint at = upper->viewport()->mapTo(form.get(), QPoint(upper->viewport()->width() / 2, 5));
-    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     settle();
     ASSERT_EQ(QApplication::focusWidget(), upper);
     for (const QKeyCombination k : {QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)}) {
-        press(k.key(), k.keyboardModifiers());
+        press(k);
         EXPECT_EQ(QApplication::focusWidget(), upper) << "the keyboard left the upper pane";
         EXPECT_EQ(child->ActiveEditor, upper);
     }
@@ -356,12 +314,11 @@ TEST_F(SplitPaneKeysLoadingTest, TabInTheUpperPaneOfALoadingFileStaysThereAndTak
     settle();
     ASSERT_EQ(child->Editor().TabType(), ttReal); // from the file's history
     ASSERT_EQ(QApplication::focusWidget(), upper);
-    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::ControlModifier | Qt::Key_Home);
     press(Qt::Key_End);
-    QTest::keyClick(window(), 'Q');
+    type('Q');
     press(Qt::Key_Tab);
-    QTest::keyClick(window(), 'Y');
-    settle();
+    type('Y');
     EXPECT_EQ(child->Editor().GetLine(1), QByteArray("a line of text that repeats and repeatsQ\tY"));
     EXPECT_EQ(QApplication::focusWidget(), upper);
 }
