@@ -26,12 +26,11 @@ TParaNode::TParaNode(const char *text, int n, int wrapColumn, int tabSize)
             throw EOutOfMemory();
         std::memcpy(buffer.get(), text, size_t(n));
         buffer[n] = 0;
-        try {
-            heap().Text = std::move(buffer);
-        } catch (const std::bad_alloc &) {
+        THeapParts *parts = heap();
+        if (!parts)
             throw EOutOfMemory();
-        }
-        FHeap->TextSize = uint16_t(size);
+        parts->Text = std::move(buffer);
+        parts->TextSize = uint16_t(size);
         FLength = uint16_t(n);
     }
     Wrap(wrapColumn, tabSize);
@@ -102,11 +101,11 @@ void TParaNodeDeleter::operator()(TParaNode *node) const noexcept
         ::operator delete(node);
 }
 
-TParaNode::THeapParts &TParaNode::heap()
+TParaNode::THeapParts *TParaNode::heap() noexcept
 {
     if (!FHeap)
-        FHeap = std::make_unique<THeapParts>(); // throws std::bad_alloc
-    return *FHeap;
+        FHeap.reset(new (std::nothrow) THeapParts);
+    return FHeap.get();
 }
 
 bool TParaNode::growText(int bytes)
@@ -122,12 +121,11 @@ bool TParaNode::growText(int bytes)
     else
         grown[0] = 0;
     // A first buffer inside the node's piece stays unused until the node goes.
-    try {
-        heap().Text = std::move(grown);
-    } catch (const std::bad_alloc &) {
+    THeapParts *parts = heap();
+    if (!parts)
         return false;
-    }
-    FHeap->TextSize = uint16_t(size);
+    parts->Text = std::move(grown);
+    parts->TextSize = uint16_t(size);
     return true;
 }
 
@@ -146,12 +144,11 @@ bool TParaNode::growLines(int entries)
     if (!grown)
         throw EOutOfMemory();
     std::memcpy(grown.get(), LineStarts(), sizeof(uint16_t) * size_t(held));
-    try {
-        heap().Lines = std::move(grown);
-    } catch (const std::bad_alloc &) {
+    THeapParts *parts = heap();
+    if (!parts)
         throw EOutOfMemory();
-    }
-    FHeap->LineSlots = uint16_t(count);
+    parts->Lines = std::move(grown);
+    parts->LineSlots = uint16_t(count);
     return true;
 }
 

@@ -105,7 +105,8 @@ private:
     char *inlineText() { return reinterpret_cast<char *>(this) + sizeof(TParaNode); }
     size_t pieceSize() const { return sizeof(TParaNode) + FInlineSize; }
     uint16_t *starts() { return FHeap && FHeap->Lines ? FHeap->Lines.get() : FInlineLines; }
-    THeapParts &heap();
+    // The heap part, made at its first use; null when memory is short.
+    THeapParts *heap() noexcept;
     bool growText(int bytes);
     bool growLines(int entries);
     void reserveLinesFor(int wrapColumn);
