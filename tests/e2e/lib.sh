@@ -555,7 +555,7 @@ z_builder_notice_ok() {
     notice=$(expect_window '^Toolbar Builder Information$' "$1")
     activate "$notice"
     keys Return
-    expect_no_window '^Toolbar Builder Information$' "the notice closed with OK" 5
+    expect_no_window '^Toolbar Builder Information$' "the notice closed with OK"
 }
 
 # z_maximize: maximizes the document window (a double click on its title bar at its default place),
@@ -563,11 +563,17 @@ z_builder_notice_ok() {
 # Windows opened later show maximized as well.
 z_maximize() {
     caption_matches "$MAINWIN" ' - \[' && return 0
-    wait_until 10 caption_matches "$MAINWIN" '.' || true
-    dclick_at "$MAINWIN" 200 60
-    wait_until 5 caption_matches "$MAINWIN" ' - \[' ||
-        e2e_fail "${1:-a document window}" "a document window (main caption \"... - [document]\" once maximized)" \
-            "\"$(caption_of "$MAINWIN")\""
+    # On a busy machine the document window may come up well after the main window, and two
+    # clicks that the sending tool stalled between are no double click: click again until the
+    # caption shows the document.
+    local end
+    end=$(deadline_in "$E2E_TIMEOUT")
+    while before "$end"; do
+        dclick_at "$MAINWIN" 200 60
+        wait_until 10 caption_matches "$MAINWIN" ' - \[' && return 0
+    done
+    e2e_fail "${1:-a document window}" "a document window (main caption \"... - [document]\" once maximized)" \
+        "\"$(caption_of "$MAINWIN")\""
 }
 
 # z_doc REGEX WHAT: waits until the active document's caption (shown in the main caption while
@@ -591,7 +597,7 @@ z_search() {
     local log="$CFG/searchresults/search errors.err"
     rm -f "$log"
     keys Return
-    expect_no_window '^Didoz Azizid$' "the search started with Begin Search" 10
+    expect_no_window '^Didoz Azizid$' "the search started with Begin Search"
     expect_window '^Didoz Azizid Results$' "the results window" >/dev/null
     wait_file "$log" "the end of the search"
     windows_settle

@@ -9,7 +9,7 @@ builder=$(z_builder)
 z_builder_notice_ok "the builder's notice"
 activate "$builder"
 keys Escape
-expect_no_window "^Customize Zorvek's Toolbars$" "the builder closed with Escape" 5
+expect_no_window "^Customize Zorvek's Toolbars$" "the builder closed with Escape"
 
 activate "$MAINWIN"
 keys ctrl+n

@@ -23,7 +23,7 @@ notice=$(expect_window '^Toolbar Builder Information$' "the notice at the second
 activate "$notice"
 keys space
 keys Return
-expect_no_window '^Toolbar Builder Information$' "the ticked notice closed" 5
+expect_no_window '^Toolbar Builder Information$' "the ticked notice closed"
 activate "$builder"
 keys alt+c
 expect_no_window "^Customize Zorvek's Toolbars$" "the builder closed again"

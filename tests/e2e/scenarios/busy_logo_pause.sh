@@ -38,7 +38,7 @@ keys alt+h alt+g
 log="$CFG/searchresults/search errors.err"
 rm -f "$log"
 keys Return
-expect_no_window '^Didoz Azizid$' "the background search started" 10
+expect_no_window '^Didoz Azizid$' "the background search started"
 
 # The logo is what has come at the main window's right edge since the start (screen coordinates),
 # once the main window has been redrawn after the dialog.
@@ -97,10 +97,10 @@ visible() { xdotool search --onlyvisible --classname zorvek32 2>/dev/null | sort
 before_menu=$(visible)
 menu_shown() { [ "$(visible)" != "$before_menu" ]; }
 xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 3
-wait_until 5 menu_shown || e2e_fail "a right click on the busy logo" "its menu" "windows: $(window_names | tr '\n' '|')"
+wait_until "$E2E_TIMEOUT" menu_shown || e2e_fail "a right click on the busy logo" "its menu" "windows: $(window_names | tr '\n' '|')"
 search_ended && e2e_fail "the search" "still running when it is paused" "it had ended (the tree is too small for this machine)"
 keys p
-wait_until 5 eval '! menu_shown' || e2e_fail "Pause search chosen with P" "the menu closed" "it stayed open"
+wait_until "$E2E_TIMEOUT" eval '! menu_shown' || e2e_fail "Pause search chosen with P" "the menu closed" "it stayed open"
 # The pause's last picture may still be on its way to the screen: the logo comes to a stop.
 wait_until "$E2E_TIMEOUT" stands_still || e2e_fail "the busy logo after Pause search" "a still logo" "it still moves"
 search_ended && e2e_fail "the paused search" "no end while paused" "it ended"

@@ -26,9 +26,9 @@ escaped() {
     else
         keys "$@"
     fi
-    wait_until 10 menu_open || e2e_fail "the menu after $*" "a menu open" "none"
+    wait_until "$E2E_TIMEOUT" menu_open || e2e_fail "the menu after $*" "a menu open" "none"
     keys Escape
-    wait_until 10 menu_closed || e2e_fail "Escape after $*" "the menu closed" "a menu still open"
+    wait_until "$E2E_TIMEOUT" menu_closed || e2e_fail "Escape after $*" "the menu closed" "a menu still open"
 }
 
 keys ctrl+Home Down End

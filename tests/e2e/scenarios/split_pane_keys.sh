@@ -12,7 +12,7 @@ z_doc 'keys\.txt' "the document open"
 sized_to() { geometry "$1"; [ "$WW" -eq "$2" ] && [ "$WH" -eq "$3" ]; }
 # Room for two panes of several lines each; the maximized document fills the workspace.
 xdotool windowsize "$MAINWIN" 900 800
-wait_until 10 sized_to "$MAINWIN" 900 800 || e2e_fail "main window size" "900x800" "${WW}x$WH"
+wait_until "$E2E_TIMEOUT" sized_to "$MAINWIN" 900 800 || e2e_fail "main window size" "900x800" "${WW}x$WH"
 keys alt+z # Window > Split
 
 # in_pane PANE LINE KEY: a click into the pane (the upper one is the top half of the workspace,

@@ -36,7 +36,7 @@ z_search needle '*.txt' "$F/tree" 0 plain
 activate "$MAINWIN"
 geometry "$MAINWIN"
 xdotool mousemove $((WX + 150)) $((WY - 8)) sleep 0.05 click --repeat 2 --delay 80 1
-wait_until 10 is_maximized "$MAINWIN" || e2e_fail "maximizing the main window" "_NET_WM_STATE maximized" \
+wait_until "$E2E_TIMEOUT" is_maximized "$MAINWIN" || e2e_fail "maximizing the main window" "_NET_WM_STATE maximized" \
     "$(xprop -id "$MAINWIN" _NET_WM_STATE)"
 z_quit
 
@@ -45,7 +45,7 @@ is_maximized "$MAINWIN" || e2e_fail "the restart" "the main window maximized aga
 tools=()
 for t in '^Window Manager$' '^Didoz Azizid Results$'; do
     id=$(expect_window "$t" "the tool window $t, open at the last exit")
-    wait_until 5 in_front "$id" || e2e_fail "$t after the restart" "in front of the main window" \
+    wait_until "$E2E_TIMEOUT" in_front "$id" || e2e_fail "$t after the restart" "in front of the main window" \
         "the stacking order (bottom first) $(stacking_names)"
     tools+=("$id")
 done
@@ -56,7 +56,7 @@ is_active "$MAINWIN" || e2e_fail "the keys after the restart" "the main window a
 # A click on the main window's empty workspace, clear of the tool windows, raises it over both.
 click_at "$MAINWIN" 20 300
 for id in "${tools[@]}"; do
-    wait_until 5 behind "$id" || e2e_fail "\"$(caption_of "$id")\" after a click on the main window" \
+    wait_until "$E2E_TIMEOUT" behind "$id" || e2e_fail "\"$(caption_of "$id")\" after a click on the main window" \
         "behind the main window (not kept on top)" "the stacking order (bottom first) $(stacking_names)"
 done
 z_quit

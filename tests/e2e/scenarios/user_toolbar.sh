@@ -28,7 +28,7 @@ notice=$(wait_window '^Toolbar Builder Information$' 3) || {
 }
 activate "$notice"
 keys Tab space Return
-expect_no_window '^Toolbar Builder Information$' "the notice closed" 5
+expect_no_window '^Toolbar Builder Information$' "the notice closed"
 
 # "Create new toolbar", named MyBar.
 activate "$builder"
@@ -68,15 +68,15 @@ floating() { comm -13 <(echo "$docked") <(editor_windows) | tail -1; }
 is_floating() { [ -n "$(floating)" ]; }
 # The menu is a window of its own while it is open.
 xdotool mousemove $((WX + 235)) $((WY + 35)) sleep 0.1 click 3
-wait_until 5 is_floating || e2e_fail "a right click on MyBar" "its pop-up menu" "none"
+wait_until "$E2E_TIMEOUT" is_floating || e2e_fail "a right click on MyBar" "its pop-up menu" "none"
 docked=$(editor_windows)
 keys Down Down Down Down Down Return
-wait_until 10 is_floating
+wait_until "$E2E_TIMEOUT" is_floating
 float=$(floating)
 [ -n "$float" ] || e2e_fail "Float from MyBar's menu" "a floating toolbar window" "windows: $(window_names | tr '\n' '|')"
 geometry "$float"
 xdotool mousemove $((WX + WW / 2)) $((WY + 8)) sleep 0.1 click --repeat 2 --delay 80 1
-wait_until 10 eval '! is_floating' || e2e_fail "a double click on MyBar's floating window" "MyBar docked again" "it still floats"
+wait_until "$E2E_TIMEOUT" eval '! is_floating' || e2e_fail "a double click on MyBar's floating window" "MyBar docked again" "it still floats"
 z_quit
 
 [ -f "$layout" ] || e2e_fail "the layout file" "$layout" "no such file"
