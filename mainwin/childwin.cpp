@@ -55,13 +55,18 @@ TMDIChild::TMDIChild(TDocumentManager &manager, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(LoadingCaption);
     setAcceptDrops(true);
-    // The window's own Close takes Ctrl+W on X11, which is the Text menu's Wrap to paragraph: a
-    // key that two actions claim runs neither of them, so the menu keeps it.
+    // The window's own Close takes Ctrl+F4 and, on X11, Ctrl+W. A key that two actions claim runs
+    // neither of them: Ctrl+W is the Text menu's Wrap to paragraph, and every document window's
+    // Close claimed Ctrl+F4, so with two windows open it did nothing. The main window's menus keep
+    // both keys; Ctrl+F4 closes the window in front through File > Close.
     if (QMenu *menu = systemMenu()) {
-        const QKeySequence wrapKey(Qt::CTRL | Qt::Key_W);
+        const QKeySequence menuKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)};
         for (QAction *action : menu->actions()) {
             QList<QKeySequence> keys = action->shortcuts();
-            if (keys.removeAll(wrapKey) > 0)
+            qsizetype removed = 0;
+            for (const QKeySequence &key : menuKeys)
+                removed += keys.removeAll(key);
+            if (removed > 0)
                 action->setShortcuts(keys);
         }
     }
