@@ -55,10 +55,11 @@ TMDIChild::TMDIChild(TDocumentManager &manager, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(LoadingCaption);
     setAcceptDrops(true);
-    // The window's own Close takes Ctrl+F4 and, on X11, Ctrl+W. A key that two actions claim runs
-    // neither of them: Ctrl+W is the Text menu's Wrap to paragraph, and every document window's
-    // Close claimed Ctrl+F4, so with two windows open it did nothing. The main window's menus keep
-    // both keys; Ctrl+F4 closes the window in front through File > Close.
+    // The window's own Close takes the platform's close keys: Ctrl+W on X11 (where it has no
+    // Ctrl+F4), Ctrl+F4 and Ctrl+W elsewhere. A key that two actions claim runs neither of them:
+    // Ctrl+W is the Text menu's Wrap to paragraph and Ctrl+F4 File > Close's second key, so the
+    // main window's menus keep both, and Ctrl+F4 closes the window in front on every platform,
+    // with File > Close's questions.
     if (QMenu *menu = systemMenu()) {
         const QKeySequence menuKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)};
         for (QAction *action : menu->actions()) {
