@@ -55,13 +55,19 @@ TMDIChild::TMDIChild(TDocumentManager &manager, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(LoadingCaption);
     setAcceptDrops(true);
-    // The window's own Close takes Ctrl+W on X11, which is the Text menu's Wrap to paragraph: a
-    // key that two actions claim runs neither of them, so the menu keeps it.
+    // The window's own Close takes the platform's close keys: Ctrl+W on X11 (where it has no
+    // Ctrl+F4), Ctrl+F4 and Ctrl+W elsewhere. A key that two actions claim runs neither of them:
+    // Ctrl+W is the Text menu's Wrap to paragraph and Ctrl+F4 File > Close's second key, so the
+    // main window's menus keep both, and Ctrl+F4 closes the window in front on every platform,
+    // with File > Close's questions.
     if (QMenu *menu = systemMenu()) {
-        const QKeySequence wrapKey(Qt::CTRL | Qt::Key_W);
+        const QKeySequence menuKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)};
         for (QAction *action : menu->actions()) {
             QList<QKeySequence> keys = action->shortcuts();
-            if (keys.removeAll(wrapKey) > 0)
+            qsizetype removed = 0;
+            for (const QKeySequence &key : menuKeys)
+                removed += keys.removeAll(key);
+            if (removed > 0)
                 action->setShortcuts(keys);
         }
     }

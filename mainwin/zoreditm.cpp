@@ -10,6 +10,7 @@
 #include "config/cmdline.h"
 #include "components/docfiles.h"
 #include "mainwin/documents.h"
+#include "mainwin/mainmenubar.h"
 #include "mainwin/menuescape.h"
 #include "mainwin/searchcmds.h"
 #include "mainwin/tbcommands.h"
@@ -286,7 +287,9 @@ void TMainForm::FormCreate()
 
 void TMainForm::buildMenus()
 {
-    MainMenu1 = menuBar();
+    auto *bar = new TMainMenuBar(this);
+    setMenuBar(bar);
+    MainMenu1 = bar;
     const TMenuBinder bind = [this](const QString &handler, QAction *action) {
         bindAction(handler, action);
     };
@@ -294,6 +297,16 @@ void TMainForm::buildMenus()
     // The menu bar's hints (its titles', its menus' items') pass here on their way to the window.
     MainMenu1->installEventFilter(this);
     new TMenuEscape(MainMenu1);
+    // F10 hands the keys to the menu bar as Alt alone does, and takes them back.
+    auto *menuBarKey = new QAction(this);
+    menuBarKey->setObjectName(QStringLiteral("MenuBarKey"));
+    menuBarKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(menuBarKey);
+    connect(menuBarKey, &QAction::triggered, bar, &TMainMenuBar::ToggleKeyboardState);
+    // Ctrl+F4 closes the active document window as File > Close does, the save question included:
+    // the key every multi-document window closes its document with.
+    if (QAction *close = Menus.action(QStringLiteral("Close1")))
+        close->setShortcuts({close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4)});
     MDIPopupMenu1 = Menus.buildPopup(QStringLiteral("MDIPopupMenu1"), this, bind);
     MainPopupMenu1 = Menus.buildPopup(QStringLiteral("MainPopupMenu1"), this, bind);
     clearHintOnHide(MDIPopupMenu1);
