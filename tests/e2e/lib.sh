@@ -60,6 +60,15 @@ expect_same_file() {
     fi
 }
 
+# e2e_time_limit SECONDS: the whole scenario may take this long from its start (run.sh ends a
+# scenario past its limit, E2E_LIMIT, unless it asked for more). For a scenario whose work follows
+# the pace it measured on this machine: a busy machine needs more time for the same steps.
+e2e_time_limit() {
+    e2e_log "asks for ${1}s in all"
+    [ -n "${E2E_LIMITS:-}" ] && [ -d "$E2E_LIMITS" ] && echo "$1" >"$E2E_LIMITS/$E2E_NAME"
+    return 0
+}
+
 # ---- set-up and tear-down ------------------------------------------------------------------------
 
 e2e_begin() {
