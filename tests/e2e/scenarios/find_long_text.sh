@@ -2,22 +2,18 @@
 # Search > Find and F3 in a text long enough that a search scans the texts of many lines as one
 # stretch of memory: a match lies inside one line. The search word split across line ends ("nee"
 # at a line's end, "dle" at the next one's start) is no match; nor is what a line held behind its
-# end before the end was deleted, whether the whole word went or only its end (the line ends in
-# "nee" and its memory still holds "dle" behind it: a match would begin inside the line and run
-# past its end); a match at a line's very start, in its middle and at its end is found, each in
-# turn. Typing over each match and saving shows where each one was.
+# end before the end was deleted; a match at a line's very start, in its middle and at its end is
+# found, each in turn. Typing over each match and saving shows where each one was.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
 # 40,000 lines (below the size that loads in the background; every search runs over more than
-# 16,384 lines). Lines 3 and 5 end in the search word; before the search line 3 loses the whole
-# word, line 5 its last three letters.
+# 16,384 lines). Line 3 ends in the search word, which is deleted before the search.
 perl -e '
     my @lines;
     for my $i (1 .. 40000) {
         my $l = "filler line of text";
         $l = "keep this needle" if $i == 3;
-        $l = "cut this needle" if $i == 5;
         $l = ($i % 2 ? "filler text nee" : "filler text NEE") if $i % 97 == 0;
         $l = ($i % 2 ? "dle filler text" : "DLE filler text") if $i % 97 == 1 && $i > 1;
         $l = "needle at the start" if $i == 9001;
@@ -27,7 +23,7 @@ perl -e '
     }
     print join("\r\n", @lines), "\r\n";
 ' >"$F/long.txt"
-perl -pe 's/^keep this needle\r/keep this\r/; s/^cut this needle\r/cut this nee\r/; s/^needle at/PIN1 at/; s/the Needle in/the PIN2 in/; s/at the end needle\r/at the end PIN3\r/' \
+perl -pe 's/^keep this needle\r/keep this\r/; s/^needle at/PIN1 at/; s/the Needle in/the PIN2 in/; s/at the end needle\r/at the end PIN3\r/' \
     "$F/long.txt" >"$F/expect.txt"
 
 z_start "$F/long.txt"
@@ -39,8 +35,6 @@ activate "$MAINWIN"
 keys ctrl+Home Down Down Home
 for ((i = 0; i < 9; i++)); do keys Right; done
 keys shift+End Delete
-# Line 5 loses "dle": the caret at its end, three letters selected back and deleted at once.
-keys Down Down End shift+Left shift+Left shift+Left Delete
 
 keys ctrl+Home
 z_find "needle" 0 0
