@@ -178,4 +178,6 @@ if ! make_text 'HEAD ' $'TAIL\r\n' | cmp -s - "$big"; then
     expect_same_file "the saved 256 MB file" "$F/expect.txt" "$big"
 fi
 rm -f "$big" "$F/expect.txt"
-z_quit
+# The exit frees the big text and the leak checker reads through the heap that held it: both
+# follow the pace too.
+E2E_TIMEOUT=$BIG_WAIT z_quit
