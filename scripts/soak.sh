@@ -75,19 +75,23 @@ failures_of() {
 # A failed scenario's log shows each of its steps with its time (a soak looks for rare faults).
 export E2E_TRACE=${E2E_TRACE:-1}
 
+# One run: the test phase of make test, or the chosen scenarios alone.
+one_run() {
+    if [ -n "$only" ]; then
+        # shellcheck disable=SC2086 # the names are words
+        E2E_BIN="$repo/$TEST_DIR/bin/zorvek32" E2E_RELEASE_BIN="$repo/$RELEASE_TEST_DIR/bin/zorvek32" \
+            bash tests/e2e/run.sh $only
+    else
+        JOBS=${JOBS:-$(nproc)} bash scripts/test-phase.sh "$TEST_DIR" "$RELEASE_TEST_DIR"
+    fi
+}
+
 passed=0
 failed=0
 for ((run = 1; run <= runs; run++)); do
     log="$logs/run-$run.log"
     start=$(date +%s)
-    if [ -n "$only" ]; then
-        # shellcheck disable=SC2086 # the names are words
-        E2E_BIN="$repo/$TEST_DIR/bin/zorvek32" E2E_RELEASE_BIN="$repo/$RELEASE_TEST_DIR/bin/zorvek32" \
-            bash tests/e2e/run.sh $only >"$log" 2>&1
-    else
-        JOBS=${JOBS:-$(nproc)} bash scripts/test-phase.sh "$TEST_DIR" "$RELEASE_TEST_DIR" >"$log" 2>&1
-    fi
-    if [ $? -eq 0 ]; then
+    if one_run >"$log" 2>&1; then
         passed=$((passed + 1))
         echo "soak run $run/$runs: passed ($(($(date +%s) - start))s)"
     else
