@@ -37,7 +37,7 @@ test-build: deps
 
 # Only the end-to-end scenarios, on the editor of the last `make test` build (E2E= names a few).
 e2e:
-	E2E_BIN=$(CURDIR)/$(TEST_DIR)/bin/zorvek32 bash tests/e2e/run.sh $(E2E)
+	E2E_BIN=$(CURDIR)/$(TEST_DIR)/bin/zorvek32 E2E_RELEASE_BIN=$(CURDIR)/$(RELEASE_TEST_DIR)/bin/zorvek32 bash tests/e2e/run.sh $(E2E)
 
 bench: build
 	@if [ -x $(BUILD_DIR)/bin/zor_bench ]; then ./$(BUILD_DIR)/bin/zor_bench; else echo "No benchmarks built yet."; fi

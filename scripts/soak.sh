@@ -3,12 +3,15 @@
 # with its test's name, then "soak: N passed, M failed" (runs). With --load K, K busy loops per core
 # run beside the tests the whole time, as on a shared, busy machine (--load alone: one per core);
 # the loops end with the script however it ends. A failed run's end-to-end folders are kept beside
-# its log (run-N-e2e).
-# Usage: soak.sh N [--load [K]]   (TEST_DIR: the build folder, default build-test; JOBS as make test)
+# its log (run-N-e2e). With --e2e "NAMES", each run is the named end-to-end scenarios alone (on both
+# builds' editors, as make test runs them), to soak a few of them often.
+# Usage: soak.sh N [--load [K]] [--e2e "NAMES"]   (TEST_DIR: the build folder, default build-test;
+#        RELEASE_TEST_DIR: the Release build folder, default build-release; JOBS as make test)
 set -u
-usage() { echo "usage: $0 N [--load [K]]" >&2; exit 2; }
+usage() { echo "usage: $0 N [--load [K]] [--e2e \"NAMES\"]" >&2; exit 2; }
 runs=
 load=0
+only=
 while [ $# -gt 0 ]; do
     case $1 in
         --load)
@@ -18,6 +21,11 @@ while [ $# -gt 0 ]; do
                 load=$2
                 shift
             fi
+            ;;
+        --e2e)
+            [ $# -gt 1 ] && [ -n "$2" ] || usage
+            only=$2
+            shift
             ;;
         *[!0-9]* | '') usage ;;
         *) [ -z "$runs" ] || usage; runs=$1 ;;
@@ -29,6 +37,7 @@ done
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 TEST_DIR=${TEST_DIR:-build-test}
+RELEASE_TEST_DIR=${RELEASE_TEST_DIR:-build-release}
 logs="$repo/$TEST_DIR/soak"
 
 busy=()
@@ -42,7 +51,7 @@ trap stop_load EXIT
 trap 'exit 130' INT TERM
 
 # One build, as make test makes it.
-make --no-print-directory test-build TEST_DIR="$TEST_DIR" || { echo "soak: the build failed"; exit 2; }
+make --no-print-directory test-build TEST_DIR="$TEST_DIR" RELEASE_TEST_DIR="$RELEASE_TEST_DIR" || { echo "soak: the build failed"; exit 2; }
 rm -rf "$logs"
 mkdir -p "$logs"
 
@@ -66,12 +75,23 @@ failures_of() {
 # A failed scenario's log shows each of its steps with its time (a soak looks for rare faults).
 export E2E_TRACE=${E2E_TRACE:-1}
 
+# One run: the test phase of make test, or the chosen scenarios alone.
+one_run() {
+    if [ -n "$only" ]; then
+        # shellcheck disable=SC2086 # the names are words
+        E2E_BIN="$repo/$TEST_DIR/bin/zorvek32" E2E_RELEASE_BIN="$repo/$RELEASE_TEST_DIR/bin/zorvek32" \
+            bash tests/e2e/run.sh $only
+    else
+        JOBS=${JOBS:-$(nproc)} bash scripts/test-phase.sh "$TEST_DIR" "$RELEASE_TEST_DIR"
+    fi
+}
+
 passed=0
 failed=0
 for ((run = 1; run <= runs; run++)); do
     log="$logs/run-$run.log"
     start=$(date +%s)
-    if JOBS=${JOBS:-$(nproc)} bash scripts/test-phase.sh "$TEST_DIR" >"$log" 2>&1; then
+    if one_run >"$log" 2>&1; then
         passed=$((passed + 1))
         echo "soak run $run/$runs: passed ($(($(date +%s) - start))s)"
     else

@@ -45,7 +45,7 @@ rm -f "$xcb_report"
 xcb_log=$dir/xcb-window-tests.log
 env GTEST_OUTPUT="xml:$xcb_report" bash tests/e2e/xcb-tests.sh "$dir/bin/zor_app_tests" >"$xcb_log" 2>&1 &
 xcb_pid=$!
-step e2e env E2E_BIN="$dir/bin/zorvek32" bash tests/e2e/run.sh
+step e2e env E2E_BIN="$dir/bin/zorvek32" E2E_RELEASE_BIN="$release/bin/zorvek32" bash tests/e2e/run.sh
 waited() {
     local rc=0
     wait "$1" || rc=$?

@@ -60,6 +60,15 @@ expect_same_file() {
     fi
 }
 
+# e2e_time_limit SECONDS: the whole scenario may take this long from its start (run.sh ends a
+# scenario past its limit, E2E_LIMIT, unless it asked for more). For a scenario whose work follows
+# the pace it measured on this machine: a busy machine needs more time for the same steps.
+e2e_time_limit() {
+    e2e_log "asks for ${1}s in all"
+    [ -n "${E2E_LIMITS:-}" ] && [ -d "$E2E_LIMITS" ] && echo "$1" >"$E2E_LIMITS/$E2E_NAME"
+    return 0
+}
+
 # ---- set-up and tear-down ------------------------------------------------------------------------
 
 e2e_begin() {
@@ -80,9 +89,16 @@ e2e_begin() {
         unset ZORVEK_INPUT_TRACE
     fi
     unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
-    # Leaks are the unit tests' business; here a sanitizer report means a crash or corruption.
-    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:log_path=$W/asan"
-    export UBSAN_OPTIONS="print_stacktrace=1:log_path=$W/ubsan"
+    # The leak checker runs when the editor ends by itself: memory the program lost while the
+    # scenario drove it fails the scenario, as a crash or corruption does. What the X platform, the
+    # font configuration and the system libraries keep until the process ends is theirs: the unit
+    # tests' suppressions and the X platform's together.
+    cat "$E2E_REPO/tests/common/lsan.supp" "$E2E_DIR/xcb-lsan.supp" >"$W/lsan.supp"
+    # The sanitizers share one report file a process (the last log_path read wins): reports are told
+    # apart by what they say.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:log_path=$W/sanitizer"
+    export LSAN_OPTIONS="suppressions=$W/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:log_path=$W/sanitizer"
     CFG="$ZORVEK_HOME/ZORVEK"
     # A configuration's first run opens the shipped README.TXT; the scenarios start from a
     # configuration that has run before (its toolbar layout file exists, empty).
@@ -199,15 +215,15 @@ z_wait_exit() {
     [ $rc -eq 0 ] || e2e_fail "exit" "exit status 0" "$rc (log: $ZLOG)"
 }
 
+# An address or leak report fails the scenario; an undefined-behaviour report alone is logged.
 z_check_sanitizers() {
     local f
-    for f in "$W"/asan.*; do
+    for f in "$W"/sanitizer.*; do
         [ -e "$f" ] || continue
-        cat "$f" >&2
-        e2e_fail "sanitizer" "no report" "$(grep -m1 'ERROR' "$f")"
-    done
-    for f in "$W"/ubsan.*; do
-        [ -e "$f" ] || continue
+        if grep -q 'ERROR: [A-Za-z]*Sanitizer' "$f"; then
+            cat "$f" >&2
+            e2e_fail "sanitizer" "no report" "$(grep -m1 'ERROR: [A-Za-z]*Sanitizer' "$f")"
+        fi
         e2e_log "undefined-behaviour report (not fatal): $(grep -m1 'runtime error' "$f")"
     done
 }

@@ -5,8 +5,12 @@
 # Exits non-zero when any scenario failed. A scenario listed in pending.txt (a known fault still
 # open) that fails is counted as skipped, with its reason.
 #
-# E2E_BIN: the editor to drive (default build-test/bin/zorvek32); E2E_JOBS: scenarios at once
-# (default: the number of cores, at least 2, at most 6); E2E_LIMIT: seconds one scenario may take.
+# E2E_BIN: the editor to drive (default build-test/bin/zorvek32); E2E_RELEASE_BIN: the Release
+# build's editor, for the scenarios about what users' builds do that the sanitizers change (default
+# build-release/bin/zorvek32); E2E_JOBS: scenarios at once
+# (default: the number of cores, at least 2, at most 6); E2E_LIMIT: seconds one scenario may take,
+# unless it asks for more (e2e_time_limit in lib.sh: a scenario whose work grows with the pace it
+# measures on this machine asks for the time that pace needs).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -34,13 +38,37 @@ results="$E2E_OUT/results"
 rm -rf "$results"
 mkdir -p "$results"
 
+# allowed NAME: the seconds the scenario may take: the limit, or more when it asked for more.
+allowed() {
+    local asked
+    asked=$(cat "$E2E_LIMITS/$1" 2>/dev/null)
+    [[ $asked =~ ^[0-9]+$ ]] && [ "$asked" -gt "$limit" ] && echo "$asked" || echo "$limit"
+}
+
+# The scenario runs in a process group of its own (its X server, window manager and editor with it),
+# watched once a second against its allowed time; past it the whole group is ended.
 run_one() {
-    local script=$1 name start rc
+    local script=$1 name start rc pid ended n
     name=$(basename "$script" .sh)
     start=$(date +%s)
-    timeout -k 5 "$limit" bash "$script" >"$results/$name.log" 2>&1
-    rc=$?
-    [ $rc -eq 124 ] && echo "FAIL $name: time limit: expected the end within ${limit}s, found it still running" >>"$results/$name.log"
+    rm -f "$E2E_LIMITS/$name"
+    setsid bash "$script" >"$results/$name.log" 2>&1 &
+    pid=$!
+    rc=
+    while kill -0 "$pid" 2>/dev/null; do
+        if [ $(($(date +%s) - start)) -ge "$(allowed "$name")" ]; then
+            kill -TERM -- "-$pid" 2>/dev/null
+            for ((n = 0; n < 50; n++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+            kill -KILL -- "-$pid" 2>/dev/null
+            rc=124
+            break
+        fi
+        sleep 1
+    done
+    wait "$pid"
+    ended=$?
+    [ -z "$rc" ] && rc=$ended
+    [ $rc -eq 124 ] && echo "FAIL $name: time limit: expected the end within $(allowed "$name")s, found it still running" >>"$results/$name.log"
     echo "$rc $(($(date +%s) - start))" >"$results/$name.rc"
     if [ $rc -eq 0 ]; then
         echo "e2e PASS $name ($(($(date +%s) - start))s)"
@@ -49,8 +77,10 @@ run_one() {
         sed 's/^/    /' "$results/$name.log"
     fi
 }
-export -f run_one
+export -f run_one allowed
 export results limit
+export E2E_LIMITS=$results/limits
+mkdir -p "$E2E_LIMITS"
 
 printf '%s\n' "${scenarios[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}
 

@@ -10,7 +10,9 @@
 # and folder, before the keys and again once their outcome is seen. A command given as or after
 # the load ended fails the scenario, whatever it did: what it checks is what happens during a load.
 # So that the load outlasts the commands on any machine, however busy, a first load of a smaller
-# file is timed, and the big file holds as many lines as load in LOAD_SECONDS at that pace.
+# file is timed, and the big file holds as many lines as load in LOAD_SECONDS at that pace. The
+# waits for the big file's load and save, and the time the whole scenario asks for, follow the
+# same pace: a machine on which the first load is slow takes as much longer for the rest.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
@@ -100,6 +102,10 @@ acting() {
     during "$what" "$before" "$(load_state)"
 }
 
+# The probe's load may take up to PROBE_WAIT seconds; the scenario asks for that much and the
+# start and the rest of the first load's steps, until it knows the pace.
+PROBE_WAIT=300
+e2e_time_limit $((PROBE_WAIT + 120))
 z_start
 
 # The first, timed load, from File > Open to the caption that names the file's kind; then File >
@@ -109,7 +115,7 @@ make_text '' '' >"$probe"
 start=${EPOCHREALTIME/./}
 z_open "$probe"
 z_maximize "the window of the first file"
-wait_until 300 caption_matches "$MAINWIN" '- \[probe\.txt \[DOS\] /' ||
+wait_until $PROBE_WAIT caption_matches "$MAINWIN" '- \[probe\.txt \[DOS\] /' ||
     e2e_fail "the first load" "caption \"probe.txt [DOS] ...\"" "\"$(caption_of "$MAINWIN")\""
 ms=$(((${EPOCHREALTIME/./} - start) / 1000))
 activate "$MAINWIN"
@@ -121,7 +127,13 @@ rm -f "$probe"
 BODY_LINES=$((PROBE_LINES * LOAD_SECONDS * 1000 / (ms > 0 ? ms : 1)))
 [ $BODY_LINES -lt $MIN_LINES ] && BODY_LINES=$MIN_LINES
 [ $BODY_LINES -gt $MAX_LINES ] && BODY_LINES=$MAX_LINES
-e2e_log "the first load ($PROBE_LINES lines) took $ms ms: the big file has $BODY_LINES lines"
+# The big file's load at the probe's pace, in seconds (at least one); its waits allow three
+# times that and a minute, as the save of the loaded text does (writing is quicker than loading);
+# making the file and comparing the saved one take less than one such load.
+pace_s=$((BODY_LINES * ms / PROBE_LINES / 1000 + 1))
+BIG_WAIT=$((3 * pace_s + 60))
+e2e_log "the first load ($PROBE_LINES lines) took $ms ms: the big file has $BODY_LINES lines, expected to load in about ${pace_s}s"
+e2e_time_limit $((SECONDS + 2 * BIG_WAIT + pace_s + 120))
 make_text '' '' >"$big"
 
 activate "$MAINWIN"
@@ -149,7 +161,7 @@ acting "Copy of what Find selected" "Needle"
 acting "Find next" "NEEDLE" F3
 
 # The end of the load: the caption shows the kind and folder instead of the percentage.
-wait_until 300 load_ended ||
+wait_until $BIG_WAIT load_ended ||
     e2e_fail "end of the background load" "caption \"big.txt [DOS] ...\"" "\"$(caption_of "$MAINWIN")\""
 e2e_log "the load has ended"
 z_alive "after the load"
@@ -158,7 +170,7 @@ keys ctrl+Home
 typetext "HEAD "
 keys ctrl+End
 typetext "TAIL"
-E2E_TIMEOUT=300 z_save "$big" "saving the loaded file"
+E2E_TIMEOUT=$BIG_WAIT z_save "$big" "saving the loaded file"
 
 # Compared with the text as it is made, without a second copy on disk unless they differ.
 if ! make_text 'HEAD ' $'TAIL\r\n' | cmp -s - "$big"; then
@@ -166,4 +178,6 @@ if ! make_text 'HEAD ' $'TAIL\r\n' | cmp -s - "$big"; then
     expect_same_file "the saved 256 MB file" "$F/expect.txt" "$big"
 fi
 rm -f "$big" "$F/expect.txt"
-z_quit
+# The exit frees the big text and the leak checker reads through the heap that held it: both
+# follow the pace too.
+E2E_TIMEOUT=$BIG_WAIT z_quit

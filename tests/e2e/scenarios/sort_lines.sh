@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Text > Sort lines through the menu and its dialog, with real keys, on hundreds of lines of which
-# many are equal without case: without case the lines equal so keep the order they had (in either
-# direction), with case they go by their bytes. The file is checked byte for byte after each sort.
+# Text > Sort lines through the menu and its dialog, with real keys, on tens of thousands of lines
+# of which many are equal without case: without case the lines equal so keep the order they had (in
+# either direction), with case they go by their bytes. The file is checked byte for byte after each
+# sort against a stable sort of the original lines.
+#
+# So many lines are sorted on several threads (one per 16,384 lines, when the machine has the cores),
+# each sorting runs of the text on its own, and the runs are merged: lines equal without case lie in
+# every run, so the order they keep is the merges' as much as the runs' sorts'.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
-# 420 lines: five words, each spelled with its letters' case from the bits of a counter, mixed;
-# the file ends in a line end (the empty paragraph behind it is left out of the sort).
+# 60,000 lines (under 1 MB: the file opens at once, not in the background): five words, each
+# spelled with its letters' case from the bits of a counter, mixed; the file ends in a line end (the
+# empty paragraph behind it is left out of the sort).
 perl -e '
     my @words = ("kumquats", "apple pie with cream", "zebra crossing", "fig", "mango tree in bloom");
     my (%count, @lines);
     my $pick = 12345;
-    for my $i (0 .. 419) {
+    for my $i (0 .. 59999) {
         $pick = ($pick * 1103515245 + 12345) % 2147483648;
         my $w = $words[($pick >> 16) % 5];
         my $n = $count{$w}++;
