@@ -1,5 +1,6 @@
 #include "config/configdlg.h"
 
+#include "components/dialogframe.h"
 #include "components/coollist1.h"
 #include "components/dialoghelp.h"
 #include "components/zorvekvar.h"
@@ -137,6 +138,8 @@ TConfigDialog::TConfigDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("ConfigBox"));
     setWindowTitle(QStringLiteral("Configuration"));
+    // A fixed border with only the system menu: every page has its place at the dialog's own size.
+    SetFixedBorder(*this);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
