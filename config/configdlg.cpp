@@ -732,8 +732,10 @@ void TConfigDialog::ApplyChanges()
     EditorFont = TFont();
     FontFromString(DefFont, EditorFont);
     Sounds.SaveSounds();
+    // The writer's own message names the file and the cause in one sentence, as every failed
+    // write of the program says it; the file alone is named when no cause is known.
     if (QString error; !Speller.Save(ConfigName, &error))
-        Prompts().messageDlg(WithCause(QStringLiteral("Could not write ") + SpellConfig::FilePath() + QLatin1Char('!'), error),
+        Prompts().messageDlg(error.isEmpty() ? QStringLiteral("Could not write ") + SpellConfig::FilePath() : error,
                              mtWarning, mbOK, mbNone, this);
     if (mruChanged)
         Prompts().messageBox(QStringLiteral("Notice"),
