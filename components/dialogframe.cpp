@@ -27,9 +27,11 @@ const char *const FixedBorder = "zorDialogFixedBorder";
 
 bool hasFixedBorder(const QWidget &dialog)
 {
-    // The font dialog's lists show one font's families, styles and sizes: a larger window would
-    // show more rows of them, nothing the choice needs.
-    return dialog.property(FixedBorder).toBool() || qobject_cast<const QFontDialog *>(&dialog);
+    // The font dialog's lists show the families, styles and sizes to choose from: a larger window
+    // would show more rows of them, nothing the choice needs. (It may be a part of a dialog of
+    // ours, beside the colour.)
+    return dialog.property(FixedBorder).toBool() || qobject_cast<const QFontDialog *>(&dialog) ||
+           dialog.findChild<QFontDialog *>() != nullptr;
 }
 
 // A scrolling view of the dialog's own window (a combo box's list lives in a popup of its own).
@@ -201,6 +203,12 @@ void FitDialogFrame(QWidget &dialog)
             if (c != QLayout::SetDefaultConstraint && c != QLayout::SetNoConstraint)
                 layout->setSizeConstraint(QLayout::SetDefaultConstraint);
         }
+        // No grip in a corner either (the font dialog brings one, also as a part of another).
+        if (auto *own = qobject_cast<QDialog *>(&dialog))
+            own->setSizeGripEnabled(false);
+        for (QDialog *part : dialog.findChildren<QDialog *>())
+            if (!part->isWindow())
+                part->setSizeGripEnabled(false);
         dialog.setFixedSize(size);
         dialog.setProperty(FixedHere, sizedByItself ? KeepsItsOwnSize : GrowsWithParts);
         return;

@@ -9,8 +9,8 @@
 //    would gain from a larger window, and the window manager then draws it without a resize
 //    handle along its bottom and offers no maximizing. It still grows when one of its parts
 //    needs more room while it is shown (a longer text), as its layout would have made it. A
-//    dialog with a fixed border (SetFixedBorder, and the font dialog) keeps its size although
-//    it holds a scrolling view;
+//    dialog with a fixed border (SetFixedBorder, and the font dialog, also as a part of another
+//    dialog) keeps its size although it holds a scrolling view;
 //  - keeps the size it was fixed at: a size the window system reports for it (an old one, or one
 //    taken before its layout was done) is never made its own, and one too small for its parts is
 //    asked back to the fixed one;

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -115,14 +116,27 @@ TEST_F(DialogFramesTest, ParentlessDialogBelongsToTheActiveWindow)
     EXPECT_EQ(d->windowHandle()->transientParent(), main.windowHandle());
 }
 
-// The font dialog has a fixed border, although its lists scroll.
+// The font dialog has a fixed border, although its lists scroll: on its own, and as a part of a
+// dialog that adds the colour to it.
 TEST_F(DialogFramesTest, FontDialogKeepsItsSize)
 {
-    QFontDialog d;
-    d.setWindowTitle(QStringLiteral("Font"));
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    QFontDialog alone;
+    alone.setWindowTitle(QStringLiteral("Font"));
+    QDialog withColour;
+    withColour.setWindowTitle(QStringLiteral("Font"));
+    auto *layout = new QVBoxLayout(&withColour);
+    auto *part = new QFontDialog(&withColour);
+    part->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    part->setWindowFlags(Qt::Widget);
+    layout->addWidget(part);
+    layout->addWidget(new QPushButton(QStringLiteral("&Color...")));
+    for (QDialog *d : {static_cast<QDialog *>(&alone), &withColour}) {
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        EXPECT_EQ(d->minimumSize(), d->maximumSize()) << (d == &alone ? "alone" : "with the colour");
+        const QSizeGrip *grip = d->findChild<QSizeGrip *>();
+        EXPECT_TRUE(!grip || !grip->isVisible()) << "a size grip in " << (d == &alone ? "alone" : "with the colour");
+    }
 }
 
 // A question whose window the window system reports at another size, smaller than its text and

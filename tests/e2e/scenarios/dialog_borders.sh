@@ -25,31 +25,32 @@ check_fixed() {
     e2e_log "\"$caption\": ${WW}x$WH, frame $FL $FR $FT $FB"
 }
 
-# open_fixed REGEX WHAT KEYS...: the keys open the dialog from the main window; it is checked and
-# closed with Escape.
+# open_fixed SHOT REGEX WHAT CLOSE KEYS...: the keys open the dialog from the main window; it is
+# checked, its picture taken, and closed with the CLOSE key.
 open_fixed() {
-    local regex=$1 what=$2 id
-    shift 2
+    local shot=$1 regex=$2 what=$3 close=$4 id
+    shift 4
     activate "$MAINWIN"
     keys "$@"
     id=$(expect_window "$regex" "$what")
     check_fixed "$id" "$what"
+    e2e_shot "$shot"
     activate "$id"
-    keys Escape
-    expect_no_window "$regex" "\"$what\" closed with Escape"
+    keys "$close"
+    expect_no_window "$regex" "\"$what\" closed with $close"
 }
 
 # A word the speller does not know, so that Spell Check has something to ask about.
 printf 'The qwzrtx line\nline 2\n' >"$F/a.txt"
 z_start "$F/a.txt"
 
-open_fixed '^Set Marker$' "Search > Set marker (Shift+Alt+M)" shift+alt+m
-open_fixed '^File Statistics$' "Tools > Current file statistics (Ctrl+/)" ctrl+slash
-open_fixed '^Spell Check$' "Tools > Spellcheck (Ctrl+K)" ctrl+k
-e2e_shot spell
-open_fixed '^Page Setup ?$' "File > Page setup" alt+f u
-open_fixed '^Font$' "View > Font" alt+v f
-open_fixed '^Configuration$' "Tools > Configuration" alt+o i
+open_fixed marker '^Set Marker$' "Search > Set marker (Shift+Alt+M)" Escape shift+alt+m
+open_fixed statistics '^File Statistics$' "Tools > Current file statistics (Ctrl+/)" Escape ctrl+slash
+open_fixed spell '^Spell Check$' "Tools > Spellcheck (Ctrl+K)" Escape ctrl+k
+open_fixed pagesetup '^Page Setup ?$' "File > Page setup" Escape alt+f u
+# The font dialog is closed by the window manager (Alt+F4), as its own keys are not the point here.
+open_fixed font '^Font$' "View > Font" alt+F4 alt+v f
+open_fixed configuration '^Configuration$' "Tools > Configuration" Escape alt+o i
 
 builder=$(z_builder)
 z_builder_notice_ok "the builder's notice"
