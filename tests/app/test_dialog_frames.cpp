@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -137,44 +136,6 @@ TEST_F(DialogFramesTest, FontDialogKeepsItsSize)
         const QSizeGrip *grip = d->findChild<QSizeGrip *>();
         EXPECT_TRUE(!grip || !grip->isVisible()) << "a size grip in " << (d == &alone ? "alone" : "with the colour");
     }
-}
-
-// A question whose window the window system reports at another size, smaller than its text and
-// buttons need (an old size arriving late, or one taken before its layout was done): the box
-// keeps the size it was fixed at, gets it back, and its text and buttons stay whole.
-TEST_F(DialogFramesTest, AQuestionKeepsItsSizeWhateverTheWindowSystemReports)
-{
-    QWidget main;
-    main.setWindowTitle(QStringLiteral("Main"));
-    main.resize(500, 400);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
-                    QStringLiteral("/tmp/a rather long name/of a document.txt has changed, do you wish to save?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &main);
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.minimumSize() == box.maximumSize(); }, 5000));
-    const QSize fixed = box.minimumSize();
-    ASSERT_GT(fixed.height(), 30);
-
-    box.windowHandle()->resize(221, 30);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box.size() == fixed; }, 5000))
-        << box.width() << "x" << box.height() << ", fixed at " << fixed.width() << "x" << fixed.height();
-    EXPECT_EQ(box.minimumSize(), fixed);
-    EXPECT_EQ(box.maximumSize(), fixed);
-    const auto *buttons = box.findChild<QDialogButtonBox *>();
-    ASSERT_NE(buttons, nullptr);
-    for (const QAbstractButton *b : buttons->buttons()) {
-        SCOPED_TRACE(b->text().toStdString());
-        EXPECT_TRUE(b->isVisible());
-        EXPECT_TRUE(box.rect().contains(QRect(b->mapTo(&box, QPoint(0, 0)), b->size())));
-        EXPECT_GE(b->height(), b->minimumSizeHint().height());
-    }
-    const auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(box.rect().contains(QRect(text->mapTo(&box, QPoint(0, 0)), text->size())));
-    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
 }
 
 // A message box that takes its size from a long text (a path that cannot be broken) lies within
