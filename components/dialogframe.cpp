@@ -6,9 +6,12 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -19,6 +22,17 @@ namespace {
 // sized itself (a message box).
 const char *const FixedHere = "zorDialogSizeFixedHere";
 enum { GrowsWithParts = 1, KeepsItsOwnSize = 2 };
+// Set on a dialog with a fixed border (SetFixedBorder).
+const char *const FixedBorder = "zorDialogFixedBorder";
+
+bool hasFixedBorder(const QWidget &dialog)
+{
+    // The font dialog's lists show the families, styles and sizes to choose from: a larger window
+    // would show more rows of them, nothing the choice needs. (It may be a part of a dialog of
+    // ours, beside the colour.)
+    return dialog.property(FixedBorder).toBool() || qobject_cast<const QFontDialog *>(&dialog) ||
+           dialog.findChild<QFontDialog *>() != nullptr;
+}
 
 // A scrolling view of the dialog's own window (a combo box's list lives in a popup of its own).
 bool holdsScrollingView(const QWidget &dialog)
@@ -39,6 +53,45 @@ void markOwner(QWidget &dialog)
         return;
     owner->winId();
     own->setTransientParent(owner->windowHandle());
+}
+
+QWidget *ownerOf(const QWidget &dialog)
+{
+    if (QWidget *parent = dialog.parentWidget())
+        return parent->window();
+    QWindow *own = dialog.windowHandle();
+    QWindow *owner = own ? own->transientParent() : nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (owner && top->windowHandle() == owner)
+            return top;
+    return nullptr;
+}
+
+// Moves a dialog whose size is final into the screen it is shown on: the screen of the window it
+// belongs to (it is put over that window), else the one under its middle. Before the window
+// manager has framed it, its frame is taken to be as wide as its owner's.
+void keepWithinScreen(QWidget &dialog)
+{
+    const QWidget *owner = ownerOf(dialog);
+    QScreen *screen = owner && owner->isVisible() ? QGuiApplication::screenAt(owner->frameGeometry().center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::screenAt(dialog.geometry().center());
+    if (!screen)
+        screen = dialog.screen();
+    if (!screen)
+        return;
+    QMargins frame = dialog.windowHandle() ? dialog.windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && owner && owner->windowHandle())
+        frame = owner->windowHandle()->frameMargins();
+    const QRect area = screen->availableGeometry();
+    const QRect outer = dialog.geometry().marginsAdded(frame);
+    // Its right and bottom edges first, so that a dialog larger than the screen shows its caption
+    // and its left edge.
+    int dx = std::min(0, area.right() - outer.right()), dy = std::min(0, area.bottom() - outer.bottom());
+    dx = std::max(dx, area.left() - outer.left());
+    dy = std::max(dy, area.top() - outer.top());
+    if (dx || dy)
+        dialog.move(dialog.pos() + QPoint(dx, dy));
 }
 
 void widenButtonRow(QMessageBox &box)
@@ -80,6 +133,8 @@ public:
                 const int grown = std::max(widget->width(), widget->minimumWidth()) - width;
                 if (after && grown > 0)
                     widget->move(widget->x() - grown / 2, widget->y());
+                if (after)
+                    keepWithinScreen(*widget);
             }
         }
         // While it is shown, a dialog whose size is fixed here keeps its caption's width (a
@@ -88,12 +143,27 @@ public:
         if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
             const int fixed = widget->isWindow() && widget->isVisible() ? widget->property(FixedHere).toInt() : 0;
-            if (fixed) {
+            if (fixed && event->spontaneous()) {
+                // The window system's word on the size (an old one may still come, or one it
+                // took before the fixed size reached it) is never made the dialog's own. One too
+                // small for it is asked back to the fixed size, so that nothing in it is cut.
+                if (widget->width() < widget->minimumWidth() || widget->height() < widget->minimumHeight())
+                    QMetaObject::invokeMethod(
+                        widget,
+                        [dialog = QPointer<QWidget>(widget)] {
+                            if (dialog && dialog->isVisible() && dialog->size() != dialog->minimumSize() &&
+                                dialog->property(FixedHere).toInt())
+                                dialog->resize(dialog->minimumSize());
+                        },
+                        Qt::QueuedConnection);
+            } else if (fixed) {
                 QSize wanted = fixed == GrowsWithParts ? widget->size().expandedTo(widget->minimumSizeHint())
                                                        : widget->size();
                 wanted.setWidth(std::max(wanted.width(), CaptionClientWidth(widget->windowTitle())));
-                if (wanted != widget->size())
+                if (wanted != widget->size()) {
                     widget->setFixedSize(wanted);
+                    keepWithinScreen(*widget);
+                }
             }
         }
         return false;
@@ -125,7 +195,7 @@ void FitDialogFrame(QWidget &dialog)
                                (!fixedHere && dialog.minimumSize() == dialog.maximumSize());
     QSize size = sizedByItself ? dialog.size() : dialog.size().expandedTo(dialog.minimumSizeHint());
     size.setWidth(std::max(size.width(), CaptionClientWidth(dialog.windowTitle())));
-    if (!holdsScrollingView(dialog)) {
+    if (hasFixedBorder(dialog) || !holdsScrollingView(dialog)) {
         // A layout that sets the window's least and largest sizes itself would undo these at its
         // next activation (cutting the caption, or letting the window be sized again).
         if (QLayout *layout = dialog.layout()) {
@@ -133,6 +203,12 @@ void FitDialogFrame(QWidget &dialog)
             if (c != QLayout::SetDefaultConstraint && c != QLayout::SetNoConstraint)
                 layout->setSizeConstraint(QLayout::SetDefaultConstraint);
         }
+        // No grip in a corner either (the font dialog brings one, also as a part of another).
+        if (auto *own = qobject_cast<QDialog *>(&dialog))
+            own->setSizeGripEnabled(false);
+        for (QDialog *part : dialog.findChildren<QDialog *>())
+            if (!part->isWindow())
+                part->setSizeGripEnabled(false);
         dialog.setFixedSize(size);
         dialog.setProperty(FixedHere, sizedByItself ? KeepsItsOwnSize : GrowsWithParts);
         return;
@@ -142,6 +218,11 @@ void FitDialogFrame(QWidget &dialog)
     dialog.setMinimumWidth(std::max(dialog.minimumWidth(), CaptionClientWidth(dialog.windowTitle())));
     if (dialog.size() != size)
         dialog.resize(size);
+}
+
+void SetFixedBorder(QWidget &dialog)
+{
+    dialog.setProperty(FixedBorder, true);
 }
 
 void InstallDialogFrames()

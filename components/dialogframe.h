@@ -8,7 +8,14 @@
 //  - keeps its size when it holds no scrolling view (no list, tree or text view): nothing in it
 //    would gain from a larger window, and the window manager then draws it without a resize
 //    handle along its bottom and offers no maximizing. It still grows when one of its parts
-//    needs more room while it is shown (a longer text), as its layout would have made it.
+//    needs more room while it is shown (a longer text), as its layout would have made it. A
+//    dialog with a fixed border (SetFixedBorder, and the font dialog, also as a part of another
+//    dialog) keeps its size although it holds a scrolling view;
+//  - keeps the size it was fixed at: a size the window system reports for it (an old one, or one
+//    taken before its layout was done) is never made its own, and one too small for its parts is
+//    asked back to the fixed one;
+//  - lies within the screen it is shown on, once its size is final (a message box takes its
+//    size from its text only as it is shown, after its place was chosen for another size).
 // Frameless and splash windows are left alone. User-interface thread only.
 #pragma once
 
@@ -22,6 +29,10 @@ int CaptionClientWidth(const QString &caption);
 
 // Applies the rules above to one dialog window (any other window is left as it is).
 void FitDialogFrame(QWidget &dialog);
+
+// The dialog has a fixed border: it is never sized by the user nor maximized, whatever it holds.
+// Before it is shown.
+void SetFixedBorder(QWidget &dialog);
 
 // From now on every dialog follows the rules as it is shown. Idempotent.
 void InstallDialogFrames();

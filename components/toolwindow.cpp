@@ -150,6 +150,39 @@ void TToolWindow::SetList(TCoolListView *list, int rightAligned)
     list->OnChange = [this] { ListChange(); };
     list->OnAfterSort = [this] { ShowSortText(); };
     list->setFocus();
+    // Rows shown after the window opened may make columns wider than it.
+    connect(list->header(), &QHeaderView::sectionResized, this, [this] { followColumns(); });
+}
+
+void TToolWindow::followColumns()
+{
+    if (!FFitWidth || !OpenWideForColumns || !isVisible() || RolledUp() ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    // A window made narrower since it was given its width is the user's: it keeps it.
+    if (width() < FFitWidth) {
+        FFitWidth = 0;
+        return;
+    }
+    const int wanted = ColumnsWidth();
+    if (wanted <= width())
+        return;
+    const QScreen *screen = QGuiApplication::screenAt(OuterGeometry(*this).center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect outer = OuterGeometry(*this);
+    const int frame = outer.width() - width();
+    const int newWidth = std::min(wanted, area.width() - frame);
+    if (newWidth <= width())
+        return;
+    // Wider to the right; moved left as far as the screen's edge needs.
+    const int shift = std::max(0, outer.left() + newWidth + frame - 1 - area.right());
+    FFitWidth = newWidth;
+    setGeometry(QRect(geometry().topLeft() - QPoint(std::min(shift, outer.left() - area.left()), 0),
+                      QSize(newWidth, height())));
 }
 
 bool TToolWindow::listKeyDown(QKeyEvent *event)
@@ -378,8 +411,10 @@ void TToolWindow::PlaceFromSettings()
             if (other != this && other->isVisible() && qobject_cast<const TToolWindowFrame *>(other))
                 taken << OuterGeometry(*other);
         setGeometry(NearOwner(defaultSize, OuterGeometry(*owner), taken, screens));
+        FFitWidth = OpenWideForColumns ? width() : 0;
         return;
     }
+    FFitWidth = 0;
     QRect r = PlaceOnScreen(stored.value_or(QRect(QPoint(0, 0), defaultSize)), screens, defaultSize);
     if (r.width() < least.width() || r.height() < least.height())
         r = PlaceOnScreen(QRect(r.topLeft(), r.size().expandedTo(least)), screens, least);

@@ -246,4 +246,9 @@ private:
     const char *const (*FSortTexts)[2] = nullptr;
     int FSortTextCount = 0;
     bool FShown = false; // shown at least once: its rectangle is then the user's
+    // Never placed, opened at a width of its own (OpenWideForColumns): the width it was last given
+    // while it follows its columns as rows come in; 0 once it no longer does (it was stored, or
+    // made narrower since).
+    int FFitWidth = 0;
+    void followColumns();
 };

@@ -1,5 +1,6 @@
 #include "config/configdlg.h"
 
+#include "components/dialogframe.h"
 #include "components/coollist1.h"
 #include "components/dialoghelp.h"
 #include "components/zorvekvar.h"
@@ -137,6 +138,8 @@ TConfigDialog::TConfigDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("ConfigBox"));
     setWindowTitle(QStringLiteral("Configuration"));
+    // A fixed border with only the system menu: every page has its place at the dialog's own size.
+    SetFixedBorder(*this);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
@@ -729,8 +732,10 @@ void TConfigDialog::ApplyChanges()
     EditorFont = TFont();
     FontFromString(DefFont, EditorFont);
     Sounds.SaveSounds();
+    // The writer's own message names the file and the cause in one sentence, as every failed
+    // write of the program says it; the file alone is named when no cause is known.
     if (QString error; !Speller.Save(ConfigName, &error))
-        Prompts().messageDlg(WithCause(QStringLiteral("Could not write ") + SpellConfig::FilePath() + QLatin1Char('!'), error),
+        Prompts().messageDlg(error.isEmpty() ? QStringLiteral("Could not write ") + SpellConfig::FilePath() : error,
                              mtWarning, mbOK, mbNone, this);
     if (mruChanged)
         Prompts().messageBox(QStringLiteral("Notice"),

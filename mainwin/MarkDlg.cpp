@@ -1,5 +1,6 @@
 #include "mainwin/MarkDlg.h"
 
+#include "components/dialogframe.h"
 #include "components/dialoghelp.h"
 
 #include <QKeyEvent>
@@ -13,6 +14,8 @@ TMarkerDlg::TMarkerDlg(TCustomEditor &pane, TMarkerMode mode, int caretLine, QWi
     : TOKRightDlg(parent), FPane(pane), FMode(mode), FCaretLine(caretLine)
 {
     setObjectName(QStringLiteral("MarkerDlg"));
+    // A dialog border: ten marker lines fit its list, a long line scrolls sideways in it.
+    SetFixedBorder(*this);
     switch (FMode) {
     case TMarkerMode::Set: setWindowTitle(QStringLiteral("Set Marker")); break;
     case TMarkerMode::Clear: setWindowTitle(QStringLiteral("Clear Marker")); break;

@@ -1,5 +1,6 @@
 #include "mainwin/ksetbar.h"
 
+#include "components/dialogframe.h"
 #include "components/dialoghelp.h"
 #include "components/placement.h"
 #include "platform/windowframe.h"
@@ -165,6 +166,8 @@ TSetupDlg::TSetupDlg(QChar size, TToolbarHost &host, TToolbarBinder &binder, QWi
     const bool small = FSize == QLatin1Char('S');
     setObjectName(small ? QStringLiteral("SetupDlg") : QStringLiteral("SetupDlg2"));
     setWindowTitle(QStringLiteral("Customize Zorvek's Toolbars"));
+    // A single border: the toolbars and buttons scroll in their lists.
+    SetFixedBorder(*this);
     setModal(false);
     setAttribute(Qt::WA_ShowWithoutActivating);
 

@@ -1,5 +1,7 @@
 #include "mainwin/spelldlg.h"
 
+#include "components/dialogframe.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +16,8 @@ TSpellDialog::TSpellDialog(const QString &word, const QStringList &suggestions, 
 {
     setObjectName(QStringLiteral("SpellDialog"));
     setWindowTitle(QStringLiteral("Spell Check"));
+    // A dialog border: the suggestions scroll in their list.
+    SetFixedBorder(*this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Not in Dictionary:"), this), 0, 0);

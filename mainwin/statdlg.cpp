@@ -1,5 +1,7 @@
 #include "mainwin/statdlg.h"
 
+#include "components/dialogframe.h"
+
 #include <QLabel>
 #include <QTextEdit>
 #include <QPushButton>
@@ -22,6 +24,8 @@ TStatDialog::TStatDialog(const TFileStats &stats, QWidget *parent) : QDialog(par
 {
     setObjectName(QStringLiteral("StatDialog"));
     setWindowTitle(QStringLiteral("File Statistics"));
+    // A dialog border: its few lines of figures scroll in their box should they ever not fit.
+    SetFixedBorder(*this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     FName = new QLabel(this);

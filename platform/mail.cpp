@@ -14,8 +14,9 @@ const char MessagesName[] = "messages"; // what the tool wrote to its error outp
 const char StatusName[] = "status";     // its exit code, once it has ended
 const char ReleasedName[] = "released"; // the editor no longer needs the folder
 
-// The tool's words are shown in a message box: a few lines at most.
-constexpr int MessageLimit = 600;
+// The tool's words are shown in a message box: a few lines at most. More than is shown is read,
+// so that a cut is known as one.
+constexpr int MessageLimit = 4096;
 
 // $1 tool, $2 file, $3 folder. Hangups are ignored (by the tool too), so that the session's end
 // does not take the compose window with it. The status is renamed into place: whoever sees it
@@ -132,9 +133,8 @@ void TMailer::poll()
         const int code = readSmall(status, 32).trimmed().toInt(&ok);
         if (ok && code == 0)
             continue;
-        const QString said =
-            QString::fromLocal8Bit(readSmall(s.Folder + QLatin1Char('/') + QLatin1String(MessagesName), MessageLimit))
-                .trimmed();
+        const QByteArray output = readSmall(s.Folder + QLatin1Char('/') + QLatin1String(MessagesName), MessageLimit + 1);
+        const QString said = ToolWordsForMessage(output.left(MessageLimit), output.size() > MessageLimit);
         QString reason = QStringLiteral("\"xdg-email\" ended with exit code %1").arg(ok ? QString::number(code)
                                                                                     : QStringLiteral("(unknown)"));
         reason += said.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + said;
@@ -145,4 +145,43 @@ void TMailer::poll()
         FPoll->stop();
     for (const auto &[failedFn, reason] : failures)
         failedFn(reason);
+}
+
+QString ToolWordsForMessage(const QByteArray &output, bool more, int maxChars, int maxLines)
+{
+    QString text = QString::fromLocal8Bit(output);
+    text.remove(QLatin1Char('\r'));
+    bool cut = more;
+    // Output read only in part may end inside a word (or a character): that word is not shown.
+    if (more) {
+        qsizetype blank = text.size();
+        while (blank > 0 && !text.at(blank - 1).isSpace())
+            --blank;
+        if (blank > 0)
+            text.truncate(blank);
+    }
+    text = text.trimmed();
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > maxLines) {
+        lines = lines.mid(0, maxLines);
+        cut = true;
+    }
+    text = lines.join(QLatin1Char('\n'));
+    if (text.size() > maxChars) {
+        // After the last whole word that fits; a single word longer than that is cut where it
+        // must be.
+        qsizetype end = maxChars;
+        while (end > 0 && !text.at(end).isSpace())
+            --end;
+        if (end < maxChars / 2)
+            end = text.at(maxChars - 1).isHighSurrogate() ? maxChars - 1 : maxChars;
+        text.truncate(end);
+        cut = true;
+    }
+    if (!cut)
+        return text;
+    // The mark follows the last word shown directly, so that it reads as "more was said".
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text + QChar(0x2026);
 }

@@ -70,3 +70,8 @@ private:
     std::unique_ptr<QTimer> FPoll;
     QString FLastError;
 };
+
+// What a tool wrote to its error output, for a message box: whole when it is short; otherwise
+// cut after the last whole word that fits in maxChars characters and maxLines lines, with "…" to
+// show that more was said. `more` says that the output went on beyond `output` (read in part).
+QString ToolWordsForMessage(const QByteArray &output, bool more = false, int maxChars = 400, int maxLines = 8);

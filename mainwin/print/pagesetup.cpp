@@ -1,5 +1,6 @@
 #include "mainwin/print/pagesetup.h"
 
+#include "components/dialogframe.h"
 #include "components/dialoghelp.h"
 #include "components/zorvekvar.h"
 #include "config/settings.h"
@@ -102,6 +103,8 @@ TPageSetup::TPageSetup(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PageSetup"));
     setWindowTitle(QStringLiteral("Page Setup "));
+    // A dialog border: every setting has its place at the dialog's own size.
+    SetFixedBorder(*this);
     PageSetup = this;
 
     H1LS = newText(this, "H1LS"); H1RS = newText(this, "H1RS");

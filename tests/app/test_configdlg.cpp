@@ -3,6 +3,8 @@
 #include "config_fixture.h"
 
 #include "config/configdlg.h"
+#include "common/smalldisk.h"
+#include "../platform/scopedenv.h"
 #include "config/configlist.h"
 #include "components/maskdlg.h"
 #include "config/sounds.h"
@@ -22,6 +24,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -370,26 +373,52 @@ TEST_F(ConfigDialogTest, SpellerPagesEditACopyStoredOnOk)
     EXPECT_EQ(stored.Options, soReCheck);
 }
 
-// OK with "speller.cfg" that cannot be written (a folder in its place): the message names the
-// file and says why, once.
-TEST_F(ConfigDialogTest, OkSaysWhySpellerCfgCannotBeWritten)
+// OK with "speller.cfg" that cannot be written: one message, one sentence that names the file
+// once and says why (a folder in its place; a full disk, on a small tmpfs that needs root).
+struct SpellerCfgCase
 {
+    const char *name;
+    const char *cause;   // the words the message ends with
+    bool needsSmallDisk; // the program's folder on a small disk that is then filled
+};
+
+class SpellerCfgUnwritable : public ConfigDialogTest, public ::testing::WithParamInterface<SpellerCfgCase>
+{
+};
+
+TEST_P(SpellerCfgUnwritable, OkSaysWhyInOneSentenceNamingTheFileOnce)
+{
+    const SpellerCfgCase &c = GetParam();
+    TSmallDisk disk;
+    std::optional<ScopedEnv> home;
+    if (c.needsSmallDisk) {
+        if (const std::string why = disk.mount(); !why.empty())
+            GTEST_SKIP() << why;
+        home.emplace("ZORVEK_HOME", QFile::encodeName(disk.path()));
+    }
     const QString cfg = SpellConfig::FilePath();
-    ASSERT_TRUE(QDir().mkpath(cfg));
+    if (c.needsSmallDisk)
+        disk.fill();
+    else
+        ASSERT_TRUE(QDir().mkpath(cfg));
     {
         TConfigDialog d;
         Script.pushButton(mbOK);
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
     }
-    ASSERT_EQ(texts().size(), 1);
+    ASSERT_EQ(texts().size(), 1) << texts().join(QStringLiteral(" | ")).toStdString();
     const QString said = texts().first();
-    const QString head = QStringLiteral("Could not write ") + cfg + QStringLiteral("!\n\n");
-    EXPECT_TRUE(said.startsWith(head)) << said.toStdString();
-    const QString cause = said.mid(head.size());
-    EXPECT_TRUE(cause.startsWith(QStringLiteral("Unable to ")) && cause.contains(cfg + QStringLiteral(": ")) &&
-                !cause.endsWith(QStringLiteral(": ")))
+    EXPECT_EQ(said.count(cfg), 1) << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1Char('\n'))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Unable to ")) && said.contains(cfg + QStringLiteral(": ")) &&
+                said.endsWith(QString::fromLatin1(c.cause)))
         << said.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Speller, SpellerCfgUnwritable,
+                         ::testing::Values(SpellerCfgCase{"AFolderInItsPlace", "Is a directory", false},
+                                           SpellerCfgCase{"AFullDisk", "No space left on device", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ConfigDialogTest, ResetButtonsFollowTheSpellersListsAndActAtOnce)
 {

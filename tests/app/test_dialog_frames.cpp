@@ -6,9 +6,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSizeGrip>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -42,6 +46,7 @@ struct FrameCase
     const char *caption;
     bool scrolling;
     bool keepsItsSize;
+    bool fixedBorder = false; // SetFixedBorder before it is shown
 };
 
 class DialogFrameCases : public DialogFramesTest, public ::testing::WithParamInterface<FrameCase> {};
@@ -50,6 +55,8 @@ TEST_P(DialogFrameCases, WideEnoughForItsCaption)
 {
     const FrameCase &c = GetParam();
     auto d = dialog(QString::fromUtf8(c.caption), c.scrolling);
+    if (c.fixedBorder)
+        SetFixedBorder(*d);
     d->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
     EXPECT_GE(d->width(), CaptionClientWidth(d->windowTitle()));
@@ -65,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     Dialogs, DialogFrameCases,
     ::testing::Values(FrameCase{"LongCaptionSmallForm", "Toolbar Builder Information", false, true},
                       FrameCase{"ShortCaption", "Go", false, true},
-                      FrameCase{"WithAList", "Go to Line Number and a list", true, false}),
+                      FrameCase{"WithAList", "Go to Line Number and a list", true, false},
+                      FrameCase{"WithAListAndAFixedBorder", "Set Marker", true, true, true}),
     [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
 // A dialog kept at its size still grows when a part needs more room while it is shown.
@@ -105,6 +113,72 @@ TEST_F(DialogFramesTest, ParentlessDialogBelongsToTheActiveWindow)
     d->show();
     ASSERT_NE(d->windowHandle(), nullptr);
     EXPECT_EQ(d->windowHandle()->transientParent(), main.windowHandle());
+}
+
+// The font dialog has a fixed border, although its lists scroll: on its own, and as a part of a
+// dialog that adds the colour to it.
+TEST_F(DialogFramesTest, FontDialogKeepsItsSize)
+{
+    QFontDialog alone;
+    alone.setWindowTitle(QStringLiteral("Font"));
+    QDialog withColour;
+    withColour.setWindowTitle(QStringLiteral("Font"));
+    auto *layout = new QVBoxLayout(&withColour);
+    auto *part = new QFontDialog(&withColour);
+    part->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    part->setWindowFlags(Qt::Widget);
+    layout->addWidget(part);
+    layout->addWidget(new QPushButton(QStringLiteral("&Color...")));
+    for (QDialog *d : {static_cast<QDialog *>(&alone), &withColour}) {
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        EXPECT_EQ(d->minimumSize(), d->maximumSize()) << (d == &alone ? "alone" : "with the colour");
+        const QSizeGrip *grip = d->findChild<QSizeGrip *>();
+        EXPECT_TRUE(!grip || !grip->isVisible()) << "a size grip in " << (d == &alone ? "alone" : "with the colour");
+    }
+}
+
+// A message box that takes its size from a long text (a path that cannot be broken) lies within
+// its screen, also when the window it belongs to is at the screen's edge: its place is chosen
+// before its size is known.
+TEST_F(DialogFramesTest, AWideMessageBoxLiesWithinItsScreen)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    struct Place
+    {
+        const char *name;
+        QPoint ownerCorner; // where the owner's client area starts, from the screen's corners
+    };
+    const Place places[] = {
+        {"owner at the right edge", QPoint(area.right() - 260, area.top() + 80)},
+        {"owner at the bottom right", QPoint(area.right() - 260, area.bottom() - 150)},
+        {"owner at the left edge", QPoint(area.left() + 20, area.top() + 80)},
+    };
+    const QString path = QStringLiteral("/home/someone/.local/share/zorvek32/ZORVEK/searchresults/a_long_name");
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.name);
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Main"));
+        main.setGeometry(QRect(p.ownerCorner, QSize(240, 120)));
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Error creating ") + path + QLatin1Char('!'),
+                        QMessageBox::Ok, &main);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        const auto within = [&] {
+            const QMargins frame = box.windowHandle()->frameMargins();
+            return area.contains(box.geometry().marginsAdded(frame));
+        };
+        EXPECT_TRUE(QTest::qWaitFor(within, 5000))
+            << "at " << box.geometry().x() << "," << box.geometry().y() << " " << box.width() << "x" << box.height()
+            << " on " << area.width() << "x" << area.height();
+        const QAbstractButton *ok = box.button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    }
 }
 
 } // namespace

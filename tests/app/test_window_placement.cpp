@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 #include "platform/registry.h"
 #include "tools/powfinder.h"
+#include "tools/search/searchengine.h"
 #include "tools/tracker.h"
 #include "tools/zorclip.h"
 
@@ -452,6 +453,85 @@ TEST_F(WindowPlacementTest, ResultsWindowNeverPlacedShowsEveryColumnWhole)
         columns += list->columnWidth(c);
     EXPECT_LE(columns, list->viewport()->width()) << "columns cut by a window " << FinderResults->width() << " wide";
 }
+
+// A search's hits come into the results window after it opened: on a fresh profile the window
+// follows its columns as their rows make them wider, so that every column shows whole (up to the
+// screen's width); a size the user left it at before is kept.
+struct ResultsWidthCase
+{
+    const char *name;
+    QRect stored; // the window's stored place; null: a fresh profile
+};
+
+class ResultsWidthTest : public MainFormRunTest, public ::testing::WithParamInterface<ResultsWidthCase> {};
+
+TEST_P(ResultsWidthTest, HitsAfterOpeningShowEveryColumnOnAFreshProfileOnly)
+{
+    const ResultsWidthCase &c = GetParam();
+    {
+        TRegIniStore store = configKey();
+        store.WriteBool({}, QStringLiteral("PCMsg"), true);
+        if (!c.stored.isNull()) {
+            store.WriteInteger({}, QStringLiteral("PFLastX"), c.stored.left());
+            store.WriteInteger({}, QStringLiteral("PFLastY"), c.stored.top());
+            store.WriteInteger({}, QStringLiteral("PFLastCX"), c.stored.left() + c.stored.width());
+            store.WriteInteger({}, QStringLiteral("PFLastCY"), c.stored.top() + c.stored.height());
+        }
+    }
+    TMainForm &f = start();
+    waitPlaced(f);
+    // File > File Finders > Last Didoz Azizid results, through the menu's keys.
+    QWidget *typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+    QTest::keyClick(typedInto, Qt::Key_F, Qt::AltModifier);
+    for (const Qt::Key key : {Qt::Key_F, Qt::Key_L}) {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+        QWidget *menu = QApplication::activePopupWidget();
+        QTest::keyClick(menu, key);
+        if (key == Qt::Key_F)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != menu; }, 5000))
+                << "no File Finders menu";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return FinderResults && FinderResults->isVisible(); }, 5000));
+    waitPlaced(*FinderResults);
+    ASSERT_TRUE(WaitForWindowSettled(*FinderResults));
+    const QSize opened = FinderResults->size();
+
+    // Hits in deep folders, as a search reports them.
+    QList<TSearchHit> hits;
+    for (int i = 0; i < 3; ++i) {
+        TSearchHit hit;
+        hit.Path = QStringLiteral("/home/someone/work/module%1/notes/report%1.txt").arg(i);
+        hit.Size = 1234567;
+        hit.Created = QStringLiteral("12/17/26 05:06:07");
+        hit.Written = QStringLiteral("12/17/26 05:06:08");
+        hits << hit;
+    }
+    FinderResults->AddItems(hits);
+    const TCoolListView *list = FinderResults->PFList;
+    const auto columns = [list] {
+        int sum = 0;
+        for (int column = 0; column < list->header()->count(); ++column)
+            sum += list->columnWidth(column);
+        return sum;
+    };
+    ASSERT_GT(columns(), opened.width()) << "the hits' columns fit the window as it opened";
+    if (c.stored.isNull()) {
+        const int room = QGuiApplication::primaryScreen()->availableGeometry().width();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return columns() <= list->viewport()->width(); }, 5000))
+            << "columns " << columns() << " wide in a window " << FinderResults->width() << " wide";
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(OuterGeometry(*FinderResults)));
+        EXPECT_LE(FinderResults->width(), room);
+    } else {
+        settle();
+        EXPECT_EQ(FinderResults->size(), opened);
+        EXPECT_EQ(FinderResults->size(), c.stored.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ResultsWidthTest,
+                         ::testing::Values(ResultsWidthCase{"FreshProfile", QRect()},
+                                           ResultsWidthCase{"StoredSize", QRect(120, 140, 480, 300)}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The windows open at the last exit come back at start, and the keys stay with the main window:
 // Alt+F opens its File menu.

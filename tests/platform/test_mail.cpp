@@ -108,6 +108,62 @@ TEST(MailTest, SendReturnsWhileTheToolRunsAndReportsWhatAFailedHandOverSaid)
     }
 }
 
+// A tool that says more than a message box should hold: what is shown ends after a whole word,
+// with a mark that more was said, and every word shown is the tool's own.
+TEST(MailTest, AToolThatSaysMuchIsShownUpToAWholeWordWithAMark)
+{
+    QByteArray said;
+    for (int i = 0; i < 120; ++i)
+        said += "xdg-email: cannot read /usr/share/applications/mimeinfo" + QByteArray::number(i) + ".cache ";
+    FakeMailTool tool(2, said);
+    ScopedEnv path("PATH", QFile::encodeName(tool.dir.path()) + ":/bin:/usr/bin");
+    TMailer mailer;
+    QStringList reasons;
+    ASSERT_TRUE(mailer.Send("the text", [&](const QString &reason) { reasons << reason; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.started(); }, 20000));
+    tool.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.Running() == 0; }, 20000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reasons.size(), 1);
+    const QString head = QStringLiteral("\"xdg-email\" ended with exit code 2: ");
+    const QString &reason = reasons.first();
+    ASSERT_TRUE(reason.startsWith(head)) << reason.toStdString();
+    ASSERT_TRUE(reason.endsWith(QChar(0x2026))) << reason.toStdString();
+    const QString shown = reason.mid(head.size()).chopped(1);
+    EXPECT_LE(shown.size(), 400);
+    ASSERT_TRUE(QString::fromLatin1(said).startsWith(shown)) << shown.toStdString();
+    EXPECT_EQ(said.at(shown.size()), ' ') << "cut inside a word: " << shown.right(40).toStdString();
+}
+
+// The tool's words for a message box, with small limits.
+TEST(MailTest, ToolWordsAreShownWholeOrCutAfterAWordWithAMark)
+{
+    struct Case {
+        const char *name;
+        QByteArray output;
+        bool more; // the output went on beyond what was read
+        int maxChars, maxLines;
+        QString shown;
+    };
+    const QString mark(QChar(0x2026));
+    const Case cases[] = {
+        {"short, whole", "  cannot open /usr/x \n", false, 40, 3, "cannot open /usr/x"},
+        {"exactly the limit", "abcd efgh", false, 9, 3, "abcd efgh"},
+        {"longer: after the last whole word", "one two three four", false, 12, 3, "one two" + mark},
+        {"a cut at a blank drops the blank", "one two three", false, 8, 3, "one two" + mark},
+        {"one long word is cut where it must", "/usr/share/applications/defaults.list", false, 10, 3,
+         "/usr/share" + mark},
+        {"read in part: the last word may be cut", "error in /usr/sh", true, 40, 3, "error in" + mark},
+        {"read in part, one word", "/usr/share/appl", true, 40, 3, "/usr/share/appl" + mark},
+        {"too many lines", "a\r\nb\r\nc\r\nd\r\n", false, 40, 2, "a\nb" + mark},
+        {"nothing said", "\n", false, 40, 3, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToolWordsForMessage(c.output, c.more, c.maxChars, c.maxLines), c.shown);
+    }
+}
+
 TEST(MailTest, QuittingWhileTheToolRunsLeavesTheToolAndItsFileUntilItEnds)
 {
     FakeMailTool tool(0);
