@@ -665,6 +665,51 @@ TEST(Prompts, FontDialogReturnIsOkWhereverTheFocusIs)
     }
 }
 
+// Escape in the font dialog with the colour is Cancel wherever the focus is: the dialog closes at
+// once and the font stays as it was. It too had ended only the font part.
+TEST(Prompts, FontDialogEscapeIsCancelWhereverTheFocusIs)
+{
+    const struct {
+        const char *what;
+        std::function<QWidget *(const FontDialogParts &)> part;
+    } cases[] = {
+        {"family list", [](const FontDialogParts &p) -> QWidget * { return p.families; }},
+        {"style list", [](const FontDialogParts &p) -> QWidget * { return p.styles; }},
+        {"size box", [](const FontDialogParts &p) -> QWidget * { return p.size; }},
+    };
+    TQtPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QFont before(QStringLiteral("DejaVu Sans Mono"), 10);
+        QFont font = before;
+        QColor colour(Qt::darkRed);
+        QString problem = QStringLiteral("the dialog never came up");
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QWidget *target = c.part(PartsOf(dialog));
+            if (!target || !QTest::qWaitForWindowActive(dialog)) {
+                problem = QStringLiteral("the part was not found or the dialog never became active");
+                dialog->reject();
+                return;
+            }
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Down);
+            QTest::keyClick(target, Qt::Key_Escape);
+            if (dialog->isVisible()) {
+                problem = QStringLiteral("the dialog stayed open after Escape");
+                dialog->reject();
+                return;
+            }
+            problem.clear();
+        });
+        EXPECT_FALSE(prompts.getFontWithColor(font, colour, QStringLiteral("Font"), true, nullptr));
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        EXPECT_EQ(font, before);
+    }
+}
+
 // The font dialogs that ask for a fixed-pitch font offer fixed-pitch families only: a proportional
 // family would draw its letters over each other in the editor's cells. Qt's own option left every
 // family in. A font given that is no fixed-pitch family (a stored choice) opens the dialog on the
