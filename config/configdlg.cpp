@@ -7,6 +7,7 @@
 #include "config/configlist.h"
 #include "components/docfiles.h"
 #include "components/maskdlg.h"
+#include "platform/fixedfont.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>
@@ -715,7 +716,8 @@ void TConfigDialog::showPreviewFont()
     TFont f;
     FontFromString(Copy.Str(QStringLiteral("DefFont")), f);
     for (QLabel *l : {Label1, Label4}) {
-        l->setFont(f.QtFont());
+        // As the editor will draw it: a font that is not fixed pitch gives way to the system's.
+        l->setFont(DrawableFixedFont(f.QtFont()));
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, ColorToQColor(f.Color));
         l->setPalette(p);

@@ -6,6 +6,7 @@
 #include "engine/editcontroller.h"
 #include "engine/markerglyphs.h"
 #include "engine/scrollscale.h"
+#include "platform/fixedfont.h"
 #include "platform/guard.h"
 
 #include <QApplication>
@@ -99,9 +100,14 @@ bool TEditorWidget::textEmpty() const
 
 void TEditorWidget::remeasure()
 {
+    // A font that is not drawn fixed pitch (a stored choice, or a face that is not installed as
+    // one) would put its wide letters over their neighbours in the cells: the system's fixed-pitch
+    // font of its size and styles draws instead. The editor keeps the font it was given, so the
+    // stored choice stays as the user made it.
+    const QFont drawn = DrawableFixedFont(FEditor->FixedFont());
     if (!FCellsInjected)
-        FCells = MeasureFont(FEditor->FixedFont());
-    FPainter = std::make_unique<TLinePainter>(FEditor->FixedFont(), FCells);
+        FCells = MeasureFont(drawn);
+    FPainter = std::make_unique<TLinePainter>(drawn, FCells);
     FEditor->SetMetrics(FCells.CharWidth, FCells.LineHeight, viewport()->width(), viewport()->height());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/prompts.h"
 
+#include "platform/fixedfont.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -365,17 +368,45 @@ void PrepareFileDialog(QFileDialog &dlg, const TFileDialogParams &params)
         dlg.setOption(QFileDialog::ReadOnly, false);
 }
 
+// The width a style name gives (100 normal, less condensed, more expanded): the font database
+// tells weight and slant of a style but not its width, which only its name carries ("Condensed
+// Bold", "SemiExpanded").
+static int StyleStretch(const QString &style)
+{
+    QString name = style.toLower();
+    name.remove(QLatin1Char(' '));
+    name.remove(QLatin1Char('-'));
+    static const struct {
+        const char *word;
+        int stretch;
+    } widths[] = {
+        // Longer names first: "semicondensed" also contains "condensed".
+        {"ultracondensed", QFont::UltraCondensed}, {"extracondensed", QFont::ExtraCondensed},
+        {"semicondensed", QFont::SemiCondensed},   {"condensed", QFont::Condensed},
+        {"narrow", QFont::Condensed},              {"compressed", QFont::Condensed},
+        {"ultraexpanded", QFont::UltraExpanded},   {"extraexpanded", QFont::ExtraExpanded},
+        {"semiexpanded", QFont::SemiExpanded},     {"expanded", QFont::Expanded},
+        {"extended", QFont::Expanded},             {"wide", QFont::Expanded},
+    };
+    for (const auto &w : widths)
+        if (name.contains(QLatin1String(w.word)))
+            return w.stretch;
+    return QFont::Unstretched;
+}
+
 // Qt's font dialog, on a new family, looks for the style of the same name and otherwise takes
 // the family's first listed style. The upright normal style goes by several names ("Regular",
-// "Book"), and some families list a slanted style first (DejaVu Sans Mono: Oblique, Book, Bold
-// Oblique, Bold), so choosing such a family picked an italic font. This keeps the weight and
-// slant the user has (the font the dialog was opened with, or the style the user picked since)
-// and, on a new family, selects that family's style nearest to them.
+// "Book"), some families list a slanted style first (DejaVu Sans Mono: Oblique, Book, Bold
+// Oblique, Bold) and some a narrow one before the normal width (DejaVu Sans: ... Condensed, ...
+// Book), so choosing such a family picked an italic or a condensed font. This keeps the slant,
+// width and weight the user has (the font the dialog was opened with, or the style the user
+// picked since) and, on a new family, selects that family's style nearest to them.
 class TFontStyleKeeper : public QObject
 {
 public:
     TFontStyleKeeper(QFontDialog &dialog, const QFont &initial)
-        : QObject(&dialog), Italic(initial.style() != QFont::StyleNormal), Weight(initial.weight())
+        : QObject(&dialog), Italic(initial.style() != QFont::StyleNormal), Weight(initial.weight()),
+          Stretch(initial.stretch() > 0 ? initial.stretch() : StyleStretch(initial.styleName()))
     {
         // The dialog's lists, in the order it makes them: families, styles, sizes.
         QList<QListView *> lists;
@@ -412,6 +443,7 @@ private:
             // The user's own pick within the family: later families follow it.
             Italic = slanted(Family, style());
             Weight = QFontDatabase::weight(Family, style());
+            Stretch = StyleStretch(style());
             return;
         }
         Family = now;
@@ -423,12 +455,15 @@ private:
         const QAbstractItemModel *model = Styles->model();
         if (!model)
             return;
+        // Slant first, then width (a step of width, 12 or 13, outweighs the step from normal to
+        // medium, 100, but not the one from normal to bold, 300), then weight.
         int best = -1;
         int bestScore = 0;
         for (int row = 0; row < model->rowCount(); ++row) {
             const QString style = model->index(row, 0).data().toString();
             const bool italic = slanted(Family, style);
-            const int score = (italic != Italic ? 10000 : 0) + std::abs(QFontDatabase::weight(Family, style) - Weight);
+            const int score = (italic != Italic ? 100000 : 0) + 10 * std::abs(StyleStretch(style) - Stretch)
+                + std::abs(QFontDatabase::weight(Family, style) - Weight);
             if (best < 0 || score < bestScore) {
                 best = row;
                 bestScore = score;
@@ -446,6 +481,7 @@ private:
     QString Family;
     bool Italic;
     int Weight;
+    int Stretch;
     bool Selecting = false;
 };
 
@@ -453,6 +489,68 @@ void KeepFontStyleAcrossFamilies(QFontDialog &dialog, const QFont &initial)
 {
     new TFontStyleKeeper(dialog, initial);
 }
+
+// Qt's font dialog reads its fixed-pitch option only when it fills its family list, which it does
+// once as it is made (before any option can be set) and again when the writing system changes, so
+// it offered every family. This fills the list again with the option set, and then (and after
+// each change of writing system) takes out the families the font database calls fixed pitch that
+// are not drawn so.
+static void OfferFixedPitchOnly(QFontDialog &dialog)
+{
+    QListView *families = nullptr;
+    for (QListView *view : dialog.findChildren<QListView *>())
+        if (qstrcmp(view->metaObject()->className(), "QFontListView") == 0) {
+            families = view;
+            break;
+        }
+    auto *writingSystems = dialog.findChild<QComboBox *>();
+    if (!families || !writingSystems)
+        return;
+    dialog.setOption(QFontDialog::MonospacedFonts);
+    const auto weed = [families] {
+        QAbstractItemModel *model = families->model();
+        if (!model)
+            return;
+        for (int row = model->rowCount() - 1; row >= 0; --row)
+            if (!IsFixedPitchFamily(model->index(row, 0).data().toString()))
+                model->removeRow(row);
+        if (!families->currentIndex().isValid() && model->rowCount() > 0)
+            families->setCurrentIndex(model->index(0, 0));
+    };
+    // Connected after the dialog's own handler, so it runs on the list that one has filled.
+    QObject::connect(writingSystems, &QComboBox::activated, &dialog, weed);
+    // Refilling puts the writing system's sample into the sample box: the dialog's own stays.
+    auto *sample = dialog.findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"));
+    const QString sampleText = sample ? sample->text() : QString();
+    emit writingSystems->activated(writingSystems->currentIndex());
+    if (sample)
+        sample->setText(sampleText);
+}
+
+// The font dialog embedded in one that adds the colour: what would end it (Return in its family
+// or style list, Escape) ends the dialog around it, which has the buttons. On its own it would
+// just hide, leaving the outer dialog with its buttons and nothing else. Return anywhere else in
+// it (the size box, the effects) goes on to the outer dialog, whose default button is OK.
+class TEmbeddedFontDialog : public QFontDialog
+{
+public:
+    TEmbeddedFontDialog(const QFont &initial, QDialog &outer) : QFontDialog(initial, &outer), Outer(outer) {}
+
+protected:
+    void done(int result) override { Outer.done(result); }
+
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->ignore();
+            return;
+        }
+        QFontDialog::keyPressEvent(e);
+    }
+
+private:
+    QDialog &Outer;
+};
 
 // ---- TQtPrompts ----
 
@@ -567,11 +665,15 @@ QString TQtPrompts::getExistingDirectory(const QString &caption, const QString &
 
 bool TQtPrompts::getFont(QFont &font, const QString &caption, bool fixedPitchOnly, QWidget *parent)
 {
-    QFontDialog dialog(font, parent);
+    // A font that is not drawn fixed pitch is not among the families offered: the dialog starts
+    // with the font the editor draws in its place.
+    const QFont start = fixedPitchOnly ? DrawableFixedFont(font) : font;
+    QFontDialog dialog(start, parent);
     dialog.setWindowTitle(caption);
-    dialog.setOptions(fixedPitchOnly ? QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog
-                                     : QFontDialog::DontUseNativeDialog);
-    KeepFontStyleAcrossFamilies(dialog, font);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (fixedPitchOnly)
+        OfferFixedPitchOnly(dialog);
+    KeepFontStyleAcrossFamilies(dialog, start);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     font = dialog.currentFont();
@@ -594,13 +696,13 @@ bool TQtPrompts::getFontWithColor(QFont &font, QColor &color, const QString &cap
     QDialog dialog(parent);
     dialog.setWindowTitle(caption);
     auto *layout = new QVBoxLayout(&dialog);
-    auto *fonts = new QFontDialog(font, &dialog);
-    QFontDialog::FontDialogOptions options = QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog;
-    if (fixedPitchOnly)
-        options |= QFontDialog::MonospacedFonts;
-    fonts->setOptions(options);
+    const QFont start = fixedPitchOnly ? DrawableFixedFont(font) : font;
+    auto *fonts = new TEmbeddedFontDialog(start, dialog);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts->setWindowFlags(Qt::Widget);
-    KeepFontStyleAcrossFamilies(*fonts, font);
+    if (fixedPitchOnly)
+        OfferFixedPitchOnly(*fonts);
+    KeepFontStyleAcrossFamilies(*fonts, start);
     layout->addWidget(fonts);
 
     QColor chosen = color;
@@ -626,6 +728,10 @@ bool TQtPrompts::getFontWithColor(QFont &font, QColor &color, const QString &cap
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // Return is OK. Said outright: the button box would leave it unsaid, seeing the embedded
+    // dialog's own (hidden) OK as a default already, and the first button the focus passes
+    // ("Color...") would take Return instead.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     row->addWidget(buttons);
     layout->addLayout(row);
     if (dialog.exec() != QDialog::Accepted)

@@ -106,8 +106,8 @@ QString QtNameFilters(const QString &pipeFilter);
 
 class QFileDialog;
 class QFontDialog;
-// A new family chosen in the font dialog keeps the weight and slant the user has (those of the
-// font given, or the style picked since), not the family's first listed style.
+// A new family chosen in the font dialog keeps the slant, width and weight the user has (those of
+// the font given, or the style picked since), not the family's first listed style.
 void KeepFontStyleAcrossFamilies(QFontDialog &dialog, const QFont &initial);
 // Sets up a Qt file dialog from its parameters (title, folder, filter, name); the caller picks
 // the mode.
@@ -136,12 +136,13 @@ public:
     // The chosen folder, or empty when cancelled.
     virtual QString getExistingDirectory(const QString &caption, const QString &initialDir,
                                          QWidget *parent = nullptr) = 0;
-    // True and font set when confirmed.
+    // True and font set when confirmed. With fixedPitchOnly only families drawn fixed pitch are
+    // offered, and a font given that is none starts the dialog on the one the editor draws instead.
     virtual bool getFont(QFont &font, const QString &caption, bool fixedPitchOnly,
                          QWidget *parent = nullptr) = 0;
     virtual bool getColor(QColor &color, const QString &caption, QWidget *parent = nullptr) = 0;
     // The font dialog with effects: face, size, styles, underline, strikeout and the text colour.
-    // True and font and color set when confirmed.
+    // True and font and color set when confirmed. Return is OK wherever the focus is.
     virtual bool getFontWithColor(QFont &font, QColor &color, const QString &caption, bool fixedPitchOnly,
                                   QWidget *parent = nullptr) = 0;
     // Shows a modal form and returns its result (QDialog::Accepted or Rejected).

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libhunspell-dev hunspell-en-us libmythes-dev mythes-en-us
   pxlib-dev tango-icon-theme
-  fonts-dejavu-core xdg-utils ripgrep
+  fonts-dejavu-core fonts-dejavu-extra xdg-utils ripgrep
   clang libclang-rt-14-dev lld llvm
   xvfb openbox xdotool x11-utils imagemagick poppler-utils python3
 )

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QComboBox>
@@ -465,6 +467,73 @@ TEST_F(ConfigDialogTest, GeneralPageListsConfigurationsAndGuardsDelete)
 // The dialog stays on top of every other window, so a question or file dialog that is not its own
 // is shown beneath it, out of sight, while it waits for an answer. Each button's first question
 // must be a window of the dialog.
+// The font button's dialog, through the keys a user presses: Return alone is OK and stores the
+// font shown, which is a fixed-pitch one. A stored font that is no fixed-pitch family, or a face
+// this machine lacks, comes back as the fixed-pitch font the editor draws in its place, at the
+// stored size.
+TEST_F(ConfigDialogTest, FontButtonDialogTakesReturnAsOk)
+{
+    TQtPrompts real;
+    TPromptsScope scope(real);
+    const struct {
+        const char *What;
+        QString Stored;
+        QString Family; // the family stored after Return; empty: any fixed-pitch one
+        int Size;
+    } cases[] = {
+        {"a fixed-pitch family", QStringLiteral("DejaVu Sans Mono,clBlack,11,f,"), QStringLiteral("DejaVu Sans Mono"), 11},
+        {"a proportional family", QStringLiteral("DejaVu Serif,clBlack,12,v,"), QString(), 12},
+        {"a face this machine lacks", QStringLiteral("MS LineDraw,clBlack,9,f,"), QString(), 9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        DefFont = c.Stored;
+        TConfigDialog d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        for (int page = 0; page < d.ConfigurationNotebook->count(); ++page)
+            if (d.ConfigurationNotebook->widget(page)->isAncestorOf(d.SelectEditorFontBtn))
+                d.ConfigurationNotebook->setCurrentIndex(page);
+        ASSERT_TRUE(d.SelectEditorFontBtn->isVisible());
+        QString problem = QStringLiteral("the font dialog never had the keyboard");
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!modal || modal == &d)
+                return;
+            if (!modal->isActiveWindow() || !QApplication::focusWidget()) {
+                if (waited.elapsed() > 20000) { // a deadline, not a pace: give up and say so
+                    poll.stop();
+                    modal->reject();
+                }
+                return;
+            }
+            poll.stop();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (modal->isVisible()) {
+                problem = QStringLiteral("the font dialog stayed open after Return");
+                modal->reject();
+                return;
+            }
+            problem.clear();
+        });
+        poll.start();
+        QTest::mouseClick(d.SelectEditorFontBtn, Qt::LeftButton);
+        poll.stop();
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        TFont stored;
+        ASSERT_TRUE(FontFromString(d.Copy.Str(QStringLiteral("DefFont")), stored));
+        if (!c.Family.isEmpty())
+            EXPECT_EQ(stored.Name.toStdString(), c.Family.toStdString());
+        EXPECT_TRUE(QFontDatabase::isFixedPitch(stored.Name)) << stored.Name.toStdString();
+        EXPECT_EQ(stored.Size, c.Size);
+        d.reject();
+    }
+}
+
 TEST_F(ConfigDialogTest, QuestionsOfItsButtonsAreItsOwnWindows)
 {
     TRegIniStore(QStringLiteral("C_USERS"), ConfigKeyPath(QStringLiteral("OTHER"))).CreateKey(QStringLiteral("FindRep"));

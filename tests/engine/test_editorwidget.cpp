@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
@@ -558,3 +559,47 @@ TEST_F(EditorPixels, ScrollingByTheCaretLeavesNoCaretBehind)
 }
 
 }  // namespace
+
+namespace {
+
+// The rightmost column of the text area in the first row that is not the background, or -1.
+int RightmostInk(const QImage &img, int lineHeight, const QColor &bg)
+{
+    for (int x = img.width() - 1; x >= Margin; --x)
+        for (int y = 0; y < lineHeight; ++y)
+            if (img.pixelColor(x, y) != bg)
+                return x;
+    return -1;
+}
+
+} // namespace
+
+// The editor lays text out in equal cells. Given a font that is not fixed pitch (a stored choice),
+// it draws with the system's fixed-pitch font of that size and styles, so a wide letter stays in
+// its cell instead of running over the next; the font it was given stays its font, as stored.
+TEST_F(EditorPixels, AProportionalFontGivesWayToTheFixedPitchFontInTheCells)
+{
+    // scripts/deps.sh installs the DejaVu fonts.
+    const struct {
+        const char *what;
+        QFont font;
+    } cases[] = {
+        {"a fixed-pitch font", QFont(QStringLiteral("DejaVu Sans Mono"), 14)},
+        {"a proportional serif font", QFont(QStringLiteral("DejaVu Serif"), 14)},
+        {"a proportional bold font", QFont(QStringLiteral("DejaVu Sans"), 14, QFont::Bold)},
+    };
+    w->ClearCellMetrics();
+    setText("WWWWWWWW");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFontDatabase::hasFamily(c.font.family())) << c.font.family().toStdString();
+        ed().SetFixedFont(c.font);
+        settle();
+        const int cw = ed().CharWidth();
+        const int ink = RightmostInk(grabViewport(), ed().LineHeight(), bg);
+        ASSERT_GE(ink, Margin) << "nothing drawn";
+        // Eight letters in eight cells; antialiasing may touch one pixel beyond.
+        EXPECT_LE(ink, Margin + 8 * cw) << "cell width " << cw;
+        EXPECT_EQ(ed().FixedFont(), c.font);
+    }
+}

@@ -2,22 +2,29 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontMetricsF>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QClipboard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -502,5 +509,361 @@ TEST(Prompts, FontDialogKeepsWeightAndSlantOnANewFamily)
         EXPECT_EQ(font.family().toStdString(), family.toStdString());
         EXPECT_EQ(font.style() != QFont::StyleNormal, c.italic);
         EXPECT_EQ(font.weight(), c.weight);
+    }
+}
+
+namespace {
+
+// The parts of a font dialog a user moves through: its lists (families, styles, sizes, in the
+// order the dialog makes them), the size box and the effects' Underline box.
+struct FontDialogParts {
+    QFontDialog *fonts = nullptr;
+    QAbstractItemView *families = nullptr;
+    QAbstractItemView *styles = nullptr;
+    QAbstractItemView *sizes = nullptr;
+    QLineEdit *size = nullptr;
+    QCheckBox *underline = nullptr;
+};
+
+FontDialogParts PartsOf(QWidget *dialog)
+{
+    FontDialogParts parts;
+    parts.fonts = qobject_cast<QFontDialog *>(dialog);
+    if (!parts.fonts)
+        parts.fonts = dialog->findChild<QFontDialog *>();
+    QList<QAbstractItemView *> lists;
+    for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
+        if (qstrcmp(view->metaObject()->className(), "QFontListView") == 0)
+            lists << view;
+    if (lists.size() == 3) {
+        parts.families = lists.at(0);
+        parts.styles = lists.at(1);
+        parts.sizes = lists.at(2);
+    }
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+        if (edit->validator())
+            parts.size = edit;
+    for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+        if (box->text().remove(QLatin1Char('&')) == QStringLiteral("Underline"))
+            parts.underline = box;
+    return parts;
+}
+
+QStringList RowsOf(const QAbstractItemView *view)
+{
+    QStringList rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        rows << view->model()->index(row, 0).data().toString();
+    return rows;
+}
+
+// Every character the same width, measured here: narrow and wide letters, a digit, the space.
+bool MeasuresFixedPitch(const QString &family)
+{
+    QFont font(family);
+    font.setPointSize(12);
+    const QFontMetricsF fm(font);
+    const qreal digit = fm.horizontalAdvance(QStringLiteral("0000"));
+    for (const QString &probe : {QStringLiteral("iiii"), QStringLiteral("MMMM"), QStringLiteral("    ")})
+        if (std::abs(fm.horizontalAdvance(probe) - digit) > 0.1)
+            return false;
+    return true;
+}
+
+bool IsUnder(const QWidget *widget, const QWidget *dialog)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget == dialog)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Return in the font dialog with the colour (the editor's and the configuration's) is OK wherever
+// the focus is in it: the dialog closes at once with the font chosen in it. Return had ended only
+// the font part, which vanished and left Color..., OK and Cancel, and the next Return opened the
+// colour dialog.
+TEST(Prompts, FontDialogReturnIsOkWhereverTheFocusIs)
+{
+    enum class Part { AsOpened, Families, Styles, Sizes, SizeBox, Underline };
+    const struct {
+        const char *what;
+        Part part;
+        std::function<void(QWidget *)> keys; // typed into the part before Return
+    } cases[] = {
+        {"nothing pressed", Part::AsOpened, [](QWidget *) {}},
+        {"family list, another family", Part::Families, [](QWidget *w) { QTest::keyClick(w, Qt::Key_Down); }},
+        {"style list, another style", Part::Styles, [](QWidget *w) { QTest::keyClick(w, Qt::Key_Down); }},
+        {"size list, another size", Part::Sizes, [](QWidget *w) { QTest::keyClick(w, Qt::Key_Down); }},
+        {"size box, a size typed", Part::SizeBox,
+         [](QWidget *w) {
+             QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(w, QStringLiteral("13"));
+         }},
+        {"effects, Underline ticked", Part::Underline, [](QWidget *w) { QTest::keyClick(w, Qt::Key_Space); }},
+    };
+    TQtPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
+        QColor colour(Qt::darkRed);
+        QFont expected;
+        QString problem = QStringLiteral("the dialog never came up");
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const FontDialogParts parts = PartsOf(dialog);
+            // Keys go where the focus is once the dialog has the keyboard.
+            if (!QTest::qWaitForWindowActive(dialog)) {
+                problem = QStringLiteral("the dialog never became active");
+                dialog->reject();
+                return;
+            }
+            QWidget *target = nullptr;
+            switch (c.part) {
+            case Part::AsOpened: target = QApplication::focusWidget(); break;
+            case Part::Families: target = parts.families; break;
+            case Part::Styles: target = parts.styles; break;
+            case Part::Sizes: target = parts.sizes; break;
+            case Part::SizeBox: target = parts.size; break;
+            case Part::Underline: target = parts.underline; break;
+            }
+            if (!parts.fonts || !target || !IsUnder(target, dialog)) {
+                problem = QStringLiteral("the part was not found");
+                dialog->reject();
+                return;
+            }
+            target->setFocus();
+            c.keys(target);
+            expected = parts.fonts->currentFont();
+            QTest::keyClick(target, Qt::Key_Return);
+            if (dialog->isVisible()) {
+                problem = QStringLiteral("the dialog stayed open after Return (font part shown: %1)")
+                              .arg(parts.fonts->isVisible() ? "yes" : "no");
+                dialog->reject();
+                return;
+            }
+            problem.clear();
+        });
+        const bool confirmed = prompts.getFontWithColor(font, colour, QStringLiteral("Font"), true, nullptr);
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        EXPECT_TRUE(confirmed);
+        if (!confirmed)
+            continue;
+        EXPECT_EQ(font.family().toStdString(), expected.family().toStdString());
+        EXPECT_EQ(font.pointSize(), expected.pointSize());
+        EXPECT_EQ(font.weight(), expected.weight());
+        EXPECT_EQ(font.style(), expected.style());
+        EXPECT_EQ(font.underline(), expected.underline());
+        EXPECT_EQ(colour, QColor(Qt::darkRed));
+        if (c.part == Part::SizeBox)
+            EXPECT_EQ(font.pointSize(), 13);
+        if (c.part == Part::Underline)
+            EXPECT_TRUE(font.underline());
+    }
+}
+
+// Escape in the font dialog with the colour is Cancel wherever the focus is: the dialog closes at
+// once and the font stays as it was. It too had ended only the font part.
+TEST(Prompts, FontDialogEscapeIsCancelWhereverTheFocusIs)
+{
+    const struct {
+        const char *what;
+        std::function<QWidget *(const FontDialogParts &)> part;
+    } cases[] = {
+        {"family list", [](const FontDialogParts &p) -> QWidget * { return p.families; }},
+        {"style list", [](const FontDialogParts &p) -> QWidget * { return p.styles; }},
+        {"size box", [](const FontDialogParts &p) -> QWidget * { return p.size; }},
+    };
+    TQtPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QFont before(QStringLiteral("DejaVu Sans Mono"), 10);
+        QFont font = before;
+        QColor colour(Qt::darkRed);
+        QString problem = QStringLiteral("the dialog never came up");
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QWidget *target = c.part(PartsOf(dialog));
+            if (!target || !QTest::qWaitForWindowActive(dialog)) {
+                problem = QStringLiteral("the part was not found or the dialog never became active");
+                dialog->reject();
+                return;
+            }
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Down);
+            QTest::keyClick(target, Qt::Key_Escape);
+            if (dialog->isVisible()) {
+                problem = QStringLiteral("the dialog stayed open after Escape");
+                dialog->reject();
+                return;
+            }
+            problem.clear();
+        });
+        EXPECT_FALSE(prompts.getFontWithColor(font, colour, QStringLiteral("Font"), true, nullptr));
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        EXPECT_EQ(font, before);
+    }
+}
+
+// The font dialogs that ask for a fixed-pitch font offer fixed-pitch families only: a proportional
+// family would draw its letters over each other in the editor's cells. Qt's own option left every
+// family in. A font given that is no fixed-pitch family (a stored choice) opens the dialog on the
+// fixed-pitch font the editor draws in its place.
+TEST(Prompts, FontDialogOffersFixedPitchFamiliesOnly)
+{
+    // scripts/deps.sh installs the DejaVu fonts: proportional families beside a fixed-pitch one.
+    ASSERT_TRUE(QFontDatabase::hasFamily(QStringLiteral("DejaVu Serif")));
+    ASSERT_TRUE(QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Mono")));
+    QStringList fixedPitch; // every installed family that is, to be offered
+    for (const QString &family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::isFixedPitch(family) && MeasuresFixedPitch(family))
+            fixedPitch << family;
+    const struct {
+        const char *what;
+        bool withColour;
+        QString from;
+    } cases[] = {
+        {"with the colour, from a fixed-pitch font", true, QStringLiteral("DejaVu Sans Mono")},
+        {"with the colour, from a proportional font", true, QStringLiteral("DejaVu Serif")},
+        {"font alone, from a fixed-pitch font", false, QStringLiteral("DejaVu Sans Mono")},
+        {"font alone, from a proportional font", false, QStringLiteral("DejaVu Serif")},
+    };
+    TQtPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList offered;
+        QString current;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const FontDialogParts parts = PartsOf(dialog);
+            if (parts.families) {
+                offered = RowsOf(parts.families);
+                current = parts.families->currentIndex().data().toString();
+            }
+            if (auto *buttons = dialog->findChild<QDialogButtonBox *>(); buttons && buttons->isVisible())
+                buttons->button(QDialogButtonBox::Ok)->click();
+            else
+                dialog->reject();
+        });
+        QFont font(c.from, 11);
+        QColor colour(Qt::black);
+        const bool confirmed = c.withColour ? prompts.getFontWithColor(font, colour, QStringLiteral("Font"), true, nullptr)
+                                            : prompts.getFont(font, QStringLiteral("Font"), true, nullptr);
+        ASSERT_TRUE(confirmed);
+        for (const QString &family : offered)
+            EXPECT_TRUE(QFontDatabase::isFixedPitch(family) && MeasuresFixedPitch(family))
+                << family.toStdString() << " is offered and is not fixed pitch";
+        EXPECT_EQ(offered.join(QLatin1Char('|')).toStdString(), fixedPitch.join(QLatin1Char('|')).toStdString());
+        EXPECT_TRUE(offered.contains(current)) << "the family selected: " << current.toStdString();
+        EXPECT_TRUE(MeasuresFixedPitch(font.family())) << "the font confirmed: " << font.family().toStdString();
+        EXPECT_EQ(font.pointSize(), 11);
+    }
+}
+
+namespace {
+
+// Whether a style name gives a width other than normal.
+bool NamesAWidth(const QString &style)
+{
+    static const QRegularExpression width(QStringLiteral("condensed|narrow|compressed|expanded|extended|wide"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return style.contains(width);
+}
+
+// A family that lists an upright normal-weight style of another width (DejaVu Sans: "Condensed")
+// before its normal one ("Book"): the kind the font dialog got wrong.
+QString FamilyListingANarrowStyleFirst(const QStringList &candidates)
+{
+    for (const QString &family : candidates) {
+        const auto upright = [&](const QString &style) {
+            return QFontDatabase::font(family, style, 12).style() == QFont::StyleNormal
+                && QFontDatabase::weight(family, style) == QFont::Normal;
+        };
+        bool narrowSeen = false;
+        for (const QString &style : QFontDatabase::styles(family)) {
+            if (!upright(style))
+                continue;
+            if (NamesAWidth(style))
+                narrowSeen = true;
+            else if (narrowSeen)
+                return family;
+            else
+                break;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// A new family chosen in the font dialog keeps the width as well as the weight and slant: a
+// normal-width font stays normal width though the family lists "Condensed" before "Book", and a
+// narrow style the user picked carries over to the next family.
+TEST(Prompts, FontDialogKeepsTheWidthOnANewFamily)
+{
+    // scripts/deps.sh installs the DejaVu fonts with their condensed faces.
+    const QString narrowFirst = FamilyListingANarrowStyleFirst({QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")});
+    ASSERT_FALSE(narrowFirst.isEmpty()) << "no installed font family lists a condensed style first";
+    const QString other = narrowFirst == QStringLiteral("DejaVu Sans") ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans");
+    const struct {
+        const char *what;
+        QString from;
+        QFont::Weight weight;
+        bool italic;
+        QString pick;    // a style picked in the first family before the new one; empty: none
+        QString family;  // the new family
+        bool narrow;     // the style it gets names a width
+    } cases[] = {
+        {"upright normal", QStringLiteral("DejaVu Sans Mono"), QFont::Normal, false, QString(), narrowFirst, false},
+        {"bold", QStringLiteral("DejaVu Sans Mono"), QFont::Bold, false, QString(), narrowFirst, false},
+        {"slanted", QStringLiteral("DejaVu Sans Mono"), QFont::Normal, true, QString(), narrowFirst, false},
+        {"a condensed style picked", other, QFont::Normal, false, QStringLiteral("Condensed"), narrowFirst, true},
+    };
+    TQtPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString problem = QStringLiteral("the dialog never came up");
+        QString style;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const FontDialogParts parts = PartsOf(dialog);
+            const auto click = [](QAbstractItemView *view, const QString &text) {
+                const QModelIndexList found =
+                    view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+                if (found.isEmpty())
+                    return false;
+                view->scrollTo(found.first());
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.first()).center());
+                return view->currentIndex() == found.first();
+            };
+            problem.clear();
+            if (!parts.families || !parts.styles)
+                problem = QStringLiteral("the lists were not found");
+            else if (!c.pick.isEmpty() && !click(parts.styles, c.pick))
+                problem = QStringLiteral("the style to pick was not offered");
+            else if (!click(parts.families, c.family))
+                problem = QStringLiteral("the new family was not offered");
+            else
+                style = parts.styles->currentIndex().data().toString();
+            dialog->reject();
+        });
+        QFont font(c.from, 10);
+        font.setWeight(c.weight);
+        font.setItalic(c.italic);
+        EXPECT_FALSE(prompts.getFont(font, QStringLiteral("Font"), false, nullptr));
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        EXPECT_EQ(NamesAWidth(style), c.narrow) << "style: " << style.toStdString();
+        EXPECT_EQ(QFontDatabase::weight(c.family, style), int(c.weight)) << "style: " << style.toStdString();
+        EXPECT_EQ(QFontDatabase::font(c.family, style, 12).style() != QFont::StyleNormal, c.italic)
+            << "style: " << style.toStdString();
     }
 }
