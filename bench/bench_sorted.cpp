@@ -18,6 +18,10 @@
 //   after the open.
 //   In the C locale `sort -f` folds only the 26 ASCII letters, the editor the whole upper half of
 //   the 8-bit code too: the generated text has no bytes above 127.
+//   Rows on the random letters at 100 MB, and on the words text (lines made of a short list of
+//   words, sharing their first words, so that comparisons reach far into the lines) at 50 and
+//   100 MB: goal at most 0.5 there, and the 100 MB row's window_ms at most 2.3 times the 50 MB
+//   row's. BM_CommandAfterSort also saves the words text after a sort.
 #include "bench/benchapp.h"
 #include "bench/dostext.h"
 #include "bench/mainwinrun.h"
@@ -61,6 +65,15 @@ using bench::SortLinesAscending;
 
 constexpr int TextMb = 100;
 
+// The texts of the rows: random letters (most lines differ in their first few bytes), and words
+// from a short list (lines share their first words, comparisons reach far into them).
+enum TTextKind { Letters, Words };
+
+const QString &textFile(TTextKind kind, int mb)
+{
+    return kind == Words ? bench::WordsTextFile(mb) : bench::DosTextFile(mb);
+}
+
 QTemporaryDir &workDir()
 {
     static QTemporaryDir dir;
@@ -68,11 +81,11 @@ QTemporaryDir &workDir()
 }
 
 // A copy of the text of its own for one window (a save writes it).
-QString freshCopy()
+QString freshCopy(TTextKind kind)
 {
     const QString copy = workDir().filePath(QStringLiteral("sortbench-copy.txt"));
     QFile::remove(copy);
-    return QFile::copy(bench::DosTextFile(TextMb), copy) ? copy : QString();
+    return QFile::copy(textFile(kind, TextMb), copy) ? copy : QString();
 }
 
 // The highest memory in use while it lives, read every millisecond on a thread of its own.
@@ -131,10 +144,10 @@ enum TAfterSort { Upper, Rot13, Sort, Indent, Center, FlushRight, WrapParagraph,
 
 // One command on a freshly opened copy of the text, sorted first when `sorted`: its time in ms,
 // or a negative number with the reason in `error`.
-double commandMs(TAfterSort command, bool sorted, std::string &error)
+double commandMs(TAfterSort command, TTextKind kind, bool sorted, std::string &error)
 {
     MainWindowRun run;
-    const QString name = freshCopy();
+    const QString name = freshCopy(kind);
     TMDIChild *child = name.isEmpty() ? nullptr : openActive(run, name);
     if (!child) {
         error = "the text did not open";
@@ -210,7 +223,8 @@ void BM_CommandAfterSort(benchmark::State &state)
 {
     bench::EnsureApplication();
     const auto command = TAfterSort(state.range(0));
-    if (bench::DosTextFile(TextMb).isEmpty()) {
+    const auto kind = TTextKind(state.range(1));
+    if (textFile(kind, TextMb).isEmpty()) {
         state.SkipWithError("the text could not be written");
         return;
     }
@@ -220,11 +234,11 @@ void BM_CommandAfterSort(benchmark::State &state)
         std::string error;
         double f = 0, s = 0;
         if (sortedFirst) {
-            s = commandMs(command, true, error);
-            f = s >= 0 ? commandMs(command, false, error) : -1;
+            s = commandMs(command, kind, true, error);
+            f = s >= 0 ? commandMs(command, kind, false, error) : -1;
         } else {
-            f = commandMs(command, false, error);
-            s = f >= 0 ? commandMs(command, true, error) : -1;
+            f = commandMs(command, kind, false, error);
+            s = f >= 0 ? commandMs(command, kind, true, error) : -1;
         }
         if (f < 0 || s < 0) {
             state.SkipWithError(error.c_str());
@@ -243,11 +257,13 @@ void BM_CommandAfterSort(benchmark::State &state)
     const char *const labels[] = {"Alt+U upper case", "Alt+1 ROT-13", "Sort lines again", "Alt+B indent",
                                   "Ctrl+B centre", "Ctrl+Q flush right", "Ctrl+W wrap to paragraph",
                                   "Block fill", "Ctrl+S save"};
-    state.SetLabel(std::string(labels[command]) + " after Sort lines vs on a fresh text; goal at most 1.2x");
+    state.SetLabel(std::string(labels[command]) + (kind == Words ? " (words text)" : "")
+                   + " after Sort lines vs on a fresh text; goal at most 1.2x");
 }
 BENCHMARK(BM_CommandAfterSort)
-    ->ArgNames({"command"})
-    ->DenseRange(Upper, Save)
+    ->ArgNames({"command", "text"})
+    ->ArgsProduct({benchmark::CreateDenseRange(Upper, Save, 1), {Letters}})
+    ->Args({Save, Words})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
@@ -270,7 +286,9 @@ QByteArray fileBytes(const std::string &name)
 void BM_SortLinesAgainstSortTool(benchmark::State &state)
 {
     bench::EnsureApplication();
-    const QString &name = bench::DosTextFile(TextMb);
+    const auto kind = TTextKind(state.range(0));
+    const int mb = int(state.range(1));
+    const QString &name = textFile(kind, mb);
     if (name.isEmpty()) {
         state.SkipWithError("the text could not be written");
         return;
@@ -330,8 +348,19 @@ void BM_SortLinesAgainstSortTool(benchmark::State &state)
     state.counters["plain_equal"] = plainEqual ? 1 : 0;
     state.counters["bytes_per_byte_open"] = openPerByte;
     state.counters["bytes_per_byte_peak"] = peakPerByte;
-    state.SetLabel("Select All + Sort lines vs LC_ALL=C sort -s -f (default threads); goal at most 0.8x");
+    state.SetLabel(std::string(kind == Words ? "words text: " : "")
+                   + "Select All + Sort lines vs LC_ALL=C sort -s -f (default threads); goal at most "
+                   + (kind == Words ? "0.5x" : "0.8x"));
 }
-BENCHMARK(BM_SortLinesAgainstSortTool)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// On the words text, twice the text should take at most 2.3 times as long: compare window_ms of
+// its two rows.
+BENCHMARK(BM_SortLinesAgainstSortTool)
+    ->ArgNames({"text", "mb"})
+    ->Args({Letters, TextMb})
+    ->Args({Words, TextMb / 2})
+    ->Args({Words, TextMb})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 } // namespace

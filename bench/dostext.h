@@ -41,6 +41,24 @@ inline const QString &DosTextFile(int mb, const QByteArray &lineStart = {})
     return names.emplace(key, path).first->second;
 }
 
+// The generated text that looks real (GenerateWordsText) of `mb` megabytes of 2^20 bytes, as a
+// file written once per size and kind for the whole run. Empty when it could not be written.
+inline const QString &WordsTextFile(int mb, bool log = false)
+{
+    static QTemporaryDir dir;
+    static std::map<std::pair<int, bool>, QString> names;
+    const std::pair<int, bool> key(mb, log);
+    auto it = names.find(key);
+    if (it != names.end())
+        return it->second;
+    const QString path = dir.filePath(QStringLiteral("%1%2mb.txt").arg(log ? "log" : "words").arg(mb));
+    const std::string text = GenerateWordsText(size_t(mb) << 20, log);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), qint64(text.size())) != qint64(text.size()) || !f.flush())
+        return names.emplace(key, QString()).first->second;
+    return names.emplace(key, path).first->second;
+}
+
 // A copy of the text named fileName in dir, for a run that changes or saves it; empty when the
 // copy failed.
 inline QString CopyOfText(QTemporaryDir &dir, const QString &fileName, const QString &text)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <string_view>
 #include <utility>
@@ -87,47 +88,71 @@ unsigned char sortByte(char c, bool caseSensitive)
     return static_cast<unsigned char>(caseSensitive ? c : AnsiUpper(c));
 }
 
-// A line in the sort: its number and its first eight bytes as the sort sees them (zero-padded),
-// so that most comparisons need not reach into the text.
+// A line in the sort: its first eight bytes as the sort sees them (zero-padded), so that most
+// comparisons of lines that differ early need not reach into the text, and where its bytes are,
+// so that a comparison that must go on reads them at once rather than looking the line up again.
 struct SortLine
 {
     uint64_t Key;
+    const char *Text;
+    uint32_t Length;
     uint32_t Index;
-} __attribute__((packed)); // twelve bytes: a text of a million lines holds several arrays of them
+};
 
 SortLine sortLine(std::string_view line, uint32_t index, bool caseSensitive)
 {
     uint64_t key = 0;
     for (size_t i = 0; i < 8; ++i)
         key = (key << 8) | (i < line.size() ? sortByte(line[i], caseSensitive) : 0u);
-    return {key, index};
+    return {key, line.data(), uint32_t(line.size()), index};
 }
 
 // The text of line i, from lines held as views or through references.
 std::string_view lineText(const TLines &lines, size_t i) { return lines[i]; }
 std::string_view lineText(const TLineRefs &lines, size_t i) { return lines.At(lines.Items[i]); }
 
+uint64_t load8(const char *p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // Ascending order of two lines: byte by byte as the sort sees them, a prefix first. Different
 // keys decide alone: zero padding puts a line before any line it is a prefix of.
-template <typename Lines>
 struct LineLess
 {
-    const Lines &lines;
     bool caseSensitive;
     bool operator()(const SortLine &a, const SortLine &b) const
     {
         if (a.Key != b.Key)
             return a.Key < b.Key;
-        const std::string_view x = lineText(lines, a.Index), y = lineText(lines, b.Index);
-        if (caseSensitive)
-            return x < y;
-        const size_t n = std::min(x.size(), y.size());
-        for (size_t i = 8; i < n; ++i) {
-            const unsigned char p = sortByte(x[i], false), q = sortByte(y[i], false);
-            if (p != q)
-                return p < q;
+        const size_t n = std::min(a.Length, b.Length);
+        if (n > 8) {
+            const char *x = a.Text, *y = b.Text;
+            if (caseSensitive) {
+                const int c = std::memcmp(x + 8, y + 8, n - 8);
+                if (c != 0)
+                    return c < 0;
+            } else {
+                // Eight bytes at a time while they are the same as they are stored (the same
+                // after the case mapping too); only where they differ is each byte mapped.
+                size_t i = 8;
+                for (;;) {
+                    while (i + 8 <= n && load8(x + i) == load8(y + i))
+                        i += 8;
+                    const size_t stop = std::min(n, i + 8);
+                    for (; i < stop; ++i) {
+                        const unsigned char p = sortByte(x[i], false), q = sortByte(y[i], false);
+                        if (p != q)
+                            return p < q;
+                    }
+                    if (i >= n)
+                        break;
+                }
+            }
         }
-        return x.size() < y.size();
+        return a.Length < b.Length;
     }
 };
 
@@ -568,7 +593,7 @@ namespace {
 template <typename Lines>
 std::vector<uint32_t> sortOrderOf(const Lines &lines, size_t n, bool ascending, bool caseSensitive, int runs)
 {
-    const LineLess<Lines> less{lines, caseSensitive};
+    const LineLess less{caseSensitive};
     if (ascending)
         return sortedOrder(lines, n, caseSensitive, runs, less);
     return sortedOrder(lines, n, caseSensitive, runs, [&less](const SortLine &a, const SortLine &b) { return less(b, a); });

@@ -369,4 +369,64 @@ TEST(SortOrderRuns, SameOrderAsOneStableSort)
     }
 }
 
+// Two long lines alike in their first bytes: the comparison reads on past the first eight, several
+// bytes at a time where they are stored alike, and byte by byte where they are not. The lines
+// differ at every place from the ninth byte to past the third group of eight, after a stretch that
+// differs in case only (equal when case is ignored, not when it counts), or by a high byte whose
+// upper case is the other's; also where one line stops there. Each pair in both orders must come
+// out as the plain comparison says.
+TEST(SortOrderRuns, LongLinesAlikeInTheirFirstBytes)
+{
+    const std::string base = "lorem ipsum dolor sit amet, consectetur";
+    struct Row
+    {
+        const char *name;
+        // Makes the two lines, both the base at first, differ at byte d.
+        void (*differ)(std::string &first, std::string &second, size_t d);
+    };
+    static constexpr auto caseUpTo = +[](std::string &l, size_t d) {
+        for (size_t i = 8; i < d; ++i)
+            l[i] = AnsiUpper(l[i]);
+    };
+    const Row rows[] = {
+        {"a later letter", [](std::string &, std::string &b, size_t d) { b[d] = 'z'; }},
+        {"an earlier letter", [](std::string &, std::string &b, size_t d) { b[d] = '!'; }},
+        {"case only, then a later letter",
+         [](std::string &, std::string &b, size_t d) {
+             caseUpTo(b, d);
+             b[d] = 'z';
+         }},
+        {"case only, then an earlier letter",
+         [](std::string &, std::string &b, size_t d) {
+             caseUpTo(b, d);
+             b[d] = '!';
+         }},
+        {"case only, up to the end",
+         [](std::string &, std::string &b, size_t d) { caseUpTo(b, d + 1); }},
+        {"a high byte against its upper case",
+         [](std::string &a, std::string &b, size_t d) {
+             a[d] = '\xe9';
+             b[d] = '\xc9';
+         }},
+        {"a high byte against a letter",
+         [](std::string &a, std::string &b, size_t d) {
+             a[d] = '\xe9';
+             b[d] = 'Z';
+         }},
+        {"the other line stops here", [](std::string &, std::string &b, size_t d) { b.resize(d); }},
+    };
+    for (const Row &r : rows)
+        for (size_t d = 8; d < 30; ++d) {
+            std::string first = base, second = base;
+            r.differ(first, second, d);
+            for (const bool swapped : {false, true}) {
+                const TLines lines = swapped ? TLines{second, first} : TLines{first, second};
+                for (const bool caseSensitive : {false, true})
+                    EXPECT_EQ(SortOrder(lines, true, caseSensitive), plainStableOrder(lines, true, caseSensitive))
+                        << r.name << ", differing at byte " << d << (swapped ? ", the other first" : "")
+                        << ", case-sensitive " << caseSensitive;
+            }
+        }
+}
+
 } // namespace sort_runs
