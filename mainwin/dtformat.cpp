@@ -1,5 +1,6 @@
 #include "mainwin/dtformat.h"
 
+#include "components/dialogframe.h"
 #include "engine/ansi.h"
 #include "engine/editerrors.h"
 #include "engine/editor.h"
@@ -63,6 +64,8 @@ Tdtform::Tdtform(QWidget *parent) : QDialog(parent)
     layout->addWidget(DateList, 1);
     layout->addLayout(buttons);
     resize(300, 320);
+    // A dialog border: its list scrolls at the size it opens at.
+    SetFixedBorder(*this);
 
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -12,10 +12,14 @@ extents() {
     read -r FL FR FT FB <<<"$e"
 }
 
+has_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+
 # check_fixed ID CAPTION: the dialog's frame and the actions the window manager offers.
 check_fixed() {
     local id=$1 caption=$2 actions
-    wait_until 5 test -n "$(xprop -id "$id" _NET_FRAME_EXTENTS | grep '=')" || true
+    # The window manager sets the frame's extents once it has framed the window.
+    wait_until "$E2E_TIMEOUT" has_extents "$id" ||
+        e2e_fail "\"$caption\": its frame" "the window manager's frame extents" "$(xprop -id "$id" _NET_FRAME_EXTENTS)"
     extents "$id"
     expect_eq "\"$caption\": the frame's bottom edge (no resize handle)" "$FL" "$FB"
     actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
@@ -51,6 +55,7 @@ open_fixed pagesetup '^Page Setup ?$' "File > Page setup" Escape alt+f u
 # The font dialog is closed by the window manager (Alt+F4), as its own keys are not the point here.
 open_fixed font '^Font$' "View > Font" alt+F4 alt+v f
 open_fixed configuration '^Configuration$' "Tools > Configuration" Escape alt+o i
+open_fixed datetime '^Date and Time$' "Edit > Insert Date/Time" Escape alt+e t
 
 builder=$(z_builder)
 z_builder_notice_ok "the builder's notice"
