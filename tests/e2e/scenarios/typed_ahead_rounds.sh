@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Keys typed at once, with no time between them, each reach the window that has the keyboard when
+# their turn comes, once and in order: round after round, three Go to Line dialogs each get their
+# line number and Return and the letter after each lands at the start of its line; a fourth gets
+# "77" and Escape and the letters after it land in the text. Equal keys come within the same
+# millisecond (the Returns, Ctrl+G, "77", "zz", "oo"), as a paste tool or a fast typist sends them.
+# Half the rounds run beside busy loops. Only the saved bytes are checked, once at the end.
+#
+# E2E_BURST_ROUNDS sets the number of rounds (a long soak: 100).
+. "$(dirname "$0")/../lib.sh"
+e2e_begin
+
+BUSY=()
+busy_start() {
+    local i
+    for ((i = 0; i < $1; i++)); do
+        timeout 300 sh -c 'while :; do :; done' &
+        BUSY+=($!)
+    done
+}
+busy_stop() {
+    [ ${#BUSY[@]} -eq 0 ] && return 0
+    kill "${BUSY[@]}" 2>/dev/null
+    wait "${BUSY[@]}" 2>/dev/null
+    BUSY=()
+}
+trap 'rc=$?; busy_stop; (exit $rc); e2e_end' EXIT
+
+rounds=${E2E_BURST_ROUNDS:-10}
+for n in 01 02 03 04 05 06 07 08 09 10 11 12; do printf 'line%s\r\n' "$n"; done >"$F/twelve.txt"
+z_start "$F/twelve.txt"
+z_doc 'twelve\.txt' "the twelve-line document open"
+
+for ((r = 1; r <= rounds; r++)); do
+    ((r == rounds / 2 + 1)) && busy_start 6
+    e2e_step "round $r"
+    xdotool key --delay 0 ctrl+g 3 Return A ctrl+g 6 Return B ctrl+g 9 Return C
+    xdotool key --delay 0 ctrl+g 7 7 Escape z z o o
+    wait_no_window '^Go to Line' ||
+        e2e_fail "round $r of the bursts" "every Go to Line dialog closed by its key" "one still open"
+done
+busy_stop
+
+stamp=$(file_stamp "$F/twelve.txt")
+activate "$MAINWIN"
+keys ctrl+s
+wait_file_changed "$F/twelve.txt" "$stamp" "Ctrl+S after the bursts"
+wait_file_settled "$F/twelve.txt"
+repeat() { local i s=; for ((i = 0; i < rounds; i++)); do s+=$1; done; printf '%s' "$s"; }
+{
+    for n in 01 02 03 04 05 06 07 08 09 10 11 12; do
+        case $n in
+        03) printf '%sline%s\r\n' "$(repeat A)" "$n" ;;
+        06) printf '%sline%s\r\n' "$(repeat B)" "$n" ;;
+        09) printf '%sline%s\r\n' "$(repeat Czzoo)" "$n" ;;
+        *) printf 'line%s\r\n' "$n" ;;
+        esac
+    done
+} >"$W/expected.txt"
+if ! cmp -s "$W/expected.txt" "$F/twelve.txt"; then
+    diff "$W/expected.txt" "$F/twelve.txt" | tr -d '\r' | head -20 >&2
+    expect_same_file "$rounds rounds of bursts, each key once and in its place" "$W/expected.txt" "$F/twelve.txt"
+fi
+z_quit
