@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -155,6 +156,8 @@ protected:
         case QEvent::Show:
             if (!event->spontaneous() && watched->isWindowType()) {
                 auto *window = static_cast<QWindow *>(watched);
+                if (window->isTopLevel() && window->transientParent())
+                    watchLeaving(window);
                 if (window->isTopLevel() && window->modality() != Qt::NonModal
                     && !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
                     expect(window);
@@ -197,6 +200,35 @@ private:
     int FInFlight = 0;
     int FOlderInFlight = 0;
     QTimer FFocusTimer;
+    // The windows of another that give the keyboard back to it when they go.
+    QSet<QWindow *> FLeaving;
+
+    void watchLeaving(QWindow *window)
+    {
+        if (FLeaving.contains(window))
+            return;
+        FLeaving.insert(window);
+        connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+            if (!visible)
+                leaving(*window);
+        });
+        connect(window, &QObject::destroyed, this, [this, window] { FLeaving.remove(window); });
+    }
+
+    // A window with the keyboard is about to go (Qt says so before it takes it off the screen):
+    // the window it belongs to takes the keyboard now, in the same breath. Left to the window
+    // manager, the keyboard goes to a window of its own or to none until it has seen the window
+    // go, and the keys typed meanwhile reach no window of the program.
+    void leaving(const QWindow &window)
+    {
+        if (!window.handle() || xcb_window_t(window.winId()) != FFocus)
+            return;
+        const QWindow *parent = window.transientParent();
+        if (!parent || !parent->isVisible() || !parent->handle())
+            return;
+        // Not flushed: the request goes out before the one that takes the window away.
+        xcb_set_input_focus(FConnection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(parent->winId()), XCB_CURRENT_TIME);
+    }
 
     void queued(TKey key)
     {
