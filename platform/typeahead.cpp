@@ -44,13 +44,14 @@ struct TKey {
     bool press() const { return (Raw[0] & 0x7f) == XCB_KEY_PRESS; }
     xcb_window_t window() const { return event().event; }
 
-    // The key event Qt makes of this one, given to the window `to`: the same key, time, state and
-    // direction. A press is seen first as its shortcut override (unless a key sequence is under
-    // way), then as the press (unless a shortcut took it).
-    bool is(const QKeyEvent &e, xcb_window_t to) const
+    // The key event Qt makes of this one: the same key, time, state and direction. (Qt may give
+    // it to another window than the one named here: a completion list that holds the keyboard
+    // hands its keys on.) A press is seen first as its shortcut override (unless a key sequence is
+    // under way), then as the press (unless a shortcut took it).
+    bool is(const QKeyEvent &e) const
     {
         const bool pressEvent = e.type() != QEvent::KeyRelease;
-        return to == To && pressEvent == press() && e.nativeScanCode() == event().detail
+        return pressEvent == press() && e.nativeScanCode() == event().detail
                && e.timestamp() == event().time && e.nativeModifiers() == event().state;
     }
 };
@@ -259,15 +260,15 @@ private:
         FOlderInFlight += int(taken.size());
     }
 
-    // Qt delivers a key to a window: it is the first key handed over for that window that it can
-    // be, and the keys handed over before it are done with (delivered, or dropped). A key taken
-    // back, or given to a window nobody sees, is eaten.
+    // Qt delivers a key to a window: it is the first key handed over that it can be, and the keys
+    // handed over before it are done with (delivered, or dropped). Two equal keys typed in one
+    // millisecond are told apart by their order, a key and its copy by the bit each trip flips. A
+    // key taken back, or given to a window nobody sees, is eaten.
     bool delivered(const QWindow &window, QKeyEvent &e)
     {
-        const xcb_window_t to = window.handle() ? xcb_window_t(window.winId()) : 0;
         const bool override = e.type() == QEvent::ShortcutOverride;
         const auto it = std::find_if(FQueued.begin(), FQueued.end(), [&](const TQueued &q) {
-            return q.Key.is(e, to) && !(override && q.Overridden);
+            return q.Key.is(e) && !(override && q.Overridden);
         });
         bool taken = false;
         if (it != FQueued.end()) {
