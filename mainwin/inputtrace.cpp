@@ -69,10 +69,16 @@ public:
             return v;
         };
         switch (b[0] & 0x7f) {
-        case 2: // KeyPress: detail = keycode, event window at 12
+        case 2: // KeyPress: detail = keycode, time at 4, event window at 12
+        case 3: // KeyRelease
         case 4: // ButtonPress
-            line(QStringLiteral("x %1 code %2 window %3 state %4")
-                     .arg(b[0] & 0x7f).arg(b[1]).arg(u32(12)).arg(b[28] | (b[29] << 8)));
+            // The server's time tells a key the server repeats (the repeats come half a second and
+            // more after the press, each after a release of its own time) from a key handed on
+            // twice (the same time twice); "sent" marks an event a client sent, as the keys handed
+            // back after a dialog came up.
+            line(QStringLiteral("x %1 code %2 window %3 state %4 time %5%6")
+                     .arg(b[0] & 0x7f).arg(b[1]).arg(u32(12)).arg(b[28] | (b[29] << 8)).arg(u32(4))
+                     .arg((b[0] & 0x80) ? QStringLiteral(" sent") : QString()));
             break;
         case 9:  // FocusIn: detail, event window at 4, mode at 8
         case 10: // FocusOut

@@ -5,9 +5,9 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -18,6 +18,12 @@
 #include <deque>
 
 namespace {
+
+// A bit of a key event's state that no modifier, pointer button or keyboard group uses (they take
+// the low 15 bits). Qt translates a key without it and passes the state on as the key event's
+// native modifiers, so a key Qt delivers still says which copy of a key it is: each trip through
+// the server flips it, and a key handed back never looks like the key it was copied from.
+constexpr quint16 TripBit = 0x8000;
 
 // A key event as the X server sent it (xcb_key_press_event_t, 32 bytes).
 struct TKey {
@@ -33,17 +39,20 @@ struct TKey {
         std::memcpy(key.Raw.data(), message, key.Raw.size());
         return key;
     }
+    xcb_key_press_event_t &event() { return *reinterpret_cast<xcb_key_press_event_t *>(Raw.data()); }
+    const xcb_key_press_event_t &event() const { return *reinterpret_cast<const xcb_key_press_event_t *>(Raw.data()); }
     bool press() const { return (Raw[0] & 0x7f) == XCB_KEY_PRESS; }
-    quint8 code() const { return Raw[1]; }
-    quint32 time() const { return reinterpret_cast<const xcb_key_press_event_t *>(Raw.data())->time; }
-    xcb_window_t window() const { return reinterpret_cast<const xcb_key_press_event_t *>(Raw.data())->event; }
+    xcb_window_t window() const { return event().event; }
 
-    // The key event Qt made of this one: the same key, time and direction. A key press is seen
-    // first as its shortcut override, then (unless a shortcut took it) as the press.
+    // The key event Qt makes of this one: the same key, time, state and direction. (Qt may give
+    // it to another window than the one named here: a completion list that holds the keyboard
+    // hands its keys on.) A press is seen first as its shortcut override (unless a key sequence is
+    // under way), then as the press (unless a shortcut took it).
     bool is(const QKeyEvent &e) const
     {
         const bool pressEvent = e.type() != QEvent::KeyRelease;
-        return pressEvent == press() && e.nativeScanCode() == code() && e.timestamp() == time();
+        return pressEvent == press() && e.nativeScanCode() == event().detail
+               && e.timestamp() == event().time && e.nativeModifiers() == event().state;
     }
 };
 
@@ -51,6 +60,18 @@ bool isKeyEvent(quint8 type)
 {
     return type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE;
 }
+
+// A key handed to Qt that Qt has yet to deliver, in the order Qt read them, which is the order it
+// delivers them in. A key Qt drops (its window is blocked by a modal one, a shortcut took the
+// press) is never seen: once a later one is delivered, it is known to be gone.
+struct TQueued {
+    TKey Key;
+    // Its shortcut override is delivered; the press may follow.
+    bool Overridden = false;
+    // Taken back to be handed on with the keys held: when Qt delivers it all the same, nothing
+    // acts on it.
+    bool Taken = false;
+};
 
 // Held keys go back a few at a time, the next ones once these are back: several hundred sent in
 // one go made libxcb close the connection ("fd passing failed") while the server's events to us
@@ -82,7 +103,7 @@ public:
         qApp->installNativeEventFilter(this);
     }
 
-    void expect(QWindow *window, bool modal)
+    void expect(QWindow *window)
     {
         if (!window || !window->handle())
             return;
@@ -95,15 +116,7 @@ public:
         // Keys already read for the windows behind, that Qt has yet to deliver, are taken now and
         // held with the others. The windows a modal window blocks drop them; a window behind a
         // modeless one would still get them, and must not act on them.
-        std::deque<TKey> taken;
-        for (const TKey &key : FQueued)
-            if (key.To != id)
-                taken.push_back(key);
-        FQueued.clear();
-        if (!modal)
-            FSwallow.insert(FSwallow.end(), taken.begin(), taken.end());
-        FHeld.insert(FHeld.begin(), taken.begin(), taken.end());
-        FOlderInFlight += int(taken.size());
+        take(FQueued.begin(), [id](const TKey &key) { return key.To != id; });
     }
 
     bool busy() const { return !FHeld.empty() || FInFlight > 0 || FExpected; }
@@ -144,35 +157,24 @@ protected:
         case QEvent::Show:
             if (!event->spontaneous() && watched->isWindowType()) {
                 auto *window = static_cast<QWindow *>(watched);
+                if (window->isTopLevel() && window->transientParent())
+                    watchLeaving(window);
                 if (window->isTopLevel() && window->modality() != Qt::NonModal
                     && !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
-                    expect(window, true);
+                    expect(window);
             }
             break;
         case QEvent::Hide:
             if (!event->spontaneous() && watched->isWindowType())
                 hidden(*static_cast<QWindow *>(watched));
             break;
-        case QEvent::WindowBlocked:
-        case QEvent::WindowUnblocked:
-            if (watched->isWindowType())
-                blockedChanged(static_cast<QWindow *>(watched), event->type() == QEvent::WindowBlocked);
-            break;
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            if (event->spontaneous()) {
-                auto &key = static_cast<QKeyEvent &>(*event);
-                if (inHiddenWindow(watched)) {
-                    // Taken back when the window went (see hidden()): a window nobody sees acts
-                    // on no key. Nor is it eaten again elsewhere.
-                    if (key.type() != QEvent::ShortcutOverride)
-                        forgetSwallowed(key);
-                    key.accept();
-                    return true;
-                }
-                return delivered(key);
-            }
+            // Qt gives each key to its window, which hands it on to the widget with the focus:
+            // the window's is the one delivery to count.
+            if (event->spontaneous() && watched->isWindowType())
+                return delivered(*static_cast<QWindow *>(watched), static_cast<QKeyEvent &>(*event));
             break;
         default:
             break;
@@ -192,34 +194,41 @@ private:
     // coming (Qt's own focus window, that it takes from the same events).
     xcb_window_t FQtFocus = 0;
     // Keys handed to Qt that it has not delivered yet, oldest first.
-    std::deque<TKey> FQueued;
+    std::deque<TQueued> FQueued;
     // Keys held, oldest first.
     std::deque<TKey> FHeld;
     // Keys on their way back through the server, and how many held keys are older than they are.
     int FInFlight = 0;
     int FOlderInFlight = 0;
-    // Keys taken from a window that Qt will still deliver them to: they are eaten there.
-    std::deque<TKey> FSwallow;
     QTimer FFocusTimer;
-    // The windows a modal window blocks now (each with its end, when it goes while blocked).
-    QHash<const QWindow *, QMetaObject::Connection> FBlocked;
+    // The windows of another that give the keyboard back to it when they go.
+    QSet<QWindow *> FLeaving;
 
-    void blockedChanged(QWindow *window, bool blocked)
+    void watchLeaving(QWindow *window)
     {
-        if (!blocked) {
-            QObject::disconnect(FBlocked.take(window));
-        } else if (!FBlocked.contains(window)) {
-            FBlocked.insert(window, connect(window, &QObject::destroyed, this,
-                                            [this, window] { FBlocked.remove(window); }));
-        }
+        if (FLeaving.contains(window))
+            return;
+        FLeaving.insert(window);
+        connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+            if (!visible)
+                leaving(*window);
+        });
+        connect(window, &QObject::destroyed, this, [this, window] { FLeaving.remove(window); });
     }
 
-    bool blocked(xcb_window_t id) const
+    // A window with the keyboard is about to go (Qt says so before it takes it off the screen):
+    // the window it belongs to takes the keyboard now, in the same breath. Left to the window
+    // manager, the keyboard goes to a window of its own or to none until it has seen the window
+    // go, and the keys typed meanwhile reach no window of the program.
+    void leaving(const QWindow &window)
     {
-        for (auto it = FBlocked.cbegin(); it != FBlocked.cend(); ++it)
-            if (it.key()->handle() && xcb_window_t(it.key()->winId()) == id)
-                return true;
-        return false;
+        if (!window.handle() || xcb_window_t(window.winId()) != FFocus)
+            return;
+        const QWindow *parent = window.transientParent();
+        if (!parent || !parent->isVisible() || !parent->handle())
+            return;
+        // Not flushed: the request goes out before the one that takes the window away.
+        xcb_set_input_focus(FConnection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(parent->winId()), XCB_CURRENT_TIME);
     }
 
     void queued(TKey key)
@@ -230,38 +239,52 @@ private:
         constexpr std::size_t Limit = 8192;
         if (FQueued.size() >= Limit)
             FQueued.pop_front();
-        FQueued.push_back(key);
+        FQueued.push_back({key});
     }
 
-    // Qt delivers a key: the keys handed over before it are done with. A key taken from its
-    // window is eaten.
-    bool delivered(QKeyEvent &e)
+    // The keys from `from` on that Qt has yet to deliver and that `which` names are held again, in
+    // front of the keys held now (they were read before those): a copy of each goes to the window
+    // with the focus in its turn, and nothing acts on the key itself. A press whose shortcut
+    // override is delivered is not to come: a window comes or goes while Qt delivers a key only
+    // in a shortcut that took it (its press follows the override at once otherwise).
+    template <typename Which>
+    void take(std::deque<TQueued>::iterator from, Which which)
     {
-        for (std::size_t i = 0; i < FSwallow.size(); ++i)
-            if (FSwallow[i].is(e)) {
-                if (e.type() == QEvent::ShortcutOverride) {
-                    // Accepted, so that no shortcut acts on it; the press that follows is eaten.
-                    e.accept();
-                } else {
-                    FSwallow.erase(FSwallow.begin(), FSwallow.begin() + qsizetype(i) + 1);
-                }
-                return true;
+        std::deque<TKey> taken;
+        for (auto it = from; it != FQueued.end(); ++it)
+            if (!it->Taken && !it->Overridden && which(it->Key)) {
+                it->Taken = true;
+                taken.push_back(it->Key);
             }
-        for (std::size_t i = 0; i < FQueued.size(); ++i)
-            if (FQueued[i].is(e)) {
-                FQueued.erase(FQueued.begin(), FQueued.begin() + qsizetype(i) + 1);
-                break;
-            }
-        return false;
+        FHeld.insert(FHeld.begin(), taken.begin(), taken.end());
+        FOlderInFlight += int(taken.size());
     }
 
-    void forgetSwallowed(const QKeyEvent &e)
+    // Qt delivers a key to a window: it is the first key handed over that it can be, and the keys
+    // handed over before it are done with (delivered, or dropped). Two equal keys typed in one
+    // millisecond are told apart by their order, a key and its copy by the bit each trip flips. A
+    // key taken back, or given to a window nobody sees, is eaten.
+    bool delivered(const QWindow &window, QKeyEvent &e)
     {
-        for (std::size_t i = 0; i < FSwallow.size(); ++i)
-            if (FSwallow[i].is(e)) {
-                FSwallow.erase(FSwallow.begin(), FSwallow.begin() + qsizetype(i) + 1);
-                return;
+        const bool override = e.type() == QEvent::ShortcutOverride;
+        const auto it = std::find_if(FQueued.begin(), FQueued.end(), [&](const TQueued &q) {
+            return q.Key.is(e) && !(override && q.Overridden);
+        });
+        bool taken = false;
+        if (it != FQueued.end()) {
+            taken = it->Taken;
+            if (override) {
+                it->Overridden = true;
+                FQueued.erase(FQueued.begin(), it);
+            } else {
+                FQueued.erase(FQueued.begin(), it + 1);
             }
+        }
+        if (!taken && window.isVisible())
+            return false;
+        // Accepted, so that no shortcut acts on it; the press that follows is eaten too.
+        e.accept();
+        return true;
     }
 
     // Keys already read for a window that goes (a dialog closed by a key typed ahead of them, a
@@ -269,34 +292,18 @@ private:
     // the focus next. So are the keys read after the first of them, whatever window they go to:
     // once a list has let the keyboard go, the server sends the keys to the window below, and
     // those, delivered at once, overtook the keys taken back (under load, a letter of a path typed
-    // into a file dialog's name box came after the rest of it). Qt still delivers them to their
-    // window, where they are eaten, unless a modal window blocks it (Qt drops them there unseen).
+    // into a file dialog's name box came after the rest of it).
     void hidden(QWindow &window)
     {
         if (&window == FExpected.data())
             FExpected = nullptr;
         if (window.handle()) {
             const xcb_window_t id = xcb_window_t(window.winId());
-            const auto first = std::find_if(FQueued.begin(), FQueued.end(),
-                                            [id](const TKey &key) { return key.To == id; });
-            for (auto it = first; it != FQueued.end(); ++it)
-                if (it->To != id && shown(it->To) && !blocked(it->To))
-                    FSwallow.push_back(*it);
-            const std::deque<TKey> taken(first, FQueued.end());
-            FQueued.erase(first, FQueued.end());
-            FHeld.insert(FHeld.begin(), taken.begin(), taken.end());
-            FOlderInFlight += int(taken.size());
+            take(std::find_if(FQueued.begin(), FQueued.end(),
+                              [id](const TQueued &q) { return !q.Taken && q.Key.To == id; }),
+                 [](const TKey &) { return true; });
         }
         release();
-    }
-
-    static bool inHiddenWindow(const QObject *receiver)
-    {
-        if (receiver->isWidgetType())
-            return !static_cast<const QWidget *>(receiver)->window()->isVisible();
-        if (receiver->isWindowType())
-            return !static_cast<const QWindow *>(receiver)->isVisible();
-        return false;
     }
 
     void focusIn(const xcb_focus_in_event_t &e)
@@ -356,7 +363,8 @@ private:
         const std::size_t n = std::min(FHeld.size(), KeysPerTrip);
         for (std::size_t i = 0; i < n; ++i) {
             TKey key = FHeld[i];
-            reinterpret_cast<xcb_key_press_event_t *>(key.Raw.data())->event = FRelay;
+            key.event().event = FRelay;
+            key.event().state ^= TripBit;
             xcb_send_event(FConnection, 0, FRelay, XCB_EVENT_MASK_NO_EVENT,
                            reinterpret_cast<const char *>(key.Raw.data()));
             ++FInFlight;
@@ -396,7 +404,7 @@ void InstallTypeAhead()
 void TypeAheadTo(QWindow *window)
 {
     if (instance())
-        instance()->expect(window, false);
+        instance()->expect(window);
 }
 
 void TypeAheadTo(QWidget *window)

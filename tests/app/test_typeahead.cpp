@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -48,8 +49,9 @@ struct TKeyTo {
 };
 
 // Keys pressed and released as the X server reports them to the windows that have the keyboard,
-// all sent before the application reads the first.
-void typeInto(xcb_connection_t *c, const std::vector<TKeyTo> &keys)
+// all sent before the application reads the first. Typed in one millisecond, a key typed twice
+// comes twice with the same time (as a paste tool or a fast typist's rollover sends it).
+void typeInto(xcb_connection_t *c, const std::vector<TKeyTo> &keys, bool oneMillisecond = false)
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_timestamp_t time = 1;
@@ -60,7 +62,7 @@ void typeInto(xcb_connection_t *c, const std::vector<TKeyTo> &keys)
             xcb_key_press_event_t key{};
             key.response_type = type;
             key.detail = code;
-            key.time = time++;
+            key.time = oneMillisecond ? time : time++;
             key.root = root;
             key.event = window;
             key.same_screen = 1;
@@ -70,12 +72,13 @@ void typeInto(xcb_connection_t *c, const std::vector<TKeyTo> &keys)
     xcb_flush(c);
 }
 
-void typeInto(xcb_connection_t *c, xcb_window_t window, const std::vector<xcb_keysym_t> &symbols)
+void typeInto(xcb_connection_t *c, xcb_window_t window, const std::vector<xcb_keysym_t> &symbols,
+              bool oneMillisecond)
 {
     std::vector<TKeyTo> keys;
     for (const xcb_keysym_t symbol : symbols)
         keys.push_back({window, symbol});
-    typeInto(c, keys);
+    typeInto(c, keys, oneMillisecond);
 }
 
 constexpr xcb_keysym_t KeyF2 = 0xffbf, KeyReturn = 0xff0d;
@@ -83,14 +86,18 @@ constexpr xcb_keysym_t KeyF2 = 0xffbf, KeyReturn = 0xff0d;
 struct TTypeAheadCase {
     const char *Name;
     bool Modal;
+    // Every key with the same time.
+    bool OneMillisecond;
+    // Shown without asking for the keyboard: the window manager never gives it the focus.
+    bool NeverFocused;
 };
 
 class TypeAheadTest : public ::testing::TestWithParam<TTypeAheadCase> {};
 
 // F2 in the window behind opens the dialog; a long text and Return come right after it, while the
-// window manager is too busy to give the dialog the keyboard, and then "xy", which belongs to the
-// window behind once the Return has closed the dialog. The manager goes on once the dialog is up,
-// after every key has been sent to the window behind.
+// window manager is too busy to give the dialog the keyboard, and then Return and "xy", which
+// belong to the window behind once the first Return has closed the dialog. The manager goes on
+// once the dialog is up, after every key has been sent to the window behind.
 TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
 {
     const TTypeAheadCase &param = GetParam();
@@ -100,7 +107,7 @@ TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
     InstallTypeAhead();
 
     QWidget behind;
-    auto *text = new QLineEdit(&behind);
+    auto *text = new QPlainTextEdit(&behind);
     (new QVBoxLayout(&behind))->addWidget(text);
     behind.resize(400, 200);
     behind.show();
@@ -109,6 +116,7 @@ TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
     text->setFocus();
 
     QDialog dialog(&behind);
+    dialog.setAttribute(Qt::WA_ShowWithoutActivating, param.NeverFocused);
     auto *box = new QLineEdit(&dialog);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     auto *layout = new QVBoxLayout(&dialog);
@@ -140,28 +148,38 @@ TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
             dialog.exec();
         } else {
             dialog.show();
-            dialog.raise();
-            dialog.activateWindow();
+            if (!param.NeverFocused) {
+                dialog.raise();
+                dialog.activateWindow();
+            }
             TypeAheadTo(&dialog);
         }
     });
-    // Longer than any queue of keys kept short would hold.
+    // Longer than any queue of keys kept short would hold; each letter twice.
     std::string typed;
     for (int i = 0; i < 300; ++i)
-        typed += char('a' + i % 26);
+        typed += char('a' + i / 2 % 26);
     std::vector<xcb_keysym_t> keys{KeyF2};
     keys.insert(keys.end(), typed.begin(), typed.end());
-    keys.insert(keys.end(), {KeyReturn, 'x', 'y'});
-    typeInto(c, id, keys);
+    keys.insert(keys.end(), {KeyReturn, KeyReturn, 'x', 'y'});
+    typeInto(c, id, keys, param.OneMillisecond);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000));
     EXPECT_EQ(answer.toStdString(), typed);
     EXPECT_TRUE(QTest::qWaitFor([] { return !TypeAheadBusy(); }, 10000)) << "keys still held";
-    EXPECT_EQ(text->text().toStdString(), "xy") << "the window behind gets the keys typed after the dialog, only those";
+    EXPECT_EQ(text->toPlainText().toStdString(), "\nxy")
+        << "the window behind gets the keys typed after the dialog, only those";
 }
 
+// A modeless dialog shown without asking for the keyboard, that the window manager leaves without
+// it, is given the keyboard by the program after a while, and the keys held for it with it. (A
+// modal one is given the keyboard by Qt as it blocks the window that has it.)
 INSTANTIATE_TEST_SUITE_P(Windows, TypeAheadTest,
-                         ::testing::Values(TTypeAheadCase{"modal", true}, TTypeAheadCase{"modeless", false}),
+                         ::testing::Values(TTypeAheadCase{"modal", true, false, false},
+                                           TTypeAheadCase{"modeless", false, false, false},
+                                           TTypeAheadCase{"modal_one_millisecond", true, true, false},
+                                           TTypeAheadCase{"modeless_one_millisecond", false, true, false},
+                                           TTypeAheadCase{"modeless_never_focused", false, true, true}),
                          [](const auto &info) { return std::string(info.param.Name); });
 
 // Catches a message sent to a window of ours after other events: once it has come, the X server

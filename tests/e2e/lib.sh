@@ -112,7 +112,12 @@ e2e_begin() {
 
 e2e_xserver() {
     local fifo="$W/displayfd"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>"$W/xvfb.log" &
+    # No auto-repeat (-r): on a busy machine xdotool may take longer between a key's press and its
+    # release than the server waits before repeating it, and a path typed would come out with a
+    # letter doubled. A scenario about auto-repeat sets E2E_AUTOREPEAT to have it.
+    local repeat=-r
+    [ -n "${E2E_AUTOREPEAT:-}" ] && repeat=r
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "$repeat" 3>"$fifo" 2>"$W/xvfb.log" &
     XVFB_PID=$!
     local n
     for ((n = 0; n < 100; n++)); do
