@@ -458,9 +458,13 @@ void TSetupDlg::PlaceOverOwner()
     if (!owner)
         return;
     // Until the window system has framed the builder (its first showing), it gets the frame its
-    // owner has.
+    // owner has, less the owner's resize handle: a fixed border's bottom edge is as thin as its
+    // sides.
     const QMargins own = FrameMarginsOf(*this);
-    const QMargins margins = own.isNull() ? FrameMarginsOf(*owner) : own;
+    const QMargins ownerMargins = FrameMarginsOf(*owner);
+    const QMargins margins = own.isNull()
+        ? QMargins(ownerMargins.left(), ownerMargins.top(), ownerMargins.right(), ownerMargins.left())
+        : own;
     QList<QRect> areas;
     for (const QScreen *screen : QGuiApplication::screens())
         areas << screen->availableGeometry();

@@ -55,7 +55,8 @@ open_fixed pagesetup '^Page Setup ?$' "File > Page setup" Escape alt+f u
 # The font dialog is closed by the window manager (Alt+F4), as its own keys are not the point here.
 open_fixed font '^Font$' "View > Font" alt+F4 alt+v f
 open_fixed configuration '^Configuration$' "Tools > Configuration" Escape alt+o i
-open_fixed datetime '^Date and Time$' "Edit > Insert Date/Time" Escape alt+e t
+# ("t" is also Cut && append's letter: the last item of the menu is reached from its top.)
+open_fixed datetime '^Date and Time$' "Edit > Insert Date/Time" Escape alt+e Up Return
 
 builder=$(z_builder)
 z_builder_notice_ok "the builder's notice"
