@@ -17,7 +17,8 @@
 // after the other; the counters give the medians and the window's time as a share of grep's and
 // rg's (to_grep, to_rg; to_rg_worst the worst iteration). Goal: to_rg at most 1.0.
 // BM_SearchDialogToFilledWindow does the same on one folder of 10,000 small files with 10 and with
-// 10,000 hits (goal: to_rg at most 1.0), then writes and reads "last search results.ser".
+// 10,000 hits and on one of 100,000 files all hit (goal: to_rg at most 0.8), then writes and reads
+// "last search results.ser".
 // BM_SearchWorkers times the engine alone with 1, 2, 4, 8 and 16 workers (rg with as many threads):
 // more workers must never be slower than fewer. BM_SearchFolderWalk times the walk alone.
 // The machine's other work shows in every column alike: the tools run side by side.
@@ -435,6 +436,7 @@ double searchThroughWindow(bench::MainWindowRun &run, const WindowSearch &s, QSe
         f.SearchBG->setChecked(false);
         f.SearchBGClick();
         clicked = true;
+        bench::Profiling(true);
         clock.start();
         QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
     });
@@ -456,6 +458,7 @@ double searchThroughWindow(bench::MainWindowRun &run, const WindowSearch &s, QSe
         while (ms < 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    bench::Profiling(false);
     QObject::disconnect(added);
     QObject::disconnect(emptied);
     results->PFList->viewport()->removeEventFilter(&paints);
@@ -555,7 +558,7 @@ public:
             state.counters["rg_ms"] = median(RgMs);
             state.counters["to_rg"] = median(ToRg);
             state.counters["to_rg_worst"] = worst(ToRg);
-            label += "; goal: to_rg at most 1.0";
+            label += QString("; goal: to_rg at most %1").arg(Goal, 0, 'f', 1);
         } else {
             label += " (rg not found: no ripgrep comparison; install the package ripgrep)";
         }
@@ -563,6 +566,8 @@ public:
     }
 
     const QSet<QString> &Files() const { return Listed; }
+
+    double Goal = 1.0; // the to_rg the label names as the goal
 
 private:
     WindowSearch Search;
@@ -675,41 +680,52 @@ void BM_SearchFolderWalk(benchmark::State &state)
 
 constexpr int ManyHits = 10000;
 constexpr int FewHits = 10;
+constexpr int HugeHits = 100000;
 
-// ManyHits small files that all hold "needle"; FewHits of them hold "lodestar" too.
-const QString &manyHitsTree()
+// `files` small files that all hold "needle", 250 to a folder; FewHits of them hold "lodestar" too.
+QString hitsTree(QTemporaryDir &dir, int files)
 {
-    static QTemporaryDir dir;
-    static const QString root = [] {
-        for (int i = 0; i < ManyHits; ++i) {
-            const QString folder = dir.filePath(QString("f%1").arg(i / 250));
-            if (i % 250 == 0)
-                QDir().mkpath(folder);
-            QFile f(folder + QString("/hit%1.txt").arg(i, 5, 10, QChar('0')));
-            f.open(QIODevice::WriteOnly);
-            f.write("A line before.\nThe needle is here.\n");
-            if (i % (ManyHits / FewHits) == 0)
-                f.write("The lodestar too.\n");
-            f.write("A line after.\n");
-        }
-        return QDir::cleanPath(dir.path());
-    }();
+    for (int i = 0; i < files; ++i) {
+        const QString folder = dir.filePath(QString("f%1").arg(i / 250));
+        if (i % 250 == 0)
+            QDir().mkpath(folder);
+        QFile f(folder + QString("/hit%1.txt").arg(i, 6, 10, QChar('0')));
+        f.open(QIODevice::WriteOnly);
+        f.write("A line before.\nThe needle is here.\n");
+        if (i % (files / FewHits) == 0)
+            f.write("The lodestar too.\n");
+        f.write("A line after.\n");
+    }
+    return QDir::cleanPath(dir.path());
+}
+
+// ManyHits files for the few and the many hits; HugeHits files for the most.
+const QString &manyHitsTree(int hits)
+{
+    static QTemporaryDir dir, huge;
+    if (hits == HugeHits) {
+        static const QString root = hitsTree(huge, HugeHits);
+        return root;
+    }
+    static const QString root = hitsTree(dir, ManyHits);
     return root;
 }
 
-// A foreground search of the same folder of 10,000 small files with 10 or with 10,000 hits, from
-// the dialog's Begin Search to the filled, answering results window, beside `rg -l` as a process
-// in the same iteration (goal: to_rg at most 1.0). With 10,000 hits the list is then written to
-// "last search results.ser" as at exit, and read back as at the next start (save_ms, load_ms).
+// A foreground search of a folder of 10,000 small files with 10 or with 10,000 hits, and of one of
+// 100,000 files all hit, from the dialog's Begin Search to the filled, answering results window,
+// beside `rg -l` as a process in the same iteration (goal: to_rg at most 0.8). With many hits the
+// list is then written to "last search results.ser" as at exit, and read back as at the next start
+// (save_ms, load_ms).
 void BM_SearchDialogToFilledWindow(benchmark::State &state)
 {
     const int expected = int(state.range(0));
-    const QString root = manyHitsTree();
-    const char *word = expected == ManyHits ? "needle" : "lodestar";
+    const QString root = manyHitsTree(expected);
+    const char *word = expected == FewHits ? "lodestar" : "needle";
     SideBySide tools(
         {word, false, true, root, "*.txt"}, haveTool("grep") ? QString("grep -rlI %1 '%2'").arg(word, root) : QString(),
         haveTool("rg") ? QString("rg --no-config --no-ignore --no-unicode --encoding none -l %1 '%2'").arg(word, root)
                        : QString());
+    tools.Goal = 0.8;
     bench::MainWindowRun run;
     if (!tools.WarmUp(state, run))
         return;
@@ -725,7 +741,7 @@ void BM_SearchDialogToFilledWindow(benchmark::State &state)
                                     .c_str());
             return;
         }
-        if (expected == ManyHits) {
+        if (expected != FewHits) {
             TFinderResults *results = FinderResults;
             QElapsedTimer clock;
             clock.start();
@@ -734,24 +750,27 @@ void BM_SearchDialogToFilledWindow(benchmark::State &state)
             clock.restart();
             results->LoadList(QString::fromLatin1(LastResultsName));
             loadMs.push_back(msSince(clock));
-            if (results->RowCount() != ManyHits) {
+            if (results->RowCount() != expected) {
                 state.SkipWithError("the last search results did not read back");
                 return;
             }
         }
     }
     state.counters["rows"] = double(tools.Files().size());
-    if (expected == ManyHits) {
+    if (expected != FewHits) {
         state.counters["save_ms"] = median(saveMs);
         state.counters["load_ms"] = median(loadMs);
     }
-    state.SetLabel((QString::number(expected) + " hits in 10,000 files; " + tools.Report(state)).toStdString());
+    state.SetLabel((QString::number(expected) + " hits in " + QString::number(expected == HugeHits ? HugeHits : ManyHits)
+                    + " files; " + tools.Report(state))
+                       .toStdString());
 }
 
 const bool Registered = [] {
     benchmark::RegisterBenchmark("BM_SearchDialogToFilledWindow", &BM_SearchDialogToFilledWindow)
         ->Arg(FewHits)
         ->Arg(ManyHits)
+        ->Arg(HugeHits)
         ->ArgName("hits")
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()

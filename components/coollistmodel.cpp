@@ -36,12 +36,12 @@ int TCoolListModel::AddRow(const TListRow &row)
     return at;
 }
 
-void TCoolListModel::AddRows(const QList<TListRow> &rows)
+void TCoolListModel::AddRows(QList<TListRow> rows)
 {
     if (rows.isEmpty())
         return;
     beginInsertRows({}, Count(), Count() + int(rows.size()) - 1);
-    FRows.append(rows);
+    FRows.append(std::move(rows));
     endInsertRows();
 }
 
@@ -91,50 +91,82 @@ void TCoolListModel::SortRows(int column, bool ascending)
         const TListRow &x = FRows[a], &y = FRows[b];
         return ListCompare::CompareRows(x.Caption, x.SubItems, y.Caption, y.SubItems, column, ascending) < 0;
     };
-    std::vector<int> order(FRows.size());
-    std::iota(order.begin(), order.end(), 0);
     // Rows are mostly appended to a sorted list (a search's hits, a batch at a time): only the
     // rows after the sorted front are sorted, then each is placed into the front by a binary
     // search, so that a batch costs a few comparisons per new row rather than the length of the
     // list. The front's rows stay first among equals, which gives the order of a stable sort of
     // the whole. The front already known to be in this order is not compared again.
-    const int known = column == FSortedColumn && ascending == FSortedAscending ? std::min(FSortedRows, Count()) : 0;
-    const auto sortedEnd = std::is_sorted_until(order.begin() + std::max(known, 1) - 1, order.end(), less);
+    const int count = Count();
+    const int known = column == FSortedColumn && ascending == FSortedAscending ? std::min(FSortedRows, count) : 0;
+    int front = std::max(known, 1) - 1;
+    while (front + 1 < count && !less(front + 1, front))
+        ++front;
+    const int sortedEnd = front + 1; // rows before it are in order
     FSortedColumn = column;
     FSortedAscending = ascending;
-    FSortedRows = Count();
-    if (sortedEnd == order.end())
+    FSortedRows = count;
+    if (sortedEnd >= count)
         return;
-    std::stable_sort(sortedEnd, order.end(), less);
-    {
-        std::vector<int> merged;
-        merged.reserve(order.size());
-        auto front = order.begin();
-        for (auto added = sortedEnd; added != order.end(); ++added) {
-            const auto at = std::upper_bound(front, sortedEnd, *added, less);
-            merged.insert(merged.end(), front, at);
-            merged.push_back(*added);
-            front = at;
+    std::vector<int> added(size_t(count - sortedEnd));
+    std::iota(added.begin(), added.end(), sortedEnd);
+    std::stable_sort(added.begin(), added.end(), less);
+    // The front's rows before the first new row's place stay where they are: only the rows from
+    // there on move, and they move within the list (no second list of every row per batch).
+    const auto frontUpTo = [&](int from, int row) {
+        int lo = from, hi = sortedEnd; // upper bound of row in the front [from, sortedEnd)
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (less(row, mid))
+                hi = mid;
+            else
+                lo = mid + 1;
         }
-        merged.insert(merged.end(), front, sortedEnd);
-        order.swap(merged);
+        return lo;
+    };
+    const int firstMoved = frontUpTo(0, added.front());
+    // order[j]: the row that goes to firstMoved + j.
+    std::vector<int> order;
+    order.reserve(size_t(count - firstMoved));
+    int next = firstMoved;
+    for (const int row : added) {
+        const int at = frontUpTo(next, row);
+        for (; next < at; ++next)
+            order.push_back(next);
+        order.push_back(row);
     }
+    for (; next < sortedEnd; ++next)
+        order.push_back(next);
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Selection and the current row follow their rows.
     std::vector<int> newRowOf(order.size());
     for (size_t to = 0; to < order.size(); ++to)
-        newRowOf[size_t(order[to])] = int(to);
+        newRowOf[size_t(order[to] - firstMoved)] = firstMoved + int(to);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex &i : before)
-        after << index(newRowOf[size_t(i.row())], i.column());
-    QList<TListRow> sorted;
-    sorted.reserve(FRows.size());
-    for (int from : order)
-        sorted.append(std::move(FRows[from]));
-    FRows.swap(sorted);
+        after << (i.row() < firstMoved ? i : index(newRowOf[size_t(i.row() - firstMoved)], i.column()));
+    // The rows moved into place along the permutation's cycles, each moved once.
+    std::vector<bool> placed(order.size(), false);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == firstMoved + int(start)) {
+            placed[start] = true;
+            continue;
+        }
+        TListRow held = std::move(FRows[firstMoved + qsizetype(start)]);
+        size_t to = start;
+        for (;;) {
+            placed[to] = true;
+            const size_t from = size_t(order[to] - firstMoved);
+            if (from == start) {
+                FRows[firstMoved + qsizetype(to)] = std::move(held);
+                break;
+            }
+            FRows[firstMoved + qsizetype(to)] = std::move(FRows[firstMoved + qsizetype(from)]);
+            to = from;
+        }
+    }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

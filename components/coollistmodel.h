@@ -18,6 +18,8 @@ struct TListRow
     int ImageIndex = -1;  // into the model's small images; -1: none
     const void *Data = nullptr;
 };
+// Rows move in memory as they are: a list of many rows grows without moving each one.
+Q_DECLARE_TYPEINFO(TListRow, Q_RELOCATABLE_TYPE);
 
 class TCoolListModel : public QAbstractTableModel
 {
@@ -38,7 +40,7 @@ public:
     const TListRow &Row(int row) const { return FRows.at(row); }
     int AddRow(const TListRow &row);
     // Appends rows in one insertion (a long list is not laid out row by row).
-    void AddRows(const QList<TListRow> &rows);
+    void AddRows(QList<TListRow> rows);
     void SetRow(int row, const TListRow &value);
     void RemoveRow(int row);
     void Clear();

@@ -16,13 +16,13 @@ int TTextWidths::Width(const QString &text)
         const char16_t u = c.unicode();
         if (u < 32 || u > 255)
             return ExactWidth(text);
-        // A Latin-1 letter lower-cases to a Latin-1 letter, one character for one.
-        const char16_t shown = Lower ? QChar::toLower(u) : u;
-        if (!Known[shown]) {
-            Advances[shown] = MetricsF.horizontalAdvance(QChar(shown));
-            Known[shown] = true;
+        // Per character as typed, the advance of the character as shown: a Latin-1 letter
+        // lower-cases to a Latin-1 letter, one character for one.
+        if (!Known[u]) {
+            Advances[u] = MetricsF.horizontalAdvance(QChar(Lower ? QChar::toLower(u) : u));
+            Known[u] = true;
         }
-        width += Advances[shown];
+        width += Advances[u];
     }
     return int(std::ceil(width));
 }

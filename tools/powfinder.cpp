@@ -252,7 +252,7 @@ void TFinderResults::AddItems(const QList<TSearchHit> &hits)
         rows << FinderRow(row);
     }
     const int first = PFList->Items().Count();
-    PFList->Items().AddRows(rows);
+    PFList->Items().AddRows(std::move(rows));
     fitColumns(first, PFList->Items().Count() - 1);
     UpdateTB();
 }
@@ -355,7 +355,7 @@ void TFinderResults::LoadList(const QString &fileName)
         }
         rows << FinderRow(row);
     }
-    PFList->Items().AddRows(rows);
+    PFList->Items().AddRows(std::move(rows));
     PFList->Resort();
     fitColumns(0, PFList->Items().Count() - 1);
     PFList->setUpdatesEnabled(true);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -248,6 +249,84 @@ TEST_F(CoolListTest, RowsAppendedToASortedListLandWhereAStableSortPutsThem)
         EXPECT_EQ(captions(), c.Expected) << c.Name;
         ASSERT_GE(list.SelectedRow(), 0) << c.Name;
         EXPECT_EQ(list.Items().Row(list.SelectedRow()).Caption, selected) << c.Name;
+    }
+}
+
+// Batches that land all over a long sorted list move its rows along long chains: after every
+// batch the list is what one stable sort of every row so far gives, and the selected rows and the
+// current row are still the same rows (rows told apart by their keys, equal texts included).
+TEST_F(CoolListTest, BatchesSortedIntoALongListMatchAStableSortOfTheWhole)
+{
+    struct Case
+    {
+        const char *Name;
+        int Column;
+        bool Ascending;
+        QList<int> Batches; // rows per batch
+        int Keys;           // distinct texts in the sorted column: few make many equal rows
+    };
+    const Case cases[] = {
+        {"names_interleaved", 0, true, {40, 1, 25, 60, 3}, 1000},
+        {"names_descending", 0, false, {30, 30, 30}, 1000},
+        {"sizes_many_equal", 2, true, {50, 20, 50, 7}, 4},
+        {"one_new_row_per_batch", 0, true, {20, 1, 1, 1, 1, 1}, 50},
+    };
+    for (const Case &c : cases) {
+        list.Items().Clear();
+        list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        quint32 seed = 12345;
+        const auto next = [&seed](int range) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 8) % quint32(range));
+        };
+        QList<TListRow> all; // in the order they came
+        for (const int size : c.Batches) {
+            // Rows picked before the batch: every fifth one selected, the last row current.
+            QList<const void *> picked;
+            list.selectionModel()->clearSelection();
+            for (int r = 0; r < list.Items().Count(); r += 5) {
+                list.selectionModel()->select(list.Items().index(r, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                picked << list.Items().Row(r).Data;
+            }
+            const void *current = nullptr;
+            if (list.Items().Count() > 0) {
+                list.selectionModel()->setCurrentIndex(list.Items().index(list.Items().Count() - 1, 0),
+                                                       QItemSelectionModel::NoUpdate);
+                current = list.Items().Row(list.Items().Count() - 1).Data;
+            }
+            QList<TListRow> batch;
+            for (int i = 0; i < size; ++i) {
+                const int key = next(c.Keys);
+                const auto id = reinterpret_cast<const void *>(quintptr(all.size() + 1));
+                batch.append({QString("n%1.txt").arg(key), {"/a", QString::number(key), "yes"}, 0, id});
+                all.append(batch.last());
+            }
+            list.Items().AddRows(batch);
+            list.Items().SortRows(c.Column, c.Ascending);
+
+            QList<TListRow> whole = all;
+            std::stable_sort(whole.begin(), whole.end(), [&c](const TListRow &x, const TListRow &y) {
+                return ListCompare::CompareRows(x.Caption, x.SubItems, y.Caption, y.SubItems, c.Column, c.Ascending) < 0;
+            });
+            QList<const void *> expected, got;
+            for (const TListRow &row : whole)
+                expected << row.Data;
+            for (int r = 0; r < list.Items().Count(); ++r)
+                got << list.Items().Row(r).Data;
+            ASSERT_EQ(got, expected) << c.Name << " after " << all.size() << " rows";
+
+            QList<const void *> stillPicked;
+            for (const QModelIndex &i : list.selectionModel()->selectedRows())
+                stillPicked << list.Items().Row(i.row()).Data;
+            std::sort(stillPicked.begin(), stillPicked.end());
+            std::sort(picked.begin(), picked.end());
+            EXPECT_EQ(stillPicked, picked) << c.Name << " after " << all.size() << " rows";
+            if (current) {
+                ASSERT_TRUE(list.currentIndex().isValid()) << c.Name;
+                EXPECT_EQ(list.Items().Row(list.currentIndex().row()).Data, current) << c.Name;
+            }
+        }
     }
 }
 
