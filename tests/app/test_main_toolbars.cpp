@@ -791,11 +791,17 @@ TEST_F(MainToolbarsInUse, ToolbarVisibilityOutlivesAMinimizedExit)
     TMainToolbars &again = start();
     settle();
     ASSERT_TRUE(form->isMinimized());
-    form->showNormal();
-    settle();
-    EXPECT_TRUE(again.Default->isHidden());
     ZorTB *mineBack = again.UserToolbar(QStringLiteral("Mine"));
     ASSERT_NE(mineBack, nullptr);
+    form->showNormal();
+    // On X the window manager answers the minimized start and the restore in its own time: an
+    // answer to the start that comes after the restore was asked for minimizes the window once
+    // more, until the restore's answer. What counts is the state the window comes to.
+    const auto restored = [&](QWidget *shown) {
+        return QTest::qWaitFor([&] { settle(); return !form->isMinimized() && !shown->isHidden(); }, 10000);
+    };
+    EXPECT_TRUE(restored(mineBack));
+    EXPECT_TRUE(again.Default->isHidden());
     EXPECT_FALSE(mineBack->isHidden());
     EXPECT_FALSE(again.Modes.ByPassVisArray);
 
@@ -805,7 +811,7 @@ TEST_F(MainToolbarsInUse, ToolbarVisibilityOutlivesAMinimizedExit)
     settle();
     again.ShowToolbar(QStringLiteral("Mine"), false);
     form->showNormal();
-    settle();
+    EXPECT_TRUE(restored(again.Default));
     EXPECT_FALSE(again.Default->isHidden());
     EXPECT_FALSE(mineBack->isHidden());
 }
