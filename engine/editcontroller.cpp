@@ -14,28 +14,6 @@ struct TControllerLink::TShared {
 
 namespace {
 
-bool isModifierKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Mode_switch:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // With Shift held the key code is the shifted symbol of the digit row ("%" for Ctrl+Shift+5), so
 // the digit keys of the tables are found through the common layout's digit row.
 int digitOfShiftedSymbol(int key)
@@ -206,7 +184,7 @@ TKeyTable *TEditController::activeTable()
 
 TKeyCommand TEditController::Translate(int qtKey, Qt::KeyboardModifiers mods, const QString &text)
 {
-    if (isModifierKey(qtKey))
+    if (IsModifierKey(qtKey))
         return {};
     mods &= KeyTableModifiers;
     const TKeyTable *table = activeTable();

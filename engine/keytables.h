@@ -14,6 +14,10 @@
 inline constexpr Qt::KeyboardModifiers KeyTableModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
+// A key pressed on the way to a combination (Shift, Ctrl, Alt, the locks...): it gives no command
+// of its own, the key that follows does.
+bool IsModifierKey(int key);
+
 struct TKeyBinding {
     int Key = 0;                       // Qt::Key of the (first) key
     Qt::KeyboardModifiers Modifiers;   // its modifiers, within KeyTableModifiers

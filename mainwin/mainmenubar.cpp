@@ -1,35 +1,10 @@
 #include "mainwin/mainmenubar.h"
 
+#include "engine/keytables.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStyleOptionMenuItem>
-
-namespace {
-
-// Keys pressed on the way to a combination: the bar waits for the key that follows.
-bool isModifierKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Mode_switch:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 TMainMenuBar::TMainMenuBar(QWidget *parent) : QMenuBar(parent) {}
 
@@ -74,7 +49,7 @@ void TMainMenuBar::keyPressEvent(QKeyEvent *event)
 {
     const bool hadKeys = InKeyboardState();
     QMenuBar::keyPressEvent(event);
-    if (!hadKeys || event->isAccepted() || isModifierKey(event->key()) || !InKeyboardState())
+    if (!hadKeys || event->isAccepted() || IsModifierKey(event->key()) || !InKeyboardState())
         return;
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QMenuBar::keyPressEvent(&escape);
