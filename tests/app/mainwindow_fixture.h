@@ -110,6 +110,16 @@ protected:
         settle();
     }
 
+    // The caret to the end of a line of the text with the focus, moved with the keys a user
+    // presses (Ctrl+Home, Down, End).
+    void caretToEndOfLine(int line)
+    {
+        press(Qt::ControlModifier | Qt::Key_Home);
+        for (int i = 1; i < line; ++i)
+            press(Qt::Key_Down);
+        press(Qt::Key_End);
+    }
+
     // A new document holding the marked text, its pane focused, the buttons brought up to date.
     TMDIChild *newDocument(const std::string &marked)
     {
@@ -129,3 +139,21 @@ protected:
 };
 
 using MainWindowTest = MainWindowTestOf<TScriptedPrompts>;
+
+// The main window with files opened in the background, as a large file is; a load still running
+// at the end is stopped before the window goes. Its questions need not all be answered.
+class BackgroundOpenTest : public MainWindowTest
+{
+protected:
+    BackgroundOpenTest() { ExpectAllAnswered = false; }
+
+    void BeforeStart() override { BackgroundOpen = true; }
+
+    void TearDown() override
+    {
+        if (form)
+            for (TMDIChild *child : form->Documents->Children())
+                child->Editor().StopLoading();
+        MainWindowTest::TearDown();
+    }
+};

@@ -7,8 +7,8 @@
 // as the window system hands them over (the shortcut map first, then the focused widget).
 #include "longload.h"
 #include "mainwindow_fixture.h"
+#include "tests/platform/filebytes.h"
 
-#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,27 +26,9 @@ namespace {
 
 enum class Shape { Plain, Maximized, Split, Loading };
 
-class CloseKeyTest : public MainWindowTest
+class CloseKeyTest : public BackgroundOpenTest
 {
 protected:
-    CloseKeyTest() { ExpectAllAnswered = false; }
-
-    void BeforeStart() override { BackgroundOpen = true; }
-
-    void TearDown() override
-    {
-        if (form)
-            for (TMDIChild *child : form->Documents->Children())
-                child->Editor().StopLoading();
-        MainWindowTest::TearDown();
-    }
-
-    static QByteArray contents(const QString &file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-    }
-
     TMDIChild *open(const QString &file)
     {
         if (!form->Documents->LoadAFile(file))
@@ -132,7 +114,7 @@ TEST_F(CloseKeyTest, ClosesTheDocumentInFrontAsFileCloseDoes)
             }
             settle();
             out.closed = child.isNull();
-            out.onDisk = contents(file);
+            out.onDisk = readAll(file);
             // An answer the key did not ask for is taken here: it must not answer the next case.
             while (prompts.pending() > 0)
                 Prompts().messageBox(QString(), QStringLiteral("unasked"), mtCustom, mbYesNoCancel, mbNone, nullptr);
@@ -268,9 +250,7 @@ TEST_F(MenuBarKeysTest, KeysAfterTheBarTookTheKeyboard)
             ASSERT_TRUE(ActivateWindowAsUser(*form));
             child->Editor1->setFocus();
             settle();
-            press(Qt::ControlModifier | Qt::Key_Home);
-            press(Qt::Key_Down);
-            press(Qt::Key_End);
+            caretToEndOfLine(2);
             enter(how);
             ASSERT_TRUE(barHasTheKeys());
             for (const Step &s : c.steps) {
@@ -305,9 +285,7 @@ TEST_F(MenuBarKeysTest, KeysAfterTheBarTookTheKeyboard)
                 type('Y');
             else {
                 // The click put the caret where it landed: back to the end of line 2.
-                press(Qt::ControlModifier | Qt::Key_Home);
-                press(Qt::Key_Down);
-                press(Qt::Key_End);
+                caretToEndOfLine(2);
                 type('Y');
             }
             EXPECT_EQ(child->Editor().GetLine(2), QByteArray(c.line2));

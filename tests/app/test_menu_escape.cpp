@@ -37,9 +37,7 @@ TEST_F(MenuEscapeTest, KeysAfterEscapeReachTheText)
         ASSERT_TRUE(ActivateWindowAsUser(*form));
         child->Editor1->setFocus();
         settle();
-        press(Qt::ControlModifier | Qt::Key_Home);
-        press(Qt::Key_Down);
-        press(Qt::Key_End);
+        caretToEndOfLine(2);
 
         QMenu *shown = form->Menus.menu(QString::fromLatin1(c.shownMenu));
         ASSERT_TRUE(shown);

@@ -249,21 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- while the file loads ---------------------------------------------------------------------------
 
-class SplitPaneKeysLoadingTest : public MainWindowTest
-{
-protected:
-    SplitPaneKeysLoadingTest() { ExpectAllAnswered = false; }
-
-    void BeforeStart() override { BackgroundOpen = true; }
-
-    void TearDown() override
-    {
-        if (form)
-            for (TMDIChild *child : form->Documents->Children())
-                child->Editor().StopLoading();
-        MainWindowTest::TearDown();
-    }
-};
+using SplitPaneKeysLoadingTest = BackgroundOpenTest;
 
 TEST_F(SplitPaneKeysLoadingTest, TabInTheUpperPaneOfALoadingFileStaysThereAndTakesTheFilesTabType)
 {

@@ -136,8 +136,27 @@ e2e_xserver() {
     e2e_fail "window manager" "openbox running" "no window manager"
 }
 
+# busy_start N: N busy loops beside the scenario, so that the editor and the window manager fall
+# behind the keys; each has a bounded life, and busy_stop (or the scenario's end, however it ends)
+# ends them.
+BUSY=()
+busy_start() {
+    local i
+    for ((i = 0; i < $1; i++)); do
+        timeout 300 sh -c 'while :; do :; done' &
+        BUSY+=($!)
+    done
+}
+busy_stop() {
+    [ ${#BUSY[@]} -eq 0 ] && return 0
+    kill "${BUSY[@]}" 2>/dev/null
+    wait "${BUSY[@]}" 2>/dev/null
+    BUSY=()
+}
+
 e2e_end() {
     local rc=$?
+    busy_stop
     if [ -n "$ZPID" ] && kill -0 "$ZPID" 2>/dev/null; then
         [ $rc -eq 0 ] && { e2e_shot fail; printf 'FAIL %s: the editor was still running at the end\n' "$E2E_NAME" >&2; rc=1; }
         kill "$ZPID" 2>/dev/null
@@ -151,6 +170,25 @@ e2e_end() {
     wait 2>/dev/null
     exit $rc
 }
+
+# frame_extents ID WHAT: waits until the window manager has framed the window (it sets the frame's
+# extents then, which may be after the window shows) and sets FL FR FT FB, the frame around the
+# client (left right top bottom).
+has_frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+frame_extents() {
+    local e
+    wait_until "$E2E_TIMEOUT" has_frame_extents "$1" ||
+        e2e_fail "$2" "the window manager's frame extents" "$(xprop -id "$1" _NET_FRAME_EXTENTS)"
+    e=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -e 's/^.*= //' -e 's/,//g')
+    read -r FL FR FT FB <<<"$e"
+}
+
+# menus_settled: counts the windows mapped now, with no menu open; from then on menu_open and
+# menu_closed tell whether a menu's pop-up (one window more) is mapped.
+mapped_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+menus_settled() { MENU_BASE=$(mapped_windows); }
+menu_open() { [ "$(mapped_windows)" -gt "$MENU_BASE" ]; }
+menu_closed() { [ "$(mapped_windows)" -eq "$MENU_BASE" ]; }
 
 # ---- the editor ----------------------------------------------------------------------------------
 

@@ -5,22 +5,10 @@
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
-# extents ID: sets FL FR FT FB, the window manager's frame around the client (left right top bottom).
-extents() {
-    local e
-    e=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -e 's/^.*= //' -e 's/,//g')
-    read -r FL FR FT FB <<<"$e"
-}
-
-has_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
-
 # check_fixed ID CAPTION: the dialog's frame and the actions the window manager offers.
 check_fixed() {
     local id=$1 caption=$2 actions
-    # The window manager sets the frame's extents once it has framed the window.
-    wait_until "$E2E_TIMEOUT" has_extents "$id" ||
-        e2e_fail "\"$caption\": its frame" "the window manager's frame extents" "$(xprop -id "$id" _NET_FRAME_EXTENTS)"
-    extents "$id"
+    frame_extents "$id" "\"$caption\": its frame"
     expect_eq "\"$caption\": the frame's bottom edge (no resize handle)" "$FL" "$FB"
     actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
     grep -q -E 'MAXIMIZE|_RESIZE' <<<"$actions" &&

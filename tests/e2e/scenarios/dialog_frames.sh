@@ -10,15 +10,6 @@ e2e_begin
 # The caption's width in the window manager's title font (openbox's default: sans, bold, 8 points).
 TITLE_FONT=$(fc-match -f '%{file}' 'sans:bold')
 title_text_width() { convert -density 96 -font "$TITLE_FONT" -pointsize 8 label:"$1" -format '%w' info:; }
-# extents ID: sets FL FR FT FB, the window manager's frame around the client (left right top bottom).
-extents() {
-    local e
-    e=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -e 's/^.*= //' -e 's/,//g')
-    read -r FL FR FT FB <<<"$e"
-}
-
-has_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
-
 # check_dialog ID CAPTION OWNER FIXED(0|1)
 check_dialog() {
     local id=$1 caption=$2 owner=$3 fixed=$4 type transient need text
@@ -26,11 +17,7 @@ check_dialog() {
     expect_eq "\"$caption\": its window type (first named)" "_NET_WM_WINDOW_TYPE_DIALOG" "$type"
     transient=$(xprop -id "$id" WM_TRANSIENT_FOR | sed -n 's/^.*# //p')
     expect_eq "\"$caption\": the window it belongs to" "$(printf '0x%x' "$owner")" "$transient"
-    # The window manager sets the frame's extents once it has framed the window, which may be
-    # after the window shows.
-    wait_until "$E2E_TIMEOUT" has_extents "$id" ||
-        e2e_fail "\"$caption\": its frame" "the window manager's frame extents" "$(xprop -id "$id" _NET_FRAME_EXTENTS)"
-    extents "$id"
+    frame_extents "$id" "\"$caption\": its frame"
     geometry "$id"
     # The caption needs its own width, the icon and three buttons (each about as wide as the
     # title bar is high) and the spaces beside the caption.

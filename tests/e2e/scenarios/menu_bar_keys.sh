@@ -13,11 +13,7 @@ z_doc 'bar\.txt' "the document open"
 geometry "$MAINWIN"
 click_at "$MAINWIN" 300 $((WH - 100))
 
-# A menu of the bar is open while one window more than at the start is mapped: its pop-up.
-mapped() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
-SETTLED=$(mapped)
-menu_open() { [ "$(mapped)" -gt "$SETTLED" ]; }
-menu_closed() { [ "$(mapped)" -eq "$SETTLED" ]; }
+menus_settled
 
 # The first title (File) as drawn: the left end of the bar, just below the caption.
 first_title() { import -display "$DISPLAY" -window "$MAINWIN" -crop 36x16+2+2 +repage ppm:- 2>/dev/null | md5sum; }

@@ -12,11 +12,7 @@ z_doc 'menu\.txt' "the document open"
 geometry "$MAINWIN"
 click_at "$MAINWIN" 300 $((WH - 100))
 
-# A menu of the bar is open while one window more than at the start is mapped: its pop-up.
-mapped() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
-SETTLED=$(mapped)
-menu_open() { [ "$(mapped)" -gt "$SETTLED" ]; }
-menu_closed() { [ "$(mapped)" -eq "$SETTLED" ]; }
+menus_settled
 
 # escaped OPEN...: the keys (or a click on the Edit title) that open the menu, then Escape alone.
 escaped() {

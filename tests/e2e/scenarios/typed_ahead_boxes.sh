@@ -7,23 +7,6 @@
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
-# Busy loops with a bounded life, ended with the scenario whatever its outcome.
-BUSY=()
-busy_start() {
-    local i
-    for ((i = 0; i < $1; i++)); do
-        timeout 300 sh -c 'while :; do :; done' &
-        BUSY+=($!)
-    done
-}
-busy_stop() {
-    [ ${#BUSY[@]} -eq 0 ] && return 0
-    kill "${BUSY[@]}" 2>/dev/null
-    wait "${BUSY[@]}" 2>/dev/null
-    BUSY=()
-}
-trap 'rc=$?; busy_stop; (exit $rc); e2e_end' EXIT
-
 # burst KEYS...: keys typed at once, by one xdotool call with no delay between them; "text:WORDS"
 # stands for the keys that type the words.
 burst() {

@@ -10,22 +10,6 @@
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
-BUSY=()
-busy_start() {
-    local i
-    for ((i = 0; i < $1; i++)); do
-        timeout 300 sh -c 'while :; do :; done' &
-        BUSY+=($!)
-    done
-}
-busy_stop() {
-    [ ${#BUSY[@]} -eq 0 ] && return 0
-    kill "${BUSY[@]}" 2>/dev/null
-    wait "${BUSY[@]}" 2>/dev/null
-    BUSY=()
-}
-trap 'rc=$?; busy_stop; (exit $rc); e2e_end' EXIT
-
 rounds=${E2E_BURST_ROUNDS:-10}
 # Word wrap is on at 80 columns, and Go to Line counts the rows of a wrapped line: lines 3 and 6
 # grow by a letter a round, so the document starts afresh every 50 rounds.
