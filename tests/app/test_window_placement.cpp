@@ -428,13 +428,10 @@ TEST_F(WindowPlacementTest, ToolWindowsNeverPlacedOpenNearTheMainWindowClearOfEa
     }
 }
 
-// The results window, never placed, opens wide enough to show every one of its columns whole:
-// File > File Finders > Last Didoz Azizid results, through the menu's keys.
-TEST_F(WindowPlacementTest, ResultsWindowNeverPlacedShowsEveryColumnWhole)
+// File > File Finders > Last Didoz Azizid results, through the menu's keys; the results window
+// shown.
+void OpenLastResultsByKeys(TMainForm &f)
 {
-    configKey().WriteBool({}, QStringLiteral("PCMsg"), true);
-    TMainForm &f = start();
-    waitPlaced(f);
     QWidget *typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
     QTest::keyClick(typedInto, Qt::Key_F, Qt::AltModifier);
     for (const Qt::Key key : {Qt::Key_F, Qt::Key_L}) {
@@ -446,6 +443,16 @@ TEST_F(WindowPlacementTest, ResultsWindowNeverPlacedShowsEveryColumnWhole)
                 << "no File Finders menu";
     }
     ASSERT_TRUE(QTest::qWaitFor([] { return FinderResults && FinderResults->isVisible(); }, 5000));
+}
+
+// The results window, never placed, opens wide enough to show every one of its columns whole:
+// File > File Finders > Last Didoz Azizid results, through the menu's keys.
+TEST_F(WindowPlacementTest, ResultsWindowNeverPlacedShowsEveryColumnWhole)
+{
+    configKey().WriteBool({}, QStringLiteral("PCMsg"), true);
+    TMainForm &f = start();
+    waitPlaced(f);
+    ASSERT_NO_FATAL_FAILURE(OpenLastResultsByKeys(f));
     waitPlaced(*FinderResults);
     const TCoolListView *list = FinderResults->PFList;
     int columns = 0;
@@ -480,18 +487,7 @@ TEST_P(ResultsWidthTest, HitsAfterOpeningShowEveryColumnOnAFreshProfileOnly)
     }
     TMainForm &f = start();
     waitPlaced(f);
-    // File > File Finders > Last Didoz Azizid results, through the menu's keys.
-    QWidget *typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
-    QTest::keyClick(typedInto, Qt::Key_F, Qt::AltModifier);
-    for (const Qt::Key key : {Qt::Key_F, Qt::Key_L}) {
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
-        QWidget *menu = QApplication::activePopupWidget();
-        QTest::keyClick(menu, key);
-        if (key == Qt::Key_F)
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != menu; }, 5000))
-                << "no File Finders menu";
-    }
-    ASSERT_TRUE(QTest::qWaitFor([] { return FinderResults && FinderResults->isVisible(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(OpenLastResultsByKeys(f));
     waitPlaced(*FinderResults);
     ASSERT_TRUE(WaitForWindowSettled(*FinderResults));
     const QSize opened = FinderResults->size();
