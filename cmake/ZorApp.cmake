@@ -18,5 +18,6 @@ set_source_files_properties(
   ${PROJECT_SOURCE_DIR}/tools/zorclip.cpp ${PROJECT_SOURCE_DIR}/tools/filestate.cpp
   ${PROJECT_SOURCE_DIR}/mainwin/finderscmds.cpp ${PROJECT_SOURCE_DIR}/mainwin/textcmds.cpp
   ${PROJECT_SOURCE_DIR}/mainwin/zorsort.cpp ${PROJECT_SOURCE_DIR}/mainwin/transformcmds.cpp
+  ${PROJECT_SOURCE_DIR}/mainwin/linesort.cpp
   ${PROJECT_SOURCE_DIR}/tools/qwkview.cpp ${PROJECT_SOURCE_DIR}/tools/search/bgsearch.cpp
   TARGET_DIRECTORY zor_app PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

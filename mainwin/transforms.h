@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include "mainwin/linesort.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,7 +50,6 @@ QByteArray IndentLines(QByteArrayView text, int count);
 
 // The line transforms take the lines joined, or as they are held anywhere (the selected part of
 // each paragraph), without joining them first.
-using TLines = std::vector<std::string_view>;
 QByteArray IndentLines(const TLines &lines, int count);
 QByteArray CenterLines(const TLines &lines, int wrapColumn);
 QByteArray FlushLeftLines(const TLines &lines);
@@ -135,16 +136,4 @@ private:
 // mapping; a line that is a prefix of another comes first (so empty lines sort first ascending and
 // last descending). Any number of lines.
 QByteArray SortLines(QByteArrayView text, bool ascending, bool caseSensitive);
-// The same order for lines held anywhere: the numbers of the lines in their sorted order. The
-// lines are sorted in runs on threads of their own, then merged: runs 0 makes one run per
-// processor for a large text (one for a small one); another number makes that many runs (at most
-// one per line), whatever the text's size, which changes the time and never the order.
-std::vector<uint32_t> SortOrder(const TLines &lines, bool ascending, bool caseSensitive, int runs = 0);
-// Lines held elsewhere, each known by one pointer (half a view's size: a text of a million short
-// lines sorts in less memory) and read through At.
-struct TLineRefs
-{
-    std::vector<const void *> Items;
-    std::string_view (*At)(const void *item) = nullptr;
-};
-std::vector<uint32_t> SortOrder(const TLineRefs &lines, bool ascending, bool caseSensitive, int runs = 0);
+// The same order for lines held anywhere: SortOrder in mainwin/linesort.h.

@@ -324,11 +324,11 @@ std::vector<uint32_t> plainStableOrder(const TLines &lines, bool ascending, bool
     return order;
 }
 
-// Lines sorted in runs on several threads and merged come in exactly the order of one stable
-// sort: many lines equal but for case (before and after the first eight bytes, where the
-// comparison leaves the prefix it keeps in an integer), prefixes of each other, empty lines and
-// high bytes, at sizes around the run boundaries, in both directions and both case modes; the
-// same for lines read through references (as the editor's paragraphs are).
+// Lines cut into parts sorted on several threads come in exactly the order of one stable sort:
+// many lines equal but for case (before and after the first eight bytes, which the sort keeps in
+// an integer), prefixes of each other, empty lines and high bytes, at sizes around the size where
+// the text is cut into parts on its own, in both directions and both case modes; the same for
+// lines read through references (as the editor's paragraphs are).
 TEST(SortOrderRuns, SameOrderAsOneStableSort)
 {
     const std::vector<std::string> pool = {"", "a", "A", "ab", "AB", "aB", "abcdefgh", "ABCDEFGH", "abcdefghij",
@@ -345,7 +345,7 @@ TEST(SortOrderRuns, SameOrderAsOneStableSort)
     struct Row
     {
         size_t lines;
-        int runs;
+        int parts;
     };
     const Row rows[] = {{1, 0},     {2, 2},     {7, 3},     {63, 8},     {64, 8},     {65, 8},
                         {1000, 5},  {1000, 9},  {16383, 0}, {16384, 0},  {16385, 0},  {32769, 0},
@@ -359,11 +359,11 @@ TEST(SortOrderRuns, SameOrderAsOneStableSort)
         for (const bool ascending : {true, false})
             for (const bool caseSensitive : {false, true}) {
                 const std::vector<uint32_t> plain = plainStableOrder(lines, ascending, caseSensitive);
-                EXPECT_EQ(SortOrder(lines, ascending, caseSensitive, r.runs), plain)
-                    << r.lines << " lines in " << r.runs << " runs, ascending " << ascending << ", case-sensitive "
+                EXPECT_EQ(SortOrder(lines, ascending, caseSensitive, r.parts), plain)
+                    << r.lines << " lines in " << r.parts << " parts, ascending " << ascending << ", case-sensitive "
                     << caseSensitive;
-                EXPECT_EQ(SortOrder(refs, ascending, caseSensitive, r.runs), plain)
-                    << r.lines << " referenced lines in " << r.runs << " runs, ascending " << ascending
+                EXPECT_EQ(SortOrder(refs, ascending, caseSensitive, r.parts), plain)
+                    << r.lines << " referenced lines in " << r.parts << " parts, ascending " << ascending
                     << ", case-sensitive " << caseSensitive;
             }
     }
@@ -427,6 +427,55 @@ TEST(SortOrderRuns, LongLinesAlikeInTheirFirstBytes)
                         << ", case-sensitive " << caseSensitive;
             }
         }
+}
+
+// Lines that agree far into them, so that the sort reads them eight bytes at a time over many
+// rounds: words from a short list in random case (with a TAB, a NUL and a high byte among them),
+// where long stretches are equal without case and lines end at every depth; and many copies of a
+// long line in two cases with its prefixes (one run of equal bytes hundreds of rounds deep).
+// Whatever the number of parts, the order must be one stable sort's.
+TEST(SortOrderRuns, LinesAlikeFarIntoThem)
+{
+    const std::vector<std::string> words = {"lorem", "ipsum", "dolor", "\tsit", std::string("a\0", 2), "\xe9t\xe9", " "};
+    uint32_t x = 88172645u;
+    const auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        for (uint32_t w = next() % 12; w > 0; --w)
+            line += words[next() % words.size()];
+        line.resize(line.size() - std::min<size_t>(line.size(), next() % 3));
+        for (char &c : line)
+            if (next() % 4 == 0)
+                c = AnsiUpper(c);
+        texts.push_back(line);
+    }
+    const std::string longLine(1000, 'q');
+    std::vector<std::string> copies;
+    for (int i = 0; i < 400; ++i) {
+        const uint32_t r = next() % 4;
+        copies.push_back(r == 0 ? AnsiUpperCase(longLine) : r == 1 ? longLine.substr(0, next() % 1000) : longLine);
+    }
+    struct Row
+    {
+        const char *name;
+        const std::vector<std::string> &texts;
+    };
+    for (const Row &r : {Row{"words", texts}, Row{"copies of a long line", copies}}) {
+        const TLines lines(r.texts.begin(), r.texts.end());
+        for (const int parts : {1, 3, 8, 0})
+            for (const bool ascending : {true, false})
+                for (const bool caseSensitive : {false, true})
+                    EXPECT_EQ(SortOrder(lines, ascending, caseSensitive, parts),
+                              plainStableOrder(lines, ascending, caseSensitive))
+                        << r.name << " in " << parts << " parts, ascending " << ascending << ", case-sensitive "
+                        << caseSensitive;
+    }
 }
 
 } // namespace sort_runs

@@ -1,0 +1,349 @@
+#include "mainwin/linesort.h"
+
+#include "engine/ansi.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+// How the sort goes: lines that look alike (words from a short list, log lines sharing a date)
+// agree in their first tens of bytes, so a sort that compares lines by reading their text reads
+// it again at nearly every comparison, each time from a place in memory of its own. This one
+// reads a line's text once for every eight bytes of depth instead: each line carries eight of its
+// bytes as one integer, the lines are ordered by those integers, and only the lines whose integers
+// came out equal read their next eight bytes and are ordered among themselves again.
+//
+// A large text is first cut into parts by lines sampled from it: every line is placed, in the
+// order it comes, into the part between two sampled lines or into the part of lines equal to a
+// sampled one, and each part is then sorted on its own by whichever thread is free. Lines that
+// come out equal are put in the order of their numbers, so the result is the one a stable sort of
+// the whole text gives, however it was cut.
+
+namespace {
+
+// A line in the sort: eight of its bytes from the depth the sort has reached, as the sort sees
+// them (case mapped, zero-padded, inverted for a descending sort) in one integer, and where its
+// bytes are.
+struct TSortEntry
+{
+    uint64_t Key;
+    const char *Text;
+    uint32_t Length;
+    uint32_t Index;
+};
+
+uint64_t load8(const char *p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Below this many lines a range is sorted by whole comparisons: reading eight bytes a level
+// costs more than it saves there.
+constexpr size_t SmallRange = 16;
+// Fewer lines than this per thread are sorted on fewer threads: starting one would cost more than
+// its share of the work.
+constexpr size_t MinLinesPerThread = 16384;
+// Parts cut for each part asked for (each thread's share): several, so that a thread that is done
+// early takes another and one slow part does not hold the others up.
+constexpr size_t BucketsPerPart = 8;
+// Lines sampled for each part cut: enough that the parts come out of about equal size.
+constexpr size_t SamplesPerBucket = 32;
+// Sampled lines that cut the text, at most: a part's number fits 16 bits.
+constexpr size_t MaxSplitters = 4095;
+
+class TLineSorter
+{
+public:
+    TLineSorter(bool ascending, bool caseSensitive) : FDescending(!ascending), FCaseSensitive(caseSensitive)
+    {
+        for (int c = 0; c < 256; ++c)
+            FMap[c] = caseSensitive ? static_cast<unsigned char>(c) : AnsiUpperTable[c];
+    }
+
+    // The eight bytes of the line from depth on, as the sort orders them.
+    uint64_t KeyAt(const char *text, uint32_t length, size_t depth) const
+    {
+        uint64_t key = 0;
+        const auto *p = reinterpret_cast<const unsigned char *>(text) + depth;
+        if (length >= depth + 8) {
+            if (FCaseSensitive) {
+                key = __builtin_bswap64(load8(text + depth));
+            } else {
+                for (int i = 0; i < 8; ++i)
+                    key = (key << 8) | FMap[p[i]];
+            }
+        } else {
+            for (size_t i = 0; i < 8; ++i)
+                key = (key << 8) | (depth + i < length ? FMap[p[i]] : 0u);
+        }
+        return FDescending ? ~key : key;
+    }
+
+    TSortEntry Entry(std::string_view line, uint32_t index) const
+    {
+        return {KeyAt(line.data(), uint32_t(line.size()), 0), line.data(), uint32_t(line.size()), index};
+    }
+
+    // Negative, zero or positive as a comes before, with or after b in the sort's order, their
+    // keys having been read at depth. Equal lines compare equal: their numbers are not asked.
+    int Compare(const TSortEntry &a, const TSortEntry &b, size_t depth) const
+    {
+        if (a.Key != b.Key)
+            return a.Key < b.Key ? -1 : 1;
+        const int c = compareFrom(a.Text, a.Length, b.Text, b.Length, depth + 8);
+        return FDescending ? -c : c;
+    }
+
+    // The order of a and b, equal lines by their numbers.
+    bool Less(const TSortEntry &a, const TSortEntry &b, size_t depth) const
+    {
+        const int c = Compare(a, b, depth);
+        return c != 0 ? c < 0 : a.Index < b.Index;
+    }
+
+    // Sorts the entries of [begin, end), whose keys were read at depth and whose lines are equal
+    // before it, on the calling thread.
+    void Sort(TSortEntry *begin, TSortEntry *end, size_t depth) const
+    {
+        struct TRange
+        {
+            TSortEntry *Begin, *End;
+            size_t Depth;
+        };
+        // Ranges still to sort, rather than a recursion as deep as the longest lines are alike.
+        std::vector<TRange> ranges{{begin, end, depth}};
+        while (!ranges.empty()) {
+            const TRange r = ranges.back();
+            ranges.pop_back();
+            const size_t n = size_t(r.End - r.Begin);
+            if (n < 2)
+                continue;
+            const size_t d = r.Depth;
+            if (n <= SmallRange) {
+                std::sort(r.Begin, r.End, [this, d](const TSortEntry &a, const TSortEntry &b) { return Less(a, b, d); });
+                continue;
+            }
+            const uint64_t first = r.Begin->Key;
+            if (std::any_of(r.Begin + 1, r.End, [first](const TSortEntry &e) { return e.Key != first; }))
+                std::sort(r.Begin, r.End, [](const TSortEntry &a, const TSortEntry &b) { return a.Key < b.Key; });
+            for (TSortEntry *run = r.Begin; run != r.End;) {
+                TSortEntry *runEnd = run + 1;
+                while (runEnd != r.End && runEnd->Key == run->Key)
+                    ++runEnd;
+                if (runEnd - run > 1)
+                    descend(run, runEnd, d, ranges);
+                run = runEnd;
+            }
+        }
+    }
+
+private:
+    // Lines whose keys at depth are equal: those that end within these eight bytes are in their
+    // final order among themselves (a shorter one is a prefix of a longer one, and lines of equal
+    // length are equal), and come before the longer lines ascending, after them descending; the
+    // longer lines read their next eight bytes and are sorted again.
+    template <typename Ranges> void descend(TSortEntry *begin, TSortEntry *end, size_t depth, Ranges &ranges) const
+    {
+        const size_t next = depth + 8;
+        const auto ends = [next](const TSortEntry &e) { return e.Length <= next; };
+        TSortEntry *mid = FDescending ? std::partition(begin, end, [&ends](const TSortEntry &e) { return !ends(e); })
+                                      : std::partition(begin, end, ends);
+        TSortEntry *const endedBegin = FDescending ? mid : begin, *const endedEnd = FDescending ? end : mid;
+        TSortEntry *const longBegin = FDescending ? begin : mid, *const longEnd = FDescending ? mid : end;
+        std::sort(endedBegin, endedEnd, [this, depth](const TSortEntry &a, const TSortEntry &b) { return Less(a, b, depth); });
+        for (TSortEntry *e = longBegin; e != longEnd; ++e)
+            e->Key = KeyAt(e->Text, e->Length, next);
+        ranges.push_back({longBegin, longEnd, next});
+    }
+
+    // The ascending order of two lines from byte from on (the bytes before it equal): byte by
+    // byte as the sort sees them, a prefix first. Eight bytes at a time are passed while they are
+    // stored alike (alike after the case mapping too); only where they differ is each mapped.
+    int compareFrom(const char *a, size_t na, const char *b, size_t nb, size_t from) const
+    {
+        const size_t n = std::min(na, nb);
+        for (size_t i = from; i < n;) {
+            while (i + 8 <= n && load8(a + i) == load8(b + i))
+                i += 8;
+            for (const size_t stop = std::min(n, i + 8); i < stop; ++i) {
+                const unsigned char p = FMap[static_cast<unsigned char>(a[i])];
+                const unsigned char q = FMap[static_cast<unsigned char>(b[i])];
+                if (p != q)
+                    return p < q ? -1 : 1;
+            }
+        }
+        return na < nb ? -1 : (na > nb ? 1 : 0);
+    }
+
+    unsigned char FMap[256];
+    bool FDescending;
+    bool FCaseSensitive;
+};
+
+// The text of line i, from lines held as views or through references.
+std::string_view lineText(const TLines &lines, size_t i) { return lines[i]; }
+std::string_view lineText(const TLineRefs &lines, size_t i) { return lines.At(lines.Items[i]); }
+size_t lineCount(const TLines &lines) { return lines.size(); }
+size_t lineCount(const TLineRefs &lines) { return lines.Items.size(); }
+
+// Runs f(0) .. f(count - 1) at once, each on a thread of its own (the caller's takes f(0)), and
+// returns when all are done.
+template <typename F> void runTogether(size_t count, const F &f)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(count > 0 ? count - 1 : 0);
+    for (size_t i = 1; i < count; ++i)
+        threads.emplace_back([&f, i] { f(i); });
+    if (count > 0)
+        f(0);
+    for (std::thread &t : threads)
+        t.join();
+}
+
+// Lines sampled from the text that cut it into parts, in the sort's order, no two equal.
+class TSplitters
+{
+public:
+    template <typename Lines>
+    TSplitters(const Lines &lines, size_t n, size_t count, const TLineSorter &sorter) : FSorter(sorter)
+    {
+        const size_t samples = std::min(n, (count + 1) * SamplesPerBucket);
+        std::vector<TSortEntry> sample(samples);
+        for (size_t s = 0; s < samples; ++s) {
+            const size_t i = n * s / samples;
+            sample[s] = sorter.Entry(lineText(lines, i), uint32_t(i));
+        }
+        std::sort(sample.begin(), sample.end(),
+                  [&sorter](const TSortEntry &a, const TSortEntry &b) { return sorter.Less(a, b, 0); });
+        for (size_t k = 1; k <= count; ++k) {
+            const TSortEntry &s = sample[samples * k / (count + 1)];
+            if (FLines.empty() || sorter.Compare(FLines.back(), s, 0) != 0)
+                FLines.push_back(s);
+        }
+    }
+
+    // Parts in order: 2k holds the lines between splitter k - 1 and splitter k, 2k + 1 the lines
+    // equal to splitter k.
+    size_t Parts() const { return 2 * FLines.size() + 1; }
+
+    size_t PartOf(const TSortEntry &line) const
+    {
+        size_t lo = 0, hi = FLines.size();
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            const int c = FSorter.Compare(line, FLines[mid], 0);
+            if (c == 0)
+                return 2 * mid + 1;
+            if (c > 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return 2 * lo;
+    }
+
+private:
+    const TLineSorter &FSorter;
+    std::vector<TSortEntry> FLines;
+};
+
+template <typename Lines> std::vector<uint32_t> sortedOrder(const Lines &lines, const TLineSorter &sorter, int partsAsked)
+{
+    const size_t n = lineCount(lines);
+    std::vector<uint32_t> order(n);
+    const size_t cpus = size_t(std::max(1, QThread::idealThreadCount()));
+    const size_t parts = partsAsked > 0 ? std::clamp<size_t>(size_t(partsAsked), 1, std::max<size_t>(n, 1))
+                                        : std::clamp<size_t>(n / MinLinesPerThread, 1, cpus);
+    if (parts == 1) {
+        std::vector<TSortEntry> entries(n);
+        for (size_t i = 0; i < n; ++i)
+            entries[i] = sorter.Entry(lineText(lines, i), uint32_t(i));
+        sorter.Sort(entries.data(), entries.data() + n, 0);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = entries[i].Index;
+        return order;
+    }
+    const size_t workers = std::min(parts, partsAsked > 0 ? std::max<size_t>(cpus, 2) : cpus);
+    const TSplitters splitters(lines, n, std::min(parts * BucketsPerPart - 1, MaxSplitters), sorter);
+    const size_t buckets = splitters.Parts();
+
+    // Each line's part, counted for each stretch of the text: the lines go into their parts in
+    // the order they come, so that equal lines keep their order.
+    std::vector<uint16_t> partOf(n);
+    std::vector<std::vector<size_t>> at(parts, std::vector<size_t>(buckets, 0));
+    const auto stretch = [n, parts](size_t c) { return std::pair(n * c / parts, n * (c + 1) / parts); };
+    const auto eachStretch = [&](const auto &f) {
+        std::atomic<size_t> next{0};
+        runTogether(workers, [&](size_t) {
+            for (size_t c = next++; c < parts; c = next++)
+                f(c);
+        });
+    };
+    eachStretch([&](size_t c) {
+        const auto [from, to] = stretch(c);
+        std::vector<size_t> &count = at[c];
+        for (size_t i = from; i < to; ++i) {
+            const auto part = uint16_t(splitters.PartOf(sorter.Entry(lineText(lines, i), uint32_t(i))));
+            partOf[i] = part;
+            ++count[part];
+        }
+    });
+    std::vector<size_t> bucketStart(buckets + 1, 0);
+    {
+        size_t total = 0;
+        for (size_t b = 0; b < buckets; ++b) {
+            bucketStart[b] = total;
+            for (size_t c = 0; c < parts; ++c) {
+                const size_t count = at[c][b];
+                at[c][b] = total;
+                total += count;
+            }
+        }
+        bucketStart[buckets] = total;
+    }
+    std::vector<TSortEntry> entries(n);
+    eachStretch([&](size_t c) {
+        const auto [from, to] = stretch(c);
+        std::vector<size_t> &next = at[c];
+        for (size_t i = from; i < to; ++i)
+            entries[next[partOf[i]]++] = sorter.Entry(lineText(lines, i), uint32_t(i));
+    });
+    partOf = {};
+
+    // The parts, largest first; a part of lines equal to a splitter is already in order.
+    std::vector<size_t> largestFirst(buckets);
+    for (size_t b = 0; b < buckets; ++b)
+        largestFirst[b] = b;
+    std::sort(largestFirst.begin(), largestFirst.end(), [&bucketStart](size_t a, size_t b) {
+        return bucketStart[a + 1] - bucketStart[a] > bucketStart[b + 1] - bucketStart[b];
+    });
+    std::atomic<size_t> next{0};
+    runTogether(workers, [&](size_t) {
+        for (size_t k = next++; k < buckets; k = next++) {
+            const size_t b = largestFirst[k];
+            TSortEntry *const begin = entries.data() + bucketStart[b], *const end = entries.data() + bucketStart[b + 1];
+            if (b % 2 == 0)
+                sorter.Sort(begin, end, 0);
+            for (TSortEntry *e = begin; e != end; ++e)
+                order[size_t(e - entries.data())] = e->Index;
+        }
+    });
+    return order;
+}
+
+} // namespace
+
+std::vector<uint32_t> SortOrder(const TLines &lines, bool ascending, bool caseSensitive, int parts)
+{
+    return sortedOrder(lines, TLineSorter(ascending, caseSensitive), parts);
+}
+
+std::vector<uint32_t> SortOrder(const TLineRefs &lines, bool ascending, bool caseSensitive, int parts)
+{
+    return sortedOrder(lines, TLineSorter(ascending, caseSensitive), parts);
+}
