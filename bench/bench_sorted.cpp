@@ -21,7 +21,8 @@
 //   Rows on the random letters at 100 MB, and on the words text (lines made of a short list of
 //   words, sharing their first words, so that comparisons reach far into the lines) at 50 and
 //   100 MB: goal at most 0.5 there, and the 100 MB row's window_ms at most 2.3 times the 50 MB
-//   row's. BM_CommandAfterSort also saves the words text after a sort.
+//   row's; the same goal on log lines at 100 MB. BM_CommandAfterSort also saves the words text
+//   after a sort.
 #include "bench/benchapp.h"
 #include "bench/dostext.h"
 #include "bench/mainwinrun.h"
@@ -65,13 +66,14 @@ using bench::SortLinesAscending;
 
 constexpr int TextMb = 100;
 
-// The texts of the rows: random letters (most lines differ in their first few bytes), and words
-// from a short list (lines share their first words, comparisons reach far into them).
-enum TTextKind { Letters, Words };
+// The texts of the rows: random letters (most lines differ in their first few bytes), words from
+// a short list (lines share their first words, comparisons reach far into them), and log lines
+// (a date, a time and a level shared by long runs of lines, then a worker and a message).
+enum TTextKind { Letters, Words, Log };
 
 const QString &textFile(TTextKind kind, int mb)
 {
-    return kind == Words ? bench::WordsTextFile(mb) : bench::DosTextFile(mb);
+    return kind == Letters ? bench::DosTextFile(mb) : bench::WordsTextFile(mb, kind == Log);
 }
 
 QTemporaryDir &workDir()
@@ -348,9 +350,9 @@ void BM_SortLinesAgainstSortTool(benchmark::State &state)
     state.counters["plain_equal"] = plainEqual ? 1 : 0;
     state.counters["bytes_per_byte_open"] = openPerByte;
     state.counters["bytes_per_byte_peak"] = peakPerByte;
-    state.SetLabel(std::string(kind == Words ? "words text: " : "")
+    state.SetLabel(std::string(kind == Words ? "words text: " : kind == Log ? "log text: " : "")
                    + "Select All + Sort lines vs LC_ALL=C sort -s -f (default threads); goal at most "
-                   + (kind == Words ? "0.5x" : "0.8x"));
+                   + (kind == Letters ? "0.8x" : "0.5x"));
 }
 // On the words text, twice the text should take at most 2.3 times as long: compare window_ms of
 // its two rows.
@@ -359,6 +361,7 @@ BENCHMARK(BM_SortLinesAgainstSortTool)
     ->Args({Letters, TextMb})
     ->Args({Words, TextMb / 2})
     ->Args({Words, TextMb})
+    ->Args({Log, TextMb})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
