@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,27 @@ TEST(SortOrderRuns, LinesAlikeFarIntoThem)
                         << r.name << " in " << parts << " parts, ascending " << ascending << ", case-sensitive "
                         << caseSensitive;
     }
+}
+
+// A line that cannot be read on one of the sort's threads (here its reader throws) fails the
+// whole call, on the caller's thread, where the command's guard reports it: the program goes on.
+TEST(SortOrderRuns, AFailureOnAThreadComesOutOfTheCall)
+{
+    static const std::string text = "line";
+    static const char unreadable = 0;
+    TLineRefs refs;
+    refs.At = [](const void *item) {
+        if (item == &unreadable)
+            throw std::runtime_error("unreadable line");
+        return std::string_view(*static_cast<const std::string *>(item));
+    };
+    refs.Items.assign(100000, &text);
+    for (const size_t at : {size_t(0), size_t(70000), size_t(99999)}) {
+        refs.Items[at] = &unreadable;
+        EXPECT_THROW(SortOrder(refs, true, false, 8), std::runtime_error) << "line " << at;
+        refs.Items[at] = &text;
+    }
+    EXPECT_EQ(SortOrder(refs, true, false, 8).size(), refs.Items.size());
 }
 
 } // namespace sort_runs
