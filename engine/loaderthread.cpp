@@ -1,6 +1,7 @@
 #include "engine/loaderthread.h"
 #include "engine/loadgate.h"
 #include "engine/pacer.h"
+#include "engine/parapool.h"
 #include "engine/regularfile.h"
 
 #include <QCoreApplication>
@@ -133,6 +134,9 @@ void TFileLoader::run()
     TLoaderResult result;
     result.Kind = kind_;
     {
+        // The text's memory is made ready beside the reading from the start, also while the
+        // start step waits for the user-interface thread.
+        const TParaPool::TPrepareAhead memory;
         // The file is opened for reading only, by this thread's own open, which refuses a name
         // that became a pipe or a device since the open command tested it.
         QFile file(FileName);

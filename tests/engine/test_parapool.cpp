@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 #include "tests/common/asan.h"
 #if ZOR_TEST_ASAN
@@ -276,6 +284,72 @@ TEST(ParaPool, ACappedPoolKeepsNoSpares)
     }
     EXPECT_EQ(TParaPool::MappedBytes(), mappedBefore);
     EXPECT_EQ(TParaPool::SpareBytes(), 0u);
+}
+
+// Page faults the calling thread took so far.
+long threadFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt;
+}
+
+// The memory of a large load made ready on a thread of its own: a pool growing from empty writes
+// its pieces into pages already there, not pages it must fault in one by one, and gets what is
+// written; the thread prepares no more than it was allowed ahead of the pools, and what it
+// prepared and nobody took stays as spares that go back to the system with the others.
+TEST(ParaPool, MemoryPreparedAheadServesAGrowingPool)
+{
+    struct Case
+    {
+        const char *name;
+        size_t ahead; // how far the thread may prepare (none: no thread)
+    };
+    const size_t grown = (size_t(16) << 20) - (size_t(128) << 10); // the large blocks up to 8 MB
+    const size_t ahead = size_t(24) << 20;
+    long faultsUnprepared = -1;
+    for (const Case c : {Case{"taking its pages itself", 0}, Case{"prepared ahead", ahead}}) {
+        SCOPED_TRACE(c.name);
+        setenv("ZORVEK_POOL_PAGES", "plain", 1);
+        TParaPool::ReleaseSpares();
+        const size_t mappedBefore = TParaPool::MappedBytes();
+        {
+            std::optional<TParaPool::TPrepareAhead> prepare;
+            if (c.ahead > 0) {
+                prepare.emplace(c.ahead);
+                const QDeadlineTimer deadline(60000);
+                while (prepare->PreparedBytes() < grown && !deadline.hasExpired())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ASSERT_GE(prepare->PreparedBytes(), grown);
+            }
+            long faults = 0;
+            {
+                TParaPool pool;
+                const long before = threadFaults();
+                const std::vector<char *> pieces = growPool(pool, grown);
+                for (size_t i = 0; i < pieces.size(); ++i)
+                    std::memset(pieces[i], int(i % 251), TParaPool::MaxPooled);
+                faults = threadFaults() - before;
+                for (size_t i = 0; i < pieces.size(); ++i) {
+                    ASSERT_EQ(pieces[i][0], char(i % 251)) << i;
+                    ASSERT_EQ(pieces[i][TParaPool::MaxPooled - 1], char(i % 251)) << i;
+                }
+                releaseAll(pool, pieces);
+            }
+            if (c.ahead == 0) {
+                faultsUnprepared = faults;
+                EXPECT_GT(faults, long(grown / 4096 / 4)); // the measure sees fresh pages
+            } else {
+                EXPECT_LT(faults, faultsUnprepared / 4);
+                EXPECT_LE(prepare->PreparedBytes(), grown + c.ahead);
+            }
+        }
+        EXPECT_EQ(TParaPool::MappedBytes(), mappedBefore);
+        EXPECT_LE(TParaPool::SpareBytes(), grown + c.ahead);
+        TParaPool::ReleaseSpares();
+        EXPECT_EQ(TParaPool::SpareBytes(), 0u);
+    }
+    unsetenv("ZORVEK_POOL_PAGES");
 }
 #endif
 
