@@ -134,9 +134,6 @@ void TFileLoader::run()
     TLoaderResult result;
     result.Kind = kind_;
     {
-        // The text's memory is made ready beside the reading from the start, also while the
-        // start step waits for the user-interface thread.
-        const TParaPool::TPrepareAhead memory;
         // The file is opened for reading only, by this thread's own open, which refuses a name
         // that became a pipe or a device since the open command tested it.
         QFile file(FileName);
@@ -144,6 +141,9 @@ void TFileLoader::run()
             result.Failed = true;
             result.Error = error;
         } else {
+            // The text's memory is made ready beside the reading from here on, also while the
+            // start step waits for the user-interface thread.
+            const TParaPool::TPrepareAhead memory(TParaPool::TPrepareAhead::LimitForFile(file.size()));
             std::shared_ptr<TLineSink> sink;
             sync([&] { sink = client_->LoaderStart(); });
             if (sink) {

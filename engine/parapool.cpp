@@ -353,6 +353,7 @@ void TParaPool::ReleaseSpares()
 
 struct TParaPool::TPrepareAhead::State
 {
+    size_t Limit = 0;
     size_t Ahead = 0;
     bool Stop = false; // under the spares' lock
     std::atomic<size_t> Prepared{0};
@@ -362,7 +363,7 @@ struct TParaPool::TPrepareAhead::State
     {
         const TPageMode mode = pageMode();
         // The sizes a pool growing from empty takes from the system, in its order.
-        for (size_t size = MappedBlock; spares().WaitForRoom(size, Ahead, Stop);
+        for (size_t size = MappedBlock; Prepared + size <= Limit && spares().WaitForRoom(size, Ahead, Stop);
              size = std::min(size * 2, MaxBlock)) {
             std::byte *data = mapLargeBlock(size, mode);
             if (!data)
@@ -377,10 +378,13 @@ struct TParaPool::TPrepareAhead::State
     }
 };
 
-TParaPool::TPrepareAhead::TPrepareAhead(size_t ahead) noexcept
+TParaPool::TPrepareAhead::TPrepareAhead(size_t limit, size_t ahead) noexcept
 {
+    if (limit < MappedBlock)
+        return; // nothing a thread would prepare
     try {
         FState = std::make_unique<State>();
+        FState->Limit = limit;
         FState->Ahead = ahead;
         FState->Thread = std::thread([state = FState.get()] { state->Run(); });
     } catch (const std::exception &) {

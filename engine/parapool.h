@@ -62,14 +62,22 @@ public:
 
     // While one lives, the large blocks that a pool growing from empty takes next are mapped and
     // their pages touched on a thread of its own, at most `ahead` bytes before what the pools have
-    // taken, and kept as spares for them. A large load spends a third of its time on the first
-    // touch of fresh pages, which the system (or the host of a virtual machine, clearing memory it
-    // had been given back) makes dear at times; the thread pays for them beside the loader instead
-    // of in its way. Blocks left over when it goes stay as ordinary spares.
+    // taken and `limit` bytes in all, and kept as spares for them. A large load spends a third of
+    // its time on the first touch of fresh pages, which the system (or the host of a virtual
+    // machine, clearing memory it had been given back) makes dear at times; the thread pays for
+    // them beside the loader instead of in its way. Blocks left over when it goes stay as ordinary
+    // spares.
     class TPrepareAhead
     {
     public:
-        explicit TPrepareAhead(size_t ahead = DefaultAhead) noexcept;
+        explicit TPrepareAhead(size_t limit, size_t ahead = DefaultAhead) noexcept;
+        // What a load of a file of `fileBytes` may have prepared: its text's nodes take about twice
+        // the file's size when its lines are of usual lengths (shorter lines take more; the loader
+        // then faults in the rest itself).
+        static size_t LimitForFile(long long fileBytes) noexcept
+        {
+            return fileBytes > 0 ? size_t(fileBytes) * 2 : 0;
+        }
         ~TPrepareAhead(); // stops the thread and waits for it
         TPrepareAhead(const TPrepareAhead &) = delete;
         TPrepareAhead &operator=(const TPrepareAhead &) = delete;

@@ -259,7 +259,7 @@ void TCustomTextFileEditor::loadSynchronously(TFileKind kind)
     // thread).
     std::optional<TParaPool::TPrepareAhead> memory;
     if (FileBytes > BackgroundLoadThreshold)
-        memory.emplace();
+        memory.emplace(TParaPool::TPrepareAhead::LimitForFile(FileBytes));
     beginLoad();
     TParaListSink sink(ParagraphsPtr(), TrimWhiteSpace());
     TReadOptions options;
