@@ -1,5 +1,6 @@
 // A user starting the editor: fresh processes, each started and waited for as a user's start is.
-// Twenty alternating rounds of four processes on the generated 100 MB DOS text:
+// Twenty alternating rounds of four processes on a 100 MB DOS text (the generated one of random
+// letters, or one that looks real: words from a short list, or server-log lines):
 // - the editor started with the file on its command line, from its start to the end of the load
 //   (editor_load_ms) and to its first paint (editor_paint_ms);
 // - a process that only loads the same file with the engine, with the wrap the editor's document
@@ -23,6 +24,10 @@
 // blocks, so a load on huge pages pays that whenever the memory freed before it was already handed
 // back, and is cheap only when it follows another process's exit closely; small pages mostly come
 // from memory the machine still holds. The argument runs both loads on huge or on plain pages.
+// Either way both loads have the pool's next large blocks mapped and populated ahead of them on a
+// thread of the engine's (engine/parapool.cpp), so the loading thread itself no longer waits for
+// a fault per fresh page; the kernel time and faults printed are the whole process's, that
+// thread's included, so they still show what the fresh memory cost, beside the load's path.
 //
 // The editor runs with ZORVEK_START_TRACE (mainwin/starttrace.h), over a configuration of its own
 // that has run before, with the splash window off (it is shown for a fixed time, on purpose). The
@@ -100,6 +105,7 @@ private:
 void BM_FreshStartAndOpen100MB(benchmark::State &state)
 {
     const char *const modes[] = {"huge", "plain"};
+    const char *const texts[] = {"generated text", "words text", "log text"};
     const std::string pages = std::string("ZORVEK_POOL_PAGES=") + modes[state.range(0)];
     const std::string bin = QCoreApplication::applicationDirPath().toStdString();
     const std::string editor = bin + "/zorvek32", engine = bin + "/zor_fresh_engineload",
@@ -109,7 +115,9 @@ void BM_FreshStartAndOpen100MB(benchmark::State &state)
             state.SkipWithError(("missing " + p).c_str());
             return;
         }
-    const std::string file = bench::GeneratedDosFile().toStdString();
+    const int text = int(state.range(1));
+    const std::string file =
+        (text == 0 ? bench::GeneratedDosFile() : bench::GeneratedWordsFile(text == 2)).toStdString();
     TEditorHome withFile(QStringLiteral("file")), empty(QStringLiteral("empty"));
     // One start of each writes its settings; the rounds start from there.
     const TRun firstWithFile = runProcess(editor, {file}, withFile.Env());
@@ -203,13 +211,18 @@ void BM_FreshStartAndOpen100MB(benchmark::State &state)
     state.counters["engine_sys_ms"] = Median(engineSys);
     state.counters["editor_faults"] = Median(editorFaults);
     state.counters["engine_faults"] = Median(engineFaults);
-    state.SetLabel(std::string(modes[state.range(0)]) + " pages; fresh processes; goals: load_ratio <= 1.2, start_ratio <= 1.5");
+    state.SetLabel(std::string(modes[state.range(0)]) + " pages, " + texts[text] +
+                   "; fresh processes; goals: load_ratio <= 1.2, start_ratio <= 1.5");
 }
-// The argument picks how the paragraph pools of both loads take their memory (engine/parapool.cpp).
+// The first argument picks how the paragraph pools of both loads take their memory
+// (engine/parapool.cpp); the second the text: the generated one of random letters, or one that
+// looks real (words from a short list, server-log lines).
 BENCHMARK(BM_FreshStartAndOpen100MB)
-    ->ArgName("pages")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"pages", "text"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(20);

@@ -33,4 +33,25 @@ inline const QString &GeneratedDosFile()
     return name;
 }
 
+// The generated 100 MB text that looks real (words from a short list, or server-log lines with
+// `log`), CR LF line ends, written once per benchmark run like the one above.
+inline const QString &GeneratedWordsFile(bool log)
+{
+    static QTemporaryDir dir;
+    const auto write = [](bool logLines) {
+        const QString path = dir.filePath(logLines ? "log100mb.txt" : "words100mb.txt");
+        const std::string text = GenerateWordsText(GeneratedFileSize, logLines);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.data(), qint64(text.size()));
+        return path;
+    };
+    if (log) {
+        static const QString logs = write(true);
+        return logs;
+    }
+    static const QString words = write(false);
+    return words;
+}
+
 } // namespace bench

@@ -1,6 +1,7 @@
 #include "engine/loaderthread.h"
 #include "engine/loadgate.h"
 #include "engine/pacer.h"
+#include "engine/parapool.h"
 #include "engine/regularfile.h"
 
 #include <QCoreApplication>
@@ -140,6 +141,9 @@ void TFileLoader::run()
             result.Failed = true;
             result.Error = error;
         } else {
+            // The text's memory is made ready beside the reading from here on, also while the
+            // start step waits for the user-interface thread.
+            const TParaPool::TPrepareAhead memory(TParaPool::TPrepareAhead::LimitForFile(file.size()));
             std::shared_ptr<TLineSink> sink;
             sync([&] { sink = client_->LoaderStart(); });
             if (sink) {

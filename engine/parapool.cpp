@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <utility>
 
 #ifdef __linux__
@@ -120,6 +123,20 @@ void unmapLargeBlock(std::byte *data, size_t size) noexcept
 #endif
 }
 
+// Has the system find, clear and map every page of a fresh block now, for writing. One call for
+// the whole block costs much less than a fault a page: on a virtual machine each fault is a trip
+// through the host.
+void populate(std::byte *data, size_t size) noexcept
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    // Short of memory, the pages are left to the loader's own touches.
+    if (madvise(data, size, MADV_POPULATE_WRITE) == 0 || errno != EINVAL)
+        return;
+#endif
+    for (size_t at = 0; at < size; at += 4096) // a system without the call: a write a page
+        static_cast<volatile std::byte *>(data)[at] = std::byte{0};
+}
+
 // The large blocks of pools that went, kept for the next pool that grows. Fresh memory is dear:
 // each page is found, cleared and mapped on its first touch, and on a virtual machine that gives
 // freed memory back to its host the first touch can stall the loading thread for most of a second.
@@ -134,6 +151,7 @@ public:
     std::byte *Take(size_t size, TPageMode mode)
     {
         std::byte *data = nullptr;
+        bool tookReady = false;
         std::vector<TSpare> others;
         {
             const std::lock_guard<std::mutex> guard(FLock);
@@ -152,13 +170,73 @@ public:
                 else
                     others.push_back(FBlocks[i]);
                 FBytes -= FBlocks[i].Size;
+                if (FBlocks[i].Ready) {
+                    FReadyBytes -= FBlocks[i].Size;
+                    tookReady = true;
+                }
                 FBlocks[i] = FBlocks.back();
                 FBlocks.pop_back();
             }
         }
+        if (tookReady)
+            FRoom.notify_all();
         for (const TSpare &b : others)
             unmapLargeBlock(b.Data, b.Size);
         return data;
+    }
+
+    // Keeps a block prepared ahead of a load (mapped, its pages touched), not marked free: the
+    // next pool that grows takes it without a fault. False (nothing kept) when the spares are full.
+    bool KeepReady(std::byte *data, size_t size, TPageMode mode) noexcept
+    {
+        ZOR_POISON(data, size);
+        const std::lock_guard<std::mutex> guard(FLock);
+        if (FBytes + size > TParaPool::SpareLimit)
+            return false;
+        try {
+            FBlocks.push_back({data, size, mode, true});
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+        FBytes += size;
+        FReadyBytes += size;
+        return true;
+    }
+
+    // Waits until a block of `size` more prepared bytes stays within `ahead`, or `stop` is set
+    // (under this object's lock, see Stop); false when stopped.
+    bool WaitForRoom(size_t size, size_t ahead, const bool &stop)
+    {
+        std::unique_lock<std::mutex> lock(FLock);
+        FRoom.wait(lock, [&] { return stop || (FReadyBytes + size <= ahead && FBytes + size <= TParaPool::SpareLimit); });
+        return !stop;
+    }
+
+    void Stop(bool &stop)
+    {
+        {
+            const std::lock_guard<std::mutex> guard(FLock);
+            stop = true;
+        }
+        FRoom.notify_all();
+    }
+
+    // The prepared blocks nobody took become ordinary spares, marked free so that the system may
+    // take their pages when it runs short.
+    void SettleReady() noexcept
+    {
+        const std::lock_guard<std::mutex> guard(FLock);
+        for (TSpare &b : FBlocks)
+            if (b.Ready) {
+                ZOR_UNPOISON(b.Data, b.Size);
+#if defined(__linux__) && defined(MADV_FREE)
+                madvise(b.Data, b.Size, MADV_FREE);
+#endif
+                ZOR_POISON(b.Data, b.Size);
+                b.Ready = false;
+            }
+        FReadyBytes = 0;
+        FRoom.notify_all();
     }
 
     // Keeps the block of a pool that goes; false (and nothing kept) when the spares are full.
@@ -190,7 +268,9 @@ public:
             const std::lock_guard<std::mutex> guard(FLock);
             blocks.swap(FBlocks);
             FBytes = 0;
+            FReadyBytes = 0;
         }
+        FRoom.notify_all();
         for (const TSpare &b : blocks)
             unmapLargeBlock(b.Data, b.Size);
     }
@@ -207,10 +287,13 @@ private:
         std::byte *Data;
         size_t Size;
         TPageMode Mode;
+        bool Ready = false; // prepared ahead: touched, not marked free
     };
     mutable std::mutex FLock;
+    std::condition_variable FRoom; // a prepared block was taken or settled
     std::vector<TSpare> FBlocks;
     size_t FBytes = 0;
+    size_t FReadyBytes = 0;
 };
 
 // Never destroyed: a pool may go during the program's exit, after any static object.
@@ -266,6 +349,61 @@ size_t TParaPool::SpareBytes()
 void TParaPool::ReleaseSpares()
 {
     spares().ReleaseAll();
+}
+
+struct TParaPool::TPrepareAhead::State
+{
+    size_t Limit = 0;
+    size_t Ahead = 0;
+    bool Stop = false; // under the spares' lock
+    std::atomic<size_t> Prepared{0};
+    std::thread Thread;
+
+    void Run() noexcept
+    {
+        const TPageMode mode = pageMode();
+        // The sizes a pool growing from empty takes from the system, in its order.
+        for (size_t size = MappedBlock; Prepared + size <= Limit && spares().WaitForRoom(size, Ahead, Stop);
+             size = std::min(size * 2, MaxBlock)) {
+            std::byte *data = mapLargeBlock(size, mode);
+            if (!data)
+                return;
+            populate(data, size);
+            if (!spares().KeepReady(data, size, mode)) {
+                unmapLargeBlock(data, size);
+                return;
+            }
+            Prepared += size;
+        }
+    }
+};
+
+TParaPool::TPrepareAhead::TPrepareAhead(size_t limit, size_t ahead) noexcept
+{
+    if (limit < MappedBlock)
+        return; // nothing a thread would prepare
+    try {
+        FState = std::make_unique<State>();
+        FState->Limit = limit;
+        FState->Ahead = ahead;
+        FState->Thread = std::thread([state = FState.get()] { state->Run(); });
+    } catch (const std::exception &) {
+        FState.reset(); // no thread to be had: the loader takes its pages itself
+    }
+}
+
+TParaPool::TPrepareAhead::~TPrepareAhead()
+{
+    if (!FState)
+        return;
+    spares().Stop(FState->Stop);
+    FState->Thread.join();
+    spares().SettleReady();
+}
+
+size_t TParaPool::TPrepareAhead::PreparedBytes() const noexcept
+{
+    return FState ? FState->Prepared.load() : 0;
 }
 
 void TParaPool::newBlock(size_t atLeast)

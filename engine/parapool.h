@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -59,6 +60,35 @@ public:
     // Gives the spares back to the system.
     static void ReleaseSpares();
 
+    // While one lives, the large blocks that a pool growing from empty takes next are mapped and
+    // their pages touched on a thread of its own, at most `ahead` bytes before what the pools have
+    // taken and `limit` bytes in all, and kept as spares for them. A large load spends a third of
+    // its time on the first touch of fresh pages, which the system (or the host of a virtual
+    // machine, clearing memory it had been given back) makes dear at times; the thread pays for
+    // them beside the loader instead of in its way. Blocks left over when it goes stay as ordinary
+    // spares.
+    class TPrepareAhead
+    {
+    public:
+        explicit TPrepareAhead(size_t limit, size_t ahead = DefaultAhead) noexcept;
+        // What a load of a file of `fileBytes` may have prepared: its text's nodes take about twice
+        // the file's size when its lines are of usual lengths (shorter lines take more; the loader
+        // then faults in the rest itself).
+        static size_t LimitForFile(long long fileBytes) noexcept
+        {
+            return fileBytes > 0 ? size_t(fileBytes) * 2 : 0;
+        }
+        ~TPrepareAhead(); // stops the thread and waits for it
+        TPrepareAhead(const TPrepareAhead &) = delete;
+        TPrepareAhead &operator=(const TPrepareAhead &) = delete;
+        // Bytes prepared so far.
+        size_t PreparedBytes() const noexcept;
+        struct State;
+
+    private:
+        std::unique_ptr<State> FState;
+    };
+
     static constexpr size_t Grain = 8;
     // How many size classes above its own a request may take a released piece from.
     static constexpr size_t LargerClasses = 3;
@@ -72,6 +102,8 @@ public:
 private:
     static constexpr size_t FirstBlock = 4096; // small lists (dialogs, scratch editors) stay small
     static constexpr size_t MaxBlock = size_t(8) << 20;
+    // Three of the largest blocks: some 50 ms of a large load's appends.
+    static constexpr size_t DefaultAhead = 3 * MaxBlock;
     // From here on blocks come straight from the system and are kept as spares when the pool goes.
     // The heap would serve them too, but a loader's thread has a heap of its own that gives such
     // blocks back to the system between loads: each load would take them afresh, a page fault

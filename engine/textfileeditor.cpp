@@ -1,12 +1,15 @@
 #include "engine/textfileeditor.h"
 
 #include "engine/busycursor.h"
+#include "engine/parapool.h"
 #include "engine/regularfile.h"
 #include "engine/textwriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -252,6 +255,11 @@ void TCustomTextFileEditor::loadSynchronously(TFileKind kind)
         throw ETextFileError(error.toStdString());
     }
     const TBusyCursor busy;
+    // A large text's memory is made ready beside the reading (a small one's costs less than a
+    // thread).
+    std::optional<TParaPool::TPrepareAhead> memory;
+    if (FileBytes > BackgroundLoadThreshold)
+        memory.emplace(TParaPool::TPrepareAhead::LimitForFile(FileBytes));
     beginLoad();
     TParaListSink sink(ParagraphsPtr(), TrimWhiteSpace());
     TReadOptions options;

@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 #include "tests/common/asan.h"
 #if ZOR_TEST_ASAN
@@ -276,6 +284,85 @@ TEST(ParaPool, ACappedPoolKeepsNoSpares)
     }
     EXPECT_EQ(TParaPool::MappedBytes(), mappedBefore);
     EXPECT_EQ(TParaPool::SpareBytes(), 0u);
+}
+
+// Page faults the calling thread took so far.
+long threadFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt;
+}
+
+// The memory of a large load made ready on a thread of its own: a pool growing from empty writes
+// its pieces into pages already there, not pages it must fault in one by one, and gets what is
+// written; the thread prepares no more than it was allowed, in all and ahead of the pools (a
+// pool growing beyond that takes its pages itself), and what it prepared and nobody took stays as
+// spares that go back to the system with the others.
+TEST(ParaPool, MemoryPreparedAheadServesAGrowingPool)
+{
+    constexpr size_t KB = 1024;
+    const size_t grown = 16 * 1024 * KB - 128 * KB; // the large blocks of 128 KB up to 8 MB
+    struct Case
+    {
+        const char *name;
+        size_t limit;    // how much the thread may prepare in all (0: no thread)
+        size_t prepared; // what it has prepared once it waits for the pool
+        bool poolFaults; // the pool still faults in pages of its own
+    };
+    const Case cases[] = {
+        {"taking its pages itself", 0, 0, true},
+        {"prepared ahead", size_t(1) << 30, grown, false},
+        {"prepared up to a limit", 4 * 1024 * KB, 4 * 1024 * KB - 128 * KB, true}, // 128 KB .. 2 MB
+    };
+    long faultsUnprepared = -1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("ZORVEK_POOL_PAGES", "plain", 1);
+        TParaPool::ReleaseSpares();
+        const size_t mappedBefore = TParaPool::MappedBytes();
+        {
+            std::optional<TParaPool::TPrepareAhead> prepare;
+            if (c.limit > 0) {
+                prepare.emplace(c.limit, size_t(24) << 20);
+                const QDeadlineTimer deadline(60000);
+                while (prepare->PreparedBytes() < c.prepared && !deadline.hasExpired())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ASSERT_GE(prepare->PreparedBytes(), c.prepared);
+            }
+            long faults = 0;
+            {
+                TParaPool pool;
+                const long before = threadFaults();
+                const std::vector<char *> pieces = growPool(pool, grown);
+                for (size_t i = 0; i < pieces.size(); ++i)
+                    std::memset(pieces[i], int(i % 251), TParaPool::MaxPooled);
+                faults = threadFaults() - before;
+                for (size_t i = 0; i < pieces.size(); ++i) {
+                    ASSERT_EQ(pieces[i][0], char(i % 251)) << i;
+                    ASSERT_EQ(pieces[i][TParaPool::MaxPooled - 1], char(i % 251)) << i;
+                }
+                releaseAll(pool, pieces);
+            }
+            if (!prepare) {
+                faultsUnprepared = faults;
+                EXPECT_GT(faults, long(grown / 4096 / 4)); // the measure sees fresh pages
+            } else {
+                EXPECT_LE(prepare->PreparedBytes(), std::min(c.limit, grown + (size_t(24) << 20)));
+                if (c.poolFaults) {
+                    EXPECT_GT(faults, faultsUnprepared / 4);
+                    EXPECT_LT(faults, faultsUnprepared);
+                } else {
+                    EXPECT_LT(faults, faultsUnprepared / 4);
+                }
+            }
+        }
+        EXPECT_EQ(TParaPool::MappedBytes(), mappedBefore);
+        EXPECT_LE(TParaPool::SpareBytes(), grown + (size_t(24) << 20));
+        TParaPool::ReleaseSpares();
+        EXPECT_EQ(TParaPool::SpareBytes(), 0u);
+    }
+    unsetenv("ZORVEK_POOL_PAGES");
 }
 #endif
 
