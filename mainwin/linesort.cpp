@@ -51,8 +51,9 @@ constexpr size_t SmallRange = 16;
 // Fewer lines than this per thread are sorted on fewer threads: starting one would cost more than
 // its share of the work.
 constexpr size_t MinLinesPerThread = 16384;
-// Parts cut for each part asked for (each thread's share): several, so that a thread that is done
-// early takes another and one slow part does not hold the others up.
+// Parts the sorted text is cut into for each stretch of the text read at once (a thread's share):
+// several, so that a thread that is done early takes another and one slow part does not hold the
+// others up.
 constexpr size_t BucketsPerPart = 8;
 // Lines sampled for each part cut: enough that the parts come out of about equal size.
 constexpr size_t SamplesPerBucket = 32;
@@ -279,9 +280,9 @@ template <typename Lines> std::vector<uint32_t> sortedOrder(const Lines &lines, 
     const size_t n = lineCount(lines);
     std::vector<uint32_t> order(n);
     const size_t cpus = size_t(std::max(1, QThread::idealThreadCount()));
-    const size_t parts = partsAsked > 0 ? std::clamp<size_t>(size_t(partsAsked), 1, std::max<size_t>(n, 1))
+    const size_t stretches = partsAsked > 0 ? std::clamp<size_t>(size_t(partsAsked), 1, std::max<size_t>(n, 1))
                                         : std::clamp<size_t>(n / MinLinesPerThread, 1, cpus);
-    if (parts == 1) {
+    if (stretches == 1) {
         std::vector<TSortEntry> entries(n);
         for (size_t i = 0; i < n; ++i)
             entries[i] = sorter.Entry(lineText(lines, i), uint32_t(i));
@@ -290,19 +291,19 @@ template <typename Lines> std::vector<uint32_t> sortedOrder(const Lines &lines, 
             order[i] = entries[i].Index;
         return order;
     }
-    const size_t workers = std::min(parts, partsAsked > 0 ? std::max<size_t>(cpus, 2) : cpus);
-    const TSplitters splitters(lines, n, std::min(parts * BucketsPerPart - 1, MaxSplitters), sorter);
+    const size_t workers = std::min(stretches, partsAsked > 0 ? std::max<size_t>(cpus, 2) : cpus);
+    const TSplitters splitters(lines, n, std::min(stretches * BucketsPerPart - 1, MaxSplitters), sorter);
     const size_t buckets = splitters.Parts();
 
     // Each line's part, counted for each stretch of the text: the lines go into their parts in
     // the order they come, so that equal lines keep their order.
     std::vector<uint16_t> partOf(n);
-    std::vector<std::vector<size_t>> at(parts, std::vector<size_t>(buckets, 0));
-    const auto stretch = [n, parts](size_t c) { return std::pair(n * c / parts, n * (c + 1) / parts); };
+    std::vector<std::vector<size_t>> at(stretches, std::vector<size_t>(buckets, 0));
+    const auto stretch = [n, stretches](size_t c) { return std::pair(n * c / stretches, n * (c + 1) / stretches); };
     const auto eachStretch = [&](const auto &f) {
         std::atomic<size_t> next{0};
         runShared(workers, [&] {
-            for (size_t c = next++; c < parts; c = next++)
+            for (size_t c = next++; c < stretches; c = next++)
                 f(c);
         });
     };
@@ -320,7 +321,7 @@ template <typename Lines> std::vector<uint32_t> sortedOrder(const Lines &lines, 
         size_t total = 0;
         for (size_t b = 0; b < buckets; ++b) {
             bucketStart[b] = total;
-            for (size_t c = 0; c < parts; ++c) {
+            for (size_t c = 0; c < stretches; ++c) {
                 const size_t count = at[c][b];
                 at[c][b] = total;
                 total += count;
