@@ -3,6 +3,7 @@
 #include "engine/ansi.h"
 #include "engine/editerrors.h"
 #include "engine/paralist.h"
+#include "engine/sharedwork.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -317,17 +317,7 @@ TTextSearch::TMatchAt TTextSearch::firstMatchInParallel(const TSearchRange &rang
             }
         }
     };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(search);
-        } catch (const std::system_error &) {
-            break; // no thread to be had: the others do its share
-        }
-    }
-    search();
-    for (std::thread &t : helpers)
-        t.join();
+    RunShared(threads, search);
     const int e = earliest.load();
     return e < runs ? found[size_t(e)] : TMatchAt{};
 }

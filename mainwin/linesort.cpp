@@ -1,16 +1,13 @@
 #include "mainwin/linesort.h"
 
 #include "engine/ansi.h"
+#include "engine/sharedwork.h"
 
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 // How the sort goes: lines that look alike (words from a short list, log lines sharing a date)
 // agree in their first tens of bytes, so a sort that compares lines by reading their text reads
@@ -195,39 +192,6 @@ std::string_view lineText(const TLineRefs &lines, size_t i) { return lines.At(li
 size_t lineCount(const TLines &lines) { return lines.size(); }
 size_t lineCount(const TLineRefs &lines) { return lines.Items.size(); }
 
-// Runs work on the calling thread and on up to count - 1 threads beside it, and returns when all
-// are done. work takes its tasks from a counter they share until none are left, so that fewer
-// threads (the system may refuse one) still do all of it. What a thread throws (memory running
-// out) comes out of the call once every thread has ended, rather than ending the program.
-template <typename F> void runShared(size_t count, const F &work)
-{
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto guarded = [&] {
-        try {
-            work();
-        } catch (...) {
-            const std::lock_guard lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    try {
-        threads.reserve(count > 0 ? count - 1 : 0);
-        for (size_t i = 1; i < count; ++i)
-            threads.emplace_back(guarded);
-    } catch (const std::system_error &) {
-        // Fewer threads: those there are take the rest.
-    } catch (const std::bad_alloc &) {
-    }
-    guarded();
-    for (std::thread &t : threads)
-        t.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 // Lines sampled from the text that cut it into parts, in the sort's order, no two equal.
 class TSplitters
 {
@@ -302,7 +266,7 @@ template <typename Lines> std::vector<uint32_t> sortedOrder(const Lines &lines, 
     const auto stretch = [n, stretches](size_t c) { return std::pair(n * c / stretches, n * (c + 1) / stretches); };
     const auto eachStretch = [&](const auto &f) {
         std::atomic<size_t> next{0};
-        runShared(workers, [&] {
+        RunShared(workers, [&] {
             for (size_t c = next++; c < stretches; c = next++)
                 f(c);
         });
@@ -346,7 +310,7 @@ template <typename Lines> std::vector<uint32_t> sortedOrder(const Lines &lines, 
         return bucketStart[a + 1] - bucketStart[a] > bucketStart[b + 1] - bucketStart[b];
     });
     std::atomic<size_t> next{0};
-    runShared(workers, [&] {
+    RunShared(workers, [&] {
         for (size_t k = next++; k < buckets; k = next++) {
             const size_t b = largestFirst[k];
             TSortEntry *const begin = entries.data() + bucketStart[b], *const end = entries.data() + bucketStart[b + 1];
