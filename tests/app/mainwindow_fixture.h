@@ -120,6 +120,17 @@ protected:
         press(Qt::Key_End);
     }
 
+    // The main window activated as a user activates it, the keys back with the document's pane;
+    // false when the window manager did not activate it.
+    [[nodiscard]] bool activateAsUser(TMDIChild &child)
+    {
+        if (!ActivateWindowAsUser(*form))
+            return false;
+        child.Editor1->setFocus();
+        settle();
+        return true;
+    }
+
     // A new document holding the marked text, its pane focused, the buttons brought up to date.
     TMDIChild *newDocument(const std::string &marked)
     {

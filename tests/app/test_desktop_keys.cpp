@@ -83,9 +83,7 @@ TEST_F(CloseKeyTest, ClosesTheDocumentInFrontAsFileCloseDoes)
             } else {
                 ASSERT_TRUE(WaitForLoadEnd(child));
             }
-            ASSERT_TRUE(ActivateWindowAsUser(*form));
-            child->Editor1->setFocus();
-            settle();
+            ASSERT_TRUE(activateAsUser(*child));
             if (c.shape == Shape::Maximized) {
                 child->showMaximized();
                 settle();
@@ -201,9 +199,7 @@ TEST_F(MenuBarKeysTest, AltAloneAndF10ShowTheFirstTitleHighlighted)
         SCOPED_TRACE(how == Enter::Alt ? "Alt" : "F10");
         TMDIChild *child = newDocument("abc1\nabc2\n");
         ASSERT_TRUE(child);
-        ASSERT_TRUE(ActivateWindowAsUser(*form));
-        child->Editor1->setFocus();
-        settle();
+        ASSERT_TRUE(activateAsUser(*child));
         const QImage fileBefore = titleImage("File1");
         const QImage editBefore = titleImage("Edit1");
         enter(how);
@@ -247,9 +243,7 @@ TEST_F(MenuBarKeysTest, KeysAfterTheBarTookTheKeyboard)
             SCOPED_TRACE(std::string(how == Enter::Alt ? "Alt, " : "F10, ") + c.name);
             TMDIChild *child = newDocument("abc1\nabc2\nabc3\n");
             ASSERT_TRUE(child);
-            ASSERT_TRUE(ActivateWindowAsUser(*form));
-            child->Editor1->setFocus();
-            settle();
+            ASSERT_TRUE(activateAsUser(*child));
             caretToEndOfLine(2);
             enter(how);
             ASSERT_TRUE(barHasTheKeys());

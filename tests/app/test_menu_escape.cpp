@@ -34,9 +34,7 @@ TEST_F(MenuEscapeTest, KeysAfterEscapeReachTheText)
         SCOPED_TRACE(c.name);
         TMDIChild *child = newDocument("abc1\nabc2\nabc3\n");
         ASSERT_TRUE(child);
-        ASSERT_TRUE(ActivateWindowAsUser(*form));
-        child->Editor1->setFocus();
-        settle();
+        ASSERT_TRUE(activateAsUser(*child));
         caretToEndOfLine(2);
 
         QMenu *shown = form->Menus.menu(QString::fromLatin1(c.shownMenu));

@@ -549,6 +549,16 @@ FontDialogParts PartsOf(QWidget *dialog)
     return parts;
 }
 
+// Runs act, from inside the loop of the modal font dialog that the next call brings up, on that
+// dialog and its parts.
+template <typename F> void OnTheFontDialog(F act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            act(dialog, PartsOf(dialog));
+    });
+}
+
 QStringList RowsOf(const QAbstractItemView *view)
 {
     QStringList rows;
@@ -610,11 +620,7 @@ TEST(Prompts, FontDialogReturnIsOkWhereverTheFocusIs)
         QColor colour(Qt::darkRed);
         QFont expected;
         QString problem = QStringLiteral("the dialog never came up");
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            const FontDialogParts parts = PartsOf(dialog);
+        OnTheFontDialog([&](QDialog *dialog, const FontDialogParts &parts) {
             // Keys go where the focus is once the dialog has the keyboard.
             if (!QTest::qWaitForWindowActive(dialog)) {
                 problem = QStringLiteral("the dialog never became active");
@@ -684,11 +690,8 @@ TEST(Prompts, FontDialogEscapeIsCancelWhereverTheFocusIs)
         QFont font = before;
         QColor colour(Qt::darkRed);
         QString problem = QStringLiteral("the dialog never came up");
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            QWidget *target = c.part(PartsOf(dialog));
+        OnTheFontDialog([&](QDialog *dialog, const FontDialogParts &parts) {
+            QWidget *target = c.part(parts);
             if (!target || !QTest::qWaitForWindowActive(dialog)) {
                 problem = QStringLiteral("the part was not found or the dialog never became active");
                 dialog->reject();
@@ -738,11 +741,7 @@ TEST(Prompts, FontDialogOffersFixedPitchFamiliesOnly)
         SCOPED_TRACE(c.what);
         QStringList offered;
         QString current;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            const FontDialogParts parts = PartsOf(dialog);
+        OnTheFontDialog([&](QDialog *dialog, const FontDialogParts &parts) {
             if (parts.families) {
                 offered = RowsOf(parts.families);
                 current = parts.families->currentIndex().data().toString();
@@ -831,11 +830,7 @@ TEST(Prompts, FontDialogKeepsTheWidthOnANewFamily)
         SCOPED_TRACE(c.what);
         QString problem = QStringLiteral("the dialog never came up");
         QString style;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            const FontDialogParts parts = PartsOf(dialog);
+        OnTheFontDialog([&](QDialog *dialog, const FontDialogParts &parts) {
             const auto click = [](QAbstractItemView *view, const QString &text) {
                 const QModelIndexList found =
                     view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
