@@ -11,6 +11,7 @@
 #include "mainwin/starttrace.h"
 #include "mainwin/zoreditm.h"
 #include "platform/accesskeys.h"
+#include "platform/altclick.h"
 #include "platform/guard.h"
 #include "platform/heap.h"
 #include "platform/paths.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     InstallTypeAhead();
     InstallDialogFrames();
     InstallAccessKeys();
+    InstallAltClick();
     InputTrace::Install();
     ApplyApplicationDefaults();
     const QStringList args = QCoreApplication::arguments().mid(1);
