@@ -67,8 +67,10 @@ for ((r = 1; r <= rounds; r++)); do
 done
 busy_stop
 expect_no_window '^Information$' "every question answered"
+# A letter typed on its own: the document is changed whatever came before.
+typetext E
 z_save "$F/behind.txt" "Ctrl+S in the document behind"
-expect_bytes "the letters typed after the answers, each once and in order" "$F/behind.txt" "${expected}behind\\r\\n"
+expect_bytes "the letters typed after the answers, each once and in order" "$F/behind.txt" "${expected}Ebehind\\r\\n"
 for name in "${saved[@]}"; do
     expect_bytes "$(basename "$name") saved by \"y\"" "$name" 'XY\r\n'
 done

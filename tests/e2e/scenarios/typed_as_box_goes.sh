@@ -47,8 +47,10 @@ typetext X
 keys ctrl+l
 closed_then_typed '^Information$' "the save question of Ctrl+L" n -- C D
 wait_caption "$MAINWIN" ' - \[.*behind\.txt' "the document behind in front once the other closed"
+# A key typed with the window manager at work: the document is changed whatever came before.
+typetext E
 z_save "$F/behind.txt" "Ctrl+S in the document behind"
 expect_bytes "the keys typed once each box had gone, in the window behind" "$F/behind.txt" \
-    'line1\r\nline2\r\nline3\r\nline4\r\nABCDline5\r\nline6\r\n'
+    'line1\r\nline2\r\nline3\r\nline4\r\nABCDEline5\r\nline6\r\n'
 expect_bytes "the document closed with No" "$F/front.txt" 'front\r\n'
 z_quit
