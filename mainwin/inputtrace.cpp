@@ -80,6 +80,19 @@ public:
                      .arg(b[0] & 0x7f).arg(b[1]).arg(u32(12)).arg(b[28] | (b[29] << 8)).arg(u32(4))
                      .arg((b[0] & 0x80) ? QStringLiteral(" sent") : QString()));
             break;
+        case 7: // EnterNotify: detail, time at 4, event window at 12, state at 28, mode at 30
+        case 8: // LeaveNotify (mode 1: the pointer grabbed, 2: let go)
+            line(QStringLiteral("x %1 window %2 detail %3 mode %4 state %5 time %6")
+                     .arg(b[0] & 0x7f).arg(u32(12)).arg(b[1]).arg(b[30]).arg(b[28] | (b[29] << 8)).arg(u32(4)));
+            break;
+        case 35: // GenericEvent: extension, event type at 8, time at 12; the pointer's, through
+                 // the input extension: for a press its button at 16 and effective modifiers at
+                 // 72, for a crossing its mode at 18
+            // (motion left out: it would drown the rest)
+            if (const int type = b[8] | (b[9] << 8); type == 4 || type == 5 || type == 7 || type == 8)
+                line(QStringLiteral("x ge %1 type %2 window %3 detail %4 mode %5 time %6")
+                         .arg(b[1]).arg(type).arg(u32(24)).arg(u32(16)).arg(b[18]).arg(u32(12)));
+            break;
         case 9:  // FocusIn: detail, event window at 4, mode at 8
         case 10: // FocusOut
             line(QStringLiteral("x %1 window %2 detail %3 mode %4").arg(b[0] & 0x7f).arg(u32(4)).arg(b[1]).arg(b[8]));

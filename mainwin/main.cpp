@@ -10,6 +10,8 @@
 #include "mainwin/startup.h"
 #include "mainwin/starttrace.h"
 #include "mainwin/zoreditm.h"
+#include "platform/accesskeys.h"
+#include "platform/altclick.h"
 #include "platform/guard.h"
 #include "platform/heap.h"
 #include "platform/paths.h"
@@ -37,6 +39,8 @@ int main(int argc, char **argv)
     // Before the input trace, whose filter then sees each key before this one holds it.
     InstallTypeAhead();
     InstallDialogFrames();
+    InstallAccessKeys();
+    InstallAltClick();
     InputTrace::Install();
     ApplyApplicationDefaults();
     const QStringList args = QCoreApplication::arguments().mid(1);

@@ -13,6 +13,8 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTest>
@@ -42,11 +44,16 @@ xcb_keycode_t keycodeOf(xcb_connection_t *c, xcb_keysym_t symbol)
     return 0;
 }
 
-// A key and the window the X server reports it to.
+// A key and the window the X server reports it to; with Alt, Alt goes down before it and up after
+// it.
 struct TKeyTo {
     xcb_window_t Window;
     xcb_keysym_t Symbol;
+    bool Alt = false;
 };
+
+constexpr xcb_keysym_t KeyAltL = 0xffe9;
+constexpr quint16 AltState = XCB_MOD_MASK_1;
 
 // Keys pressed and released as the X server reports them to the windows that have the keyboard,
 // all sent before the application reads the first. Typed in one millisecond, a key typed twice
@@ -55,19 +62,29 @@ void typeInto(xcb_connection_t *c, const std::vector<TKeyTo> &keys, bool oneMill
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_timestamp_t time = 1;
-    for (const auto &[window, symbol] : keys) {
+    const auto send = [&](xcb_window_t window, quint8 type, xcb_keycode_t code, quint16 state) {
+        xcb_key_press_event_t key{};
+        key.response_type = type;
+        key.detail = code;
+        key.time = oneMillisecond ? time : time++;
+        key.root = root;
+        key.event = window;
+        key.state = state;
+        key.same_screen = 1;
+        xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&key));
+    };
+    const xcb_keycode_t alt = keycodeOf(c, KeyAltL);
+    for (const auto &[window, symbol, withAlt] : keys) {
         const xcb_keycode_t code = keycodeOf(c, symbol);
         ASSERT_NE(code, 0) << "no key for keysym " << symbol;
-        for (const quint8 type : {quint8(XCB_KEY_PRESS), quint8(XCB_KEY_RELEASE)}) {
-            xcb_key_press_event_t key{};
-            key.response_type = type;
-            key.detail = code;
-            key.time = oneMillisecond ? time : time++;
-            key.root = root;
-            key.event = window;
-            key.same_screen = 1;
-            xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&key));
-        }
+        ASSERT_TRUE(!withAlt || alt) << "no Alt key";
+        const quint16 state = withAlt ? AltState : 0;
+        if (withAlt)
+            send(window, XCB_KEY_PRESS, alt, 0);
+        send(window, XCB_KEY_PRESS, code, state);
+        send(window, XCB_KEY_RELEASE, code, state);
+        if (withAlt)
+            send(window, XCB_KEY_RELEASE, alt, AltState);
     }
     xcb_flush(c);
 }
@@ -81,7 +98,7 @@ void typeInto(xcb_connection_t *c, xcb_window_t window, const std::vector<xcb_ke
     typeInto(c, keys, oneMillisecond);
 }
 
-constexpr xcb_keysym_t KeyF2 = 0xffbf, KeyReturn = 0xff0d;
+constexpr xcb_keysym_t KeyF2 = 0xffbf, KeyReturn = 0xff0d, KeyEscape = 0xff1b;
 
 struct TTypeAheadCase {
     const char *Name;
@@ -180,6 +197,100 @@ INSTANTIATE_TEST_SUITE_P(Windows, TypeAheadTest,
                                            TTypeAheadCase{"modal_one_millisecond", true, true, false},
                                            TTypeAheadCase{"modeless_one_millisecond", false, true, false},
                                            TTypeAheadCase{"modeless_never_focused", false, true, true}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+// A key that answers a question or closes a dialog, typed at once after the key that opens it and
+// before the keys meant for the window behind: the answer is the key's, and the keys after it
+// reach the window behind, each once and in order, the equal ones within one millisecond.
+struct TAnswerCase {
+    const char *Name;
+    // A message box (Yes, the default, and No, Escape's) or else a dialog with a text box, where
+    // "Done" (Alt+D) accepts and Return and Escape do as in any dialog.
+    bool MessageBox;
+    xcb_keysym_t Answer;
+    bool Alt;
+    const char *Expected;
+};
+
+class TypeAheadAnswerTest : public ::testing::TestWithParam<TAnswerCase> {};
+
+TEST_P(TypeAheadAnswerTest, KeysTypedAfterTheAnswerReachTheWindowBehind)
+{
+    const TAnswerCase &param = GetParam();
+    const QByteArray wm = qgetenv("ZORVEK_TEST_WM_PID");
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || wm.isEmpty())
+        GTEST_SKIP() << "needs the window manager of the X window tests";
+    InstallTypeAhead();
+
+    QWidget behind;
+    auto *text = new QPlainTextEdit(&behind);
+    (new QVBoxLayout(&behind))->addWidget(text);
+    behind.resize(400, 200);
+    behind.show();
+    ASSERT_TRUE(WaitForWindowSettled(behind));
+    ASSERT_TRUE(ActivateWindowAsUser(behind));
+    text->setFocus();
+
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Save the changes?"),
+                    QMessageBox::NoButton, &behind);
+    QAbstractButton *yes = box.addButton(QMessageBox::Yes);
+    QAbstractButton *no = box.addButton(QMessageBox::No);
+    box.setDefaultButton(qobject_cast<QPushButton *>(yes));
+    box.setEscapeButton(no);
+    QDialog dialog(&behind);
+    auto *line = new QLineEdit(&dialog);
+    auto *done = new QPushButton(QStringLiteral("&Done"), &dialog);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    done->setDefault(true);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(line);
+    layout->addWidget(done);
+    layout->addWidget(cancel);
+    QObject::connect(done, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QDialog &shown = param.MessageBox ? static_cast<QDialog &>(box) : dialog;
+
+    xcb_connection_t *c = nullptr;
+    xcb_window_t id = 0;
+    ASSERT_TRUE(XWindowOf(*behind.windowHandle(), &c, &id));
+    TStoppedWindowManager manager(pid_t(wm.toInt()));
+    ASSERT_TRUE(manager.Stopped);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &shown, [&] { shown.done(-1); });
+    QString answer;
+    auto *open = new QShortcut(QKeySequence(Qt::Key_F2), &behind);
+    QObject::connect(open, &QShortcut::activated, &behind, [&] {
+        QTimer::singleShot(0, &shown, [&] { manager.Resume(); });
+        deadline.start(10000);
+        const int result = shown.exec();
+        if (result < 0)
+            answer = QStringLiteral("(no answer)");
+        else if (param.MessageBox)
+            answer = box.clickedButton() ? box.clickedButton()->text().remove(QLatin1Char('&')) : QStringLiteral("(none)");
+        else
+            answer = result == QDialog::Accepted ? QStringLiteral("Done") : QStringLiteral("Cancel");
+    });
+    typeInto(c, {{id, KeyF2}, {id, param.Answer, param.Alt}, {id, 'k'}, {id, 'k'}, {id, 'q'}}, true);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.isEmpty(); }, 20000));
+    EXPECT_EQ(answer.toStdString(), param.Expected);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text->toPlainText().size() >= 3 && !TypeAheadBusy(); }, 10000))
+        << "keys still held or lost, the window behind has \"" << text->toPlainText().toStdString() << '"';
+    EXPECT_EQ(text->toPlainText().toStdString(), "kkq");
+    if (!param.MessageBox)
+        EXPECT_EQ(line->text().toStdString(), "") << "the dialog's box got keys typed after it closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TypeAheadAnswerTest,
+                         ::testing::Values(TAnswerCase{"box_letter_n", true, 'n', false, "No"},
+                                           TAnswerCase{"box_letter_y", true, 'y', false, "Yes"},
+                                           TAnswerCase{"box_alt_n", true, 'n', true, "No"},
+                                           TAnswerCase{"box_return", true, KeyReturn, false, "Yes"},
+                                           TAnswerCase{"box_escape", true, KeyEscape, false, "No"},
+                                           TAnswerCase{"dialog_alt_d", false, 'd', true, "Done"},
+                                           TAnswerCase{"dialog_return", false, KeyReturn, false, "Done"},
+                                           TAnswerCase{"dialog_escape", false, KeyEscape, false, "Cancel"}),
                          [](const auto &info) { return std::string(info.param.Name); });
 
 // Catches a message sent to a window of ours after other events: once it has come, the X server

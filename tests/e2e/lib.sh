@@ -165,7 +165,8 @@ e2e_end() {
     fi
     # Large generated files go whatever the outcome.
     [ -n "${E2E_SCRATCH:-}" ] && rm -f $E2E_SCRATCH
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    # (A window manager a scenario stopped ends as well.)
+    [ -n "$WM_PID" ] && { kill "$WM_PID"; kill -CONT "$WM_PID"; } 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     exit $rc
