@@ -3,11 +3,15 @@
 // while shown), and dialogs of the window they belong to. The rules act as the dialogs are shown,
 // as in the program.
 #include "components/dialogframe.h"
+#include "platform/xconnection.h"
+#include "windowsettle.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -180,5 +185,99 @@ TEST_F(DialogFramesTest, AWideMessageBoxLiesWithinItsScreen)
         EXPECT_TRUE(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
     }
 }
+
+// The window system says that a window is now of a size: on X as the window manager tells a
+// window it framed or moved (a ConfigureNotify of its own making, which the window takes as its
+// size), off X as the platform answers a size asked of the window itself.
+void ReportWindowSize(QWidget &w, QSize size)
+{
+    xcb_connection_t *c = nullptr;
+    xcb_window_t id = 0;
+    if (!XWindowOf(*w.windowHandle(), &c, &id)) {
+        w.windowHandle()->resize(size);
+        return;
+    }
+    const QPoint at = WindowOnScreen(*w.windowHandle()).value_or(w.geometry()).topLeft();
+    xcb_configure_notify_event_t report{};
+    report.response_type = XCB_CONFIGURE_NOTIFY;
+    report.event = id;
+    report.window = id;
+    report.x = int16_t(at.x());
+    report.y = int16_t(at.y());
+    report.width = uint16_t(size.width());
+    report.height = uint16_t(size.height());
+    xcb_send_event(c, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&report));
+    xcb_flush(c);
+}
+
+struct StaleSizeCase
+{
+    const char *name;
+    // The dialog, shown once made: a message box that sizes itself, or a small form.
+    std::function<std::unique_ptr<QDialog>()> make;
+};
+
+class DialogStaleSize : public DialogFramesTest, public ::testing::WithParamInterface<StaleSizeCase> {};
+
+// A report of a size smaller than a dialog whose size is fixed (one the window manager took before
+// the fixed size reached it, coming late) is never made the dialog's own: the dialog comes back to
+// its size, and stays resizable to nothing else, with every part of it on show. Made its own, the
+// report left an empty box of the report's height for good.
+TEST_P(DialogStaleSize, AReportedSmallerSizeIsNotTaken)
+{
+    std::unique_ptr<QDialog> d = GetParam().make();
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    ASSERT_TRUE(WaitForWindowSettled(*d));
+    const QSize fixed = d->size();
+    ASSERT_EQ(d->minimumSize(), fixed);
+    ASSERT_EQ(d->maximumSize(), fixed);
+    ASSERT_GT(fixed.width(), 160);
+
+    ReportWindowSize(*d, QSize(150, 30));
+    // The report has come in once the widget took it or the X server has answered a question
+    // asked after it.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+
+    const auto kept = [&] {
+        return d->size() == fixed && d->minimumSize() == fixed && d->maximumSize() == fixed;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(kept, 5000))
+        << "now " << d->width() << "x" << d->height() << " (" << d->minimumWidth() << "x" << d->minimumHeight()
+        << " to " << d->maximumWidth() << "x" << d->maximumHeight() << "), fixed at " << fixed.width() << "x"
+        << fixed.height();
+    EXPECT_TRUE(WaitForWindowSettled(*d)) << "the window on the screen is not the dialog's size";
+    for (const QWidget *part : d->findChildren<QWidget *>()) {
+        if (!part->isVisibleTo(d.get()) || part->parentWidget() != d.get())
+            continue;
+        EXPECT_TRUE(d->rect().contains(part->geometry()))
+            << part->metaObject()->className() << " at " << part->x() << "," << part->y() << " " << part->width()
+            << "x" << part->height() << " cut by the dialog's " << d->width() << "x" << d->height();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogStaleSize,
+    ::testing::Values(StaleSizeCase{"MessageBox",
+                                    [] {
+                                        auto box = std::make_unique<QMessageBox>(
+                                            QMessageBox::Information, QStringLiteral("Information"),
+                                            QStringLiteral("Search string not found: \"zebra crossing\""),
+                                            QMessageBox::Ok);
+                                        return std::unique_ptr<QDialog>(std::move(box));
+                                    }},
+                      StaleSizeCase{"SmallForm",
+                                    [] {
+                                        auto d = std::make_unique<QDialog>();
+                                        d->setWindowTitle(QStringLiteral("Go to Line"));
+                                        auto *layout = new QVBoxLayout(d.get());
+                                        layout->addWidget(new QLabel(QStringLiteral("&Line number:")));
+                                        layout->addWidget(new QLineEdit);
+                                        layout->addWidget(
+                                            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
+                                        return d;
+                                    }}),
+    [](const ::testing::TestParamInfo<StaleSizeCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,16 +3,19 @@
 #include "mainwin/transforms.h"
 
 #include "engine/ansi.h"
+#include "engine/sharedwork.h"
 
 #include <QList>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -479,10 +482,38 @@ TEST(SortOrderRuns, LinesAlikeFarIntoThem)
     }
 }
 
-// A line that cannot be read on one of the sort's threads (here its reader throws) fails the
+// What a thread of a shared call throws (a line that cannot be read, memory running out) fails the
 // whole call, on the caller's thread, where the command's guard reports it: the program goes on.
+// Which thread takes which share is the system's choice, so the shared run is first given work
+// that fails on chosen threads: on the caller's alone, on every thread beside it (each of which
+// takes part, as the call joins them all before it returns), and on all. Then the sort, whose
+// reader of a line throws for one line at its start, in its middle and at its end.
 TEST(SortOrderRuns, AFailureOnAThreadComesOutOfTheCall)
 {
+    struct Row
+    {
+        const char *name;
+        bool failsOnTheCaller;
+        bool failsBesideIt;
+    };
+    const Row rows[] = {{"on the caller's thread", true, false},
+                        {"on every thread beside the caller's", false, true},
+                        {"on every thread", true, true}};
+    constexpr size_t threads = 4;
+    for (const Row &r : rows) {
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<size_t> besideIt{0};
+        const auto work = [&] {
+            const bool onTheCaller = std::this_thread::get_id() == caller;
+            if (!onTheCaller)
+                ++besideIt;
+            if (onTheCaller ? r.failsOnTheCaller : r.failsBesideIt)
+                throw std::runtime_error(r.name);
+        };
+        EXPECT_THROW(RunShared(threads, work), std::runtime_error) << r.name;
+        EXPECT_EQ(besideIt.load(), threads - 1) << r.name << ": the threads beside the caller's that ran";
+    }
+
     static const std::string text = "line";
     static const char unreadable = 0;
     TLineRefs refs;

@@ -48,9 +48,11 @@ rise=$((peak - before))
 # The command must have taken memory worth measuring: the sort's own buffers alone come to
 # several times 12 bytes a line.
 [ "$rise" -ge 20000 ] || e2e_fail "the sort's memory" "a peak at least 20 MB above the $before kB before it" "$rise kB"
-# Back to idle: what the command freed has gone back to the system, leaving less than 60% of the
-# rise (the new text and the undo record come to about 40% here).
-bound=$((before + rise * 6 / 10))
+# Back to idle: what the command freed has gone back to the system, leaving at most 40% of the
+# rise. The new text and the undo record come to about a quarter of it here; a heap that kept the
+# freed buffers for itself keeps about two thirds. The line lies well away from both, so that how
+# busy the machine is cannot decide the verdict.
+bound=$((before + rise * 4 / 10))
 settled() { [ "$(kb VmRSS)" -le "$bound" ]; }
 if ! wait_until "$E2E_TIMEOUT" settled; then
     now=$(kb VmRSS)

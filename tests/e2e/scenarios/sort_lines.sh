@@ -4,22 +4,27 @@
 # either direction), with case they go by their bytes. The file is checked byte for byte after each
 # sort against a stable sort of the original lines.
 #
-# So many lines are sorted on several threads (one per 16,384 lines, when the machine has the cores),
-# each sorting runs of the text on its own, and the runs are merged: lines equal without case lie in
-# every run, so the order they keep is the merges' as much as the runs' sorts'.
+# So many lines are cut into parts by lines sampled from them and the parts sorted on several
+# threads (one per 16,384 lines, when the machine has the cores); lines equal to a sampled one make
+# a part of their own that needs no sort, the others are sorted within their part. The text has
+# both: five words repeated thousands of times (each equal to a sampled line at every number of
+# cores), and thousands of words with a number, each a handful of times in different cases, which
+# nearly all lie between the sampled lines: there the order equal lines keep is the sort's own.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
-# 60,000 lines (under 1 MB: the file opens at once, not in the background): five words, each
-# spelled with its letters' case from the bits of a counter, mixed; the file ends in a line end (the
-# empty paragraph behind it is left out of the sort).
+# 50,000 lines (under 1 MB: the file opens at once, not in the background): every other line one of
+# five words, else one of the words with a number of four digits, 7,500 such lines in all, each some
+# three times; each line spelled with its letters' case from the bits of its own counter, mixed. The
+# file ends in a line end (the empty paragraph behind it is left out of the sort).
 perl -e '
     my @words = ("kumquats", "apple pie with cream", "zebra crossing", "fig", "mango tree in bloom");
     my (%count, @lines);
     my $pick = 12345;
-    for my $i (0 .. 59999) {
+    for my $i (0 .. 49999) {
         $pick = ($pick * 1103515245 + 12345) % 2147483648;
         my $w = $words[($pick >> 16) % 5];
+        $w .= sprintf(" %04d", ($pick >> 4) % 1500) if $i % 2;
         my $n = $count{$w}++;
         my @c = split //, $w;
         for my $b (0 .. $#c) { $c[$b] = uc $c[$b] if ($n >> $b) & 1 }
