@@ -53,6 +53,8 @@ open_fixed goto '^Go to Line Number$' "Search > Go to line (Ctrl+G)" Escape ctrl
 open_fixed find '^Find Text$' "Search > Find (Ctrl+F)" Escape ctrl+f
 open_fixed replace '^Replace Text$' "Search > Replace (Ctrl+R)" Escape ctrl+r
 
+state_changed() { grep -q Iconic "$1" || [ "$(grep -c 'window state' "$1")" -ge 2 ]; }
+
 # minimized_comes_back REGEX WHAT CLOSE KEYS...: the keys open a modal dialog; the window manager
 # is asked to minimize it, as its title bar's button does; the dialog and the main window come
 # back on the screen, the dialog active, and the dialog closes with the CLOSE key.
@@ -64,11 +66,15 @@ minimized_comes_back() {
     id=$(expect_window "$regex" "$what")
     activate "$id"
     frame_extents "$id" "$what: its frame"
-    # What becomes of the dialog, to tell that the window manager did minimize it.
+    # What becomes of the dialog, to tell that the window manager did minimize it: the spy prints
+    # the state as it is now, then again at each change; one that came back at once may read
+    # "Normal" again by the time the spy reads it, but it changed.
     xprop -spy -id "$id" WM_STATE >"$W/wm_state" 2>/dev/null &
     local spy=$!
+    wait_until "$E2E_TIMEOUT" grep -q 'window state' "$W/wm_state" ||
+        e2e_fail "$what" "its window state" "none"
     xdotool windowminimize "$id"
-    wait_until "$E2E_TIMEOUT" grep -q Iconic "$W/wm_state" ||
+    wait_until "$E2E_TIMEOUT" state_changed "$W/wm_state" ||
         e2e_fail "$what: the request to minimize it" "the window manager minimizing it" "$(tr '\n' ' ' <"$W/wm_state")"
     kill "$spy" 2>/dev/null
     wait "$spy" 2>/dev/null
