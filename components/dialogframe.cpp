@@ -104,6 +104,52 @@ void widenButtonRow(QMessageBox &box)
     buttons->setMinimumWidth(std::max(buttons->minimumWidth(), wanted));
 }
 
+// Set on a window whose minimizing is undone at once (comeBackFromMinimized): it never learns of
+// it, neither of the minimizing nor of its end.
+const char *const MinimizeUndone = "zorMinimizeUndone";
+
+// A modal dialog the window manager minimized although it offers no minimizing (a window manager
+// may offer it on every dialog, whatever the dialog asks for, and take the windows it belongs to
+// with it): it comes back at once with those windows, so that the program never vanishes from the
+// screen while a dialog waits for an answer.
+void comeBackFromMinimized(QWidget &dialog)
+{
+    QMetaObject::invokeMethod(
+        &dialog,
+        [dialog = QPointer<QWidget>(&dialog)] {
+            if (!dialog || !dialog->isVisible())
+                return;
+            // The windows it belongs to first, so that it is put back above them.
+            QList<QWidget *> chain;
+            for (QWidget *owner = ownerOf(*dialog); owner && !chain.contains(owner) && owner != dialog;
+                 owner = ownerOf(*owner))
+                chain.prepend(owner);
+            chain << dialog.data();
+            for (QWidget *window : std::as_const(chain))
+                if (window->isMinimized())
+                    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            dialog->raise();
+            dialog->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
+// The modal dialog up over this window (one it belongs to, through its owners) that offers no
+// minimizing; none when there is none.
+QWidget *modalDialogOver(QWidget &window)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == &window || !OffersNoMinimizing(*modal) || !qobject_cast<QDialog *>(modal))
+        return nullptr;
+    QList<QWidget *> seen;
+    for (QWidget *owner = ownerOf(*modal); owner && !seen.contains(owner); owner = ownerOf(*owner)) {
+        if (owner == &window)
+            return modal;
+        seen << owner;
+    }
+    return nullptr;
+}
+
 class TDialogFrames : public QObject
 {
 public:
@@ -111,6 +157,27 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::WindowStateChange && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            // A modeless one goes with the window it belongs to, when the user minimizes that.
+            if (widget->isMinimized() && widget->isModal() && OffersNoMinimizing(*widget) &&
+                qobject_cast<QDialog *>(widget)) {
+                comeBackFromMinimized(*widget);
+            } else if (widget->isMinimized()) {
+                // A window under such a dialog, minimized with it: it is back at once, and does
+                // nothing of what it does when the user minimizes it (its tool windows and
+                // pictures would come over the dialog meanwhile).
+                if (QWidget *modal = modalDialogOver(*widget)) {
+                    widget->setProperty(MinimizeUndone, true);
+                    comeBackFromMinimized(*modal);
+                    return true;
+                }
+            } else if (widget->property(MinimizeUndone).toBool()) {
+                widget->setProperty(MinimizeUndone, QVariant());
+                return true;
+            }
+        }
         // Show comes before the dialog's own show handler, which centres it on its owner at the
         // size found here; ShowToParent after it, for the dialogs that size themselves in that
         // handler (message boxes).
@@ -218,6 +285,13 @@ void FitDialogFrame(QWidget &dialog)
     dialog.setMinimumWidth(std::max(dialog.minimumWidth(), CaptionClientWidth(dialog.windowTitle())));
     if (dialog.size() != size)
         dialog.resize(size);
+}
+
+bool OffersNoMinimizing(const QWidget &dialog)
+{
+    return dialog.isWindow() && dialog.windowType() == Qt::Dialog &&
+           !dialog.windowFlags().testFlag(Qt::FramelessWindowHint) &&
+           !dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
 }
 
 void SetFixedBorder(QWidget &dialog)

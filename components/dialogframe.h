@@ -15,7 +15,12 @@
 //    taken before its layout was done) is never made its own, and one too small for its parts is
 //    asked back to the fixed one;
 //  - lies within the screen it is shown on, once its size is final (a message box takes its
-//    size from its text only as it is shown, after its place was chosen for another size).
+//    size from its text only as it is shown, after its place was chosen for another size);
+//  - offers the system menu and closing only, never minimizing nor maximizing (it asks the window
+//    manager for no minimize or maximize button); a modal one minimized all the same by a window
+//    manager that offers it on every dialog (with the windows it belongs to) comes back at once
+//    with those windows, which are not told of a minimizing undone at once: the program never
+//    leaves the screen while a dialog waits for an answer.
 // Frameless and splash windows are left alone. User-interface thread only.
 #pragma once
 
@@ -29,6 +34,10 @@ int CaptionClientWidth(const QString &caption);
 
 // Applies the rules above to one dialog window (any other window is left as it is).
 void FitDialogFrame(QWidget &dialog);
+
+// A dialog window that asks for no minimize button (every dialog of the program but the help
+// window opened from a modal one).
+bool OffersNoMinimizing(const QWidget &dialog);
 
 // The dialog has a fixed border: it is never sized by the user nor maximized, whatever it holds.
 // Before it is shown.

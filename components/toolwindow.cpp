@@ -80,13 +80,65 @@ void TStatusPanels::resizeEvent(QResizeEvent *event)
     arrange();
 }
 
+bool TStatusPanels::event(QEvent *event)
+{
+    // A panel given a new text asks for room (it has no layout of its own to ask).
+    if (event->type() == QEvent::LayoutRequest)
+        arrange();
+    return QWidget::event(event);
+}
+
+int TStatusPanels::PanelNeed(int panel) const
+{
+    const QLabel *label = FPanels.value(panel);
+    if (!label || label->text().isEmpty())
+        return 0;
+    // The text after its indent (a framed label's own: half an "x") and as much room after it, the
+    // label's sunken frame, and the gap between two panels.
+    const QMargins m = label->contentsMargins();
+    const QFontMetrics metrics = label->fontMetrics();
+    const int indent = label->indent() >= 0 ? label->indent()
+                                            : (label->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+    return metrics.horizontalAdvance(label->text()) + 2 * indent + m.left() + m.right() + 2;
+}
+
+QList<int> PanelWidths(const QList<int> &given, const QList<int> &needs, int barWidth)
+{
+    QList<int> widths;
+    int taken = 0;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const int need = needs.value(i);
+        widths << (i + 1 == given.size() ? std::max({given[i], need, barWidth - taken}) : std::max(given[i], need));
+        taken += widths.last();
+    }
+    // Too wide for the bar: the room beyond the texts goes first, the other panels' (blank) before
+    // the first one's (a hint, or the selected row); then the first panel's text is cut, never the
+    // others' (a count, the sort).
+    int excess = taken - barWidth;
+    const auto give = [&](qsizetype i, int keep) {
+        const int cut = std::min(std::max(0, widths[i] - keep), excess);
+        widths[i] -= cut;
+        excess -= cut;
+    };
+    for (qsizetype i = 1; i < widths.size(); ++i)
+        give(i, needs.value(i));
+    if (!widths.isEmpty()) {
+        give(0, needs.value(0));
+        give(0, 0);
+    }
+    return widths;
+}
+
 void TStatusPanels::arrange()
 {
+    QList<int> needs;
+    for (int i = 0; i < FPanels.size(); ++i)
+        needs << PanelNeed(i);
+    const QList<int> widths = PanelWidths(FWidths, needs, width());
     int x = 0;
     for (int i = 0; i < FPanels.size(); ++i) {
-        const int w = i + 1 == FPanels.size() ? std::max(FWidths[i], width() - x) : FWidths[i];
-        FPanels[i]->setGeometry(x, 1, std::max(0, w - 2), height() - 2);
-        x += FWidths[i];
+        FPanels[i]->setGeometry(x, 1, std::max(0, widths[i] - 2), height() - 2);
+        x += widths[i];
     }
 }
 

@@ -59,8 +59,15 @@ QRect PlaceOnScreen(QRect stored, const QList<QRect> &screens, const QSize &defa
 // A stored column width as shown: 9999 (not set) gives 100.
 int ColumnWidthFromSetting(int value);
 
-// A tool window's status bar: panels side by side at the widths they are given, the last one
-// reaching to the bar's end. Widths never widen the window.
+// The widths of a status bar's panels on a bar this wide: each the width it was given, or what
+// its text needs when that is more (needs: by panel, 0 for an empty one), the last one reaching to
+// the bar's end. When they do not fit, the room beyond the texts goes first (the other panels'
+// before the first one's); only the first panel's text (a hint or the selected row) is ever cut.
+QList<int> PanelWidths(const QList<int> &given, const QList<int> &needs, int barWidth);
+
+// A tool window's status bar: panels side by side at the widths they are given, widened to show
+// their texts whole (PanelWidths), the last one reaching to the bar's end. Widths never widen the
+// window.
 class TStatusPanels : public QWidget
 {
     Q_OBJECT
@@ -71,8 +78,11 @@ public:
     int PanelWidth(int panel) const { return FWidths.value(panel); }
     int Count() const { return int(FPanels.size()); }
     QLabel *Panel(int panel) const { return FPanels.value(panel); }
+    // The width the panel's text needs to show whole, with its frame; 0 when it is empty.
+    int PanelNeed(int panel) const;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -48,6 +48,8 @@ TWinMgr::TWinMgr(TWinMgrHost &host, const TToolWindowState &state, QWidget *main
     WinMgr = this;
     HelpContext = HelpContextNumber;
     resize(360, 276);
+    // Its four columns are wider together than that: a window never placed shows them whole.
+    OpenWideForColumns = true;
     ToolBar->setObjectName(QStringLiteral("WMTBSmall"));
 
     const auto anyOpen = [this] { return openCount() > 0; };
@@ -83,12 +85,13 @@ TWinMgr::TWinMgr(TWinMgrHost &host, const TToolWindowState &state, QWidget *main
     AddPanels({180, 80, 90});
     SetSortTexts(2, SortTexts, int(std::size(SortTexts)));
 
-    // FormCreate: every later re-sort sorts by name until the user clicks another header.
+    // FormCreate: the list sorts by name until the user clicks another header, from its first
+    // rows on (the status line names that order at once).
+    WMList->LastSortColumn = 0;
+    WMList->SortAscending = true;
     LoadList();
     WMList->Resort();
     ApplyColumnWidths();
-    WMList->LastSortColumn = 0;
-    WMList->SortAscending = true;
 }
 
 TWinMgr::~TWinMgr()

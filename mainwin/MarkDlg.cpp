@@ -53,6 +53,9 @@ void TMarkerDlg::FormShow()
     MarkerList->clear();
     MarkerList->addItems(MarkerItems(FPane));
     MarkerList->setCurrentRow(PreselectedMarker(FPane, FMode, FCaretLine));
+    // The keyboard starts on the list: the arrows pick a marker, Return takes it (OK is the
+    // default button all the same).
+    MarkerList->setFocus(Qt::OtherFocusReason);
 }
 
 void TMarkerDlg::OKBtnClick()

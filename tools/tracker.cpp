@@ -78,6 +78,8 @@ TFiletracker::TFiletracker(TFiletrackerHost &host, const TToolWindowState &state
     Filetracker = this;
     HelpContext = HelpContextNumber;
     resize(522, 276);
+    // Five columns: a window never placed shows them whole.
+    OpenWideForColumns = true;
     ToolBar->setObjectName(QStringLiteral("FTTBSmall"));
 
     const auto selected = [this] { return FTList->SelectedRow() >= 0; };
@@ -107,12 +109,14 @@ TFiletracker::TFiletracker(TFiletrackerHost &host, const TToolWindowState &state
     AddPanels({214, 200});
     SetSortTexts(1, SortTexts, int(std::size(SortTexts)));
 
-    // FormCreate: every later re-sort sorts by name until the user clicks another header.
+    // FormCreate: the list sorts by name until the user clicks another header, from its first
+    // rows on (the status line names that order at once; the history file holds the files as
+    // they were last edited).
+    FTList->LastSortColumn = 0;
+    FTList->SortAscending = true;
     LoadList();
     FTList->Resort();
     ApplyColumnWidths();
-    FTList->LastSortColumn = 0;
-    FTList->SortAscending = true;
 }
 
 TFiletracker::~TFiletracker()

@@ -210,12 +210,13 @@ TPrivateClip::TPrivateClip(TPrivateClipHost &host, const TToolWindowState &state
     AddPanels({200, 200});
     SetSortTexts(1, SortTexts, int(std::size(SortTexts)));
 
-    // FormCreate.
+    // FormCreate: the list sorts by name from its first rows on (the status line names that
+    // order at once; the folder lists its files in no order).
     ApplyColumnWidths();
-    LoadList();
-    PCList->Resort();
     PCList->LastSortColumn = 0;
     PCList->SortAscending = true;
+    LoadList();
+    PCList->Resort();
     dropunder->setChecked(PCDropUnder);
     droplast->setChecked(PCDropLast);
 }

@@ -158,6 +158,8 @@ TFileFinder::TFileFinder(TFileFinderHost &host, QWidget *mainWindow) : TToolWind
     grid->addLayout(buttons, 6, 0, 1, 3);
     grid->setRowStretch(4, 1);
     StopBtn->setEnabled(false);
+    // Return in the boxes begins the search (keyPressEvent); the button shows it.
+    Beginsearch->setDefault(true);
 
     connect(Beginsearch, &QPushButton::clicked, this, [this] { BeginsearchClick(); });
     connect(StopBtn, &QPushButton::clicked, this, [this] { StopBtnClick(); });
@@ -390,6 +392,22 @@ void TFileFinder::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
         HelpBtnClick();
+        return;
+    }
+    // Return, as in a dialog: a focused button is pressed; in the result list it opens the rows
+    // chosen there (as a double click does); anywhere else it is Begin Search's, the default
+    // button (the boxes and the folder list leave Return to the window).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget *focus = focusWidget();
+        if (auto *button = qobject_cast<QPushButton *>(focus)) {
+            if (button->isEnabled())
+                button->click();
+        } else if (focus == GrepList && !GrepList->selectedItems().isEmpty()) {
+            OpenSelectedClick();
+        } else if (Beginsearch->isEnabled()) {
+            Beginsearch->click();
+        }
         return;
     }
     TToolWindowFrame::keyPressEvent(event);

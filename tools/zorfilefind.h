@@ -9,6 +9,8 @@
 // message rather than cut, so the walk searches and the settings keep exactly what was typed.
 //
 // Each showing centres it on the main window and puts the keyboard focus in the expression box.
+// Return begins the search (Begin Search is the default button), presses a focused button, and
+// opens the chosen rows in the result list.
 //
 // Created by the main window on first use and only hidden when closed; reaches the main window
 // only through its host. User-interface thread only.

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -273,6 +274,71 @@ TEST_F(FileToolsTest, ClearAsksAndEmptiesTheHistory)
     EXPECT_FALSE(Filetracker->ClearBtn->isEnabled());
     EXPECT_FALSE(Filetracker->OpenBtn->isEnabled());
     EXPECT_FALSE(Filetracker->DeleteBtn->isEnabled());
+}
+
+// After a restart the tracker and the private clipboard list their rows in the order their status
+// line names (by name, A to Z), not in the order their store keeps them (the history: as last
+// edited; the clips folder: none); a click on a row changes nothing of the order.
+TEST_F(FileToolsTest, AfterARestartTheListsFollowTheSortTheirStatusLineNames)
+{
+    // Newest last in the history, and clips made in an order of their own.
+    QList<TFileHistoryLine> lines;
+    int minute = 0;
+    for (const char *name : {"cherry.txt", "apple.txt", "banana.txt"}) {
+        TFileHistoryLine l;
+        l.FontAttr = "Courier New,clWindowText,10,f,";
+        l.FName = write(QString::fromLatin1(name), "x\r\n");
+        l.TimeDate = ListDates::FormatListDate(QDateTime(QDate(2021, 3, 4), QTime(10, ++minute)));
+        lines << l;
+    }
+    ASSERT_TRUE(ConfigFileHistory().WriteAll(lines));
+    QDir().mkpath(clip(QString()));
+    for (const char *name : {"kiwi", "fig", "lime", "date"}) {
+        QFile f(clip(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write("clip"), 4);
+    }
+    closeWindow();
+    openWindow();
+    settle();
+    ASSERT_NE(Filetracker, nullptr);
+    ASSERT_NE(PrivateClip, nullptr);
+    PCMsg = true; // the drag-options notice has its own test
+
+    struct Case
+    {
+        const char *what;
+        TToolWindow *window;
+        TCoolListView *list;
+        QStringList shown;
+        QString status;
+    };
+    const Case cases[] = {
+        {"file tracker", Filetracker, Filetracker->FTList, {"apple.txt", "banana.txt", "cherry.txt"},
+         "Sort: Name - (A-Z)"},
+        {"private clipboard", PrivateClip, PrivateClip->PCList, {"date", "fig", "kiwi", "lime"},
+         "Sort: Clip Name - (A-Z)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.window));
+        settle();
+        // The rows as the view shows them, top to bottom.
+        const auto shown = [&] {
+            QStringList captions;
+            for (int r = 0; r < c.list->model()->rowCount(); ++r)
+                captions << c.list->model()->index(r, 0).data().toString();
+            return captions;
+        };
+        EXPECT_EQ(shown(), c.shown);
+        EXPECT_EQ(c.window->Panels.last()->text(), c.status);
+        const QRect last = c.list->visualRect(c.list->model()->index(c.list->model()->rowCount() - 1, 0));
+        QTest::mouseClick(c.list->viewport(), Qt::LeftButton, {}, last.center());
+        settle();
+        EXPECT_EQ(shown(), c.shown) << "a click on a row sorted the list";
+        c.window->hide();
+    }
 }
 
 // ---- private clipboard --------------------------------------------------------------------------

@@ -462,6 +462,32 @@ TEST_F(FindWindowsTest, MarkerDialogSetsGoesToAndClears)
     EXPECT_FALSE(enabled("Gotomarker1"));
 }
 
+// The marker dialog opens with the keyboard on its list: Down picks the next marker, Return takes
+// it (OK is the default button).
+TEST_F(FindWindowsTest, MarkerDialogTakesTheArrowsInItsList)
+{
+    TMDIChild *child = newDocument("one\ntw|o\nthree");
+    QString focused;
+    prompts.pushModal([&](QDialog &d) {
+        auto &m = static_cast<TMarkerDlg &>(d);
+        // The keys go where the window system sends them once the dialog has the keyboard.
+        const bool hasKeys = QTest::qWaitFor([&] {
+            return QApplication::focusWidget() && QApplication::focusWidget()->window() == &d;
+        });
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        if (hasKeys) {
+            QTest::keyClick(d.windowHandle(), Qt::Key_Down);
+            QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+        }
+        if (m.isVisible())
+            m.reject();
+    });
+    form->RunHandler(QStringLiteral("SetMarker1Click"));
+    EXPECT_EQ(focused, QStringLiteral("MarkerList"));
+    EXPECT_TRUE(child->Editor().BookmarkIsSet(1));
+    EXPECT_FALSE(child->Editor().BookmarkIsSet(0));
+}
+
 TEST_F(FindWindowsTest, StatisticsShowTheDocumentsCounts)
 {
     TMDIChild *child = newDocument("ab\tcd\n|c");

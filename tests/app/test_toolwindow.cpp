@@ -60,6 +60,34 @@ INSTANTIATE_TEST_SUITE_P(
                             QString(253, 'x') + "..."}),
     [](const testing::TestParamInfo<FitCase> &info) { return std::string(info.param.Name); });
 
+// ---- status panels ----------------------------------------------------------------------------------
+
+// The panels' widths on a bar: each at least what its text needs, the last to the bar's end; too
+// little room is taken from the blank beyond the texts, the other panels' first, and then only
+// from the first panel's text.
+TEST(StatusPanelWidths, EveryTextWholeOnlyTheFirstPanelIsCut)
+{
+    struct Case
+    {
+        const char *Name;
+        QList<int> Given, Needs;
+        int Bar;
+        QList<int> Expected;
+    };
+    const Case cases[] = {
+        {"room for all: as given, the last to the end", {180, 90, 90}, {60, 80, 100}, 420, {180, 90, 150}},
+        {"a count wider than its panel", {180, 90, 90}, {60, 101, 100}, 400, {180, 101, 119}},
+        {"empty panels keep their widths", {180, 90, 90}, {0, 0, 0}, 360, {180, 90, 90}},
+        {"the first panel gives way", {180, 90, 90}, {60, 101, 120}, 360, {139, 101, 120}},
+        {"the others' blank goes first", {100, 150, 90}, {40, 80, 120}, 300, {100, 80, 120}},
+        {"then the first panel's down to its text", {100, 150, 90}, {40, 80, 120}, 250, {50, 80, 120}},
+        {"too narrow for the texts: the first panel is cut", {100, 90}, {40, 120}, 100, {0, 120}},
+        {"one panel spans the bar", {214}, {50}, 300, {300}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PanelWidths(c.Given, c.Needs, c.Bar), c.Expected) << c.Name;
+}
+
 // ---- placement --------------------------------------------------------------------------------------
 
 struct PlaceCase

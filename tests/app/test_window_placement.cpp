@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -384,10 +385,14 @@ TEST_F(WindowPlacementTest, ToolWindowsNeverPlacedOpenNearTheMainWindowClearOfEa
             << tool.prefix << " never shown, yet its place was stored";
     }
 
-    // The results window opens wide enough for its columns: here they are narrow, so that all four
-    // windows find room around the main window on a small screen.
+    // The results window, the window manager and the file tracker open wide enough for their
+    // columns: here they are narrow, so that all four windows find room around the main window on a small screen.
     for (int c = 0; c < 5; ++c)
         configKey().WriteInteger({}, QStringLiteral("PFCol%1").arg(c), 50);
+    for (int c = 0; c < 4; ++c)
+        configKey().WriteInteger({}, QStringLiteral("WMCol%1").arg(c), 50);
+    for (int c = 0; c < 5; ++c)
+        configKey().WriteInteger({}, QStringLiteral("FTCol%1").arg(c), 50);
     TMainForm &f = start();
     // The user keeps the main window small, at the screen's top left. Under X the window manager
     // must hold the window first: a move asked of a window it has yet to frame is made by the
@@ -425,6 +430,46 @@ TEST_F(WindowPlacementTest, ToolWindowsNeverPlacedOpenNearTheMainWindowClearOfEa
         for (const QRect &other : std::as_const(frames))
             EXPECT_FALSE(frame.intersects(other)) << "over another tool window";
         frames << frame;
+    }
+}
+
+// The tool windows with columns of their own, never placed and opened by their keys, show every
+// column and every status panel's text whole.
+TEST_F(WindowPlacementTest, ToolWindowsNeverPlacedShowEveryColumnAndPanelWhole)
+{
+    configKey().WriteBool({}, QStringLiteral("PCMsg"), true);
+    TMainForm &f = start();
+    waitPlaced(f);
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<TToolWindow *()> window;
+    };
+    const Case cases[] = {
+        {"window manager", Qt::Key_M, Qt::ControlModifier, [] { return static_cast<TToolWindow *>(WinMgr); }},
+        {"file tracker", Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier,
+         [] { return static_cast<TToolWindow *>(Filetracker); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ActivateWindowAsUser(f));
+        QTest::keyClick(f.windowHandle(), c.key, c.modifiers);
+        TToolWindow *w = c.window();
+        ASSERT_NE(w, nullptr);
+        waitPlaced(*w);
+        const TCoolListView *list = w->List;
+        int columns = 0;
+        for (int col = 0; col < list->header()->count(); ++col)
+            columns += list->columnWidth(col);
+        EXPECT_LE(columns, list->viewport()->width()) << "columns cut by a window " << w->width() << " wide";
+        for (const QLabel *panel : w->Panels) {
+            const QFontMetrics metrics = panel->fontMetrics();
+            EXPECT_GE(panel->contentsRect().width() - metrics.horizontalAdvance(QLatin1Char('x')) / 2,
+                      metrics.horizontalAdvance(panel->text()))
+                << "\"" << panel->text().toStdString() << "\" cut";
+        }
     }
 }
 

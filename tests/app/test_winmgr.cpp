@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,6 +306,48 @@ TEST_F(WinMgrTest, MinimizeClosesOnlyAnOnTopWindow)
         EXPECT_TRUE(WinMgr->isVisible()) << onTop;
         EXPECT_EQ(WinMgr->OnTop(), onTop);
     }
+}
+
+// Opened by its key (Ctrl+M) with ten documents, never placed: the window shows every column and
+// every status panel's text whole ("Files Open: 10", the sort), also after the selection changed
+// and at a narrower width the user gave it.
+TEST_F(WinMgrTest, OpensShowingEveryColumnAndEveryPanelWhole)
+{
+    for (int n = 0; n < 10; ++n)
+        ASSERT_TRUE(open(write(QStringLiteral("doc%1.txt").arg(n), "text\r\n")));
+    press(Qt::ControlModifier | Qt::Key_M);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WinMgr->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WinMgr));
+    settle();
+    // The text after the framed label's indent (half an "x") fits its contents.
+    const auto whole = [](const QLabel *panel) {
+        const QFontMetrics metrics = panel->fontMetrics();
+        return panel->contentsRect().width() - metrics.horizontalAdvance(QLatin1Char('x')) / 2 >=
+               metrics.horizontalAdvance(panel->text());
+    };
+    const auto expectPanelsWhole = [&](const char *when) {
+        SCOPED_TRACE(when);
+        settle();
+        EXPECT_EQ(WinMgr->Panels[1]->text(), QStringLiteral("Files Open: 10"));
+        EXPECT_EQ(WinMgr->Panels[2]->text(), QStringLiteral("Sort: Name - (A-Z)"));
+        for (const QLabel *panel : WinMgr->Panels) {
+            EXPECT_TRUE(panel->isVisible());
+            EXPECT_TRUE(whole(panel)) << "\"" << panel->text().toStdString() << "\" in "
+                                      << panel->contentsRect().width() << " pixels";
+            EXPECT_LE(panel->geometry().right(), WinMgr->StatusBar->width()) << panel->text().toStdString();
+        }
+    };
+    int columns = 0;
+    for (int c = 0; c < WinMgr->WMList->header()->count(); ++c)
+        columns += WinMgr->WMList->columnWidth(c);
+    EXPECT_LE(columns, WinMgr->WMList->viewport()->width()) << "columns cut by a window " << WinMgr->width()
+                                                             << " wide";
+    expectPanelsWhole("as opened");
+    // Down in the list selects the next row: its name shows in the first panel.
+    QTest::keyClick(WinMgr->WMList, Qt::Key_Down);
+    expectPanelsWhole("a row selected");
+    WinMgr->resize(300, WinMgr->height());
+    expectPanelsWhole("made narrower");
 }
 
 // A window manager that was open at the last exit opens again at the first paint.

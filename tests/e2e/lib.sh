@@ -184,6 +184,26 @@ frame_extents() {
     read -r FL FR FT FB <<<"$e"
 }
 
+# expect_no_min_max ID WHAT: the window asks the window manager for neither minimizing nor
+# maximizing (its Motif hints name the functions it allows, without those two, and decorations
+# without their buttons). (openbox offers minimizing on every dialog whatever it asks for; other
+# window managers follow the hints.)
+expect_no_min_max() {
+    local hints flags functions decorations
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null)
+    read -r flags functions decorations <<<"$(sed -n -e 's/^.*= //' -e 's/,//gp' <<<"$hints")"
+    [ -n "$decorations" ] || e2e_fail "$2: the functions it allows" "Motif hints" "\"$hints\""
+    # Flags: 1 functions given, 2 decorations given. Functions: 1 all, 8 minimize, 16 maximize.
+    # Decorations: 1 all, 32 minimize button, 64 maximize button.
+    ((flags & 1)) && ! ((functions & (1 | 8 | 16))) ||
+        e2e_fail "$2: the functions it allows" "neither minimizing nor maximizing" "\"$hints\""
+    ((flags & 2)) && ! ((decorations & (1 | 32 | 64))) ||
+        e2e_fail "$2: the buttons it asks for" "no minimize or maximize button" "\"$hints\""
+}
+
+# is_viewable ID: the window is mapped and shown (not minimized, nor under a minimized parent).
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
 # menus_settled: counts the windows mapped now, with no menu open; from then on menu_open and
 # menu_closed tell whether a menu's pop-up (one window more) is mapped.
 mapped_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }

@@ -329,6 +329,50 @@ TEST_F(FastFinderTest, OpensCentredForTypingSearchesWindowsCharactersAndOpensOnA
     EXPECT_EQ(form->Documents->Children().size(), 1);
 }
 
+// Return in any of the three boxes begins the search, as the default button would; in the result
+// list it opens the rows chosen there.
+TEST_F(FastFinderTest, ReturnInTheBoxesBeginsTheSearchAndInTheListOpensTheChosenRows)
+{
+    form->RunHandler("NewFind1Click");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FileFinder));
+    EXPECT_TRUE(FileFinder->Beginsearch->isDefault());
+    struct Case
+    {
+        const char *Box;
+        QLineEdit *TFileFinder::*Field;
+        Qt::Key Key;
+    };
+    const Case cases[] = {
+        {"folder", &TFileFinder::Directory, Qt::Key_Return},
+        {"mask", &TFileFinder::Filemask, Qt::Key_Return},
+        {"expression", &TFileFinder::Expression, Qt::Key_Return},
+        {"expression, keypad Enter", &TFileFinder::Expression, Qt::Key_Enter},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Box);
+        FileFinder->GrepList->clear();
+        fill(dir.filePath("tree"), "*.txt", "needle", false);
+        QLineEdit *box = FileFinder->*c.Field;
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, c.Key, c.Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        ASSERT_TRUE(waitForWalk());
+        EXPECT_EQ(listed(), QStringList{"a.txt"});
+    }
+
+    // In the list, with its row chosen by a click: Return opens it and searches nothing anew.
+    QListWidget *list = FileFinder->GrepList;
+    ASSERT_EQ(list->count(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_TRUE(list->item(0)->isSelected());
+    FileFinder->Expression->setText(QStringLiteral("nothing"));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(waitForWalk());
+    EXPECT_EQ(form->Documents->FindChildren(dir.filePath("tree/a.txt")).size(), 1);
+    EXPECT_EQ(listed(), QStringList{"a.txt"});
+}
+
 TEST_F(FastFinderTest, StopShowsTheCountSoFarAndClosingAsksDuringAWalk)
 {
     for (int i = 0; i < 40; ++i)

@@ -3,7 +3,8 @@
 # window it belongs to (its type, and the window it is transient for), and is wide enough for the
 # window manager to show its caption whole beside its icon and buttons. A dialog with nothing in it
 # that would gain from a larger window keeps its size: the window manager draws no resize handle
-# along its bottom (the strip with tick marks) and offers no maximizing.
+# along its bottom (the strip with tick marks) and offers no maximizing. No dialog asks for
+# minimizing or maximizing.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
@@ -24,6 +25,7 @@ check_dialog() {
     text=$(title_text_width "$caption")
     need=$((text + 5 * FT))
     [ "$WW" -ge "$need" ] || e2e_fail "\"$caption\": its width" "at least $need pixels (caption $text, title bar $FT high)" "$WW"
+    expect_no_min_max "$id" "\"$caption\""
     if [ "$fixed" == 1 ]; then
         expect_eq "\"$caption\": the frame's bottom edge (no resize handle)" "$FL" "$FB"
         xprop -id "$id" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE &&
