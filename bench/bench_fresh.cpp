@@ -14,7 +14,7 @@
 // A first paint is timed when its frame has been drawn and handed to the window system, not when
 // the paint began: the user sees the window then.
 // Goals: load_ratio = editor_load_ms / (engine_load_ms + empty_start_ms) at most 1.2, and
-// start_ratio = empty_start_ms / qt_min_ms at most 1.5; both per round, median and worst printed.
+// start_ratio = empty_start_ms / qt_min_ms at most 1.2; both per round, median and worst printed.
 // The kernel time and minor page faults of each process (from its exit status) show which paid
 // the system's expensive path for fresh memory.
 //
@@ -212,7 +212,7 @@ void BM_FreshStartAndOpen100MB(benchmark::State &state)
     state.counters["editor_faults"] = Median(editorFaults);
     state.counters["engine_faults"] = Median(engineFaults);
     state.SetLabel(std::string(modes[state.range(0)]) + " pages, " + texts[text] +
-                   "; fresh processes; goals: load_ratio <= 1.2, start_ratio <= 1.5");
+                   "; fresh processes; goals: load_ratio <= 1.2, start_ratio <= 1.2");
 }
 // The first argument picks how the paragraph pools of both loads take their memory
 // (engine/parapool.cpp); the second the text: the generated one of random letters, or one that

@@ -22,7 +22,7 @@
 //   words, sharing their first words, so that comparisons reach far into the lines) at 50 and
 //   100 MB: goal at most 0.5 there, and the 100 MB row's window_ms at most 2.3 times the 50 MB
 //   row's; the same goal on log lines at 100 MB. BM_CommandAfterSort also saves the words text
-//   after a sort.
+//   and the log lines after a sort, and centres the words text after one (five rounds each).
 #include "bench/benchapp.h"
 #include "bench/dostext.h"
 #include "bench/mainwinrun.h"
@@ -265,10 +265,12 @@ void BM_CommandAfterSort(benchmark::State &state)
 BENCHMARK(BM_CommandAfterSort)
     ->ArgNames({"command", "text"})
     ->ArgsProduct({benchmark::CreateDenseRange(Upper, Save, 1), {Letters}})
+    ->Args({Center, Words})
     ->Args({Save, Words})
+    ->Args({Save, Log})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(5);
 
 // The editor's text as its save writes it (lines ended by CR LF, the last empty paragraph
 // without one).

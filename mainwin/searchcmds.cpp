@@ -75,6 +75,11 @@ TSearchIndicator::TSearchIndicator(TMainForm &form) : QObject(&form), Form(form)
         BarkLib = std::make_unique<TResourceLib>();
         PlaySound(BarkLib->SoundName(QStringLiteral("BARKSOUND")));
     };
+    PrepareBarkSound = [this] {
+        if (!BarkLib)
+            BarkLib = std::make_unique<TResourceLib>();
+        PrepareSound(BarkLib->SoundName(QStringLiteral("BARKSOUND")));
+    };
     SearchIndicator = this;
 }
 
@@ -292,6 +297,12 @@ void TSearchIndicator::Bark()
 {
     if (BarkSound)
         BarkSound();
+}
+
+void TSearchIndicator::PrepareBark()
+{
+    if (PrepareBarkSound)
+        PrepareBarkSound();
 }
 
 void TSearchIndicator::OpenFile(const QString &fileName)

@@ -35,6 +35,9 @@ public:
     // The bark at the end of a search: the bundle's "BARKSOUND", the bundle kept registered
     // until the next bark.
     std::function<void()> BarkSound;
+    // A search that will bark has begun: the sound is made ready while it runs (the first sound
+    // of a run would otherwise wait for the audio libraries at the search's end).
+    std::function<void()> PrepareBarkSound;
     std::unique_ptr<TResourceLib> BarkLib;
 
     void zorvekanimMouseDown(Qt::MouseButton button);
@@ -54,6 +57,7 @@ public:
     void ShowHitsIndicator(const QString &hint) override;
     void UpdateButtons() override;
     void Bark() override;
+    void PrepareBark() override;
     void OpenFile(const QString &fileName) override;
 
     // Stops a running search and waits for its thread.

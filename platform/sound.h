@@ -15,17 +15,24 @@ public:
     virtual bool isPlaying() const = 0;  // a sound is loading or playing
     virtual void start(const QString &fileName) = 0;
     virtual void stop() = 0;
+    // The file will be played soon: whatever its start would wait for is made ready now, and
+    // nothing plays. A sound that plays is left alone.
+    virtual void prepare(const QString &fileName) { (void)fileName; }
 };
 
 // Over Qt Multimedia, in a module of its own ("zorsoundqt" beside the program) that is loaded at
-// the first sound, so a run without sounds never loads the audio libraries or opens the audio
-// system. Without the module there is no audio output.
+// the first sound (or when a sound to come is made ready), so a run without sounds never loads
+// the audio libraries or opens the audio system. Without the module there is no audio output.
 class TQtSoundOutput : public TSoundOutput {
 public:
     bool available() const override;
     bool isPlaying() const override;
     void start(const QString &fileName) override;
     void stop() override;
+    // The module's libraries are read on a thread of their own, and once they are in, the audio
+    // system is opened and the file made ready on this thread (its event loop running), while the
+    // work that ends in the sound goes on: the first sound of a run does not wait for them.
+    void prepare(const QString &fileName) override;
 
     // Whether the module is loaded (it is at the first sound's availability check).
     static bool Loaded();
@@ -50,11 +57,13 @@ public:
         ++Stops;
         Playing = false;
     }
+    void prepare(const QString &fileName) override { Prepared << fileName; }
     void finish() { Playing = false; }
 
     bool Available = true;
     bool Playing = false;
     QStringList Started;
+    QStringList Prepared;
     int Stops = 0;
 };
 
@@ -64,6 +73,9 @@ public:
 bool PlaySound(const QString &fileName);
 // Stops the sound that plays, if any.
 void StopSound();
+// fileName will be played soon (a search that barks when it ends): the output makes ready what
+// its start would wait for. Nothing plays; an empty name or a missing file does nothing.
+void PrepareSound(const QString &fileName);
 
 // The output in use (a TQtSoundOutput unless a scope has put another in place).
 TSoundOutput &SoundOutput();

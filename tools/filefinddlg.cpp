@@ -448,6 +448,8 @@ void TPowerFinder::BeginsearchClick()
     // walk while the results list empties and shows: what it reports waits in this thread's
     // queue until this handler has returned, after the list was emptied.
     BGSearch = TBGSearch::Create(request, StopSearch);
+    if (SearchHost && request.Bark)
+        SearchHost->PrepareBark();
     if (SearchHost)
         SearchHost->UpdateButtons();
     if (SearchResults) {

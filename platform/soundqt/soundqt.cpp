@@ -32,10 +32,18 @@ public:
 
     void start(const QString &fileName) override
     {
+        prepare(fileName);
+        Effect->play(); // plays once loaded; an unplayable file ends in the error state, silently
+    }
+
+    void prepare(const QString &fileName) override
+    {
         if (!Effect)
             Effect = new QSoundEffect(QCoreApplication::instance());
-        Effect->setSource(soundUrl(fileName));
-        Effect->play(); // plays once loaded; an unplayable file ends in the error state, silently
+        // The same file again keeps what was read of it.
+        const QUrl url = soundUrl(fileName);
+        if (Effect->source() != url)
+            Effect->setSource(url);
     }
 
     void stop() override

@@ -1,6 +1,7 @@
 #include "platform/sound.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,6 +69,37 @@ TEST_F(SoundTest, SecondSoundInQuickSuccessionIsDroppedUntilTheFirstEnds)
     EXPECT_EQ(output.Started.size(), 3);
 }
 
+// A sound made ready ahead is not played, and is played as any other when asked; what could not be
+// played is not made ready, nor is anything while a sound plays (it would be cut short).
+TEST_F(SoundTest, PreparedSoundsAreNotPlayedUntilAsked)
+{
+    const struct {
+        const char *name;
+        bool existingFile;
+        bool emptyName;
+        bool playing;
+        bool prepared;
+    } cases[] = {
+        {"a file is made ready", true, false, false, true},
+        {"a missing file is not", false, false, false, false},
+        {"an empty name is not", false, true, false, false},
+        {"nothing while a sound plays", true, false, true, false},
+    };
+    for (const auto &c : cases) {
+        output.Started.clear();
+        output.Prepared.clear();
+        output.Playing = c.playing;
+        const QString name = c.emptyName ? QString() : c.existingFile ? wav : dir.filePath("none.wav");
+        PrepareSound(name);
+        EXPECT_EQ(output.Prepared, c.prepared ? QStringList{wav} : QStringList{}) << c.name;
+        EXPECT_TRUE(output.Started.isEmpty()) << c.name;
+        EXPECT_EQ(output.Playing, c.playing) << c.name;
+    }
+    output.Playing = false;
+    EXPECT_TRUE(PlaySound(wav));
+    EXPECT_EQ(output.Started, QStringList{wav});
+}
+
 // The real output on a machine that may have no audio at all: never an error, never stuck.
 TEST(SoundDevice, UnplayableFileIsSilentWithOrWithoutAudio)
 {
@@ -92,10 +124,12 @@ bool multimediaMapped()
 }
 
 // Runs itself as a fresh process (nothing played there before): the audio libraries are not in
-// the process until its first sound asks whether there is an output.
-TEST(SoundDevice, TheAudioLibrariesLoadAtTheFirstSound)
+// the process until its first sound asks whether there is an output, or until a sound to come is
+// made ready; then they are read while the event loop runs, and nothing plays.
+TEST(SoundDevice, TheAudioLibrariesLoadAtTheFirstSoundOrWhenOneIsPrepared)
 {
-    if (qEnvironmentVariableIsSet("ZOR_SOUND_CHILD")) {
+    const QByteArray mode = qgetenv("ZOR_SOUND_CHILD");
+    if (!mode.isEmpty()) {
         if (multimediaMapped() || TQtSoundOutput::Loaded()) {
             std::puts("loaded before the first sound");
             std::exit(3);
@@ -108,20 +142,33 @@ TEST(SoundDevice, TheAudioLibrariesLoadAtTheFirstSound)
         f.close();
         TQtSoundOutput output;
         TSoundOutputScope scope(output);
-        PlaySound(wav);
-        StopSound();
+        if (mode == "prepare") {
+            PrepareSound(wav);
+            QDeadlineTimer deadline(30000);
+            while (!TQtSoundOutput::Loaded() && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (output.isPlaying()) {
+                std::puts("a prepared sound played");
+                std::exit(6);
+            }
+        } else {
+            PlaySound(wav);
+            StopSound();
+        }
         std::exit(TQtSoundOutput::Loaded() && multimediaMapped() ? 0 : 5);
     }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZOR_SOUND_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=SoundDevice.TheAudioLibrariesLoadAtTheFirstSound")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString()
-                                   << child.readAllStandardError().toStdString();
+    for (const char *row : {"play", "prepare"}) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZOR_SOUND_CHILD"), QString::fromLatin1(row));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=SoundDevice.TheAudioLibrariesLoadAtTheFirstSoundOrWhenOneIsPrepared")});
+        ASSERT_TRUE(child.waitForFinished(60000)) << row;
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << row;
+        EXPECT_EQ(child.exitCode(), 0) << row << ": " << child.readAllStandardOutput().toStdString()
+                                       << child.readAllStandardError().toStdString();
+    }
 }
 
 } // namespace

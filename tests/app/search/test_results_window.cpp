@@ -64,6 +64,7 @@ protected:
         ASSERT_NE(FinderResults, nullptr);
         ASSERT_NE(SearchIndicator, nullptr);
         SearchIndicator->BarkSound = [] {};
+        SearchIndicator->PrepareBarkSound = [] {};
     }
 
     void TearDown() override

@@ -51,6 +51,8 @@ class SearchMainFormTest : public MainWindowTest, protected TSearchRun
 {
 protected:
     int Barks = 0;
+    // The bark's sound made ready: how often, and how many of those while the search still ran.
+    int Prepared = 0, PreparedWhileRunning = 0;
 
     void SetUp() override
     {
@@ -60,6 +62,10 @@ protected:
         ASSERT_EQ(SearchResults, FinderResults);
         ASSERT_NE(SearchIndicator, nullptr);
         SearchIndicator->BarkSound = [this] { ++Barks; };
+        SearchIndicator->PrepareBarkSound = [this] {
+            ++Prepared;
+            PreparedWhileRunning += BGSearch ? 1 : 0;
+        };
         for (int i = 0; i < 8; ++i)
             write(QString("tree/f%1.txt").arg(i), i % 3 == 0 ? "some needle here\n" : "nothing\n");
         write("tree/sub/deep.txt", "needle\n");
@@ -112,6 +118,33 @@ TEST_F(SearchMainFormTest, ForegroundSearchDeliversHits)
     EXPECT_TRUE(QFileInfo::exists(ConfigDir + "/searchresults/search errors.err"));
     EXPECT_FALSE(form->Panel8->isVisible());
     EXPECT_FALSE(form->Panel9->isVisible());
+}
+
+// A search that barks when it ends has its sound made ready as it begins (the first sound of a run
+// would otherwise wait for the audio libraries while the results are due); one that does not bark
+// leaves the sound alone. Begin Search is clicked as the user clicks it.
+TEST_F(SearchMainFormTest, ABarkingSearchReadiesItsSoundAsItBegins)
+{
+    for (const bool bark : {true, false}) {
+        Barks = Prepared = PreparedWhileRunning = 0;
+        prompts.pushModal([=, this](QDialog &d) {
+            auto &f = static_cast<TPowerFinder &>(d);
+            f.FindBox->setEditText("needle");
+            f.Filemask->setEditText("*.txt");
+            f.Directory->setEditText(dir.filePath("tree"));
+            f.SubDirCheck->setChecked(true);
+            f.SearchBG->setChecked(false);
+            f.SearchBGClick();
+            f.Bark->setChecked(bark);
+            QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
+        });
+        form->RunHandler("Powerfinder1Click");
+        ASSERT_TRUE(waitForSearchEnd()) << bark;
+        EXPECT_EQ(hits(), 4) << bark;
+        EXPECT_EQ(Barks, bark ? 1 : 0);
+        EXPECT_EQ(Prepared, bark ? 1 : 0);
+        EXPECT_EQ(PreparedWhileRunning, Prepared);
+    }
 }
 
 // A mask typed as a file's own name finds that file even when the name holds brackets: only "*"
