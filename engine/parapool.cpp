@@ -15,6 +15,7 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 // Under AddressSanitizer free and unused pool memory is poisoned and every piece is followed by a
@@ -510,6 +511,23 @@ void TParaPool::newBlock(size_t atLeast)
     FBlockBytes += size;
     FNextBlockSize = std::min(FNextBlockSize * 2, FMaxBlock);
     ZOR_POISON(FNext, FLeft);
+}
+
+void TParaPool::GiveBackUnusedPages() noexcept
+{
+#if defined(__linux__)
+    // Only a block of the pool's own from the system, of which nothing after FNext was handed out
+    // yet (a stretch of released pieces lies between pieces in use).
+    if (FInStretch || FLeft == 0 || FBlocks.empty() || !FBlocks.back().Mapped)
+        return;
+    const Block &b = FBlocks.back();
+    if (FNext < b.Data || FNext + FLeft != b.Data + b.Size)
+        return;
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    auto *from = reinterpret_cast<std::byte *>((reinterpret_cast<uintptr_t>(FNext) + page - 1) & ~(page - 1));
+    if (from < b.Data + b.Size)
+        releasePages(from, size_t(b.Data + b.Size - from));
+#endif
 }
 
 void *TParaPool::Allocate(size_t bytes)

@@ -49,6 +49,10 @@ public:
     // Bytes requests can still be cut from without a new block: what is left of the area they are
     // cut from and the joined stretches waiting (released pieces kept by size not counted).
     size_t CutRoom() const { return FLeft + FStretchBytes; }
+    // Gives the pages of the block requests are being cut from back to the system from the first
+    // page not yet handed out on (they were touched in advance for a load that has ended, see
+    // TPrepareAhead). The pool hands them out again as before: their next touch finds fresh pages.
+    void GiveBackUnusedPages() noexcept;
     // Allocations not yet released.
     size_t LiveCount() const { return FLive; }
     // Bytes of the blocks obtained from the heap (not counting large allocations).

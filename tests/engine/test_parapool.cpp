@@ -452,6 +452,45 @@ TEST(ParaPool, MemoryNoTextUsesGoesBackToTheSystem)
     unsetenv("ZORVEK_POOL_PAGES");
 }
 
+// At the end of a load the block the loader was filling was touched in advance to its end: what
+// the load did not take of it goes back to the system, and the pool still hands it out, intact
+// for what is written to it.
+TEST(ParaPool, TheRestOfTheBlockALoadEndedInGoesBack)
+{
+    constexpr size_t MB = size_t(1) << 20;
+    setenv("ZORVEK_POOL_PAGES", "plain", 1);
+    TParaPool::ReleaseSpares();
+    {
+        TParaPool pool;
+        std::vector<char *> pieces;
+        {
+            const TParaPool::TPrepareAhead prepare(64 * MB, 64 * MB);
+            const size_t all = 64 * MB - 128 * 1024; // 128 KB .. 8 MB, then 8 MB blocks
+            const QDeadlineTimer deadline(60000);
+            while (prepare.PreparedBytes() < all && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_EQ(prepare.PreparedBytes(), all);
+            pieces = growPool(pool, 32 * MB); // the last piece starts a prepared block of 8 MB
+        }
+        const size_t mapped = TParaPool::MappedBytes();
+        const TResident before = residentNow();
+        pool.GiveBackUnusedPages();
+        const TResident after = residentNow();
+        EXPECT_GE(before.Rss - after.Rss, (long long)(6 * MB));
+        // The rest of the block serves the next requests.
+        while (TParaPool::MappedBytes() == mapped && pool.CutRoom() >= TParaPool::MaxPooled + 16)
+            pieces.push_back(static_cast<char *>(pool.Allocate(TParaPool::MaxPooled)));
+        EXPECT_EQ(TParaPool::MappedBytes(), mapped);
+        for (size_t i = 0; i < pieces.size(); ++i)
+            std::memset(pieces[i], int(i % 251), TParaPool::MaxPooled);
+        for (size_t i = 0; i < pieces.size(); ++i)
+            ASSERT_EQ(pieces[i][TParaPool::MaxPooled - 1], char(i % 251)) << i;
+        releaseAll(pool, pieces);
+    }
+    TParaPool::ReleaseSpares();
+    unsetenv("ZORVEK_POOL_PAGES");
+}
+
 // A text loaded after one of the same size was closed takes the closed text's blocks, also with
 // the thread preparing ahead of it: the thread touches the kept blocks' pages again before it maps
 // new ones, and the pool takes every kept block before one mapped new. The process then holds no
@@ -475,6 +514,13 @@ TEST(ParaPool, ALoadAfterACloseTakesTheClosedTextsBlocks)
     std::vector<char *> second;
     {
         const TParaPool::TPrepareAhead prepare(size_t(1) << 30, ahead);
+        // The thread first goes as far ahead as it may (the blocks of 128 KB to 8 MB, and one more
+        // of 8 MB), so that the pool meets what it prepared.
+        const size_t farAhead = 24 * MB - 128 * 1024;
+        const QDeadlineTimer deadline(60000);
+        while (prepare.PreparedBytes() < farAhead && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(prepare.PreparedBytes(), farAhead);
         TParaPool pool;
         second = growPool(pool, 48 * MB);
         for (size_t i = 0; i < second.size(); ++i)
