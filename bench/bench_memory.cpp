@@ -2,7 +2,8 @@
 // (bench/fresh/memsession.cpp) on the generated 100 MB text of words, its resident memory read from
 // /proc of that process (VmRSS now, VmHWM its peak) beside the program's own counters; medians of
 // the rounds, with the machine's load (/proc/loadavg, 1 minute) beside them: other programs slow a
-// round down, but they do not change what it holds.
+// round down, but they do not change what it holds. ZORVEK_BENCH_MEMORY_TEXT names another text
+// to use (one written by ../shared/bench/gen_text.py, say).
 //
 // BM_OpenCloseOpen100MB: the text opened, its load waited for, closed with Ctrl+F4, three times.
 //   load<N>_mb: resident after the Nth load; closed<N>_mb right after its window went;
@@ -11,8 +12,9 @@
 //   (worst_close_kept_mb, the worst of the three, median over rounds); a text loaded again takes
 //   no more than the first time, load3 at most 32 MB above load1 (load3_over_load1_mb). The
 //   program's own counters beside: pool_mb, the large blocks the text's pools hold at the third
-//   load, and spare_mb, the blocks kept for the next load at the end (their pages given back,
-//   so they do not count in VmRSS).
+//   load, spare_mb, the blocks kept for the next load at the end (their pages given back, so they
+//   do not count in VmRSS), and ready_spare_mb, those prepared ahead that are resident, after the
+//   third load (none: what the load did not take went back).
 // BM_SortPeakFresh100MB: the empty editor, the text opened, Ctrl+A, Text > Sort lines (ascending):
 //   peak_bytes_per_byte = (VmHWM - the empty editor's VmRSS) / the text's bytes (budget 2.5, goal
 //   at most 2.35); open_bytes_per_byte the resident size after the open, counted the same way.
@@ -48,12 +50,20 @@ double loadAverage()
     return load;
 }
 
+// The text the rows open: the generated words text unless the environment names another.
+QString textFile()
+{
+    const QString other = qEnvironmentVariable("ZORVEK_BENCH_MEMORY_TEXT");
+    return other.isEmpty() ? bench::GeneratedWordsFile(false) : other;
+}
+
 std::string helper()
 {
     return QCoreApplication::applicationDirPath().toStdString() + "/zor_fresh_memory";
 }
 
-// The step's value number `index` (0 VmRSS, 1 VmHWM, 2 the pools' blocks, 3 the spares) in MB, or
+// The step's value number `index` (0 VmRSS, 1 VmHWM, 2 the pools' blocks, 3 the spares, 4 the spares
+// prepared ahead) in MB, or
 // -1 when the step was not printed.
 double mb(const bench::TRun &run, const std::string &step, size_t index)
 {
@@ -69,7 +79,7 @@ void BM_OpenCloseOpen100MB(benchmark::State &state)
         state.SkipWithError(("missing " + helper()).c_str());
         return;
     }
-    const std::string file = bench::GeneratedWordsFile(false).toStdString();
+    const std::string file = textFile().toStdString();
     std::map<std::string, std::vector<double>> rows;
     std::vector<double> loads, kept, regrowth;
     for (auto _ : state) {
@@ -94,6 +104,7 @@ void BM_OpenCloseOpen100MB(benchmark::State &state)
         regrowth.push_back(mb(run, "loaded3", 0) - mb(run, "loaded1", 0));
         rows["pool_mb"].push_back(mb(run, "loaded3", 2));
         rows["spare_mb"].push_back(mb(run, "settled3", 3));
+        rows["ready_spare_mb"].push_back(mb(run, "loaded3", 4));
         state.SetIterationTime(run.WallMs / 1e3);
     }
     for (const auto &[name, values] : rows)
@@ -102,7 +113,7 @@ void BM_OpenCloseOpen100MB(benchmark::State &state)
     state.counters["load3_over_load1_mb"] = Median(regrowth);
     state.counters["load_avg"] = Median(loads);
     state.counters["worst_load_avg"] = Worst(loads);
-    state.SetLabel("words text, fresh processes, VmRSS from /proc; goals: worst_close_kept_mb <= 64 (" +
+    state.SetLabel(QFileInfo(textFile()).fileName().toStdString() + ", fresh processes, VmRSS from /proc; goals: worst_close_kept_mb <= 64 (" +
                    std::to_string(SettleMs / 1000) + " s after each close), load3_over_load1_mb <= 32");
 }
 BENCHMARK(BM_OpenCloseOpen100MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
@@ -113,7 +124,7 @@ void BM_SortPeakFresh100MB(benchmark::State &state)
         state.SkipWithError(("missing " + helper()).c_str());
         return;
     }
-    const QString name = bench::GeneratedWordsFile(false);
+    const QString name = textFile();
     const std::string file = name.toStdString();
     const double bytes = double(QFileInfo(name).size());
     std::vector<double> peak, opened, loads;
@@ -134,7 +145,7 @@ void BM_SortPeakFresh100MB(benchmark::State &state)
     state.counters["open_bytes_per_byte"] = Median(opened);
     state.counters["load_avg"] = Median(loads);
     state.counters["worst_load_avg"] = Worst(loads);
-    state.SetLabel("words text, open + Ctrl+A + Sort lines, fresh processes, VmHWM over the empty editor's VmRSS; "
+    state.SetLabel(QFileInfo(textFile()).fileName().toStdString() + ", open + Ctrl+A + Sort lines, fresh processes, VmHWM over the empty editor's VmRSS; "
                    "goal: peak_bytes_per_byte <= 2.35 (budget 2.5)");
 }
 BENCHMARK(BM_SortPeakFresh100MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -1,9 +1,10 @@
 // zor_fresh_memory MODE FILE [SETTLE_MS]: a fresh process with the editor's main window (off-screen,
 // over temporary folders) that does what a user does to a large text and prints its own resident
 // memory, read from /proc/self/status, at each step, for the memory benchmarks
-// (bench/bench_memory.cpp). Each line is "STEP NS RSS_KB HWM_KB MAPPED_KB SPARE_KB": the monotonic
-// clock, VmRSS and VmHWM, and beside them the program's own counters (the large blocks the text's
-// paragraph pools hold, and the blocks kept for the next load).
+// (bench/bench_memory.cpp). Each line is "STEP NS RSS_KB HWM_KB MAPPED_KB SPARE_KB READY_KB": the
+// monotonic clock, VmRSS and VmHWM, and beside them the program's own counters (the large blocks
+// the text's paragraph pools hold, the blocks kept for the next load, and of those the ones
+// prepared ahead of a load, whose pages are there).
 //
 // cycle: the empty window ("empty"), then three times: FILE opened through the window and its load
 //   waited for ("loadedN"), Ctrl+F4 in its pane and the window gone ("closedN"), and SETTLE_MS of
@@ -51,8 +52,8 @@ long long statusKb(const char *field)
 
 void report(const std::string &step)
 {
-    std::printf("%s %lld %lld %lld %zu %zu\n", step.c_str(), nowNs(), statusKb("VmRSS"), statusKb("VmHWM"),
-                TParaPool::MappedBytes() / 1024, TParaPool::SpareBytes() / 1024);
+    std::printf("%s %lld %lld %lld %zu %zu %zu\n", step.c_str(), nowNs(), statusKb("VmRSS"), statusKb("VmHWM"),
+                TParaPool::MappedBytes() / 1024, TParaPool::SpareBytes() / 1024, TParaPool::ReadySpareBytes() / 1024);
     std::fflush(stdout);
 }
 
