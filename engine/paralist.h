@@ -93,6 +93,9 @@ public:
     // --- editing; each returns 0 or an error code (263..268) and changes nothing on error ---
     // Appends a paragraph before the last (empty) one; no undo, not marked modified.
     int AppendPara(const char *text, int length, bool trim);
+    // The appends of a load have ended: the memory made ready for more of them that they did not
+    // take goes back to the system (TParaPool::GiveBackUnusedPages).
+    void AppendsEnded() noexcept { FPool.GiveBackUnusedPages(); }
     int InsertText(TParaListListener *editor, int para, int count, const char *text, int pos);
     int DeleteText(TParaListListener *editor, int para, int count, int pos);
     int ReplaceText(TParaListListener *editor, int para, int newCount, const char *newText, int oldCount, int pos);

@@ -15,6 +15,7 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 // Under AddressSanitizer free and unused pool memory is poisoned and every piece is followed by a
@@ -123,35 +124,57 @@ void unmapLargeBlock(std::byte *data, size_t size) noexcept
 #endif
 }
 
-// Has the system find, clear and map every page of a fresh block now, for writing. One call for
-// the whole block costs much less than a fault a page: on a virtual machine each fault is a trip
-// through the host.
-void populate(std::byte *data, size_t size) noexcept
+// Has the system find, clear and map every page of a block now, for writing. One call for the
+// whole block costs much less than a fault a page: on a virtual machine each fault is a trip
+// through the host. A block others may use meanwhile (`shared`) is left alone on a system without
+// the call: the write a page it would take instead could overwrite what they wrote.
+void populate(std::byte *data, size_t size, bool shared = false) noexcept
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     // Short of memory, the pages are left to the loader's own touches.
     if (madvise(data, size, MADV_POPULATE_WRITE) == 0 || errno != EINVAL)
         return;
 #endif
+    if (shared)
+        return;
     for (size_t at = 0; at < size; at += 4096) // a system without the call: a write a page
         static_cast<volatile std::byte *>(data)[at] = std::byte{0};
 }
 
-// The large blocks of pools that went, kept for the next pool that grows. Fresh memory is dear:
-// each page is found, cleared and mapped on its first touch, and on a virtual machine that gives
-// freed memory back to its host the first touch can stall the loading thread for most of a second.
-// A kept block is already mapped; it is marked free so that the system still takes its pages when
-// it runs short of memory (a page it took reads as zeros and costs one fault again). A loader
-// fills a pool and the window's thread drops it, so the spares have their own lock.
+// Gives a block's pages back to the system now, keeping its addresses: the next touch of a page
+// finds a fresh one, as in a new mapping. Marking them free instead (MADV_FREE) leaves them counted
+// in the process's resident memory until the system runs short, so a closed text would seem to
+// stay with the editor, and the next load would add its own pages on top.
+void releasePages(std::byte *data, size_t size) noexcept
+{
+#if defined(__linux__)
+    ZOR_UNPOISON(data, size);
+    madvise(data, size, MADV_DONTNEED);
+    ZOR_POISON(data, size);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+// The large blocks of pools that went, kept for the next pool that grows, and the blocks prepared
+// ahead of a load (see TPrepareAhead). A closed pool's block keeps its addresses and gives its pages
+// back (releasePages), so that it holds no memory of the process's; the next load takes it again
+// instead of a new mapping, and the thread preparing ahead of a load touches its pages again
+// before it maps any new block. Only prepared blocks are resident ("ready"), at most the thread's
+// distance ahead of the pools, and they give their pages back when the load ends. A loader fills
+// a pool and the window's thread drops it, so the spares have their own lock.
 class TSpareBlocks
 {
 public:
-    // A kept block of exactly this size and page mode, or null. Blocks of another page mode are
-    // given back: the mode changed, and they would only take room from this one's.
-    std::byte *Take(size_t size, TPageMode mode)
+    // A kept block of exactly this size and page mode, or null; `ready` says whether its pages are
+    // there. A ready one first, and the one kept longest among equals: a load after a close takes
+    // every block of the closed text before one that was mapped new beside them. Blocks of another
+    // page mode are given back: the mode changed, and they would only take room from this one's.
+    std::byte *Take(size_t size, TPageMode mode, bool &ready)
     {
         std::byte *data = nullptr;
-        bool tookReady = false;
+        ready = false;
         std::vector<TSpare> others;
         {
             const std::lock_guard<std::mutex> guard(FLock);
@@ -161,38 +184,72 @@ public:
             } catch (const std::bad_alloc &) {
                 dropOthers = false; // kept until a later call: nothing may get lost on the way
             }
-            for (size_t i = FBlocks.size(); i-- > 0;) {
-                const bool same = FBlocks[i].Mode == mode;
-                if (same ? (data || FBlocks[i].Size != size) : !dropOthers)
-                    continue;
-                if (same)
-                    data = FBlocks[i].Data;
-                else
-                    others.push_back(FBlocks[i]);
-                FBytes -= FBlocks[i].Size;
-                if (FBlocks[i].Ready) {
-                    FReadyBytes -= FBlocks[i].Size;
-                    tookReady = true;
-                }
-                FBlocks[i] = FBlocks.back();
-                FBlocks.pop_back();
+            auto chosen = FBlocks.end();
+            for (auto b = FBlocks.begin(); b != FBlocks.end(); ++b)
+                if (b->Mode == mode && b->Size == size && (chosen == FBlocks.end() || (b->Ready && !chosen->Ready)))
+                    chosen = b;
+            if (chosen != FBlocks.end()) {
+                data = chosen->Data;
+                ready = chosen->Ready;
+                forget(*chosen);
             }
+            const auto gone = std::remove_if(FBlocks.begin(), FBlocks.end(), [&](const TSpare &b) {
+                if (b.Data == data || (b.Mode != mode && dropOthers)) {
+                    if (b.Data != data) {
+                        others.push_back(b); // reserved above: does not throw
+                        forget(b);
+                    }
+                    return true;
+                }
+                return false;
+            });
+            FBlocks.erase(gone, FBlocks.end());
         }
-        if (tookReady)
-            FRoom.notify_all();
+        FRoom.notify_all();
         for (const TSpare &b : others)
             unmapLargeBlock(b.Data, b.Size);
         return data;
     }
 
-    // Keeps a block prepared ahead of a load (mapped, its pages touched), not marked free: the
-    // next pool that grows takes it without a fault. False (nothing kept) when the spares are full.
+    // What the thread preparing ahead does next, once a block of `size` more ready bytes stays
+    // within `ahead` or `stop` is set (under this object's lock, see Stop): Stopped; Reuse of a
+    // kept block of the size and mode, whose pages it is to touch (`data`; counted as ready from
+    // here on, and a pool may take it meanwhile); or MapNew when there is none.
+    enum class TPrepare { Stopped, Reuse, MapNew };
+    TPrepare NextToPrepare(size_t size, TPageMode mode, size_t ahead, const bool &stop, std::byte *&data)
+    {
+        std::unique_lock<std::mutex> lock(FLock);
+        FRoom.wait(lock, [&] { return stop || FReadyBytes + size <= ahead; });
+        if (stop)
+            return TPrepare::Stopped;
+        for (TSpare &b : FBlocks)
+            if (!b.Ready && b.Size == size && b.Mode == mode) {
+                b.Ready = true;
+                FReadyBytes += size;
+                data = b.Data;
+                return TPrepare::Reuse;
+            }
+        return TPrepare::MapNew;
+    }
+
+    // A kept block whose pages the thread touched: ready again if it is still here (a pool that
+    // took it and went meanwhile gave it back as not ready, with its pages there again).
+    void Prepared(std::byte *data) noexcept
+    {
+        const std::lock_guard<std::mutex> guard(FLock);
+        for (TSpare &b : FBlocks)
+            if (b.Data == data && !b.Ready) {
+                b.Ready = true;
+                FReadyBytes += b.Size;
+            }
+    }
+
+    // Keeps a new block prepared ahead of a load (mapped, its pages touched): the next pool that
+    // grows takes it without a fault. False (nothing kept) when no room was to be had.
     bool KeepReady(std::byte *data, size_t size, TPageMode mode) noexcept
     {
         ZOR_POISON(data, size);
         const std::lock_guard<std::mutex> guard(FLock);
-        if (FBytes + size > TParaPool::SpareLimit)
-            return false;
         try {
             FBlocks.push_back({data, size, mode, true});
         } catch (const std::bad_alloc &) {
@@ -201,15 +258,6 @@ public:
         FBytes += size;
         FReadyBytes += size;
         return true;
-    }
-
-    // Waits until a block of `size` more prepared bytes stays within `ahead`, or `stop` is set
-    // (under this object's lock, see Stop); false when stopped.
-    bool WaitForRoom(size_t size, size_t ahead, const bool &stop)
-    {
-        std::unique_lock<std::mutex> lock(FLock);
-        FRoom.wait(lock, [&] { return stop || (FReadyBytes + size <= ahead && FBytes + size <= TParaPool::SpareLimit); });
-        return !stop;
     }
 
     void Stop(bool &stop)
@@ -221,34 +269,29 @@ public:
         FRoom.notify_all();
     }
 
-    // The prepared blocks nobody took become ordinary spares, marked free so that the system may
-    // take their pages when it runs short.
+    // The load ended: the prepared blocks nobody took give their pages back and stay as kept
+    // blocks. Left resident, they would be memory the text never used (as much as the thread's
+    // distance ahead) for as long as the text is open.
     void SettleReady() noexcept
     {
         const std::lock_guard<std::mutex> guard(FLock);
         for (TSpare &b : FBlocks)
             if (b.Ready) {
-                ZOR_UNPOISON(b.Data, b.Size);
-#if defined(__linux__) && defined(MADV_FREE)
-                madvise(b.Data, b.Size, MADV_FREE);
-#endif
-                ZOR_POISON(b.Data, b.Size);
+                releasePages(b.Data, b.Size);
                 b.Ready = false;
             }
         FReadyBytes = 0;
         FRoom.notify_all();
     }
 
-    // Keeps the block of a pool that goes; false (and nothing kept) when the spares are full.
+    // Keeps the block of a pool that goes, its pages given back; false (and nothing kept) when
+    // the spares are full.
     bool Keep(std::byte *data, size_t size, TPageMode mode) noexcept
     {
         if (Bytes() + size > TParaPool::SpareLimit)
             return false;
-#if defined(__linux__) && defined(MADV_FREE)
         // Before the block can be taken again: a page written after this call stays written.
-        madvise(data, size, MADV_FREE);
-#endif
-        ZOR_POISON(data, size);
+        releasePages(data, size);
         const std::lock_guard<std::mutex> guard(FLock);
         if (FBytes + size > TParaPool::SpareLimit) // another pool's blocks came first
             return false;
@@ -281,16 +324,31 @@ public:
         return FBytes;
     }
 
+    size_t ReadyBytes() const
+    {
+        const std::lock_guard<std::mutex> guard(FLock);
+        return FReadyBytes;
+    }
+
 private:
     struct TSpare
     {
         std::byte *Data;
         size_t Size;
         TPageMode Mode;
-        bool Ready = false; // prepared ahead: touched, not marked free
+        bool Ready = false; // prepared ahead (or being prepared): its pages there, counted in FReadyBytes
     };
+
+    // Takes the entry's bytes off the counts (under the lock); the caller removes it.
+    void forget(const TSpare &b) noexcept
+    {
+        FBytes -= b.Size;
+        if (b.Ready)
+            FReadyBytes -= b.Size;
+    }
+
     mutable std::mutex FLock;
-    std::condition_variable FRoom; // a prepared block was taken or settled
+    std::condition_variable FRoom; // a block was taken or settled
     std::vector<TSpare> FBlocks;
     size_t FBytes = 0;
     size_t FReadyBytes = 0;
@@ -346,6 +404,11 @@ size_t TParaPool::SpareBytes()
     return spares().Bytes();
 }
 
+size_t TParaPool::ReadySpareBytes()
+{
+    return spares().ReadyBytes();
+}
+
 void TParaPool::ReleaseSpares()
 {
     spares().ReleaseAll();
@@ -362,16 +425,27 @@ struct TParaPool::TPrepareAhead::State
     void Run() noexcept
     {
         const TPageMode mode = pageMode();
-        // The sizes a pool growing from empty takes from the system, in its order.
-        for (size_t size = MappedBlock; Prepared + size <= Limit && spares().WaitForRoom(size, Ahead, Stop);
-             size = std::min(size * 2, MaxBlock)) {
-            std::byte *data = mapLargeBlock(size, mode);
-            if (!data)
+        // The sizes a pool growing from empty takes from the system, in its order. A kept block of
+        // the size serves first: a text loaded again takes the memory of the one closed before,
+        // and the process grows only where the new text is the larger.
+        for (size_t size = MappedBlock; Prepared + size <= Limit; size = std::min(size * 2, MaxBlock)) {
+            std::byte *data = nullptr;
+            const auto next = spares().NextToPrepare(size, mode, Ahead, Stop, data);
+            if (next == TSpareBlocks::TPrepare::Stopped)
                 return;
-            populate(data, size);
-            if (!spares().KeepReady(data, size, mode)) {
-                unmapLargeBlock(data, size);
-                return;
+            if (next == TSpareBlocks::TPrepare::Reuse) {
+                // A pool may take the block meanwhile: touching its pages changes none of its bytes.
+                populate(data, size, true);
+                spares().Prepared(data);
+            } else {
+                data = mapLargeBlock(size, mode);
+                if (!data)
+                    return;
+                populate(data, size);
+                if (!spares().KeepReady(data, size, mode)) {
+                    unmapLargeBlock(data, size);
+                    return;
+                }
             }
             Prepared += size;
         }
@@ -413,7 +487,10 @@ void TParaPool::newBlock(size_t atLeast)
     std::byte *data = nullptr;
     const TPageMode mode = pageMode();
     if (size >= MappedBlock) {
-        data = spares().Take(size, mode);
+        bool ready = false;
+        data = spares().Take(size, mode, ready);
+        if (data && !ready && mode == TPageMode::Prefault)
+            populate(data, size, true); // as a new mapping in this mode would come (poisoned yet: no writes)
         if (!data)
             data = mapLargeBlock(size, mode);
     }
@@ -434,6 +511,23 @@ void TParaPool::newBlock(size_t atLeast)
     FBlockBytes += size;
     FNextBlockSize = std::min(FNextBlockSize * 2, FMaxBlock);
     ZOR_POISON(FNext, FLeft);
+}
+
+void TParaPool::GiveBackUnusedPages() noexcept
+{
+#if defined(__linux__)
+    // Only a block of the pool's own from the system, of which nothing after FNext was handed out
+    // yet (a stretch of released pieces lies between pieces in use).
+    if (FInStretch || FLeft == 0 || FBlocks.empty() || !FBlocks.back().Mapped)
+        return;
+    const Block &b = FBlocks.back();
+    if (FNext < b.Data || FNext + FLeft != b.Data + b.Size)
+        return;
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    auto *from = reinterpret_cast<std::byte *>((reinterpret_cast<uintptr_t>(FNext) + page - 1) & ~(page - 1));
+    if (from < b.Data + b.Size)
+        releasePages(from, size_t(b.Data + b.Size - from));
+#endif
 }
 
 void *TParaPool::Allocate(size_t bytes)

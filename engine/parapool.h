@@ -1,7 +1,8 @@
 // Memory for the paragraph nodes of one list, and for its index. Nodes are carved from large
 // blocks, so loading a text costs no heap allocation per paragraph; a released node's memory is
 // kept by size and handed out again for a node of the same size. Blocks go only with the pool;
-// its largest ones are then kept as spares for the next pool (up to SpareLimit bytes in all).
+// its largest ones then give their pages back to the system and keep their addresses as spares
+// for the next pool (up to SpareLimit bytes in all).
 // Not thread-safe: the list's lock covers every use (the spares have their own).
 #pragma once
 
@@ -48,6 +49,10 @@ public:
     // Bytes requests can still be cut from without a new block: what is left of the area they are
     // cut from and the joined stretches waiting (released pieces kept by size not counted).
     size_t CutRoom() const { return FLeft + FStretchBytes; }
+    // Gives the pages of the block requests are being cut from back to the system from the first
+    // page not yet handed out on (they were touched in advance for a load that has ended, see
+    // TPrepareAhead). The pool hands them out again as before: their next touch finds fresh pages.
+    void GiveBackUnusedPages() noexcept;
     // Allocations not yet released.
     size_t LiveCount() const { return FLive; }
     // Bytes of the blocks obtained from the heap (not counting large allocations).
@@ -55,18 +60,23 @@ public:
     // Bytes of the blocks that all pools hold straight from the system, outside the heap
     // (not counting the spares).
     static size_t MappedBytes();
-    // Bytes of the large blocks kept from the pools of texts that went, for the next pool that grows.
+    // Bytes of the large blocks kept for the next pool that grows: those of the pools of texts that
+    // went (addresses only, their pages given back) and those prepared ahead of a load.
     static size_t SpareBytes();
+    // Of SpareBytes, the bytes prepared ahead of a load that runs: resident, at most the preparing
+    // thread's distance ahead of the pools; none once no load runs.
+    static size_t ReadySpareBytes();
     // Gives the spares back to the system.
     static void ReleaseSpares();
 
-    // While one lives, the large blocks that a pool growing from empty takes next are mapped and
-    // their pages touched on a thread of its own, at most `ahead` bytes before what the pools have
-    // taken and `limit` bytes in all, and kept as spares for them. A large load spends a third of
-    // its time on the first touch of fresh pages, which the system (or the host of a virtual
-    // machine, clearing memory it had been given back) makes dear at times; the thread pays for
-    // them beside the loader instead of in its way. Blocks left over when it goes stay as ordinary
-    // spares.
+    // While one lives, the large blocks that a pool growing from empty takes next get their pages
+    // touched on a thread of its own, at most `ahead` bytes before what the pools have taken and
+    // `limit` bytes in all, and are kept as spares for them: the spares of closed texts first, new
+    // mappings only beyond them. A large load spends a third of its time on the first touch of
+    // fresh pages, which the system (or the host of a virtual machine, clearing memory it had
+    // been given back) makes dear at times; the thread pays for them beside the loader instead
+    // of in its way. Blocks left over when it goes give their pages back and stay as ordinary
+    // spares: nothing prepared stays resident after the load.
     class TPrepareAhead
     {
     public:
@@ -95,8 +105,9 @@ public:
     // Larger requests go to the heap one by one (they are rare and would fragment the blocks),
     // except while joined memory waits to be used (see TJoinReleases): they are cut from it then.
     static constexpr size_t MaxPooled = 8192;
-    // Loading a large text again after closing one takes the old text's blocks instead of memory
-    // the system must first find and clear; above this the blocks go back at once.
+    // The address space kept for the blocks of closed texts (their pages go back to the system):
+    // a text loaded again takes the old text's blocks instead of new mappings; above this the
+    // blocks are unmapped at once.
     static constexpr size_t SpareLimit = size_t(512) << 20;
 
 private:

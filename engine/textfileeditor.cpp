@@ -293,6 +293,11 @@ void TCustomTextFileEditor::loadSynchronously(TFileKind kind)
         refreshView();
         throw;
     }
+    memory.reset();
+    {
+        const auto guard = LockText();
+        Paragraphs().AppendsEnded();
+    }
     refreshView();
     FIsOpen = true;
     applyReport(report);
@@ -361,6 +366,10 @@ void TCustomTextFileEditor::LoaderFinish(const TLoaderResult &result)
         if (FHost)
             FHost->LoaderFinished(*this, outcome);
         return;
+    }
+    {
+        const auto guard = LockText();
+        Paragraphs().AppendsEnded();
     }
     applyReport(result.Report);
     const QString defaultCaption = QString::fromLatin1(LoadingCaption);

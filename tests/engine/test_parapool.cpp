@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -192,13 +193,18 @@ TEST(ParaPool, CutRoomCountsJoinedReleasesAndBlocksKeepTheirCap)
 
 #ifdef __linux__
 // Pieces of the largest pooled size until the pool holds at least `mapped` bytes of large blocks
-// (those a pool takes straight from the system); returns the pieces in order.
-std::vector<char *> growPool(TParaPool &pool, size_t mapped)
+// (those a pool takes straight from the system); returns the pieces in order. With `firstMapped`,
+// the index of the first piece in a large block (those before are in the heap's).
+std::vector<char *> growPool(TParaPool &pool, size_t mapped, size_t *firstMapped = nullptr)
 {
     std::vector<char *> pieces;
     const size_t before = TParaPool::MappedBytes();
-    while (TParaPool::MappedBytes() - before < mapped)
+    while (TParaPool::MappedBytes() - before < mapped) {
+        const bool inHeap = TParaPool::MappedBytes() == before;
         pieces.push_back(static_cast<char *>(pool.Allocate(TParaPool::MaxPooled)));
+        if (firstMapped && inHeap && TParaPool::MappedBytes() != before)
+            *firstMapped = pieces.size() - 1;
+    }
     return pieces;
 }
 
@@ -362,6 +368,178 @@ TEST(ParaPool, MemoryPreparedAheadServesAGrowingPool)
         TParaPool::ReleaseSpares();
         EXPECT_EQ(TParaPool::SpareBytes(), 0u);
     }
+    unsetenv("ZORVEK_POOL_PAGES");
+}
+
+// The process's memory as the system counts it, from /proc/self/smaps_rollup (read from the page
+// tables, so exact at the moment of the call): resident bytes, and of them the bytes marked free
+// that the system takes back only when it runs short of memory.
+struct TResident
+{
+    long long Rss = -1;
+    long long LazyFree = -1;
+};
+
+TResident residentNow()
+{
+    TResident r;
+    FILE *f = std::fopen("/proc/self/smaps_rollup", "r");
+    if (!f)
+        return r;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        long long kb = 0;
+        if (std::sscanf(line, "Rss: %lld kB", &kb) == 1)
+            r.Rss = kb * 1024;
+        else if (std::sscanf(line, "LazyFree: %lld kB", &kb) == 1)
+            r.LazyFree = kb * 1024;
+    }
+    std::fclose(f);
+    return r;
+}
+
+// The memory of a text that went, and of blocks prepared ahead of a load that no pool took, goes
+// back to the system at once: the process's resident size falls back to what it was before, and
+// none of it waits as lazily freed pages (which the system leaves with the process, and counts in
+// its resident size, until memory runs short). What stays is the blocks' addresses, for the next
+// load.
+TEST(ParaPool, MemoryNoTextUsesGoesBackToTheSystem)
+{
+    constexpr size_t MB = size_t(1) << 20;
+    constexpr size_t held = 96 * MB;
+    // Under the address checker the poison of the blocks kept takes resident memory of its own (an
+    // eighth of theirs).
+    constexpr long long slack = 24 * MB;
+    setenv("ZORVEK_POOL_PAGES", "plain", 1);
+    enum TWay { ClosedPool, PreparedUnused };
+    for (const TWay way : {ClosedPool, PreparedUnused}) {
+        SCOPED_TRACE(way == ClosedPool ? "a closed pool's blocks" : "blocks prepared ahead, unused");
+        TParaPool::ReleaseSpares();
+        const TResident before = residentNow();
+        ASSERT_GE(before.Rss, 0) << "no /proc/self/smaps_rollup";
+        TResident holding;
+        if (way == ClosedPool) {
+            TParaPool pool;
+            const std::vector<char *> pieces = growPool(pool, held);
+            for (char *p : pieces)
+                std::memset(p, 1, TParaPool::MaxPooled);
+            holding = residentNow();
+            releaseAll(pool, pieces);
+        } else {
+            const TParaPool::TPrepareAhead prepare(held, held);
+            // Everything it may prepare: the sizes a growing pool takes, up to the limit.
+            size_t all = 0;
+            for (size_t size = 128 * 1024; all + size <= held; size = std::min(size * 2, 8 * MB))
+                all += size;
+            const QDeadlineTimer deadline(60000);
+            while (prepare.PreparedBytes() < all && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_EQ(prepare.PreparedBytes(), all);
+            EXPECT_EQ(TParaPool::ReadySpareBytes(), all);
+            holding = residentNow();
+        }
+        // The measure sees the memory while it is used.
+        EXPECT_GE(holding.Rss - before.Rss, (long long)(held * 3 / 4));
+        EXPECT_GE(TParaPool::SpareBytes(), held * 3 / 4); // kept for the next load
+        EXPECT_EQ(TParaPool::ReadySpareBytes(), 0u);
+        const TResident after = residentNow();
+        EXPECT_LT(after.Rss - before.Rss, slack) << "resident before " << before.Rss / 1024 << " kB, while held "
+                                                 << holding.Rss / 1024 << " kB, after " << after.Rss / 1024 << " kB";
+        if (after.LazyFree >= 0)
+            EXPECT_LT(after.LazyFree - before.LazyFree, slack);
+        TParaPool::ReleaseSpares();
+    }
+    unsetenv("ZORVEK_POOL_PAGES");
+}
+
+// At the end of a load the block the loader was filling was touched in advance to its end: what
+// the load did not take of it goes back to the system, and the pool still hands it out, intact
+// for what is written to it.
+TEST(ParaPool, TheRestOfTheBlockALoadEndedInGoesBack)
+{
+    constexpr size_t MB = size_t(1) << 20;
+    setenv("ZORVEK_POOL_PAGES", "plain", 1);
+    TParaPool::ReleaseSpares();
+    {
+        TParaPool pool;
+        std::vector<char *> pieces;
+        {
+            const TParaPool::TPrepareAhead prepare(64 * MB, 64 * MB);
+            const size_t all = 64 * MB - 128 * 1024; // 128 KB .. 8 MB, then 8 MB blocks
+            const QDeadlineTimer deadline(60000);
+            while (prepare.PreparedBytes() < all && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_EQ(prepare.PreparedBytes(), all);
+            pieces = growPool(pool, 32 * MB); // the last piece starts a prepared block of 8 MB
+        }
+        const size_t mapped = TParaPool::MappedBytes();
+        const TResident before = residentNow();
+        pool.GiveBackUnusedPages();
+        const TResident after = residentNow();
+        EXPECT_GE(before.Rss - after.Rss, (long long)(6 * MB));
+        // The rest of the block serves the next requests.
+        while (TParaPool::MappedBytes() == mapped && pool.CutRoom() >= TParaPool::MaxPooled + 16)
+            pieces.push_back(static_cast<char *>(pool.Allocate(TParaPool::MaxPooled)));
+        EXPECT_EQ(TParaPool::MappedBytes(), mapped);
+        for (size_t i = 0; i < pieces.size(); ++i)
+            std::memset(pieces[i], int(i % 251), TParaPool::MaxPooled);
+        for (size_t i = 0; i < pieces.size(); ++i)
+            ASSERT_EQ(pieces[i][TParaPool::MaxPooled - 1], char(i % 251)) << i;
+        releaseAll(pool, pieces);
+    }
+    TParaPool::ReleaseSpares();
+    unsetenv("ZORVEK_POOL_PAGES");
+}
+
+// A text loaded after one of the same size was closed takes the closed text's blocks, also with
+// the thread preparing ahead of it: the thread touches the kept blocks' pages again before it maps
+// new ones, and the pool takes every kept block before one mapped new. The process then holds no
+// more for the second text than for the first, and keeps no more for the next.
+TEST(ParaPool, ALoadAfterACloseTakesTheClosedTextsBlocks)
+{
+    constexpr size_t MB = size_t(1) << 20;
+    constexpr size_t ahead = 24 * MB;
+    setenv("ZORVEK_POOL_PAGES", "plain", 1);
+    TParaPool::ReleaseSpares();
+    const size_t mappedBefore = TParaPool::MappedBytes();
+    std::vector<char *> first;
+    size_t fromSystem = 0; // the pieces before are in the heap's blocks, at addresses of its choice
+    {
+        TParaPool pool;
+        first = growPool(pool, 48 * MB, &fromSystem);
+        releaseAll(pool, first);
+    }
+    const size_t kept = TParaPool::SpareBytes();
+    ASSERT_GE(kept, 48 * MB);
+    std::vector<char *> second;
+    {
+        const TParaPool::TPrepareAhead prepare(size_t(1) << 30, ahead);
+        // The thread first goes as far ahead as it may (the blocks of 128 KB to 8 MB, and one more
+        // of 8 MB), so that the pool meets what it prepared.
+        const size_t farAhead = 24 * MB - 128 * 1024;
+        const QDeadlineTimer deadline(60000);
+        while (prepare.PreparedBytes() < farAhead && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(prepare.PreparedBytes(), farAhead);
+        TParaPool pool;
+        second = growPool(pool, 48 * MB);
+        for (size_t i = 0; i < second.size(); ++i)
+            std::memset(second[i], int(i % 251), TParaPool::MaxPooled);
+        for (size_t i = 0; i < second.size(); ++i)
+            ASSERT_EQ(second[i][TParaPool::MaxPooled - 1], char(i % 251)) << i;
+        releaseAll(pool, second);
+    }
+    ASSERT_EQ(first.size(), second.size());
+    first.erase(first.begin(), first.begin() + std::ptrdiff_t(fromSystem));
+    second.erase(second.begin(), second.begin() + std::ptrdiff_t(fromSystem));
+    std::sort(first.begin(), first.end());
+    std::sort(second.begin(), second.end());
+    EXPECT_TRUE(first == second) << "the second text's pieces are not the first's memory";
+    EXPECT_EQ(TParaPool::MappedBytes(), mappedBefore);
+    // What the thread prepared beyond the text's needs, at most its distance ahead.
+    EXPECT_LE(TParaPool::SpareBytes(), kept + ahead);
+    EXPECT_EQ(TParaPool::ReadySpareBytes(), 0u);
+    TParaPool::ReleaseSpares();
     unsetenv("ZORVEK_POOL_PAGES");
 }
 #endif
