@@ -121,7 +121,7 @@ ms=$(((${EPOCHREALTIME/./} - start) / 1000))
 activate "$MAINWIN"
 keys ctrl+l
 probe_closed() { ! caption_matches "$MAINWIN" 'probe\.txt'; }
-wait_until 10 probe_closed ||
+wait_until "$E2E_TIMEOUT" probe_closed ||
     e2e_fail "File > Close of the first file" "the main caption alone" "\"$(caption_of "$MAINWIN")\""
 rm -f "$probe"
 BODY_LINES=$((PROBE_LINES * LOAD_SECONDS * 1000 / (ms > 0 ? ms : 1)))
