@@ -71,7 +71,9 @@ stop_load() {
     busy=()
 }
 # The build folders lent to the user, each with its owner before ("uid:gid folder"), and the user's
-# private folder.
+# private folder. Handing a folder back changes no mode: links are changed themselves, never what
+# they point to (-h, and -R follows none), and a change of owner clears the set-user-ID and
+# set-group-ID bits of the files the user made there, so none of them runs as root.
 lent=()
 private=
 give_back() {
