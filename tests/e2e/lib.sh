@@ -649,33 +649,30 @@ z_builder_notice_ok() {
 # place), so that the main window's caption shows the active document's caption: "Zorvek Edit... -
 # [doc]". Windows opened later show maximized as well.
 # On a busy machine the document window may come up well after the main window: the double click
-# waits until the window is drawn at the point (its colour there is no longer the empty
+# waits until the window is drawn at the point (its colour there differs from the empty
 # background's, read in the lower third of the main window, which a document window of the default
-# size leaves empty). Its four button events reach the X server in one request (dclick_now), so
-# that a sending tool stalled between two clicks cannot make them two single clicks. One double
-# click, and its effect awaited: a double click the program drops fails the scenario.
+# size leaves empty), or until the caption shows a document that came up maximized by itself. Its
+# four button events reach the X server in one request (dclick_now), so that a sending tool stalled
+# between two clicks cannot make them two single clicks. One double click, and its effect awaited:
+# a double click the program drops fails the scenario.
 z_maximize() {
-    caption_matches "$MAINWIN" ' - \[' && return 0
+    doc_maximized && return 0
     local what=${1:-a document window}
     geometry "$MAINWIN"
-    local empty
-    empty=$(pixel_at "$MAINWIN" 200 $((WH * 5 / 6)))
-    wait_until "$E2E_TIMEOUT" drawn_over "$MAINWIN" 200 60 "$empty" ||
-        e2e_fail "$what" "a document window's title bar at 200,60 of the main window" "the empty background ($empty)"
+    wait_until "$E2E_TIMEOUT" document_at_click ||
+        e2e_fail "$what" "a document window's title bar at 200,60 of the main window" \
+            "the empty background's colour there ($(pixel_at "$MAINWIN" 200 60))"
+    doc_maximized && return 0
     e2e_step "double click at 200,60 of $MAINWIN"
     dclick_now $((WX + 200)) $((WY + 60)) || e2e_fail "$what" "a double click sent" "none (the X server refused it)"
-    wait_until "$E2E_TIMEOUT" caption_matches "$MAINWIN" ' - \[' ||
+    wait_until "$E2E_TIMEOUT" doc_maximized ||
         e2e_fail "$what" "a document window (main caption \"... - [document]\" once maximized)" \
             "\"$(caption_of "$MAINWIN")\""
 }
+doc_maximized() { caption_matches "$MAINWIN" ' - \['; }
+document_at_click() { doc_maximized || [ "$(pixel_at "$MAINWIN" 200 60)" != "$(pixel_at "$MAINWIN" 200 $((WH * 5 / 6)))" ]; }
 # pixel_at ID X Y: the colour of a point of the window's client area.
 pixel_at() { import -display "$DISPLAY" -window "$1" -crop "1x1+$2+$3" +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null; }
-# drawn_over ID X Y COLOUR: the point has another colour than COLOUR.
-drawn_over() {
-    local now
-    now=$(pixel_at "$1" "$2" "$3")
-    [ -n "$now" ] && [ "$now" != "$4" ]
-}
 
 # z_doc REGEX WHAT: waits until the active document's caption (shown in the main caption while
 # the document is maximized) matches.
