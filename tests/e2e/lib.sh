@@ -423,6 +423,34 @@ dclick_at() {
     xdotool mousemove --window "$1" "$2" "$3" sleep 0.05 click --repeat 2 --delay 80 "${4:-1}"
 }
 
+# dclick_now X Y: a left double click at a point of the screen, the pointer's move and the four
+# button events written to the X server at once (XTEST through libXtst, one flush): the server
+# stamps them together, whatever the machine's load.
+dclick_now() {
+    "$E2E_PYTHON" - "$1" "$2" <<'PYEOF'
+import ctypes, sys
+from ctypes import c_char_p, c_int, c_uint, c_ulong, c_void_p
+x = ctypes.CDLL("libX11.so.6")
+t = ctypes.CDLL("libXtst.so.6")
+x.XOpenDisplay.restype = c_void_p
+x.XOpenDisplay.argtypes = [c_char_p]
+x.XFlush.argtypes = [c_void_p]
+x.XSync.argtypes = [c_void_p, c_int]
+x.XCloseDisplay.argtypes = [c_void_p]
+t.XTestFakeMotionEvent.argtypes = [c_void_p, c_int, c_int, c_int, c_ulong]
+t.XTestFakeButtonEvent.argtypes = [c_void_p, c_uint, c_int, c_ulong]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(2)
+ok = t.XTestFakeMotionEvent(d, -1, int(sys.argv[1]), int(sys.argv[2]), 0)
+for press in (1, 0, 1, 0):
+    ok = ok and t.XTestFakeButtonEvent(d, 1, press, 0)
+x.XSync(d, 0)
+x.XCloseDisplay(d)
+sys.exit(0 if ok else 1)
+PYEOF
+}
+
 # drag ID X1 Y1 X2 Y2: left button pressed at one point of the window, released at another
 # (screen coordinates are worked out from the window's place), moving in steps like a hand.
 drag() {
@@ -638,23 +666,34 @@ z_builder_notice_ok() {
     expect_no_window '^Toolbar Builder Information$' "the notice closed with OK"
 }
 
-# z_maximize: maximizes the document window (a double click on its title bar at its default place),
-# so that the main window's caption shows the active document's caption: "Zorvek Edit... - [doc]".
-# Windows opened later show maximized as well.
+# z_maximize: maximizes the document window (one double click on its title bar at its default
+# place), so that the main window's caption shows the active document's caption: "Zorvek Edit... -
+# [doc]". Windows opened later show maximized as well.
+# On a busy machine the document window may come up well after the main window: the double click
+# waits until the window is drawn at the point (its colour there differs from the empty
+# background's, read in the lower third of the main window, which a document window of the default
+# size leaves empty), or until the caption shows a document that came up maximized by itself. Its
+# four button events reach the X server in one request (dclick_now), so that a sending tool stalled
+# between two clicks cannot make them two single clicks. One double click, and its effect awaited:
+# a double click the program drops fails the scenario.
 z_maximize() {
-    caption_matches "$MAINWIN" ' - \[' && return 0
-    # On a busy machine the document window may come up well after the main window, and two
-    # clicks that the sending tool stalled between are no double click: click again until the
-    # caption shows the document.
-    local end
-    end=$(deadline_in "$E2E_TIMEOUT")
-    while before "$end"; do
-        dclick_at "$MAINWIN" 200 60
-        wait_until 10 caption_matches "$MAINWIN" ' - \[' && return 0
-    done
-    e2e_fail "${1:-a document window}" "a document window (main caption \"... - [document]\" once maximized)" \
-        "\"$(caption_of "$MAINWIN")\""
+    doc_maximized && return 0
+    local what=${1:-a document window}
+    geometry "$MAINWIN"
+    wait_until "$E2E_TIMEOUT" document_at_click ||
+        e2e_fail "$what" "a document window's title bar at 200,60 of the main window" \
+            "the empty background's colour there ($(pixel_at "$MAINWIN" 200 60))"
+    doc_maximized && return 0
+    e2e_step "double click at 200,60 of $MAINWIN"
+    dclick_now $((WX + 200)) $((WY + 60)) || e2e_fail "$what" "a double click sent" "none (the X server refused it)"
+    wait_until "$E2E_TIMEOUT" doc_maximized ||
+        e2e_fail "$what" "a document window (main caption \"... - [document]\" once maximized)" \
+            "\"$(caption_of "$MAINWIN")\""
 }
+doc_maximized() { caption_matches "$MAINWIN" ' - \['; }
+document_at_click() { doc_maximized || [ "$(pixel_at "$MAINWIN" 200 60)" != "$(pixel_at "$MAINWIN" 200 $((WH * 5 / 6)))" ]; }
+# pixel_at ID X Y: the colour of a point of the window's client area.
+pixel_at() { import -display "$DISPLAY" -window "$1" -crop "1x1+$2+$3" +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null; }
 
 # z_doc REGEX WHAT: waits until the active document's caption (shown in the main caption while
 # the document is maximized) matches.

@@ -343,6 +343,11 @@ bool TFileTester::testLines(int fd, qsizetype first)
     bool inLine = false; // characters of the current line have been seen
     bool skipLF = false; // the previous buffer ended with CR
     for (;;) {
+        // No line starts inside a line that runs on past the buffer: there a stop or a pause is
+        // seen at each buffer, as at each block of a binary file (a file of one endless line would
+        // else be read to its end first).
+        if (inLine && Engine.poll())
+            return false;
         const qsizetype n = first >= 0 ? first : readFull(fd, buffer.data(), TSearchEngine::TextBuffer);
         first = -1;
         if (n <= 0)

@@ -9,8 +9,8 @@
 // walk keeps them fed. Their answers come back to the searching thread, which reports them in the
 // order of the walk, as one thread testing the files one by one would. Stop, Pause, Resume and
 // Paused may be called from any thread; the searching thread and every worker honour them at
-// their poll points (before each folder, file, subfolder and text line, and once per block of a
-// binary file), and a paused search waits there on a condition variable, holding no lock and no
+// their poll points (before each folder, file, subfolder and text line, once per buffer inside a
+// text line longer than a buffer, and once per block of a binary file), and a paused search waits there on a condition variable, holding no lock and no
 // file but the one each worker reads.
 #pragma once
 

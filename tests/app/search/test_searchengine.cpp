@@ -505,6 +505,64 @@ TEST_F(SearchEngineTest, StopSeenInsideBinaryFile)
     EXPECT_TRUE(engine.SearchFile(p, hit));
 }
 
+// Where the read of the file at path has come in this process (the offset of the descriptor open
+// on it), or -1 while none is open.
+qint64 readPosition(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() != target)
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : info.readAll().split('\n'))
+            if (line.startsWith("pos:"))
+                return line.mid(4).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// A stop request while the search reads one line that does not end (a text file's head, then a
+// hole that reads as zeros for longer than any test runs) is seen at the next buffer, as at a
+// binary file's next block, not once the line ends.
+TEST_F(SearchEngineTest, StopSeenInsideOneEndlessLineOfText)
+{
+    QByteArray head;
+    while (head.size() < 2 * TSearchEngine::HeadSize)
+        head += "nothing to see here\r\n";
+    const QString p = write("endless.txt", head);
+    QFile file(p);
+    bool endless = false;
+    for (int bits = 62; bits >= 40 && !endless; bits -= 2) // as much as the file system takes
+        endless = file.resize(qint64(1) << bits);
+    ASSERT_TRUE(endless) << file.errorString().toStdString();
+
+    TSearchEngine engine(request("needle"));
+    std::atomic<bool> returned{false};
+    std::thread reader([&] {
+        TSearchHit hit;
+        EXPECT_FALSE(engine.SearchFile(p, hit));
+        returned = true;
+    });
+    // Into the line's second buffer: past the line's start and its poll (a deadline, not a pace).
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readPosition(p) < head.size() + 2 * TSearchEngine::TextBuffer && !returned
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(returned) << "the read ended before the stop";
+    engine.Stop();
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!returned && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const qint64 at = readPosition(p);
+    EXPECT_TRUE(returned) << "still reading the line at byte " << at << " after the stop";
+    // The line ends here whatever happened, so that the reader can be joined.
+    file.resize(head.size());
+    reader.join();
+}
+
 TEST_F(SearchEngineTest, PauseWaitsUntilResumedOrStopped)
 {
     for (int i = 0; i < 5; ++i)

@@ -1,29 +1,51 @@
 #!/usr/bin/env bash
 # A background multi-file search shows the busy logo. A left click on the running logo asks whether
 # to stop it and No lets it run; paused from the logo's right-click menu the animation stands still
-# and the search waits; a left click on the paused logo resumes it, and it ends with every hit.
-# The question comes first, while the walk has most of its way before it: once resumed, the search
-# may end at any moment.
+# and the search waits where it is; a left click on the paused logo resumes it, and it ends with
+# every hit.
+# The search cannot end by itself before the scenario lets it, however fast the machine: the first
+# file it tests is one line that does not end (a text head, then a hole as large as the file
+# system takes, which reads as zeros for longer than any run), and the scenario cuts the file to
+# its head once the search has resumed. Where the search has come is the read position of the
+# editor's descriptor on that file: it must stand still while the search is paused and go on once
+# it is resumed.
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
-# A search that takes a while from a small tree: the folder "a" holds thirteen levels, each linked
-# twice to the next, whose last holds 50 files, so the walk tests 50 x 2^13 files (ten levels were
-# walked within the few seconds the clicks take once the search had got faster). The three files
-# that hold a word made for this run come after it.
+# The three files that hold a word made for this run come after the endless one (the files of a
+# folder before its subfolders).
 word="zorhit$$x$RANDOM"
 tree="$F/tree"
-levels=13
-mkdir -p "$tree/a/L$levels" "$tree/zz"
-for ((i = 0; i < levels; i++)); do
-    mkdir -p "$tree/a/L$i"
-    ln -s "../L$((i + 1))" "$tree/a/L$i/x"
-    ln -s "../L$((i + 1))" "$tree/a/L$i/y"
+mkdir -p "$tree/zz"
+tree=$(realpath "$tree")
+endless="$tree/endless.txt"
+E2E_SCRATCH=$endless
+for ((i = 0; i < 64; i++)); do printf 'nothing to see here\r\n'; done >"$endless"
+head_size=$(stat -c %s "$endless")
+for ((bits = 62; bits >= 40; bits -= 2)); do
+    truncate -s $((1 << bits)) "$endless" 2>/dev/null && break
 done
-for ((i = 0; i < 50; i++)); do printf 'nothing to see here\r\n' >"$tree/a/L$levels/f$i.txt"; done
+[ "$(stat -c %s "$endless")" -gt $((1 << 39)) ] || e2e_fail "the endless file" "a hole of 1 TB or more" "$(stat -c %s "$endless") bytes"
 for name in one two three; do printf 'one line\r\n%s here\r\n' "$word" >"$tree/zz/$name.txt"; done
 printf 'not this one\r\n' >"$tree/zz/four.txt"
 expected=$(printf '%s\n' "$tree/zz/one.txt" "$tree/zz/three.txt" "$tree/zz/two.txt")
+
+# read_at: the byte the editor's read of the endless file has come to, or "none" while the file is
+# not open.
+read_at() {
+    local fd
+    for fd in /proc/"$ZPID"/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" == "$endless" ] || continue
+        sed -n 's/^pos:[[:space:]]*//p' "/proc/$ZPID/fdinfo/${fd##*/}" 2>/dev/null && return
+    done
+    echo none
+}
+# reading_past BYTE: the read has come past the byte.
+reading_past() {
+    local at
+    at=$(read_at)
+    [ "$at" != none ] && [ "$at" -gt "$1" ]
+}
 
 z_start
 # The main window's right edge before the search, for finding the logo.
@@ -39,6 +61,9 @@ log="$CFG/searchresults/search errors.err"
 rm -f "$log"
 keys Return
 expect_no_window '^Didoz Azizid$' "the background search started"
+wait_until "$E2E_TIMEOUT" reading_past "$head_size" ||
+    e2e_fail "the background search" "reading the endless line" "its read at $(read_at) (the line begins at byte $head_size)"
+e2e_log "the search reads the endless line: at byte $(read_at)"
 
 # The logo is what has come at the main window's right edge since the start (screen coordinates),
 # once the main window has been redrawn after the dialog.
@@ -104,17 +129,37 @@ wait_until "$E2E_TIMEOUT" eval '! menu_shown' || e2e_fail "Pause search chosen w
 # The pause's last picture may still be on its way to the screen: the logo comes to a stop.
 wait_until "$E2E_TIMEOUT" stands_still || e2e_fail "the busy logo after Pause search" "a still logo" "it still moves"
 search_ended && e2e_fail "the paused search" "no end while paused" "it ended"
+# The search waits: its read of the line stands where the pause found it, every look over two
+# seconds, five looks at least.
+paused_at=$(read_at)
+e2e_log "the search paused: its read at byte $paused_at"
+reads_still() {
+    local looks=1 at end
+    end=$(deadline_in 2)
+    while before "$end" || ((looks < 5)); do
+        sleep 0.05
+        at=$(read_at)
+        [ "$at" == "$paused_at" ] || e2e_fail "the paused search" "its read standing at byte $paused_at" "it read on to byte $at"
+        looks=$((looks + 1))
+    done
+}
+reads_still
 
-# A left click on the paused logo resumes the search without a question: the logo moves again, or
-# the search has ended already (what was left of the walk can take less than the watch), which a
-# paused search never does.
+# A left click on the paused logo resumes the search without a question: the logo moves again and
+# the read goes on.
 xdotool mousemove "$logo_x" "$logo_y" sleep 0.1 click 1
-moves_within "$E2E_TIMEOUT" || search_ended ||
+moves_within "$E2E_TIMEOUT" ||
     e2e_fail "the busy logo after a left click on the paused logo" "the animation running again" "a still logo"
 [ -z "$(find_window '^Error$')" ] || e2e_fail "a left click on the paused logo" "the search resumed without a question" "a question"
+wait_until "$E2E_TIMEOUT" reading_past "$paused_at" ||
+    e2e_fail "the resumed search" "its read going on past byte $paused_at" "it is at $(read_at)"
+search_ended && e2e_fail "the resumed search" "still running until the line is cut" "it ended"
 
-# Side by side with other scenarios on a busy machine the rest of the walk may take minutes.
-wait_until 200 search_ended || e2e_fail "the resumed search" "its end" "it still ran after 200 s"
+# The line cut to its head: the read ends there, the rest of the walk is four small files.
+e2e_log "the search resumed: its read at byte $(read_at) when the line is cut"
+truncate -s "$head_size" "$endless"
+wait_until "$E2E_TIMEOUT" search_ended || e2e_fail "the resumed search" "its end once the line was cut" "it still ran (its read at $(read_at))"
+e2e_log "the search ended"
 windows_settle
 z_quit
 expect_eq "the files with hits after the pause and the resume" "$expected" "$(results_of)"

@@ -19,11 +19,12 @@ e2e_begin
 big="$F/big.txt"
 probe="$F/probe.txt"
 E2E_SCRATCH="$big $probe $F/expect.txt"
+small="$F/small.txt"
 BODY='the quick brown fox jumps over the lazy dog; needle 0123456789'
 PROBE_LINES=500000     # 32 MB
 LOAD_SECONDS=40        # the commands take a few seconds
 MIN_LINES=4000000      # 256 MB
-MAX_LINES=10000000     # 640 MB
+MAX_LINES=16000000     # 1 GB: a Release editor's load of it outlasts the commands several times
 # make_text HEAD TAIL: the file's text: two short lines whose "needle" differs in case, then the
 # body's line again and again; HEAD before it and TAIL after it.
 make_text() {
@@ -108,21 +109,28 @@ PROBE_WAIT=300
 e2e_time_limit $((PROBE_WAIT + 120))
 z_start
 
-# The first, timed load, from File > Open to the caption that names the file's kind; then File >
-# Close (Ctrl+L).
+# A small file first, its window maximized: the files opened after it show maximized at once, so
+# that neither the timed load nor the big file's waits for a window to be maximized.
+printf 'small\r\n' >"$small"
+z_open "$small"
+z_doc 'small\.txt \[DOS\] /' "the window of the small file"
+
+# The timed load alone: from the Open dialog taking the name (the load starts as it closes) to the
+# caption that names the file's kind; then File > Close (Ctrl+L).
 BODY_LINES=$PROBE_LINES
 make_text '' '' >"$probe"
+activate "$MAINWIN"
+keys ctrl+o
+file_dialog '^Open$' "$probe" "File > Open of the first file"
 start=${EPOCHREALTIME/./}
-z_open "$probe"
-z_maximize "the window of the first file"
 wait_until $PROBE_WAIT caption_matches "$MAINWIN" '- \[probe\.txt \[DOS\] /' ||
     e2e_fail "the first load" "caption \"probe.txt [DOS] ...\"" "\"$(caption_of "$MAINWIN")\""
 ms=$(((${EPOCHREALTIME/./} - start) / 1000))
 activate "$MAINWIN"
 keys ctrl+l
 probe_closed() { ! caption_matches "$MAINWIN" 'probe\.txt'; }
-wait_until 10 probe_closed ||
-    e2e_fail "File > Close of the first file" "the main caption alone" "\"$(caption_of "$MAINWIN")\""
+wait_until "$E2E_TIMEOUT" probe_closed ||
+    e2e_fail "File > Close of the first file" "the small file's caption" "\"$(caption_of "$MAINWIN")\""
 rm -f "$probe"
 BODY_LINES=$((PROBE_LINES * LOAD_SECONDS * 1000 / (ms > 0 ? ms : 1)))
 [ $BODY_LINES -lt $MIN_LINES ] && BODY_LINES=$MIN_LINES
@@ -139,7 +147,7 @@ make_text '' '' >"$big"
 activate "$MAINWIN"
 keys ctrl+o
 file_dialog '^Open$' "$big" "File > Open of the big file"
-z_maximize "the big file's window"
+wait_caption "$MAINWIN" '- \[(Loading\.\.\.\.|big\.txt .*)\]$' "the big file's window, maximized as the small file's"
 
 # Select all: refused (taken, Find would ask about the selection it made).
 refusable "Select all" 'Selected Text' ctrl+a

@@ -28,18 +28,18 @@ round() {
     [ "$1" -gt 1 ] && keys $(printf 'Down %.0s' $(seq 2 "$1"))
     keys End
     keys "$2"
-    wait_until 10 title_highlighted || e2e_fail "$2 alone (line $1)" "the first title highlighted" "it is drawn as before"
+    wait_until "$E2E_TIMEOUT" title_highlighted || e2e_fail "$2 alone (line $1)" "the first title highlighted" "it is drawn as before"
 }
 # opened WHAT KEY: KEY opens a menu of the bar; Escape closes it and gives the keys back.
 opened() {
     keys "$2"
-    wait_until 10 menu_open || e2e_fail "$1" "a menu open" "none"
+    wait_until "$E2E_TIMEOUT" menu_open || e2e_fail "$1" "a menu open" "none"
     keys Escape
-    wait_until 10 menu_closed || e2e_fail "Escape after $1" "the menu closed" "a menu still open"
+    wait_until "$E2E_TIMEOUT" menu_closed || e2e_fail "Escape after $1" "the menu closed" "a menu still open"
 }
 # given_back WHAT: the title is drawn plain again.
 given_back() {
-    wait_until 10 title_plain || e2e_fail "$1" "the first title drawn plain again" "it stayed highlighted"
+    wait_until "$E2E_TIMEOUT" title_plain || e2e_fail "$1" "the first title drawn plain again" "it stayed highlighted"
 }
 
 round 1 alt
