@@ -118,18 +118,6 @@ private:
     std::thread FThread;
 };
 
-// The file opened in the main window made active, the pane focused; null when it did not open.
-TMDIChild *openActive(MainWindowRun &run, const QString &name)
-{
-    QApplication::setActiveWindow(run.Form.get());
-    TMDIChild *child = run.Open(name);
-    if (!child)
-        return nullptr;
-    child->Editor1->setFocus();
-    QCoreApplication::processEvents();
-    return child;
-}
-
 // Ctrl+A in the pane, its window active again (a dialog was in front); false when it did not
 // select the text.
 bool selectAll(TMDIChild &child, qint64 bytes)
@@ -150,7 +138,7 @@ double commandMs(TAfterSort command, TTextKind kind, bool sorted, std::string &e
 {
     MainWindowRun run;
     const QString name = freshCopy(kind);
-    TMDIChild *child = name.isEmpty() ? nullptr : openActive(run, name);
+    TMDIChild *child = name.isEmpty() ? nullptr : run.OpenActive(name);
     if (!child) {
         error = "the text did not open";
         return -1;
@@ -313,7 +301,7 @@ void BM_SortLinesAgainstSortTool(benchmark::State &state)
         };
         MainWindowRun run;
         const size_t before = bench::MemoryInUse(); // the text's memory counts from the open
-        TMDIChild *child = openActive(run, name);
+        TMDIChild *child = run.OpenActive(name);
         if (!child || !selectAll(*child, bytes)) {
             state.SkipWithError("the text did not open and select");
             return;

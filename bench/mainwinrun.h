@@ -102,6 +102,19 @@ public:
         ResetSettings();
     }
 
+    // Opens the file with the main window made the active window and the document's pane
+    // focused, as a user's double click leaves them; null when it did not open.
+    TMDIChild *OpenActive(const QString &name)
+    {
+        QApplication::setActiveWindow(Form.get());
+        TMDIChild *child = Open(name);
+        if (!child)
+            return nullptr;
+        child->Editor1->setFocus();
+        QCoreApplication::processEvents();
+        return child;
+    }
+
     // Opens the file and runs the event loop until the load ends; the times are in ms.
     TMDIChild *Open(const QString &name, double *firstPaintMs = nullptr, double *loadMs = nullptr,
                     int *windowPaints = nullptr, int *windowPasses = nullptr)

@@ -76,17 +76,6 @@ bool waitFor(const std::function<bool()> &done, int ms = 120000)
     return true;
 }
 
-TMDIChild *openActive(bench::MainWindowRun &run, const QString &name)
-{
-    QApplication::setActiveWindow(run.Form.get());
-    TMDIChild *child = run.Open(name);
-    if (!child)
-        return nullptr;
-    child->Editor1->setFocus();
-    QCoreApplication::processEvents();
-    return child;
-}
-
 // The key on the document's pane, its window active as the user's is.
 void keyOnPane(TMDIChild &child, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
@@ -100,7 +89,7 @@ int cycle(bench::MainWindowRun &run, const QString &name, int settleMs)
 {
     report("empty");
     for (int round = 1; round <= 3; ++round) {
-        TMDIChild *child = openActive(run, name);
+        TMDIChild *child = run.OpenActive(name);
         if (!child) {
             std::fprintf(stderr, "the file did not open\n");
             return 1;
@@ -125,7 +114,7 @@ int sort(bench::MainWindowRun &run, const QString &name)
     runEvents(200); // the empty window as it idles
     report("empty");
     std::ofstream("/proc/self/clear_refs") << "5"; // the peak counts from the empty editor on
-    TMDIChild *child = openActive(run, name);
+    TMDIChild *child = run.OpenActive(name);
     if (!child) {
         std::fprintf(stderr, "the file did not open\n");
         return 1;
