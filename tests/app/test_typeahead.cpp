@@ -100,6 +100,34 @@ void typeInto(xcb_connection_t *c, xcb_window_t window, const std::vector<xcb_ke
 
 constexpr xcb_keysym_t KeyF2 = 0xffbf, KeyReturn = 0xff0d, KeyEscape = 0xff1b;
 
+// The window the keys are typed at, with a text box that has the keyboard, shown and made active
+// as a user's click would make it, on the X platform with the window tests' window manager (which
+// the tests stop and let go on, to hold the keyboard's hand-over back).
+template <class TParam>
+class TWindowBehindTest : public ::testing::TestWithParam<TParam>
+{
+protected:
+    void SetUp() override
+    {
+        const QByteArray wm = qgetenv("ZORVEK_TEST_WM_PID");
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || wm.isEmpty())
+            GTEST_SKIP() << "needs the window manager of the X window tests";
+        WindowManager = pid_t(wm.toInt());
+        InstallTypeAhead();
+        Text = new QPlainTextEdit(&Behind);
+        (new QVBoxLayout(&Behind))->addWidget(Text);
+        Behind.resize(400, 200);
+        Behind.show();
+        ASSERT_TRUE(WaitForWindowSettled(Behind));
+        ASSERT_TRUE(ActivateWindowAsUser(Behind));
+        Text->setFocus();
+    }
+
+    QWidget Behind;
+    QPlainTextEdit *Text = nullptr;
+    pid_t WindowManager = 0;
+};
+
 struct TTypeAheadCase {
     const char *Name;
     bool Modal;
@@ -109,7 +137,7 @@ struct TTypeAheadCase {
     bool NeverFocused;
 };
 
-class TypeAheadTest : public ::testing::TestWithParam<TTypeAheadCase> {};
+class TypeAheadTest : public TWindowBehindTest<TTypeAheadCase> {};
 
 // F2 in the window behind opens the dialog; a long text and Return come right after it, while the
 // window manager is too busy to give the dialog the keyboard, and then Return and "xy", which
@@ -118,21 +146,7 @@ class TypeAheadTest : public ::testing::TestWithParam<TTypeAheadCase> {};
 TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
 {
     const TTypeAheadCase &param = GetParam();
-    const QByteArray wm = qgetenv("ZORVEK_TEST_WM_PID");
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || wm.isEmpty())
-        GTEST_SKIP() << "needs the window manager of the X window tests";
-    InstallTypeAhead();
-
-    QWidget behind;
-    auto *text = new QPlainTextEdit(&behind);
-    (new QVBoxLayout(&behind))->addWidget(text);
-    behind.resize(400, 200);
-    behind.show();
-    ASSERT_TRUE(WaitForWindowSettled(behind));
-    ASSERT_TRUE(ActivateWindowAsUser(behind));
-    text->setFocus();
-
-    QDialog dialog(&behind);
+    QDialog dialog(&Behind);
     dialog.setAttribute(Qt::WA_ShowWithoutActivating, param.NeverFocused);
     auto *box = new QLineEdit(&dialog);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -150,15 +164,15 @@ TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
 
     xcb_connection_t *c = nullptr;
     xcb_window_t id = 0;
-    ASSERT_TRUE(XWindowOf(*behind.windowHandle(), &c, &id));
-    TStoppedWindowManager manager(pid_t(wm.toInt()));
+    ASSERT_TRUE(XWindowOf(*Behind.windowHandle(), &c, &id));
+    TStoppedWindowManager manager(WindowManager);
     ASSERT_TRUE(manager.Stopped);
     // A dialog the keys never reach is cancelled at the deadline, so that the test ends.
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &dialog, [&] { dialog.reject(); });
-    auto *open = new QShortcut(QKeySequence(Qt::Key_F2), &behind);
-    QObject::connect(open, &QShortcut::activated, &behind, [&] {
+    auto *open = new QShortcut(QKeySequence(Qt::Key_F2), &Behind);
+    QObject::connect(open, &QShortcut::activated, &Behind, [&] {
         QTimer::singleShot(0, &dialog, [&] { manager.Resume(); });
         deadline.start(10000);
         if (param.Modal) {
@@ -184,7 +198,7 @@ TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000));
     EXPECT_EQ(answer.toStdString(), typed);
     EXPECT_TRUE(QTest::qWaitFor([] { return !TypeAheadBusy(); }, 10000)) << "keys still held";
-    EXPECT_EQ(text->toPlainText().toStdString(), "\nxy")
+    EXPECT_EQ(Text->toPlainText().toStdString(), "\nxy")
         << "the window behind gets the keys typed after the dialog, only those";
 }
 
@@ -212,32 +226,18 @@ struct TAnswerCase {
     const char *Expected;
 };
 
-class TypeAheadAnswerTest : public ::testing::TestWithParam<TAnswerCase> {};
+class TypeAheadAnswerTest : public TWindowBehindTest<TAnswerCase> {};
 
 TEST_P(TypeAheadAnswerTest, KeysTypedAfterTheAnswerReachTheWindowBehind)
 {
     const TAnswerCase &param = GetParam();
-    const QByteArray wm = qgetenv("ZORVEK_TEST_WM_PID");
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || wm.isEmpty())
-        GTEST_SKIP() << "needs the window manager of the X window tests";
-    InstallTypeAhead();
-
-    QWidget behind;
-    auto *text = new QPlainTextEdit(&behind);
-    (new QVBoxLayout(&behind))->addWidget(text);
-    behind.resize(400, 200);
-    behind.show();
-    ASSERT_TRUE(WaitForWindowSettled(behind));
-    ASSERT_TRUE(ActivateWindowAsUser(behind));
-    text->setFocus();
-
     QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Save the changes?"),
-                    QMessageBox::NoButton, &behind);
+                    QMessageBox::NoButton, &Behind);
     QAbstractButton *yes = box.addButton(QMessageBox::Yes);
     QAbstractButton *no = box.addButton(QMessageBox::No);
     box.setDefaultButton(qobject_cast<QPushButton *>(yes));
     box.setEscapeButton(no);
-    QDialog dialog(&behind);
+    QDialog dialog(&Behind);
     auto *line = new QLineEdit(&dialog);
     auto *done = new QPushButton(QStringLiteral("&Done"), &dialog);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
@@ -252,15 +252,15 @@ TEST_P(TypeAheadAnswerTest, KeysTypedAfterTheAnswerReachTheWindowBehind)
 
     xcb_connection_t *c = nullptr;
     xcb_window_t id = 0;
-    ASSERT_TRUE(XWindowOf(*behind.windowHandle(), &c, &id));
-    TStoppedWindowManager manager(pid_t(wm.toInt()));
+    ASSERT_TRUE(XWindowOf(*Behind.windowHandle(), &c, &id));
+    TStoppedWindowManager manager(WindowManager);
     ASSERT_TRUE(manager.Stopped);
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &shown, [&] { shown.done(-1); });
     QString answer;
-    auto *open = new QShortcut(QKeySequence(Qt::Key_F2), &behind);
-    QObject::connect(open, &QShortcut::activated, &behind, [&] {
+    auto *open = new QShortcut(QKeySequence(Qt::Key_F2), &Behind);
+    QObject::connect(open, &QShortcut::activated, &Behind, [&] {
         QTimer::singleShot(0, &shown, [&] { manager.Resume(); });
         deadline.start(10000);
         const int result = shown.exec();
@@ -275,9 +275,9 @@ TEST_P(TypeAheadAnswerTest, KeysTypedAfterTheAnswerReachTheWindowBehind)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.isEmpty(); }, 20000));
     EXPECT_EQ(answer.toStdString(), param.Expected);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text->toPlainText().size() >= 3 && !TypeAheadBusy(); }, 10000))
-        << "keys still held or lost, the window behind has \"" << text->toPlainText().toStdString() << '"';
-    EXPECT_EQ(text->toPlainText().toStdString(), "kkq");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text->toPlainText().size() >= 3 && !TypeAheadBusy(); }, 10000))
+        << "keys still held or lost, the window behind has \"" << Text->toPlainText().toStdString() << '"';
+    EXPECT_EQ(Text->toPlainText().toStdString(), "kkq");
     if (!param.MessageBox)
         EXPECT_EQ(line->text().toStdString(), "") << "the dialog's box got keys typed after it closed";
 }
