@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPixmap>
 #include <QResource>
 
@@ -46,7 +48,20 @@ QImage TResourceLib::Bitmap(const QString &name) const
 {
     if (!Contains(name))
         return {};
-    return QImage(ResourcePath(name));
+    // The bundle's pictures are PNG. Named without a suffix, a picture would be offered to every
+    // image plugin in turn (each one loaded for it) before Qt's own PNG reader: told the format,
+    // the reader goes there at once. Anything else is read as before.
+    const QString path = ResourcePath(name);
+    static constexpr char pngSignature[] = "\x89PNG\r\n\x1a\n";
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.peek(8) == QByteArray(pngSignature, 8)) {
+        QImageReader reader(&file, "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (!image.isNull())
+            return image;
+    }
+    return QImage(path);
 }
 
 QCursor TResourceLib::Cursor(const QString &name, QPoint hotSpot) const

@@ -42,21 +42,18 @@ QAction *popupItem(QMenu *menu, const char *name, const char *caption)
 TSearchIndicator::TSearchIndicator(TMainForm &form) : QObject(&form), Form(form)
 {
     setObjectName(QStringLiteral("SearchIndicator"));
-    const TResourceLib lib;
     zorvekanim = new TAnimated(form.Panel8);
     zorvekanim->setObjectName(QStringLiteral("zorvekanim"));
     zorvekanim->setGeometry(3, 3, 32, 32);
     zorvekanim->setFrameCount(9);
     zorvekanim->setInterval(100);
     zorvekanim->setTransparentColor(QColor(0, 0, 255));
-    zorvekanim->setBitMap(lib.Bitmap(QStringLiteral("ZORVEKANIM")));
     Image1 = new QLabel(form.Panel9);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(3, 3, 32, 32);
-    const QImage picture = lib.Bitmap(QStringLiteral("M_FINDRESULTS"));
-    Image1->setPixmap(picture.isNull() ? form.style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32)
-                                       : QPixmap::fromImage(picture).scaled(32, 32, Qt::KeepAspectRatio,
-                                                                             Qt::SmoothTransformation));
+    // Their panels show only while a search runs: the pictures are read after the first paint,
+    // the first of the things made then.
+    form.MakeDialog([this] { loadPictures(); });
     for (QWidget *w : {static_cast<QWidget *>(zorvekanim), static_cast<QWidget *>(Image1),
                        static_cast<QWidget *>(form.Panel8), static_cast<QWidget *>(form.Panel9)})
         w->installEventFilter(this);
@@ -81,6 +78,19 @@ TSearchIndicator::TSearchIndicator(TMainForm &form) : QObject(&form), Form(form)
         PrepareSound(BarkLib->SoundName(QStringLiteral("BARKSOUND")));
     };
     SearchIndicator = this;
+}
+
+void TSearchIndicator::loadPictures()
+{
+    if (PicturesLoaded)
+        return;
+    PicturesLoaded = true;
+    const TResourceLib lib;
+    zorvekanim->setBitMap(lib.Bitmap(QStringLiteral("ZORVEKANIM")));
+    const QImage picture = lib.Bitmap(QStringLiteral("M_FINDRESULTS"));
+    Image1->setPixmap(picture.isNull() ? Form.style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32)
+                                       : QPixmap::fromImage(picture).scaled(32, 32, Qt::KeepAspectRatio,
+                                                                             Qt::SmoothTransformation));
 }
 
 TSearchIndicator::~TSearchIndicator()
@@ -265,6 +275,7 @@ void TSearchIndicator::SearchStatus(const QString &status)
 
 void TSearchIndicator::BusyStart()
 {
+    loadPictures();
     Form.FormResize();
     Form.Panel9->hide();
     Form.Panel8->setToolTip(QString());
@@ -281,6 +292,7 @@ void TSearchIndicator::BusyDone()
 
 void TSearchIndicator::ShowHitsIndicator(const QString &hint)
 {
+    loadPictures();
     Form.FormResize();
     Form.Panel9->setToolTip(hint);
     Image1->setToolTip(hint);

@@ -68,7 +68,10 @@ protected:
 
 private:
     bool askStop();
+    // The busy logo's frames and the results picture, read once.
+    void loadPictures();
     TMainForm &Form;
+    bool PicturesLoaded = false;
     QObject *FPressed = nullptr; // the panel or picture a left press began a click on
 
 };

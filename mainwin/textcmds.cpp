@@ -125,8 +125,11 @@ std::function<void(TMainForm &)> onPane(std::function<void(TCustomEditor &)> ste
 
 void InstallTransformCommands(TMainForm &form)
 {
-    if (!BlockDlg)
-        BlockDlg = new TBlockDlg(&form);
+    // Hidden until its command: made after the first paint, with the settings of that moment.
+    form.MakeDialog([f = &form] {
+        if (!BlockDlg)
+            BlockDlg = new TBlockDlg(f);
+    });
     ConfigHooks.BlockFillFromSettings = [] {
         if (BlockDlg)
             BlockDlg->FromSettings();

@@ -8,11 +8,13 @@
 #include "engine/ansi.h"
 #include "engine/editcommands.h"
 #include "engine/editorwidget.h"
+#include "mainwin/blockdlg.h"
 #include "mainwin/childwin.h"
 #include "components/docfiles.h"
 #include "mainwin/documents.h"
 #include "mainwin/dtformat.h"
 #include "mainwin/print/pagesetup.h"
+#include "mainwin/searchcmds.h"
 #include "mainwin/zoreditm.h"
 #include "platform/help.h"
 #include "platform/paths.h"
@@ -379,8 +381,15 @@ TEST_F(RealMainFormTest, RecentFilesTellNamesApartByCaseAndReopenTheRightOne)
 // window closed unpainted goes without them.
 TEST_F(RealMainFormTest, DialogsTheWindowDoesNotShowComeAfterItsFirstPaint)
 {
-    const auto made = [] { return BasicFindDlg && BasicReplaceDlg && dtform && PowerFinder && FNFDlg && PageSetup; };
-    const auto none = [] { return !BasicFindDlg && !BasicReplaceDlg && !dtform && !PowerFinder && !FNFDlg && !PageSetup; };
+    // The search indicator's pictures belong with them: its panels show only while a search runs.
+    const auto pictures = [] { return SearchIndicator && !SearchIndicator->Image1->pixmap().isNull(); };
+    const auto made = [&] {
+        return BasicFindDlg && BasicReplaceDlg && dtform && PowerFinder && FNFDlg && PageSetup && BlockDlg && pictures();
+    };
+    const auto none = [&] {
+        return !BasicFindDlg && !BasicReplaceDlg && !dtform && !PowerFinder && !FNFDlg && !PageSetup && !BlockDlg
+            && !pictures();
+    };
     enum class TThen { Paint, Command, Close };
     for (const TThen then : {TThen::Paint, TThen::Command, TThen::Close}) {
         form = std::make_unique<TMainForm>(QStringList{});

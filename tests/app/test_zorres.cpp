@@ -76,6 +76,27 @@ TEST(ResourceBundle, HoldsEveryNamedResource)
     EXPECT_EQ(lib.Cursor(QStringLiteral("DRAG_CLIP")).shape(), Qt::BitmapCursor);
 }
 
+// The pictures are read by the one reader their bytes name, not by whichever reader answers
+// first: each comes out as Qt's general detection reads it, pixel for pixel and in its format; a
+// resource that is no picture gives none.
+TEST(ResourceBundle, PicturesReadAsTheirBytesSay)
+{
+    TResourceLib lib;
+    ASSERT_TRUE(lib.Loaded());
+    QStringList names{QStringLiteral("BARKSOUND")};
+    for (const Named &p : Pictures)
+        names << QLatin1String(p.name);
+    for (const char *key : GlyphKeys)
+        names << QLatin1String("S_") + QLatin1String(key) << QLatin1String("M_") + QLatin1String(key);
+    for (const QString &name : std::as_const(names)) {
+        const QImage general(TResourceLib::ResourcePath(name));
+        const QImage read = lib.Bitmap(name);
+        EXPECT_EQ(read.format(), general.format()) << qPrintable(name);
+        EXPECT_TRUE(read == general) << qPrintable(name);
+    }
+    EXPECT_TRUE(lib.Bitmap(QStringLiteral("BARKSOUND")).isNull());
+}
+
 TEST(ResourceBundle, UnknownNamesGiveNothing)
 {
     TResourceLib lib;
