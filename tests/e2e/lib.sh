@@ -71,6 +71,16 @@ e2e_time_limit() {
 
 # ---- set-up and tear-down ------------------------------------------------------------------------
 
+# e2e_use_release_editor: the scenario drives the Release build's editor, for what the sanitizers
+# change (their heap is their own, and they slow a large command tenfold): its waits for a large
+# command are SLOW_WAIT seconds, three of them within the time it asks for.
+e2e_use_release_editor() {
+    E2E_BIN=${E2E_RELEASE_BIN:-$E2E_REPO/build-release/bin/zorvek32}
+    [ -x "$E2E_BIN" ] || e2e_fail "set-up" "the Release build's editor at $E2E_BIN" "nothing"
+    SLOW_WAIT=300
+    e2e_time_limit $((3 * SLOW_WAIT + 120))
+}
+
 e2e_begin() {
     [ -x "$E2E_BIN" ] || e2e_fail "set-up" "the editor at $E2E_BIN" "nothing"
     W="$E2E_OUT/$E2E_NAME"

@@ -8,10 +8,7 @@
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
-E2E_BIN=${E2E_RELEASE_BIN:-$E2E_REPO/build-release/bin/zorvek32}
-[ -x "$E2E_BIN" ] || e2e_fail "set-up" "the Release build's editor at $E2E_BIN" "nothing"
-SLOW_WAIT=300
-e2e_time_limit $((3 * SLOW_WAIT + 120))
+e2e_use_release_editor
 
 printf 'behind\r\n' >"$F/behind.txt"
 # A million lines of words (about 40 MB).

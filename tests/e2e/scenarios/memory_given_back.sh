@@ -9,11 +9,8 @@
 . "$(dirname "$0")/../lib.sh"
 e2e_begin
 
-E2E_BIN=${E2E_RELEASE_BIN:-$E2E_REPO/build-release/bin/zorvek32}
-[ -x "$E2E_BIN" ] || e2e_fail "set-up" "the Release build's editor at $E2E_BIN" "nothing"
 # The background load and the sort of millions of lines take minutes on a busy machine.
-SLOW_WAIT=300
-e2e_time_limit $((3 * SLOW_WAIT + 120))
+e2e_use_release_editor
 
 # Three million lines of eight hex digits in a random order (30 MB).
 perl -e 'my $x = 7; for (1 .. 3000000) { $x = ($x * 1103515245 + 12345) % 2147483648; printf "%08x\r\n", $x }' >"$F/big.txt"
