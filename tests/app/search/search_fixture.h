@@ -7,10 +7,13 @@
 
 #include "config/settings.h"
 #include "platform/prompts.h"
+#include "tools/filefinddlg.h"
 #include "tools/search/bgsearch.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +53,18 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 };
+
+// Fills the Search dialog for "needle" in the *.txt files of the folder, in the foreground or in
+// the background; the caller sets the rest of the options and begins the search.
+inline void FillSearchDialog(TPowerFinder &f, const QString &folder, bool background, bool subfolders = true)
+{
+    f.FindBox->setEditText("needle");
+    f.Filemask->setEditText("*.txt");
+    f.Directory->setEditText(folder);
+    f.SubDirCheck->setChecked(subfolders);
+    f.SearchBG->setChecked(background);
+    f.SearchBGClick();
+}
 
 // Searches without a main window.
 class SearchFixture : public HomeTestOf<>, protected TSearchRun

@@ -77,12 +77,7 @@ protected:
     {
         prompts.pushModal([=, this](QDialog &d) {
             auto &f = static_cast<TPowerFinder &>(d);
-            f.FindBox->setEditText("needle");
-            f.Filemask->setEditText("*.txt");
-            f.Directory->setEditText(dir.filePath("tree"));
-            f.SubDirCheck->setChecked(true);
-            f.SearchBG->setChecked(background);
-            f.SearchBGClick();
+            FillSearchDialog(f, dir.filePath("tree"), background);
             f.dontwarn->setChecked(true);
             f.Bark->setChecked(false);
             f.Beginsearch->click();

@@ -79,12 +79,7 @@ protected:
     {
         prompts.pushModal([=, this](QDialog &d) {
             auto &f = static_cast<TPowerFinder &>(d);
-            f.FindBox->setEditText("needle");
-            f.Filemask->setEditText("*.txt");
-            f.Directory->setEditText(dir.filePath("tree"));
-            f.SubDirCheck->setChecked(subfolders);
-            f.SearchBG->setChecked(background);
-            f.SearchBGClick();
+            FillSearchDialog(f, dir.filePath("tree"), background, subfolders);
             f.Warn->setChecked(true);
             f.Bark->setChecked(true);
             f.Openfiles->setChecked(background);
@@ -129,12 +124,7 @@ TEST_F(SearchMainFormTest, ABarkingSearchReadiesItsSoundAsItBegins)
         Barks = Prepared = PreparedWhileRunning = 0;
         prompts.pushModal([=, this](QDialog &d) {
             auto &f = static_cast<TPowerFinder &>(d);
-            f.FindBox->setEditText("needle");
-            f.Filemask->setEditText("*.txt");
-            f.Directory->setEditText(dir.filePath("tree"));
-            f.SubDirCheck->setChecked(true);
-            f.SearchBG->setChecked(false);
-            f.SearchBGClick();
+            FillSearchDialog(f, dir.filePath("tree"), false);
             f.Bark->setChecked(bark);
             QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
         });
@@ -209,12 +199,7 @@ TEST_F(SearchMainFormTest, ManyHitsFillTheResultsWindowInNameOrder)
     write("many/d3/a folder with a long name/and one more below it/deep.txt", "needle\n");
     prompts.pushModal([this](QDialog &d) {
         auto &f = static_cast<TPowerFinder &>(d);
-        f.SearchBG->setChecked(false);
-        f.SearchBGClick();
-        f.SubDirCheck->setChecked(true);
-        f.FindBox->setEditText("needle");
-        f.Filemask->setEditText("*.txt");
-        f.Directory->setEditText(dir.filePath("many"));
+        FillSearchDialog(f, dir.filePath("many"), false);
         QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
     });
     form->Menus.action("Powerfinder1")->trigger();
