@@ -121,11 +121,15 @@ protected:
         ASSERT_TRUE(WaitForWindowSettled(Behind));
         ASSERT_TRUE(ActivateWindowAsUser(Behind));
         Text->setFocus();
+        ASSERT_TRUE(XWindowOf(*Behind.windowHandle(), &Connection, &BehindId));
     }
 
     QWidget Behind;
     QPlainTextEdit *Text = nullptr;
     pid_t WindowManager = 0;
+    // The X connection and the window behind's own X window, where the keys are sent.
+    xcb_connection_t *Connection = nullptr;
+    xcb_window_t BehindId = 0;
 };
 
 struct TTypeAheadCase {
@@ -162,9 +166,6 @@ TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
         answer = result == QDialog::Accepted ? box->text() : QStringLiteral("(cancelled) ") + box->text();
     });
 
-    xcb_connection_t *c = nullptr;
-    xcb_window_t id = 0;
-    ASSERT_TRUE(XWindowOf(*Behind.windowHandle(), &c, &id));
     TStoppedWindowManager manager(WindowManager);
     ASSERT_TRUE(manager.Stopped);
     // A dialog the keys never reach is cancelled at the deadline, so that the test ends.
@@ -193,7 +194,7 @@ TEST_P(TypeAheadTest, KeysTypedWhileADialogComesUpReachItInOrder)
     std::vector<xcb_keysym_t> keys{KeyF2};
     keys.insert(keys.end(), typed.begin(), typed.end());
     keys.insert(keys.end(), {KeyReturn, KeyReturn, 'x', 'y'});
-    typeInto(c, id, keys, param.OneMillisecond);
+    typeInto(Connection, BehindId, keys, param.OneMillisecond);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000));
     EXPECT_EQ(answer.toStdString(), typed);
@@ -250,9 +251,6 @@ TEST_P(TypeAheadAnswerTest, KeysTypedAfterTheAnswerReachTheWindowBehind)
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     QDialog &shown = param.MessageBox ? static_cast<QDialog &>(box) : dialog;
 
-    xcb_connection_t *c = nullptr;
-    xcb_window_t id = 0;
-    ASSERT_TRUE(XWindowOf(*Behind.windowHandle(), &c, &id));
     TStoppedWindowManager manager(WindowManager);
     ASSERT_TRUE(manager.Stopped);
     QTimer deadline;
@@ -271,7 +269,7 @@ TEST_P(TypeAheadAnswerTest, KeysTypedAfterTheAnswerReachTheWindowBehind)
         else
             answer = result == QDialog::Accepted ? QStringLiteral("Done") : QStringLiteral("Cancel");
     });
-    typeInto(c, {{id, KeyF2}, {id, param.Answer, param.Alt}, {id, 'k'}, {id, 'k'}, {id, 'q'}}, true);
+    typeInto(Connection, {{BehindId, KeyF2}, {BehindId, param.Answer, param.Alt}, {BehindId, 'k'}, {BehindId, 'k'}, {BehindId, 'q'}}, true);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.isEmpty(); }, 20000));
     EXPECT_EQ(answer.toStdString(), param.Expected);
