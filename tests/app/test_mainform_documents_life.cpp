@@ -373,12 +373,6 @@ TEST_F(RealMainFormTest, RecentFilesTellNamesApartByCaseAndReopenTheRightOne)
 
 // ---- first run ----------------------------------------------------------------------------------
 
-// What the start-up writes to the store (here the keys a configuration's settings are read from)
-// reaches it after the window's first paint, so that no synced rewrite holds the window back; and
-// it reaches it all the same when the window closes before it ever painted.
-// The program's start shows its window before it makes the dialogs the window does not show; a
-// command that comes before the first paint (a key pressed at once) still finds its dialog, and a
-// window closed unpainted goes without them.
 namespace {
 
 // The dialogs the window does not show at first, all made or none. The search indicator's pictures
@@ -397,6 +391,12 @@ bool noHiddenDialogs()
 
 } // namespace
 
+// What the start-up writes to the store (here the keys a configuration's settings are read from)
+// reaches it after the window's first paint, so that no synced rewrite holds the window back; and
+// it reaches it all the same when the window closes before it ever painted.
+// The program's start shows its window before it makes the dialogs the window does not show; a
+// command that comes before the first paint (a key pressed at once) still finds its dialog, and a
+// window closed unpainted goes without them.
 TEST_F(RealMainFormTest, DialogsTheWindowDoesNotShowComeAfterItsFirstPaint)
 {
     const auto made = hiddenDialogsMade;
