@@ -23,6 +23,8 @@
 //   100 MB: goal at most 0.5 there, and the 100 MB row's window_ms at most 2.3 times the 50 MB
 //   row's; the same goal on log lines at 100 MB. BM_CommandAfterSort also saves the words text
 //   and the log lines after a sort, and centres the words text after one (five rounds each).
+// - BM_SaveAfterSort50MB: open + Select All + Sort lines + Ctrl+S against open + Ctrl+S at 50 MB of
+//   words and of log lines, the save's wall and processor time (goal sorted_to_fresh at most 1.2).
 #include "bench/benchapp.h"
 #include "bench/dostext.h"
 #include "bench/mainwinrun.h"
@@ -51,6 +53,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -83,11 +86,11 @@ QTemporaryDir &workDir()
 }
 
 // A copy of the text of its own for one window (a save writes it).
-QString freshCopy(TTextKind kind)
+QString freshCopy(TTextKind kind, int mb)
 {
     const QString copy = workDir().filePath(QStringLiteral("sortbench-copy.txt"));
     QFile::remove(copy);
-    return QFile::copy(textFile(kind, TextMb), copy) ? copy : QString();
+    return QFile::copy(textFile(kind, mb), copy) ? copy : QString();
 }
 
 // The highest memory in use while it lives, read every millisecond on a thread of its own.
@@ -132,12 +135,27 @@ bool selectAll(TMDIChild &child, qint64 bytes)
 
 enum TAfterSort { Upper, Rot13, Sort, Indent, Center, FlushRight, WrapParagraph, Fill, Save };
 
-// One command on a freshly opened copy of the text, sorted first when `sorted`: its time in ms,
-// or a negative number with the reason in `error`.
-double commandMs(TAfterSort command, TTextKind kind, bool sorted, std::string &error)
+// What a save took beside its wall time: the processor time of the whole process and of the
+// window's thread, and the page faults, over the same span.
+struct TSaveCost
+{
+    double CpuMs = 0, ThreadCpuMs = 0, Faults = 0;
+};
+
+double minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt + usage.ru_majflt);
+}
+
+// One command on a freshly opened copy of the text of `mb` MB, sorted first when `sorted`: its
+// time in ms, or a negative number with the reason in `error`.
+double commandMs(TAfterSort command, TTextKind kind, int mb, bool sorted, std::string &error,
+                 TSaveCost *cost = nullptr)
 {
     MainWindowRun run;
-    const QString name = freshCopy(kind);
+    const QString name = freshCopy(kind, mb);
     TMDIChild *child = name.isEmpty() ? nullptr : run.OpenActive(name);
     if (!child) {
         error = "the text did not open";
@@ -170,11 +188,18 @@ double commandMs(TAfterSort command, TTextKind kind, bool sorted, std::string &e
         QCoreApplication::processEvents();
     double ms = 0;
     if (command == Save) {
+        const double cpu = bench::CpuMs(RUSAGE_SELF), threadCpu = bench::CpuMs(RUSAGE_THREAD);
+        const double faults = minorFaults();
+        bench::Profiling(true);
         QElapsedTimer clock;
         clock.start();
         QTest::keyClick(run.Form.get(), Qt::Key_S, Qt::ControlModifier);
         QCoreApplication::processEvents();
         ms = MsSince(clock);
+        bench::Profiling(false);
+        if (cost)
+            *cost = {bench::CpuMs(RUSAGE_SELF) - cpu, bench::CpuMs(RUSAGE_THREAD) - threadCpu,
+                     minorFaults() - faults};
         if (ed.GetModified()) {
             error = sorted ? "Ctrl+S did not save the sorted text" : "Ctrl+S did not save the fresh text";
             return -1;
@@ -224,17 +249,16 @@ void BM_CommandAfterSort(benchmark::State &state)
         std::string error;
         double f = 0, s = 0;
         if (sortedFirst) {
-            s = commandMs(command, kind, true, error);
-            f = s >= 0 ? commandMs(command, kind, false, error) : -1;
+            s = commandMs(command, kind, TextMb, true, error);
+            f = s >= 0 ? commandMs(command, kind, TextMb, false, error) : -1;
         } else {
-            f = commandMs(command, kind, false, error);
-            s = f >= 0 ? commandMs(command, kind, true, error) : -1;
+            f = commandMs(command, kind, TextMb, false, error);
+            s = f >= 0 ? commandMs(command, kind, TextMb, true, error) : -1;
         }
         if (f < 0 || s < 0) {
             state.SkipWithError(error.c_str());
             return;
         }
-        sortedFirst = !sortedFirst;
         fresh.push_back(f);
         sorted.push_back(s);
         ratio.push_back(s / f);
@@ -259,6 +283,80 @@ BENCHMARK(BM_CommandAfterSort)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
+
+// Ctrl+S right after Select All + Sort lines against Ctrl+S on the same text freshly opened, at
+// 50 MB of words and of log lines, in one process: each round opens a fresh copy twice (taking
+// turns at which goes first). Beside the wall times, what the save cost the process: processor
+// time of all its threads and of the window's thread, and page faults (medians), with
+// cpu_sorted_to_fresh the ratio of the processor times. About half a save's wall time is the
+// wait for the device (the sync before the new file takes the old one's place), and that wait
+// alone varies 90 to 230 ms between saves of the same 50 MB here: a ratio of single saves says
+// more about the device than about the text's order; the processor time is the editor's own work.
+// ZORVEK_BENCH_PAIRS prints every round.
+void BM_SaveAfterSort50MB(benchmark::State &state)
+{
+    bench::EnsureApplication();
+    const auto kind = TTextKind(state.range(0));
+    constexpr int Mb = TextMb / 2;
+    if (textFile(kind, Mb).isEmpty()) {
+        state.SkipWithError("the text could not be written");
+        return;
+    }
+    std::vector<double> fresh, sorted, ratio, cpuRatio, freshCpu, sortedCpu, freshThread, sortedThread, freshFaults,
+        sortedFaults;
+    bool sortedFirst = false;
+    for (auto _ : state) {
+        std::string error;
+        TSaveCost fc, sc;
+        double f = 0, s = 0;
+        if (sortedFirst) {
+            s = commandMs(Save, kind, Mb, true, error, &sc);
+            f = s >= 0 ? commandMs(Save, kind, Mb, false, error, &fc) : -1;
+        } else {
+            f = commandMs(Save, kind, Mb, false, error, &fc);
+            s = f >= 0 ? commandMs(Save, kind, Mb, true, error, &sc) : -1;
+        }
+        if (f < 0 || s < 0) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        fresh.push_back(f);
+        sorted.push_back(s);
+        ratio.push_back(s / f);
+        cpuRatio.push_back(sc.CpuMs / std::max(fc.CpuMs, 1e-3));
+        freshCpu.push_back(fc.CpuMs);
+        sortedCpu.push_back(sc.CpuMs);
+        freshThread.push_back(fc.ThreadCpuMs);
+        sortedThread.push_back(sc.ThreadCpuMs);
+        freshFaults.push_back(fc.Faults);
+        sortedFaults.push_back(sc.Faults);
+        if (qEnvironmentVariableIsSet("ZORVEK_BENCH_PAIRS"))
+            std::fprintf(stderr, "round %zu (%s first): fresh %.1f ms (cpu %.1f) sorted %.1f ms (cpu %.1f)\n",
+                         fresh.size(), sortedFirst ? "sorted" : "fresh", f, fc.CpuMs, s, sc.CpuMs);
+        sortedFirst = !sortedFirst;
+        state.SetIterationTime(s / 1e3);
+    }
+    state.counters["fresh_ms"] = bench::Median(fresh);
+    state.counters["sorted_ms"] = bench::Median(sorted);
+    state.counters["sorted_to_fresh"] = bench::Median(ratio);
+    state.counters["worst_sorted_to_fresh"] = bench::Worst(ratio);
+    state.counters["fresh_cpu_ms"] = bench::Median(freshCpu);
+    state.counters["sorted_cpu_ms"] = bench::Median(sortedCpu);
+    state.counters["fresh_thread_cpu_ms"] = bench::Median(freshThread);
+    state.counters["sorted_thread_cpu_ms"] = bench::Median(sortedThread);
+    state.counters["cpu_sorted_to_fresh"] = bench::Median(cpuRatio);
+    state.counters["fresh_faults"] = bench::Median(freshFaults);
+    state.counters["sorted_faults"] = bench::Median(sortedFaults);
+    state.SetLabel(std::string(kind == Words ? "words" : "log lines")
+                   + " 50 MB: Ctrl+S after Sort lines vs on the text freshly opened; goal at most 1.2x");
+}
+BENCHMARK(BM_SaveAfterSort50MB)
+    ->ArgNames({"text"})
+    ->Args({Words})
+    ->Args({Log})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(7);
 
 // The editor's text as its save writes it (lines ended by CR LF, the last empty paragraph
 // without one).
