@@ -321,13 +321,16 @@ template <typename Lines> std::vector<uint32_t> sortedOrder(const Lines &lines, 
     });
     // One array holds every thread's entries, a share each as large as the largest part, its pages
     // taken as they are written: it goes back to the system whole when the sort ends, where an
-    // array of each thread's own would stay with that thread's heap.
+    // array of each thread's own would stay with that thread's heap. Parts cut unevenly (samples
+    // that met one line again and again) are sorted on fewer threads, so that the shares never
+    // take more than entries for every line would.
     size_t largest = 0;
     for (size_t b = 0; b < buckets; b += 2)
         largest = std::max(largest, bucketStart[b + 1] - bucketStart[b]);
-    const auto shares = std::make_unique_for_overwrite<TSortEntry[]>(workers * largest);
+    const size_t sharers = std::clamp<size_t>(largest > 0 ? n / largest : 1, 1, workers);
+    const auto shares = std::make_unique_for_overwrite<TSortEntry[]>(sharers * largest);
     std::atomic<size_t> next{0}, share{0};
-    RunShared(workers, [&] {
+    RunShared(sharers, [&] {
         TSortEntry *const entries = shares.get() + share++ * largest;
         for (size_t k = next++; k < buckets; k = next++) {
             const size_t b = largestFirst[k];
