@@ -348,8 +348,10 @@ BENCHMARK(BM_LineCommandThroughWindow)
 
 // One session on the generated 100 MB text: find, replace all, upper case, save, sort, ROT-13,
 // centre, wrap to paragraph, save. Each step's peak of resident memory over the text's size,
-// counted from before the open (peak_<step>), the highest of them (peak_bytes_per_byte; goal: at
-// most 2.5), and what the program holds at the end (bytes_per_byte).
+// counted from the empty editor before the open (peak_<step>), the highest of them
+// (peak_bytes_per_byte; goal: at most 2.35, budget 2.5), and what the program holds at the end
+// (bytes_per_byte). The empty window's own memory (window_mb, with what the process keeps once for
+// every window, its fonts and caches) is no byte of the text's.
 void BM_LineCommandsSessionMemory100MB(benchmark::State &state)
 {
     bench::EnsureApplication();
@@ -361,12 +363,15 @@ void BM_LineCommandsSessionMemory100MB(benchmark::State &state)
     }
     const qint64 bytes = QFileInfo(name).size();
     std::map<std::string, double> peaks, inUsePeaks;
-    double perByte = 0;
+    double perByte = 0, windowMb = 0;
     for (auto _ : state) {
-        const size_t baseline = residentBaseline();
-        const size_t before = bench::MemoryInUse();
+        const size_t beforeWindow = residentBaseline();
         MainWindowRun run;
         QApplication::setActiveWindow(run.Form.get());
+        QTest::qWait(200); // the empty editor as it idles
+        const size_t baseline = resident();
+        const size_t before = bench::MemoryInUse();
+        windowMb = double(baseline - std::min(baseline, beforeWindow)) / 1e6;
         resetPeak();
         TInUseSampler inUse;
         inUse.Take();
@@ -453,7 +458,9 @@ void BM_LineCommandsSessionMemory100MB(benchmark::State &state)
     }
     state.counters["peak_in_use_bytes_per_byte"] = highestInUse;
     state.counters["bytes_per_byte"] = perByte;
-    state.SetLabel("find, replace all, upper case, save, sort, ROT-13, centre, wrap to paragraph, save");
+    state.counters["window_mb"] = windowMb;
+    state.SetLabel("find, replace all, upper case, save, sort, ROT-13, centre, wrap to paragraph, save; over the "
+                   "empty editor; goal: peak_bytes_per_byte <= 2.35 (budget 2.5)");
 }
 BENCHMARK(BM_LineCommandsSessionMemory100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -941,8 +941,11 @@ void TParaList::rechunk(int first, int last, std::vector<TParaNodePtr> &nodes)
 
 void TParaList::appendToChunks(std::vector<Chunk> &made, TParaNodePtr node)
 {
-    if (made.empty() || made.back().Nodes.size() >= size_t(kChunkTarget))
-        made.emplace_back(FPool).Nodes.reserve(kChunkTarget);
+    // Full chunks, as a load makes them: the pool serves a request from the released pieces of its
+    // own size, so a region indexed anew takes the arrays of the chunks it replaced (a loaded
+    // text's are all of this size) rather than memory the paragraphs are placed in.
+    if (made.empty() || made.back().Nodes.size() >= size_t(kChunkMax))
+        made.emplace_back(FPool).Nodes.reserve(kChunkMax);
     made.back().Lines += node->LineCount();
     made.back().Nodes.push_back(std::move(node));
 }

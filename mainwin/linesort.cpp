@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 
 // How the sort goes: lines that look alike (words from a short list, log lines sharing a date)
 // agree in their first tens of bytes, so a sort that compares lines by reading their text reads
@@ -191,6 +192,12 @@ std::string_view lineText(const TLines &lines, size_t i) { return lines[i]; }
 std::string_view lineText(const TLineRefs &lines, size_t i) { return lines.At(lines.Items[i]); }
 size_t lineCount(const TLines &lines) { return lines.size(); }
 size_t lineCount(const TLineRefs &lines) { return lines.Items.size(); }
+// Where line i is known, and where its text (or the item it is read through) starts: asked for
+// ahead of a line read out of turn.
+const void *lineSlot(const TLines &lines, size_t i) { return &lines[i]; }
+const void *lineSlot(const TLineRefs &lines, size_t i) { return &lines.Items[i]; }
+const void *lineStart(const TLines &lines, size_t i) { return lines[i].data(); }
+const void *lineStart(const TLineRefs &lines, size_t i) { return lines.Items[i]; }
 
 // Lines sampled from the text that cut it into parts, in the sort's order, no two equal.
 class TSplitters
@@ -293,31 +300,61 @@ template <typename Lines> std::vector<uint32_t> sortedOrder(const Lines &lines, 
         }
         bucketStart[buckets] = total;
     }
-    std::vector<TSortEntry> entries(n);
+    // The lines' numbers, part by part: the order array holds them until each part is sorted.
     eachStretch([&](size_t c) {
         const auto [from, to] = stretch(c);
         std::vector<size_t> &next = at[c];
         for (size_t i = from; i < to; ++i)
-            entries[next[partOf[i]]++] = sorter.Entry(lineText(lines, i), uint32_t(i));
+            order[next[partOf[i]]++] = uint32_t(i);
     });
     partOf = {};
 
-    // The parts, largest first; a part of lines equal to a splitter is already in order.
+    // The parts, largest first; a part of lines equal to a splitter is already in order. A part's
+    // entries are made when a thread takes it, from the numbers, and give way to its numbers in
+    // their order once it is sorted: the entries of the whole text at once would take six times
+    // the memory of the order, at the height of the command.
     std::vector<size_t> largestFirst(buckets);
     for (size_t b = 0; b < buckets; ++b)
         largestFirst[b] = b;
     std::sort(largestFirst.begin(), largestFirst.end(), [&bucketStart](size_t a, size_t b) {
         return bucketStart[a + 1] - bucketStart[a] > bucketStart[b + 1] - bucketStart[b];
     });
-    std::atomic<size_t> next{0};
-    RunShared(workers, [&] {
+    // One array holds every thread's entries, a share each as large as the largest part, its pages
+    // taken as they are written: it goes back to the system whole when the sort ends, where an
+    // array of each thread's own would stay with that thread's heap. Parts cut unevenly (samples
+    // that met one line again and again) are sorted on fewer threads, so that the shares never
+    // take more than entries for every line would.
+    size_t largest = 0;
+    for (size_t b = 0; b < buckets; b += 2)
+        largest = std::max(largest, bucketStart[b + 1] - bucketStart[b]);
+    const size_t sharers = std::clamp<size_t>(largest > 0 ? n / largest : 1, 1, workers);
+    const auto shares = std::make_unique_for_overwrite<TSortEntry[]>(sharers * largest);
+    std::atomic<size_t> next{0}, share{0};
+    RunShared(sharers, [&] {
+        TSortEntry *const entries = shares.get() + share++ * largest;
         for (size_t k = next++; k < buckets; k = next++) {
             const size_t b = largestFirst[k];
-            TSortEntry *const begin = entries.data() + bucketStart[b], *const end = entries.data() + bucketStart[b + 1];
-            if (b % 2 == 0)
-                sorter.Sort(begin, end, 0);
-            for (TSortEntry *e = begin; e != end; ++e)
-                order[size_t(e - entries.data())] = e->Index;
+            if (b % 2 != 0)
+                continue;
+            uint32_t *const numbers = order.data() + bucketStart[b];
+            const size_t count = bucketStart[b + 1] - bucketStart[b];
+            // The part's lines lie all over the text: each is asked for some turns ahead, where it
+            // is known and then where it starts, so that the waits overlap.
+            constexpr size_t slotAhead = 32, startAhead = 16;
+            for (size_t j = 0; j < count; ++j) {
+                if (j + slotAhead < count)
+                    __builtin_prefetch(lineSlot(lines, numbers[j + slotAhead]));
+                if (j + startAhead < count) {
+                    // By address only: an empty line's text may be nowhere.
+                    const auto start = reinterpret_cast<uintptr_t>(lineStart(lines, numbers[j + startAhead]));
+                    __builtin_prefetch(reinterpret_cast<const void *>(start));
+                    __builtin_prefetch(reinterpret_cast<const void *>(start + 64));
+                }
+                entries[j] = sorter.Entry(lineText(lines, numbers[j]), numbers[j]);
+            }
+            sorter.Sort(entries, entries + count, 0);
+            for (size_t j = 0; j < count; ++j)
+                numbers[j] = entries[j].Index;
         }
     });
     return order;

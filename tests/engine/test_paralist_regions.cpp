@@ -4,6 +4,7 @@
 // the undo buffer can hold it, and a dropped history when it cannot.
 #include "engine/editerrors.h"
 #include "engine/paralist.h"
+#include "engine/parapool.h"
 #include "tests/engine/paralist_checks.h"
 
 #include <gtest/gtest.h>
@@ -432,5 +433,46 @@ TEST_P(ParaListReorderPlacement, NewOrderFollowsMemory)
 INSTANTIATE_TEST_SUITE_P(Sizes, ParaListReorderPlacement,
                          ::testing::Values(std::make_tuple(300, 65535), std::make_tuple(300, 100),
                                            std::make_tuple(20000, 100), std::make_tuple(20000, 65535)));
+
+// A sort of a whole loaded text, too large for the undo buffer, places its paragraphs and its new
+// index in the memory the old ones leave: it takes no block beyond the loaded text's, even when
+// the load left little room in its last one (a fiftieth of the paragraphs that fill it; the
+// index alone takes about a tenth of this text's memory).
+TEST(ParaListReorderMemory, TakesNoBlockBeyondTheLoadedText)
+{
+    const std::vector<std::string> text = words(60000);
+    size_t filling = 0;
+    {
+        TParaList probe(nullptr, true, 100);
+        size_t mapped = TParaPool::MappedBytes();
+        for (size_t i = 0; i < text.size(); ++i) {
+            probe.AppendPara(text[i].data(), int(text[i].size()), false);
+            if (TParaPool::MappedBytes() != mapped)
+                filling = i;
+            mapped = TParaPool::MappedBytes();
+        }
+    }
+    ASSERT_GT(filling, size_t(10000)) << "the text takes blocks of the system's";
+    TParaList l(nullptr, true, 100);
+    load(l, std::vector<std::string>(text.begin(), text.begin() + std::ptrdiff_t(filling - filling / 50)));
+    const std::vector<std::string> before = paras(l);
+    std::vector<uint32_t> order(size_t(l.ParaCount()));
+    std::iota(order.begin(), order.end(), 0u);
+    uint32_t x = 2463534242u;
+    for (size_t i = order.size(); i > 1; --i) { // a fixed shuffle
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        std::swap(order[i - 1], order[x % i]);
+    }
+    const size_t mapped = TParaPool::MappedBytes();
+    ASSERT_EQ(l.ReorderRegion(nullptr, 1, l.ParaCount(), order), ecOK);
+    EXPECT_EQ(TParaPool::MappedBytes(), mapped);
+    std::vector<std::string> want(before.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        want[i] = before[order[i]];
+    EXPECT_EQ(paras(l), want);
+    edtest::CheckListInvariants(l);
+}
 
 } // namespace paralist_regions
