@@ -1,7 +1,11 @@
 // The first multi-file search of a newly started program, as a user meets it after a start: a
 // fresh process (this benchmark program started again, its main window shown) opens the Search
 // dialog and times the click on Begin Search to the filled, answering results window (the clock of
-// BM_SearchDialogToFilledWindow), then searches once more in the same window. Beside it in the
+// BM_SearchDialogToFilledWindow), then searches once more in the same window. It goes at a quick
+// user's pace (bench/windowsearch.h): the Search command half a second after the window showed and
+// Begin Search a quarter of a second after the dialog did, the event loop running meanwhile. A
+// click in the same instant as the dialog's showing is no user's, and would time as the search's
+// what the program does while the user reads the dialog. Beside it in the
 // same round `rg -l` as a process, taking turns at going first; both must name the same files.
 // Folders: 10,000 small files with 10 and with 10,000 hits, 100,000 files all hit.
 // Goal: first_to_rg (the first search's time over rg's, per round) at most 0.8 in the median.
@@ -37,7 +41,7 @@ void BM_FirstSearchChild(benchmark::State &state)
         bench::MainWindowRun run;
         QSet<QString> listed;
         QString error;
-        const bench::WindowSearch search{parts[0], false, true, parts[1], QStringLiteral("*.txt")};
+        const bench::WindowSearch search{parts[0], false, true, parts[1], QStringLiteral("*.txt"), true};
         const double first = bench::searchThroughWindow(run, search, listed, error);
         const double second = first < 0 ? -1 : bench::searchThroughWindow(run, search, listed, error);
         if (second < 0) {
@@ -133,8 +137,8 @@ void BM_FirstSearchInFreshProcess(benchmark::State &state)
     state.counters["worst_first_to_rg"] = bench::Worst(firstToRg);
     state.counters["second_to_rg"] = bench::Median(secondToRg);
     state.counters["files"] = double(expected);
-    state.SetLabel(QStringLiteral("%1 hits in %2 files; a fresh process's first search, Begin Search to the filled "
-                                  "window; goal: first_to_rg at most 0.8")
+    state.SetLabel(QStringLiteral("%1 hits in %2 files; a fresh process's first search at a user's pace, Begin "
+                                  "Search to the filled window; goal: first_to_rg at most 0.8")
                        .arg(expected)
                        .arg(expected == bench::HugeHits ? bench::HugeHits : bench::ManyHits)
                        .toStdString());

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -66,6 +67,10 @@ inline bool haveTool(const char *name)
 // opens the dialog, its boxes are filled, and the clock starts at the click on Begin Search. It
 // stops once the search has ended, the results window lists the files, its list has painted since
 // the last rows came, and a zero-timer posted then has run: the window answers the user again.
+// With AtUserPace, no one clicks faster than they can see: the window runs its event loop for a
+// user's quickest reaction before the command and again before the click, as it runs while the
+// user looks (the program may use that time; what it has not done by the click is timed). A
+// fresh process's first search needs it; searches in a warmed window are the same either way.
 struct WindowSearch
 {
     QString Text; // with And, terms joined by "|"
@@ -73,7 +78,21 @@ struct WindowSearch
     bool MatchCase = true;
     QString Folder;
     QString Mask = "*";
+    bool AtUserPace = false;
 };
+
+// A quick user's reaction to what a window shows, in ms: choosing a command in a window just
+// shown, and pressing Begin Search in the dialog just opened (its boxes hold the search already).
+constexpr int CommandReactionMs = 500;
+constexpr int DialogReactionMs = 250;
+
+// Runs the event loop for ms, as the program runs while the user looks.
+inline void userLooks(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 // The time in ms, or -1 with error set; listed gets the files the results window lists.
 inline double searchThroughWindow(bench::MainWindowRun &run, const WindowSearch &s, QSet<QString> &listed, QString &error)
@@ -107,11 +126,15 @@ inline double searchThroughWindow(bench::MainWindowRun &run, const WindowSearch 
         f.SkipBin->setChecked(true);
         f.SearchBG->setChecked(false);
         f.SearchBGClick();
+        if (s.AtUserPace)
+            userLooks(DialogReactionMs);
         clicked = true;
         bench::Profiling(true);
         clock.start();
         QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
     });
+    if (s.AtUserPace)
+        userLooks(CommandReactionMs);
     command->trigger();
     if (clicked && !BGSearch && !PFSearching) {
         error = "the dialog began no search";

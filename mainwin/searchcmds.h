@@ -35,8 +35,9 @@ public:
     // The bark at the end of a search: the bundle's "BARKSOUND", the bundle kept registered
     // until the next bark.
     std::function<void()> BarkSound;
-    // A search that will bark has begun: the sound is made ready while it runs (the first sound
-    // of a run would otherwise wait for the audio libraries at the search's end).
+    // A search that will bark is about to begin (the Search dialog holds Bark checked) or has
+    // begun: the sound is made ready meanwhile (the first sound of a run would otherwise wait for
+    // the audio libraries at the search's end). Asked again, it costs next to nothing.
     std::function<void()> PrepareBarkSound;
     std::unique_ptr<TResourceLib> BarkLib;
 

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -186,6 +187,13 @@ TPowerFinder::TPowerFinder(QWidget *parent) : QDialog(parent)
     connect(SpecCharBtn, &QPushButton::clicked, this, [this] { SpecCharBtnClick(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
     connect(DirectoryListBox1, &QTreeView::doubleClicked, DirectoryListBox1, &QTreeView::setCurrentIndex);
+    DirectoryListBox1->installEventFilter(this);
+    // A bark the user chooses in the dialog is made ready at once: the first sound of a run loads
+    // the audio libraries, which must not fall between the search's end and its results.
+    connect(Bark, &QCheckBox::clicked, this, [](bool on) {
+        if (on && SearchHost)
+            SearchHost->PrepareBark();
+    });
 
     SetCharMapReceiver(TCharMapTarget::PowerFinder, [this](const QString &text) { FindBox->setEditText(text); });
     PowerFinder = this;
@@ -207,12 +215,9 @@ void TPowerFinder::showEvent(QShowEvent *event)
 void TPowerFinder::FormShow()
 {
     if (!DirectoryListBox1->model()) {
-        // The folder tree is read on first showing only, never at start-up.
         DirectoryListBox1->setModel(Folders);
         for (int c = 1; c < Folders->columnCount(); ++c)
             DirectoryListBox1->hideColumn(c);
-        DirectoryListBox1->setRootIndex(Folders->setRootPath(QDir::rootPath()));
-        DirectoryListBox1->setCurrentIndex(Folders->index(QDir::currentPath()));
     }
     if (FirstShow) {
         FirstShow = false;
@@ -243,6 +248,32 @@ void TPowerFinder::FormShow()
     // Typing goes straight into the search text.
     Notebook1->setCurrentIndex(0);
     FindBox->setFocus(Qt::OtherFocusReason);
+    // While the user fills the dialog, not between Begin Search and the results: once the dialog
+    // has painted.
+    PreparedForSearch = false;
+    QTimer::singleShot(0, this, [this] { PrepareForSearch(); });
+}
+
+void TPowerFinder::ReadFolderTree()
+{
+    // Read when its page first shows, never at start-up nor while a search runs: the reading
+    // thread's answers would reach this thread while it lists the hits.
+    if (FolderTreeRead)
+        return;
+    FolderTreeRead = true;
+    DirectoryListBox1->setRootIndex(Folders->setRootPath(QDir::rootPath()));
+    DirectoryListBox1->setCurrentIndex(Folders->index(QDir::currentPath()));
+}
+
+void TPowerFinder::PrepareForSearch()
+{
+    if (!isVisible())
+        return;
+    if (Bark->isChecked() && SearchHost)
+        SearchHost->PrepareBark();
+    if (SearchResults)
+        SearchResults->PrepareFirstPaint();
+    PreparedForSearch = true;
 }
 
 void TPowerFinder::ToSettings()
@@ -326,6 +357,13 @@ void TPowerFinder::FormKeyDown(QKeyEvent *event)
         return;
     ShowDialogHelp(this, PageHelpContext + std::max(0, Notebook1->currentIndex()));
     event->accept();
+}
+
+bool TPowerFinder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DirectoryListBox1 && event->type() == QEvent::Show)
+        ReadFolderTree();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TPowerFinder::keyPressEvent(QKeyEvent *event)
@@ -449,7 +487,7 @@ void TPowerFinder::BeginsearchClick()
     // queue until this handler has returned, after the list was emptied.
     BGSearch = TBGSearch::Create(request, StopSearch);
     if (SearchHost && request.Bark)
-        SearchHost->PrepareBark();
+        SearchHost->PrepareBark(); // made ready when the dialog opened, unless Bark came on unseen
     if (SearchHost)
         SearchHost->UpdateButtons();
     if (SearchResults) {

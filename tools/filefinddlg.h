@@ -75,6 +75,14 @@ public:
     static constexpr int PageHelpContext = 1302; // F1 on page 0; the pages follow in order
 
     void FormShow();
+    // The folder tree of the Look Where page is read from the disk (once, when it first shows).
+    void ReadFolderTree();
+    bool FolderTreeRead = false;
+    // The first search's one-time work done ahead while the dialog is open: the bark's sound
+    // when Bark is checked, the results window's first paint. Run once the dialog has shown;
+    // PreparedForSearch says it has run since the dialog last showed.
+    void PrepareForSearch();
+    bool PreparedForSearch = false;
     void BeginsearchClick();
     void UpdateLists();
     void Button1Click();
@@ -100,6 +108,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

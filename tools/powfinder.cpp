@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -691,6 +692,40 @@ void TFinderResults::CloseResults()
         return;
     }
     FormCloseQuery();
+}
+
+void TFinderResults::PrepareFirstPaint()
+{
+    // Shown once, its paints have done this work already.
+    if (FFirstPaintPrepared || isVisible())
+        return;
+    FFirstPaintPrepared = true;
+    // The first paint of a window in a run lays it out, styles it, loads its fonts and draws each
+    // character for the first time: drawn once off-screen here, the window as it will show and
+    // the characters and icons its rows will need. Nothing on the screen changes.
+    QImage scratch(size().expandedTo(QSize(64, 64)), QImage::Format_RGB32);
+    scratch.fill(palette().color(QPalette::Base));
+    render(&scratch);
+    QString characters;
+    for (char16_t c = 0x20; c <= 0xff; ++c)
+        if (c < 0x7f || c >= 0xa0)
+            characters += QChar(c);
+    QPainter painter(&scratch);
+    painter.setPen(palette().color(QPalette::Text));
+    // In each font of the window: the rows', the header's, the progress line's and the panels'.
+    QList<QFont> fonts{font()};
+    for (const QWidget *part : findChildren<QWidget *>())
+        if (!fonts.contains(part->font()))
+            fonts << part->font();
+    for (const QFont &f : std::as_const(fonts)) {
+        painter.setFont(f);
+        painter.drawText(scratch.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, characters);
+    }
+    TTextWidths widths(PFList->font(), RowDelegate && RowDelegate->LowerCase);
+    widths.Width(characters);
+    const QRect iconArea(QPoint(0, 0), PFList->iconSize().isValid() ? PFList->iconSize() : QSize(19, 16));
+    for (int kind = 0; !PFList->Items().SmallImage(kind).isNull(); ++kind)
+        PFList->Items().SmallImage(kind).paint(&painter, iconArea);
 }
 
 void TFinderResults::ShowResults()

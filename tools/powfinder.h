@@ -126,6 +126,7 @@ public:
     void ShowResults() override;
     void CloseResults() override;
     void SetStopHint(const QString &hint) override;
+    void PrepareFirstPaint() override;
 
     // --- listener ---
     void DocumentDeleted(const QString &fileName) override { DeleteItem(fileName); }
@@ -148,6 +149,7 @@ private:
 
     TFinderResultsHost &FHost;
     bool FClosing = false; // a close waits for the search's end: it must not show the window again
+    bool FFirstPaintPrepared = false;
     // Per column, the width its widest text needs (margins and icon included), whatever the
     // list's width was when the row came: a list made wider later widens the columns to it.
     std::vector<int> FTextWidths;

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 #include <condition_variable>
@@ -133,6 +135,21 @@ private:
     TClock::time_point HitsAt, StatusAt;
 };
 
+// Makes the log as a new empty file where no file stands; false when it was not made that way
+// (something stands there, or the creation failed), for the careful writer to do it and to tell
+// why. A new empty file has no old text to keep and no bytes the disk could lose: the first
+// search of a configuration need not wait for the disk's sync before its results show.
+bool createEmptyLog(const QString &path)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile log(path);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    log.close();
+    return log.error() == QFileDevice::NoError;
+}
+
 } // namespace
 
 QString SearchErrorLogName()
@@ -247,6 +264,8 @@ void TBGSearch::Finish()
     const TSearchRequest &r = Engine.Request();
     if (!r.DontWarn && Engine.Errors().isEmpty() && isEmptyFile(SearchErrorLogName())) {
         // The log already says what it would be written to say: no wait for the disk.
+        PFErrorsLogged = false;
+    } else if (!r.DontWarn && Engine.Errors().isEmpty() && createEmptyLog(SearchErrorLogName())) {
         PFErrorsLogged = false;
     } else if (!r.DontWarn) {
         QDir().mkpath(QFileInfo(SearchErrorLogName()).absolutePath());

@@ -25,7 +25,8 @@ public:
     virtual void ShowHitsIndicator(const QString &hint) = 0;
     virtual void UpdateButtons() = 0;
     virtual void Bark() = 0;
-    // A search that will bark when it ends has begun.
+    // A search that will bark when it ends is about to begin (the dialog holds Bark checked) or
+    // has begun; may be asked more than once.
     virtual void PrepareBark() = 0;
     virtual void OpenFile(const QString &fileName) = 0;
 };

@@ -32,6 +32,9 @@ public:
     // The list's own buttons follow the search state; the hint of its stop button.
     virtual void UpdateTB() = 0;
     virtual void SetStopHint(const QString &hint) = 0;
+    // A search may begin soon: the list does the one-time work of its first paint now (fonts,
+    // glyphs, layout), so that the first results show as fast as later ones. Once; cheap after.
+    virtual void PrepareFirstPaint() {}
 };
 
 // The results list of the program while it runs (none in tests that do not set one).

@@ -157,6 +157,30 @@ TEST_F(PowerFinderTest, FirstShowingFromSettingsOrPreset)
     EXPECT_FALSE(preset.PresetByCaller);
 }
 
+// The folder tree is read from the disk when its page first shows, not as the dialog opens: its
+// reading thread's answers would otherwise reach the window while a search begun at once lists its
+// hits. The user clicks the page's tab; the tree then shows the root with the current folder chosen.
+TEST_F(PowerFinderTest, FolderTreeIsReadWhenItsPageFirstShows)
+{
+    Finder->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Finder.get()));
+    auto *folders = qobject_cast<QFileSystemModel *>(Finder->DirectoryListBox1->model());
+    ASSERT_NE(folders, nullptr);
+    EXPECT_FALSE(Finder->FolderTreeRead);
+    EXPECT_FALSE(Finder->DirectoryListBox1->rootIndex().isValid());
+    QTabBar *tabs = Finder->Notebook1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_EQ(Finder->Notebook1->currentIndex(), 1);
+    EXPECT_TRUE(Finder->FolderTreeRead);
+    EXPECT_EQ(folders->filePath(Finder->DirectoryListBox1->rootIndex()), QDir::rootPath());
+    EXPECT_EQ(folders->filePath(Finder->DirectoryListBox1->currentIndex()), QDir::currentPath());
+    // Shown again, the dialog opens on its first page and the tree is not read again.
+    Finder->hide();
+    Finder->show();
+    EXPECT_EQ(Finder->Notebook1->currentIndex(), 0);
+    EXPECT_EQ(folders->filePath(Finder->DirectoryListBox1->rootIndex()), QDir::rootPath());
+}
+
 TEST_F(PowerFinderTest, OptionRules)
 {
     Finder->show();

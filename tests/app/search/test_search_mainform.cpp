@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -51,8 +53,8 @@ class SearchMainFormTest : public MainWindowTest, protected TSearchRun
 {
 protected:
     int Barks = 0;
-    // The bark's sound made ready: how often, and how many of those while the search still ran.
-    int Prepared = 0, PreparedWhileRunning = 0;
+    // How often the bark's sound was made ready.
+    int Prepared = 0;
 
     void SetUp() override
     {
@@ -62,10 +64,7 @@ protected:
         ASSERT_EQ(SearchResults, FinderResults);
         ASSERT_NE(SearchIndicator, nullptr);
         SearchIndicator->BarkSound = [this] { ++Barks; };
-        SearchIndicator->PrepareBarkSound = [this] {
-            ++Prepared;
-            PreparedWhileRunning += BGSearch ? 1 : 0;
-        };
+        SearchIndicator->PrepareBarkSound = [this] { ++Prepared; };
         for (int i = 0; i < 8; ++i)
             write(QString("tree/f%1.txt").arg(i), i % 3 == 0 ? "some needle here\n" : "nothing\n");
         write("tree/sub/deep.txt", "needle\n");
@@ -115,25 +114,50 @@ TEST_F(SearchMainFormTest, ForegroundSearchDeliversHits)
     EXPECT_FALSE(form->Panel9->isVisible());
 }
 
-// A search that barks when it ends has its sound made ready as it begins (the first sound of a run
-// would otherwise wait for the audio libraries while the results are due); one that does not bark
-// leaves the sound alone. Begin Search is clicked as the user clicks it.
-TEST_F(SearchMainFormTest, ABarkingSearchReadiesItsSoundAsItBegins)
+// A search that barks when it ends has its sound made ready while the user fills the dialog (the
+// first sound of a run loads the audio libraries, which must not fall between the search's end and
+// its results): as the dialog opens with Bark checked, or as the user checks Bark. A search that
+// does not bark leaves the sound alone. Bark and Begin Search are clicked as the user clicks them.
+TEST_F(SearchMainFormTest, ABarkingSearchReadiesItsSoundWhileTheDialogIsOpen)
 {
-    for (const bool bark : {true, false}) {
-        Barks = Prepared = PreparedWhileRunning = 0;
-        prompts.pushModal([=, this](QDialog &d) {
+    struct Case
+    {
+        bool OpensWithBark, UserChecksBark;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
+        const bool bark = c.OpensWithBark || c.UserChecksBark;
+        const std::string name = std::to_string(c.OpensWithBark) + std::to_string(c.UserChecksBark);
+        Barks = Prepared = 0;
+        PFBark = c.OpensWithBark; // the first showing takes it from the settings, later ones keep the box
+        ASSERT_NE(PowerFinder, nullptr);
+        PowerFinder->Bark->setChecked(c.OpensWithBark);
+        int preparedBeforeClick = -1;
+        prompts.pushModal([&](QDialog &d) {
             auto &f = static_cast<TPowerFinder &>(d);
             FillSearchDialog(f, dir.filePath("tree"), false);
-            f.Bark->setChecked(bark);
+            if (c.UserChecksBark) {
+                QTabBar *tabs = f.Notebook1->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+                const QDeadlineTimer laidOut(10000);
+                while ((!f.Bark->isVisible() || f.Bark->width() < 20) && !laidOut.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                QTest::mouseClick(f.Bark, Qt::LeftButton, {}, QPoint(6, f.Bark->height() / 2)); // on its box
+                ASSERT_TRUE(f.Bark->isChecked());
+            }
+            // The user looks at the dialog meanwhile.
+            const QDeadlineTimer deadline(10000);
+            while (!f.PreparedForSearch && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_TRUE(f.PreparedForSearch) << name;
+            preparedBeforeClick = Prepared;
             QTest::mouseClick(f.Beginsearch, Qt::LeftButton);
         });
         form->RunHandler("Powerfinder1Click");
-        ASSERT_TRUE(waitForSearchEnd()) << bark;
-        EXPECT_EQ(hits(), 4) << bark;
-        EXPECT_EQ(Barks, bark ? 1 : 0);
-        EXPECT_EQ(Prepared, bark ? 1 : 0);
-        EXPECT_EQ(PreparedWhileRunning, Prepared);
+        ASSERT_TRUE(waitForSearchEnd()) << name;
+        EXPECT_EQ(hits(), 4) << name;
+        EXPECT_EQ(Barks, bark ? 1 : 0) << name;
+        EXPECT_EQ(preparedBeforeClick > 0, bark) << name;
+        EXPECT_EQ(Prepared > 0, bark) << name;
     }
 }
 
@@ -272,28 +296,39 @@ TEST_F(SearchMainFormTest, ErrorLogEmptiedOnceThenLeftAsItIs)
     EXPECT_FALSE(PFErrorsLogged);
 }
 
-// The error log that cannot be written (a folder in its place): the warning names the log and
-// says why, once.
+// The error log that cannot be written (a folder in its place, or a file in its folder's place,
+// where the new empty log of a search without errors cannot be made either): the warning names the
+// log and says why, once.
 TEST_F(SearchMainFormTest, ErrorLogThatCannotBeWrittenIsToldWithItsPathAndCause)
 {
     const QString log = SearchErrorLogName();
-    ASSERT_TRUE(QDir().mkpath(log));
-    startSearch(false);
-    prompts.pushButton(mbOK); // the warning comes at the search's end
-    ASSERT_TRUE(waitForSearchEnd());
-    settle();
-    QStringList said;
-    for (const TPromptRecord &r : prompts.asked())
-        if (r.Kind == TPromptKind::Message && r.Caption == QLatin1String("Didoz Azizid Error"))
-            said << r.Text;
-    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
-    const QString head = QStringLiteral("Unable to open search errors log file!\n\n");
-    EXPECT_TRUE(said.first().startsWith(head)) << said.first().toStdString();
-    const QString cause = said.first().mid(head.size());
-    EXPECT_TRUE(cause.startsWith(QStringLiteral("Unable to ")) && cause.contains(log + QStringLiteral(": ")) &&
-                !cause.endsWith(QStringLiteral(": ")))
-        << said.first().toStdString();
-    EXPECT_FALSE(PFErrorsLogged);
+    const QString folder = QFileInfo(log).absolutePath();
+    for (const bool folderIsAFile : {false, true}) {
+        if (folderIsAFile) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            QFile f(folder);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(log));
+        }
+        const qsizetype askedBefore = prompts.asked().size();
+        startSearch(false);
+        prompts.pushButton(mbOK); // the warning comes at the search's end
+        ASSERT_TRUE(waitForSearchEnd());
+        settle();
+        QStringList said;
+        for (const TPromptRecord &r : prompts.asked().mid(askedBefore))
+            if (r.Kind == TPromptKind::Message && r.Caption == QLatin1String("Didoz Azizid Error"))
+                said << r.Text;
+        ASSERT_EQ(said.size(), 1) << folderIsAFile << said.join(QLatin1Char('|')).toStdString();
+        const QString head = QStringLiteral("Unable to open search errors log file!\n\n");
+        EXPECT_TRUE(said.first().startsWith(head)) << said.first().toStdString();
+        const QString cause = said.first().mid(head.size());
+        EXPECT_TRUE(cause.startsWith(QStringLiteral("Unable to ")) && cause.contains(log + QStringLiteral(": ")) &&
+                    !cause.endsWith(QStringLiteral(": ")))
+            << said.first().toStdString();
+        EXPECT_FALSE(PFErrorsLogged);
+    }
 }
 
 TEST_F(SearchMainFormTest, PauseResumeAndStopFromThePopup)
