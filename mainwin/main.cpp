@@ -5,7 +5,6 @@
 #include "config/settings.h"
 #include "mainwin/configcmds.h"
 #include "mainwin/fontwarmup.h"
-#include "mainwin/imagewarmup.h"
 #include "mainwin/inputtrace.h"
 #include "mainwin/Spsplshu.h"
 #include "mainwin/startup.h"
@@ -35,8 +34,6 @@ int main(int argc, char **argv)
     TFontDatabaseWarmUp fonts;
     TGuardedApplication app(argc, argv);
     fonts.ApplicationReady();
-    // Before the main window is made: its menu bar reads the first picture.
-    const TImageFormatsWarmUp imageFormats;
     const TFontDatabaseWarmUp::TFinishFirst fontsBeforeApp(fonts);
     InstallWindowRemapGuard();
     // Before the input trace, whose filter then sees each key before this one holds it.
