@@ -39,7 +39,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPixmap>
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QStatusBar>
@@ -50,7 +49,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 #include <utility>
 
 TMainForm *MainForm = nullptr;
@@ -193,10 +191,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     MainForm = this;
     StartSettingsTimer.setSingleShot(true);
     StartSettingsTimer.setInterval(StartSettingsLatestMs);
-    connect(&StartSettingsTimer, &QTimer::timeout, this, [this] {
-        applyProgramIcon(); // a window not painted within the second (hidden, covered) gets it here
-        writeStartSettings();
-    });
+    connect(&StartSettingsTimer, &QTimer::timeout, this, [this] { writeStartSettings(); });
     FormCreate();
 }
 
@@ -227,11 +222,12 @@ void TMainForm::FormCreate()
     Hooks.PlaySystemSound = [](int event) { TConfigBox::PlaySystemSound(event); };
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(Caption);
-    try {
-        ProgramIconImage = std::async(std::launch::async, [] { return TResourceLib().Bitmap(QStringLiteral("MAINICON")); });
-    } catch (const std::system_error &) {
-        // No thread to be had: decoded at the first paint.
-        ProgramIconImage = std::async(std::launch::deferred, [] { return TResourceLib().Bitmap(QStringLiteral("MAINICON")); });
+    // The program's own icon, which the document windows inherit and the task list shows.
+    const QIcon icon = ProgramIcon();
+    if (!icon.isNull()) {
+        setWindowIcon(icon);
+        if (QGuiApplication::windowIcon().isNull())
+            QGuiApplication::setWindowIcon(icon);
     }
 
     MDIArea = new QMdiArea(this);
@@ -664,7 +660,6 @@ void TMainForm::FormActivate()
     if (WindowStateToUse != TShowState::Minimized)
         return;
     writeStartSettings();
-    applyProgramIcon(); // the task list shows it while the window waits unpainted
     StartedMinimized = true;
     WindowStateToUse = TShowState::Normal;
     if (Hooks.CreateToolWindows)
@@ -738,23 +733,8 @@ void TMainForm::MakePendingDialogs()
         guarded(make);
 }
 
-void TMainForm::applyProgramIcon()
-{
-    if (!ProgramIconImage.valid())
-        return;
-    const QImage image = ProgramIconImage.get();
-    if (image.isNull())
-        return;
-    // The program's own icon, which the document windows inherit and the task list shows.
-    const QIcon icon(QPixmap::fromImage(image));
-    setWindowIcon(icon);
-    if (QGuiApplication::windowIcon().isNull())
-        QGuiApplication::setWindowIcon(icon);
-}
-
 void TMainForm::FirstPaint()
 {
-    applyProgramIcon();
     MakePendingDialogs();
     if (Hooks.CreateToolWindows)
         Hooks.CreateToolWindows();

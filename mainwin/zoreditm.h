@@ -14,7 +14,6 @@
 #include "platform/registry.h"
 
 #include <QHash>
-#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -24,7 +23,6 @@
 
 #include <bitset>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -195,10 +193,6 @@ public:
     void FormActivate();
     void FormPaint();
     void FirstPaint();
-    // The program's own icon, decoded on a thread while the window is built and set at the first
-    // paint: the frame shows it a moment after the window, and the first frame does not wait for it.
-    std::future<QImage> ProgramIconImage;
-    void applyProgramIcon();
     // Dialogs the first window does not show (find, replace, the multi-file search, page setup)
     // are made after its first paint when DeferDialogs is set, as the program's start sets it:
     // the window shows without waiting for them. Otherwise, and for a command that comes first,
