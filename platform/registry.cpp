@@ -18,6 +18,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -229,6 +232,28 @@ bool TRegTree::DeleteKey(const QStringList &path)
     return parent && parent->RemoveSubKey(path.last());
 }
 
+namespace {
+
+std::unique_ptr<TRegKey> copyKey(const TRegKey &key)
+{
+    auto copy = std::make_unique<TRegKey>();
+    copy->Name = key.Name;
+    copy->Values = key.Values;
+    copy->SubKeys.reserve(key.SubKeys.size());
+    for (const std::unique_ptr<TRegKey> &sub : key.SubKeys)
+        copy->SubKeys.push_back(copyKey(*sub));
+    return copy;
+}
+
+} // namespace
+
+TRegTree TRegTree::Copy() const
+{
+    TRegTree copy;
+    copy.FRoot = copyKey(*FRoot);
+    return copy;
+}
+
 QByteArray TRegTree::Serialize() const
 {
     QByteArray out = QByteArray(Header) + '\n';
@@ -281,6 +306,110 @@ QByteArray readFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+// The settings file as last read and parsed, kept for the handles that follow: a start opens a
+// handle per group of settings, and each parsed the whole file again. A handle gets a copy of the
+// tree while the file is still the one that was read (same inode, size, modification and change
+// times). The file's times come from a clock that advances in ticks, so a file changed less than
+// a tick before it was read could be changed again within the same tick unseen: such a file is
+// not kept until it has aged.
+struct TFileIdentity
+{
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = -1;
+    timespec Modified{}, Changed{};
+
+    static bool Of(int fd, TFileIdentity &id)
+    {
+        struct stat st{};
+        if (::fstat(fd, &st) != 0)
+            return false;
+        id = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+        return true;
+    }
+    static bool Of(const QString &path, TFileIdentity &id)
+    {
+        struct stat st{};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return false;
+        id = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+        return true;
+    }
+    bool operator==(const TFileIdentity &o) const
+    {
+        const auto same = [](const timespec &a, const timespec &b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return Device == o.Device && Inode == o.Inode && Size == o.Size && same(Modified, o.Modified)
+               && same(Changed, o.Changed);
+    }
+    // Changed long enough ago that a change from now on gives it other times.
+    bool Settled() const
+    {
+        constexpr long long SettleNs = 100'000'000; // several ticks of the file system's clock
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const auto ns = [](const timespec &t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; };
+        return ns(now) - std::max(ns(Modified), ns(Changed)) > SettleNs;
+    }
+};
+
+struct TParsedFile
+{
+    QString Path;
+    TFileIdentity Identity;
+    QByteArray Text;
+    TRegTree Tree;
+    QStringList Refused;
+};
+
+QMutex parsedLock;
+std::unique_ptr<TParsedFile> parsedFile; // the settings file is the one a process reads
+
+// The file's bytes and their tree (a copy of its own); the keys refused while parsing added to
+// `refused`.
+TRegTree readTree(const QString &path, QByteArray *text, QStringList *refused)
+{
+    TFileIdentity before;
+    if (TFileIdentity::Of(path, before)) {
+        QMutexLocker locked(&parsedLock);
+        if (parsedFile && parsedFile->Path == path && parsedFile->Identity == before) {
+            if (text)
+                *text = parsedFile->Text;
+            if (refused)
+                *refused += parsedFile->Refused;
+            return parsedFile->Tree.Copy();
+        }
+    }
+    QFile f(path);
+    QByteArray bytes;
+    TFileIdentity read;
+    bool known = false;
+    if (f.open(QIODevice::ReadOnly)) {
+        known = TFileIdentity::Of(f.handle(), read);
+        bytes = f.readAll();
+        TFileIdentity after;
+        known = known && TFileIdentity::Of(f.handle(), after) && after == read && read.Settled();
+    }
+    QStringList parseRefused;
+    TRegTree tree = TRegTree::Parse(bytes, &parseRefused);
+    if (known) {
+        auto kept = std::make_unique<TParsedFile>();
+        kept->Path = path;
+        kept->Identity = read;
+        kept->Text = bytes;
+        kept->Tree = tree.Copy();
+        kept->Refused = parseRefused;
+        QMutexLocker locked(&parsedLock);
+        parsedFile = std::move(kept);
+    }
+    if (text)
+        *text = bytes;
+    if (refused)
+        *refused += parseRefused;
+    return tree;
 }
 
 bool onGuiThread()
@@ -399,7 +528,7 @@ TRegIniStore::TRegIniStore(const QString &root, const QString &subKey) : FPath(F
     if (root.compare(QLatin1String("C_USERS"), Qt::CaseInsensitive) != 0)
         throw ERegistryException("Unknown registry root: " + root.toStdString());
     QStringList refused;
-    FTree = TRegTree::Parse(readFile(FPath), &refused);
+    FTree = readTree(FPath, nullptr, &refused);
     if (!refused.isEmpty())
         reportRefusedKeys(FPath, refused);
     if (const TBatch::State *batch = batchFor(FPath))
@@ -675,8 +804,8 @@ TRegTree TRegIniStore::writeJournal(const QString &path, const std::vector<Op> &
     // lock nor a synced rewrite is paid. The file is only ever replaced whole, so a read without
     // the lock sees one complete version of it.
     {
-        const QByteArray before = readFile(path);
-        TRegTree replayed = TRegTree::Parse(before);
+        QByteArray before;
+        TRegTree replayed = readTree(path, &before, nullptr);
         for (const Op &op : journal)
             apply(replayed, op);
         if (replayed.Serialize() == before)

@@ -76,6 +76,8 @@ public:
     bool DeleteKey(const QStringList &path);
 
     QByteArray Serialize() const;
+    // A tree of its own with the same keys and values.
+    TRegTree Copy() const;
     // Lines that cannot be understood are skipped; the rest is kept. Keys deeper than MaxKeyDepth
     // are skipped with their values and their paths added to `refused`.
     static TRegTree Parse(const QByteArray &text, QStringList *refused = nullptr);

@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@
 #include <iostream>
 #include <limits>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <ctime>
+#include <cstdio>
 
 namespace {
 
@@ -319,6 +323,84 @@ TEST_F(RegistryTest, StaleLockOfADeadProcessDoesNotBlock)
 
 // Runs itself as a second process: the child writes, the parent (which has a handle open with
 // its own pending write all along) reads the child's write and keeps its own.
+// A handle opened after another writer changed the file reads the change, even where the file
+// kept its size and its modification time (an editor of the file, or a writer in the same tick of
+// the file system's clock): the file read before is kept parsed for the handles that follow.
+TEST_F(RegistryTest, AHandleReadsTheFileAsAnotherWriterLeftIt)
+{
+    const auto setValue = [this](int value) {
+        TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
+        s.WriteInteger({}, QStringLiteral("Splash"), value);
+    };
+    const auto read = [] {
+        return TRegIniStore(QStringLiteral("C_USERS"), Cfg).ReadInteger({}, QStringLiteral("Splash"), -1);
+    };
+    const auto stamp = [this] {
+        struct stat st {};
+        EXPECT_EQ(stat(QFile::encodeName(file).constData(), &st), 0);
+        return st;
+    };
+    // Kept parsed only once it is older than a few ticks of the file system's clock.
+    const auto aged = [&] {
+        return QTest::qWaitFor([&] {
+            timespec now {};
+            clock_gettime(CLOCK_REALTIME, &now);
+            const timespec changed = stamp().st_ctim;
+            return (now.tv_sec - changed.tv_sec) * 1'000'000'000LL + (now.tv_nsec - changed.tv_nsec) > 300'000'000LL;
+        }, 10000);
+    };
+    const auto rewrite = [this](const QByteArray &from, const QByteArray &to, bool replace) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        ASSERT_TRUE(text.contains(from));
+        text.replace(from, to);
+        const QString target = replace ? file + QStringLiteral(".new") : file;
+        QFile out(target);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(text), text.size());
+        out.close();
+        if (replace)
+            ASSERT_EQ(::rename(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()), 0);
+    };
+    const auto putTimesBack = [this](const struct stat &old) {
+        const timespec times[2] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    };
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(const struct stat &)> change;
+        int expected;
+    };
+    const Case cases[] = {
+        {"rewritten in place, same size, modification time put back",
+         [&](const struct stat &old) {
+             rewrite("dword:00000001", "dword:00000002", false);
+             putTimesBack(old);
+         },
+         2},
+        {"replaced by another file of the same size and times",
+         [&](const struct stat &old) {
+             rewrite("dword:00000001", "dword:00000003", true);
+             putTimesBack(old);
+         },
+         3},
+        {"removed", [this](const struct stat &) { ASSERT_TRUE(QFile::remove(file)); }, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        setValue(1);
+        ASSERT_TRUE(aged());
+        ASSERT_EQ(read(), 1);
+        ASSERT_EQ(read(), 1); // from what the first handle read
+        c.change(stamp());
+        EXPECT_EQ(read(), c.expected);
+    }
+}
+
 TEST(RegistryAcrossProcesses, StoreWrittenByOneProcessIsReadByAnother)
 {
     if (qEnvironmentVariableIsSet("ZOR_REGISTRY_CHILD")) {
