@@ -1,4 +1,5 @@
 #include "mainwin/zoreditm.h"
+#include "mainwin/fontwarmup.h"
 
 #include "components/MRUList.h"
 #include "components/placement.h"
@@ -252,6 +253,8 @@ void TMainForm::FormCreate()
     ConfigHooks.MRUMaxFiles = [this] { return int(MRUFileList1->Maximum()); };
 
     buildMenus();
+    // The status bar measures the window's first text.
+    TFontDatabaseWarmUp::WaitBeforeFirstText();
     buildStatusBar();
 
     connect(MDIArea, &QMdiArea::subWindowActivated, this, [this] { UpdateButtons(); });
