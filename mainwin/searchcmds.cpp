@@ -349,7 +349,6 @@ void InstallSearchCommands(TMainForm &form)
         state.search = PFSearching;
     };
     form.Hooks.ShowFilesNotFound = [&form](const QStringList &names) {
-        form.MakePendingDialogs(); // asked at start-up, before its turn to be made came
         if (!FNFDlg || !PowerFinder || names.isEmpty())
             return;
         if (FNFDlg->ShowFilesNotFound(names, PFSearching, *PowerFinder))

@@ -738,20 +738,14 @@ void TMainForm::MakePendingDialogs()
 
 void TMainForm::FirstPaint()
 {
-    const TCommandLine cmd = ParseCommandLine(CommandLine);
-    // A file named on the command line is read on a thread of its own, which waits for this one
-    // at its steps (its start, its first page, its progress). The hidden dialogs are no file's
-    // concern: with such a file they are made once it has begun, one per turn of the event loop,
-    // so that those steps come between them rather than after them all.
-    const bool dialogsAfterFiles = !cmd.FileName.isEmpty();
-    if (!dialogsAfterFiles)
-        MakePendingDialogs();
+    MakePendingDialogs();
     if (Hooks.CreateToolWindows)
         Hooks.CreateToolWindows();
 
     if (FirstRun && Hooks.OpenReadme && !ReadmeFile.isEmpty() && QFileInfo::exists(ReadmeFile))
         guarded([&] { Hooks.OpenReadme(ReadmeFile); });
 
+    const TCommandLine cmd = ParseCommandLine(CommandLine);
     if (cmd.LoadSystemFiles && Hooks.LoadSystemFiles)
         guarded(Hooks.LoadSystemFiles);
     if (!cmd.FileName.isEmpty())
@@ -765,32 +759,13 @@ void TMainForm::FirstPaint()
             if (!opened)
                 notFound << name;
         }
-        if (!notFound.isEmpty() && Hooks.ShowFilesNotFound) {
-            MakePendingDialogs(); // the list of files not found is one of them
+        if (!notFound.isEmpty() && Hooks.ShowFilesNotFound)
             guarded([&] { Hooks.ShowFilesNotFound(notFound); });
-        }
     }
     Lastfiles.clear();
 
     if (Hooks.ShowToolWindowsAgain)
         Hooks.ShowToolWindowsAgain();
-    if (dialogsAfterFiles)
-        makePendingDialogsInTurns();
-}
-
-void TMainForm::makePendingDialogsInTurns()
-{
-    if (PendingDialogs.empty())
-        return;
-    Later(0, [this] {
-        if (PendingDialogs.empty())
-            return; // a command made them meanwhile
-        // Taken out first, as in MakePendingDialogs.
-        const std::function<void()> make = std::move(PendingDialogs.front());
-        PendingDialogs.erase(PendingDialogs.begin());
-        guarded(make);
-        makePendingDialogsInTurns();
-    });
 }
 
 void TMainForm::OpenCommandLineFile(const QString &fileName)

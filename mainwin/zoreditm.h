@@ -329,8 +329,6 @@ private:
     // The window's frame inside the available screen area: MainPlacement's place, or centred on
     // a first start; again once the window system's decoration is known.
     void placeFromSettings();
-    // MakePendingDialogs, one dialog per turn of the event loop from the next turn on.
-    void makePendingDialogsInTurns();
     // The smallest client size the window is usable at; a stored one below it is not used.
     QSize leastUsableSize() const;
     void keepFrameOnScreen();

@@ -373,24 +373,6 @@ TEST_F(RealMainFormTest, RecentFilesTellNamesApartByCaseAndReopenTheRightOne)
 
 // ---- first run ----------------------------------------------------------------------------------
 
-namespace {
-
-// The dialogs the window does not show at first, all made or none. The search indicator's pictures
-// belong with them: its panels show only while a search runs.
-bool searchPictures() { return SearchIndicator && !SearchIndicator->Image1->pixmap().isNull(); }
-bool hiddenDialogsMade()
-{
-    return BasicFindDlg && BasicReplaceDlg && dtform && PowerFinder && FNFDlg && PageSetup && BlockDlg
-        && searchPictures();
-}
-bool noHiddenDialogs()
-{
-    return !BasicFindDlg && !BasicReplaceDlg && !dtform && !PowerFinder && !FNFDlg && !PageSetup && !BlockDlg
-        && !searchPictures();
-}
-
-} // namespace
-
 // What the start-up writes to the store (here the keys a configuration's settings are read from)
 // reaches it after the window's first paint, so that no synced rewrite holds the window back; and
 // it reaches it all the same when the window closes before it ever painted.
@@ -399,8 +381,15 @@ bool noHiddenDialogs()
 // window closed unpainted goes without them.
 TEST_F(RealMainFormTest, DialogsTheWindowDoesNotShowComeAfterItsFirstPaint)
 {
-    const auto made = hiddenDialogsMade;
-    const auto none = noHiddenDialogs;
+    // The search indicator's pictures belong with them: its panels show only while a search runs.
+    const auto pictures = [] { return SearchIndicator && !SearchIndicator->Image1->pixmap().isNull(); };
+    const auto made = [&] {
+        return BasicFindDlg && BasicReplaceDlg && dtform && PowerFinder && FNFDlg && PageSetup && BlockDlg && pictures();
+    };
+    const auto none = [&] {
+        return !BasicFindDlg && !BasicReplaceDlg && !dtform && !PowerFinder && !FNFDlg && !PageSetup && !BlockDlg
+            && !pictures();
+    };
     enum class TThen { Paint, Command, Close };
     for (const TThen then : {TThen::Paint, TThen::Command, TThen::Close}) {
         form = std::make_unique<TMainForm>(QStringList{});
@@ -429,53 +418,6 @@ TEST_F(RealMainFormTest, DialogsTheWindowDoesNotShowComeAfterItsFirstPaint)
         settle();
         ResetSettings();
         EXPECT_TRUE(none()) << "left behind by the window";
-    }
-}
-
-// A file named on the command line begins to load before the dialogs the window does not show are
-// made (a large one reads on its own thread, which waits for the window's thread at its steps):
-// they follow, one per turn of the event loop. When a file of the last session has gone, the list
-// that reports it is one of them, and all are made for it at once.
-TEST_F(RealMainFormTest, AFileNamedAtStartOpensBeforeTheHiddenDialogs)
-{
-    for (const bool lastFileGone : {false, true}) {
-        SCOPED_TRACE(lastFileGone ? "a file of the last session has gone" : "the named file alone");
-        const QString named = write(QStringLiteral("named.txt"), "named\r\n");
-        const QString gone = QFileInfo(named).dir().filePath(QStringLiteral("gone.txt"));
-        configKey().EraseSection(QStringLiteral("Lastfiles"));
-        if (lastFileGone)
-            configKey().WriteString(QStringLiteral("Lastfiles"), QStringLiteral("0"), gone);
-        Lastfiles.clear();
-        form = std::make_unique<TMainForm>(QStringList{named});
-        form->Hooks.PlaySystemSound = [](int) {};
-        form->DeferDialogs = true;
-        form->InstallDocuments();
-        form->InstallCommands();
-        bool dialogsAtOpen = true;
-        const auto load = form->Hooks.LoadAFile;
-        form->Hooks.LoadAFile = [&](const QString &name) {
-            if (name == named)
-                dialogsAtOpen = !noHiddenDialogs();
-            return load(name);
-        };
-        QStringList notFound;
-        bool listMade = false;
-        form->Hooks.ShowFilesNotFound = [&](const QStringList &names) {
-            notFound = names;
-            listMade = FNFDlg != nullptr;
-        };
-        form->show();
-        form->FormActivate();
-        form->FormPaint();
-        EXPECT_FALSE(dialogsAtOpen) << "made before the named file opened";
-        ASSERT_EQ(children().size(), 1);
-        EXPECT_EQ(children().first()->Editor().FileName(), named);
-        EXPECT_EQ(notFound, lastFileGone ? QStringList{gone} : QStringList{});
-        EXPECT_EQ(listMade, lastFileGone);
-        EXPECT_EQ(hiddenDialogsMade(), lastFileGone) << "the first paint made them itself";
-        EXPECT_TRUE(QTest::qWaitFor(hiddenDialogsMade, 5000)) << "never made after the first paint";
-        stop();
-        EXPECT_TRUE(noHiddenDialogs()) << "left behind by the window";
     }
 }
 
