@@ -2,22 +2,13 @@
 
 #include <QFontDatabase>
 
-#include <atomic>
-
 #include <fontconfig/fontconfig.h>
-
-namespace {
-std::atomic<TFontDatabaseWarmUp *> Running{nullptr};
-}
 
 TFontDatabaseWarmUp::TFontDatabaseWarmUp()
 {
-    Running.store(this);
     FThread = std::thread([this] {
         FcInit();
         std::unique_lock<std::mutex> lock(FLock);
-        FConfigured = true;
-        FChanged.notify_all();
         FChanged.wait(lock, [this] { return FStep != TStep::Waiting; });
         if (FStep != TStep::Fill)
             return;
@@ -47,18 +38,8 @@ void TFontDatabaseWarmUp::ApplicationReady()
     setStep(TStep::Fill);
 }
 
-void TFontDatabaseWarmUp::WaitBeforeFirstText()
-{
-    TFontDatabaseWarmUp *const warmUp = Running.load();
-    if (!warmUp)
-        return;
-    std::unique_lock<std::mutex> lock(warmUp->FLock);
-    warmUp->FChanged.wait(lock, [warmUp] { return warmUp->FConfigured || warmUp->FStep == TStep::Skip; });
-}
-
 void TFontDatabaseWarmUp::Finish()
 {
-    Running.store(nullptr);
     setStep(TStep::Skip);
     if (FThread.joinable())
         FThread.join();

@@ -22,11 +22,6 @@ public:
 
     // The application object exists: the font database may be filled.
     void ApplicationReady();
-    // Returns once the configuration the warm-up reads is there (at once when none runs). Called
-    // just before the main thread's first text: fontconfig does not make a second caller wait
-    // for a configuration being read but reads one of its own, so a text measured meanwhile
-    // would read the whole configuration again on the main thread.
-    static void WaitBeforeFirstText();
     // Waits for the thread; a database not begun is left alone (the start ended without a
     // window). Must come before the application object is destroyed.
     void Finish();
@@ -52,6 +47,5 @@ private:
     std::mutex FLock;
     std::condition_variable FChanged;
     TStep FStep = TStep::Waiting;
-    bool FConfigured = false;
     std::thread FThread;
 };

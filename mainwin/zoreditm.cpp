@@ -1,5 +1,4 @@
 #include "mainwin/zoreditm.h"
-#include "mainwin/fontwarmup.h"
 
 #include "components/MRUList.h"
 #include "components/placement.h"
@@ -253,8 +252,6 @@ void TMainForm::FormCreate()
     ConfigHooks.MRUMaxFiles = [this] { return int(MRUFileList1->Maximum()); };
 
     buildMenus();
-    // The status bar measures the window's first text.
-    TFontDatabaseWarmUp::WaitBeforeFirstText();
     buildStatusBar();
 
     connect(MDIArea, &QMdiArea::subWindowActivated, this, [this] { UpdateButtons(); });
