@@ -234,6 +234,28 @@ double commandMs(TAfterSort command, TTextKind kind, int mb, bool sorted, std::s
     return ms;
 }
 
+// One round of a row: the command on a sorted and on a fresh copy. Which goes first takes turns
+// with the rounds (`sortedFirst` flips), so that neither always runs on the memory and the disk
+// the other has just left. False, with the reason in `error`, when either failed.
+struct TRoundPair
+{
+    double Fresh = -1, Sorted = -1;
+    TSaveCost FreshCost, SortedCost;
+    bool SortedFirst = false;
+};
+
+bool roundPair(TAfterSort command, TTextKind kind, int mb, bool &sortedFirst, TRoundPair &pair, std::string &error)
+{
+    const auto one = [&](bool sorted) {
+        double &ms = sorted ? pair.Sorted : pair.Fresh;
+        ms = commandMs(command, kind, mb, sorted, error, sorted ? &pair.SortedCost : &pair.FreshCost);
+        return ms >= 0;
+    };
+    pair.SortedFirst = sortedFirst;
+    sortedFirst = !sortedFirst;
+    return one(pair.SortedFirst) && one(!pair.SortedFirst);
+}
+
 void BM_CommandAfterSort(benchmark::State &state)
 {
     bench::EnsureApplication();
@@ -247,18 +269,12 @@ void BM_CommandAfterSort(benchmark::State &state)
     bool sortedFirst = false;
     for (auto _ : state) {
         std::string error;
-        double f = 0, s = 0;
-        if (sortedFirst) {
-            s = commandMs(command, kind, TextMb, true, error);
-            f = s >= 0 ? commandMs(command, kind, TextMb, false, error) : -1;
-        } else {
-            f = commandMs(command, kind, TextMb, false, error);
-            s = f >= 0 ? commandMs(command, kind, TextMb, true, error) : -1;
-        }
-        if (f < 0 || s < 0) {
+        TRoundPair pair;
+        if (!roundPair(command, kind, TextMb, sortedFirst, pair, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
+        const double f = pair.Fresh, s = pair.Sorted;
         fresh.push_back(f);
         sorted.push_back(s);
         ratio.push_back(s / f);
@@ -307,19 +323,13 @@ void BM_SaveAfterSort50MB(benchmark::State &state)
     bool sortedFirst = false;
     for (auto _ : state) {
         std::string error;
-        TSaveCost fc, sc;
-        double f = 0, s = 0;
-        if (sortedFirst) {
-            s = commandMs(Save, kind, Mb, true, error, &sc);
-            f = s >= 0 ? commandMs(Save, kind, Mb, false, error, &fc) : -1;
-        } else {
-            f = commandMs(Save, kind, Mb, false, error, &fc);
-            s = f >= 0 ? commandMs(Save, kind, Mb, true, error, &sc) : -1;
-        }
-        if (f < 0 || s < 0) {
+        TRoundPair pair;
+        if (!roundPair(Save, kind, Mb, sortedFirst, pair, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
+        const double f = pair.Fresh, s = pair.Sorted;
+        const TSaveCost &fc = pair.FreshCost, &sc = pair.SortedCost;
         fresh.push_back(f);
         sorted.push_back(s);
         ratio.push_back(s / f);
@@ -332,8 +342,7 @@ void BM_SaveAfterSort50MB(benchmark::State &state)
         sortedFaults.push_back(sc.Faults);
         if (qEnvironmentVariableIsSet("ZORVEK_BENCH_PAIRS"))
             std::fprintf(stderr, "round %zu (%s first): fresh %.1f ms (cpu %.1f) sorted %.1f ms (cpu %.1f)\n",
-                         fresh.size(), sortedFirst ? "sorted" : "fresh", f, fc.CpuMs, s, sc.CpuMs);
-        sortedFirst = !sortedFirst;
+                         fresh.size(), pair.SortedFirst ? "sorted" : "fresh", f, fc.CpuMs, s, sc.CpuMs);
         state.SetIterationTime(s / 1e3);
     }
     state.counters["fresh_ms"] = bench::Median(fresh);
