@@ -45,6 +45,20 @@ std::vector<std::string> words(int count)
     return out;
 }
 
+// The numbers 0..count-1 in a fixed shuffled order (xorshift from `seed`), as a sort's order.
+std::vector<uint32_t> shuffledOrder(size_t count, uint32_t seed)
+{
+    std::vector<uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    for (size_t i = order.size(); i > 1; --i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        std::swap(order[i - 1], order[seed % i]);
+    }
+    return order;
+}
+
 std::string joined(const std::vector<std::string> &lines)
 {
     std::string s;
@@ -390,15 +404,7 @@ TEST_P(ParaListReorderPlacement, NewOrderFollowsMemory)
     l.SetBookmark(2, 10, 2);            // inside
     l.SetBookmark(3, count + 3, 1);     // after
     l.SetModified(false);
-    std::vector<uint32_t> order(static_cast<size_t>(count));
-    std::iota(order.begin(), order.end(), 0u);
-    uint32_t x = 88172645u;
-    for (size_t i = order.size(); i > 1; --i) { // a fixed shuffle
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        std::swap(order[i - 1], order[x % i]);
-    }
+    const std::vector<uint32_t> order = shuffledOrder(static_cast<size_t>(count), 88172645u);
     ASSERT_EQ(l.ReorderRegion(nullptr, 3, count + 2, order), ecOK);
     std::vector<std::string> want = beforeParas;
     for (int i = 0; i < count; ++i)
@@ -456,15 +462,7 @@ TEST(ParaListReorderMemory, TakesNoBlockBeyondTheLoadedText)
     TParaList l(nullptr, true, 100);
     load(l, std::vector<std::string>(text.begin(), text.begin() + std::ptrdiff_t(filling - filling / 50)));
     const std::vector<std::string> before = paras(l);
-    std::vector<uint32_t> order(size_t(l.ParaCount()));
-    std::iota(order.begin(), order.end(), 0u);
-    uint32_t x = 2463534242u;
-    for (size_t i = order.size(); i > 1; --i) { // a fixed shuffle
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        std::swap(order[i - 1], order[x % i]);
-    }
+    const std::vector<uint32_t> order = shuffledOrder(size_t(l.ParaCount()), 2463534242u);
     const size_t mapped = TParaPool::MappedBytes();
     ASSERT_EQ(l.ReorderRegion(nullptr, 1, l.ParaCount(), order), ecOK);
     EXPECT_EQ(TParaPool::MappedBytes(), mapped);
