@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -206,8 +207,23 @@ void TToolWindow::SetList(TCoolListView *list, int rightAligned)
     connect(list->header(), &QHeaderView::sectionResized, this, [this] { followColumns(); });
 }
 
+void TToolWindow::WidenColumnsTogether(const std::function<void()> &setWidths)
+{
+    if (FColumnsChanging) {
+        setWidths();
+        return;
+    }
+    {
+        const QScopedValueRollback<bool> changing(FColumnsChanging, true);
+        setWidths();
+    }
+    followColumns();
+}
+
 void TToolWindow::followColumns()
 {
+    if (FColumnsChanging)
+        return;
     if (!FFitWidth || !OpenWideForColumns || !isVisible() || RolledUp() ||
         (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;

@@ -220,11 +220,13 @@ void TFinderResults::fitColumns(int first, int last)
 void TFinderResults::widenColumns()
 {
     const int widest = std::max(100, PFList->viewport()->width());
-    for (int column = 0; column < int(FTextWidths.size()); ++column) {
-        const int needed = std::min(FTextWidths[column], widest);
-        if (needed > PFList->columnWidth(column))
-            PFList->setColumnWidth(column, needed);
-    }
+    WidenColumnsTogether([this, widest] {
+        for (int column = 0; column < int(FTextWidths.size()); ++column) {
+            const int needed = std::min(FTextWidths[column], widest);
+            if (needed > PFList->columnWidth(column))
+                PFList->setColumnWidth(column, needed);
+        }
+    });
 }
 
 void TFinderResults::fitCountPanel()
