@@ -69,7 +69,8 @@ QLabel *TStatusPanels::AddPanel(int width)
 
 void TStatusPanels::SetPanelWidth(int panel, int width)
 {
-    if (panel < 0 || panel >= FWidths.size())
+    // The same width again changes nothing: arranging measures every panel's text anew.
+    if (panel < 0 || panel >= FWidths.size() || FWidths[panel] == width)
         return;
     FWidths[panel] = width;
     arrange();

@@ -168,7 +168,6 @@ bool AskToShowErrorLog()
 TBGSearch *TBGSearch::Create(TSearchRequest request, std::atomic<bool> &stopFlag)
 {
     auto *search = new TBGSearch(std::move(request), stopFlag);
-    connect(search, &QThread::finished, search, &TBGSearch::Finish, Qt::QueuedConnection);
     search->start();
     return search;
 }
@@ -182,7 +181,11 @@ TBGSearch::TBGSearch(TSearchRequest request, std::atomic<bool> &stopFlag)
 
 TBGSearch::~TBGSearch()
 {
-    if (isRunning())
+    // A search whose end has been handed over has nothing left but to return: it is waited for,
+    // not stopped.
+    if (isRunning() && EndPosted)
+        wait();
+    else if (isRunning())
         StopAndJoin();
     if (BGSearch == this)
         BGSearch = nullptr;
@@ -212,6 +215,7 @@ void TBGSearch::run()
         Engine.Run();
         outbox.Close();
     });
+    QList<TSearchHit> lastHits;
     for (;;) {
         TSearchOutbox::TDelivery d = outbox.Take();
         if (d.Status) {
@@ -219,16 +223,30 @@ void TBGSearch::run()
                 QMetaObject::invokeMethod(this, [this, &d] { ShowStatus(*d.Status); }, Qt::BlockingQueuedConnection);
             Engine.HoldReports(false);
         }
+        if (d.Last) {
+            lastHits = std::move(d.Hits);
+            break;
+        }
         if (!d.Hits.isEmpty() && !Detached)
             QMetaObject::invokeMethod(this, [this, &d] { AddHits(d.Hits); }, Qt::BlockingQueuedConnection);
-        if (d.Last)
-            break;
     }
     searching.join();
     Engine.StatusWanted = nullptr;
     Engine.OnStatus = nullptr;
     Engine.OnHit = nullptr;
     Engine.OnWaiting = nullptr;
+    // The last hits and the end go over in one call, which this thread does not wait for: the
+    // windows take both before they paint again, rather than painting the last rows and then once
+    // more for the end. Nothing is left to do here but to return.
+    EndPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, hits = std::move(lastHits)] {
+            if (!hits.isEmpty())
+                AddHits(hits);
+            Finish();
+        },
+        Qt::QueuedConnection);
 }
 
 void TBGSearch::ShowStatus(const QString &status)
