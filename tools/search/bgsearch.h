@@ -14,6 +14,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
+#include <thread>
 
 // The main window's side of a search: its busy logo and results picture and its refreshes.
 class TSearchHost
@@ -31,6 +33,8 @@ public:
     virtual void PrepareBark() = 0;
     virtual void OpenFile(const QString &fileName) = 0;
 };
+
+class TSearchOutbox;
 
 class TBGSearch : public QThread
 {
@@ -65,7 +69,11 @@ protected:
 
 private:
     TBGSearch(TSearchRequest request, std::atomic<bool> &stopFlag);
+    // Starts the engine on its own thread, which posts to the outbox that run() hands over.
+    void startSearching();
     TSearchEngine Engine;
+    std::unique_ptr<TSearchOutbox> Outbox;
+    std::thread Searching;
     std::atomic<bool> &StopFlag;
     std::atomic<bool> Detached{false};
     std::atomic<bool> EndPosted{false}; // the last hits and the end step are on their way
