@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+QString FitTextToWidth(const QString &text, int limit, int cellWidth, const TTextWidth &widthOf,
+                       const TTextWidth &boundOf)
+{
+    if (boundOf(text) <= cellWidth - 4)
+        return text;
+    return FitTextToWidth(text, limit, cellWidth, widthOf);
+}
+
 QString FitTextToWidth(const QString &text, int limit, int cellWidth, const TTextWidth &widthOf)
 {
     const int room = cellWidth - 4;

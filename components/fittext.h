@@ -14,3 +14,7 @@ using TTextWidth = std::function<int(const QString &)>;
 // most cellWidth - 4 and whose length plus 3 is at most limit gets "..." appended. When none fits,
 // the text is kept whole (the cell clips it).
 QString FitTextToWidth(const QString &text, int limit, int cellWidth, const TTextWidth &widthOf);
+// The same, where boundOf is a cheap width never below widthOf's: a text that fits by boundOf is
+// kept whole without being measured by widthOf (most cells' texts fit their columns).
+QString FitTextToWidth(const QString &text, int limit, int cellWidth, const TTextWidth &widthOf,
+                       const TTextWidth &boundOf);

@@ -33,8 +33,13 @@ void TListRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
     const QFontMetrics metrics(option.font);
     const QString shown = index.data(Qt::DisplayRole).toString();
-    const QString fitted = FitTextToWidth(LowerCase ? shown.toLower() : shown, TextLimit, cell.width(),
-                                          [&](const QString &s) { return metrics.horizontalAdvance(s); });
+    if (!FWidths || FWidthsFont != option.font) {
+        FWidths.emplace(option.font, false);
+        FWidthsFont = option.font;
+    }
+    const QString fitted = FitTextToWidth(
+        LowerCase ? shown.toLower() : shown, TextLimit, cell.width(),
+        [&](const QString &s) { return metrics.horizontalAdvance(s); }, [this](const QString &s) { return FWidths->Width(s); });
     QRect textRect = cell.adjusted(2, 1, 0, 0);
     if (index.column() == RightAlignedColumn) {
         const int width = metrics.horizontalAdvance(fitted);

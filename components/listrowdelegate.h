@@ -4,7 +4,12 @@
 // The list view draws the focus rectangle over the row. User-interface thread.
 #pragma once
 
+#include "components/textwidths.h"
+
+#include <QFont>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 class TListRowDelegate : public QStyledItemDelegate
 {
@@ -21,4 +26,11 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    // The per-character widths of the font last painted with. Measuring a cell's text through the
+    // font shapes it, which costs more than the rest of its painting: a text that fits by the
+    // characters' widths (never less than its shaped width) is not measured.
+    mutable std::optional<TTextWidths> FWidths;
+    mutable QFont FWidthsFont;
 };

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -68,7 +69,8 @@ QLabel *TStatusPanels::AddPanel(int width)
 
 void TStatusPanels::SetPanelWidth(int panel, int width)
 {
-    if (panel < 0 || panel >= FWidths.size())
+    // The same width again changes nothing: arranging measures every panel's text anew.
+    if (panel < 0 || panel >= FWidths.size() || FWidths[panel] == width)
         return;
     FWidths[panel] = width;
     arrange();
@@ -206,8 +208,23 @@ void TToolWindow::SetList(TCoolListView *list, int rightAligned)
     connect(list->header(), &QHeaderView::sectionResized, this, [this] { followColumns(); });
 }
 
+void TToolWindow::WidenColumnsTogether(const std::function<void()> &setWidths)
+{
+    if (FColumnsChanging) {
+        setWidths();
+        return;
+    }
+    {
+        const QScopedValueRollback<bool> changing(FColumnsChanging, true);
+        setWidths();
+    }
+    followColumns();
+}
+
 void TToolWindow::followColumns()
 {
+    if (FColumnsChanging)
+        return;
     if (!FFitWidth || !OpenWideForColumns || !isVisible() || RolledUp() ||
         (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;

@@ -213,6 +213,10 @@ public:
     void KeepRectangle();
     // Column widths from the settings.
     void ApplyColumnWidths();
+    // Runs setWidths, which widens several of the list's columns; a window that follows its
+    // columns (OpenWideForColumns) grows once for all of them, at the end, rather than once per
+    // column: each growth lays the whole window out and paints it again.
+    void WidenColumnsTogether(const std::function<void()> &setWidths);
     // The close-time state: the rectangle (unless minimized or rolled up), RolledUp, OnTop,
     // column widths and, when withVisible, whether the window is visible now.
     void KeepWindowState(bool withVisible);
@@ -260,5 +264,6 @@ private:
     // while it follows its columns as rows come in; 0 once it no longer does (it was stored, or
     // made narrower since).
     int FFitWidth = 0;
+    bool FColumnsChanging = false; // inside WidenColumnsTogether
     void followColumns();
 };

@@ -220,11 +220,17 @@ void TFinderResults::fitColumns(int first, int last)
 void TFinderResults::widenColumns()
 {
     const int widest = std::max(100, PFList->viewport()->width());
-    for (int column = 0; column < int(FTextWidths.size()); ++column) {
-        const int needed = std::min(FTextWidths[column], widest);
-        if (needed > PFList->columnWidth(column))
-            PFList->setColumnWidth(column, needed);
-    }
+    // A name or path column made wider gets room for a few characters more: the rows of a search
+    // differ in length by a digit or two of a folder's or file's name, and each widening grows the
+    // window, which lays it out and paints it whole again.
+    const int room = NameRoomChars * PFList->fontMetrics().averageCharWidth();
+    WidenColumnsTogether([this, widest, room] {
+        for (int column = 0; column < int(FTextWidths.size()); ++column) {
+            const int needed = std::min(FTextWidths[column], widest);
+            if (needed > PFList->columnWidth(column))
+                PFList->setColumnWidth(column, std::min(needed + (column <= 1 ? room : 0), widest));
+        }
+    });
 }
 
 void TFinderResults::fitCountPanel()

@@ -140,8 +140,10 @@ private:
     // Widens the columns to the texts of rows first..last (never beyond the list's width; a
     // column the user made wider keeps its width).
     void fitColumns(int first, int last);
-    // Widens every column towards its widest text as far as the list's width now allows.
+    // Widens every column towards its widest text as far as the list's width now allows; the name
+    // and path columns by NameRoomChars average characters more.
     void widenColumns();
+    static constexpr int NameRoomChars = 3;
     // The count panel as wide as its text.
     void fitCountPanel();
     void setProgressText(const QString &text);

@@ -444,6 +444,48 @@ TEST_F(FeedbackTest, ResultsWindowFitsItsCountAndPaths)
     EXPECT_EQ(r.PFList->columnWidth(1), widened);
 }
 
+// A window that follows its columns grows once for all the columns a new row widens, and not
+// again for a row a digit longer than the widest before it: each growth lays the whole window
+// out and paints it again, while the first rows of a search come in.
+TEST_F(FeedbackTest, ResultsWindowGrowsOnceForARowThatWidensItsColumns)
+{
+    TMainForm &f = start();
+    f.RunHandler(QStringLiteral("Findresults1Click"));
+    settle();
+    ASSERT_NE(FinderResults, nullptr);
+    TFinderResults &r = *FinderResults;
+    ASSERT_TRUE(WaitForWindowSettled(r));
+    struct ResizeCount : QObject
+    {
+        int Count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            Count += event->type() == QEvent::Resize;
+            return false;
+        }
+    } resizes;
+    r.installEventFilter(&resizes);
+    const auto hit = [](const QString &folder) {
+        TSearchHit h;
+        h.Path = folder + QStringLiteral("/a-file-name-of-a-hit.txt");
+        h.Size = 1234567890;
+        h.Created = QStringLiteral("12/17/2026 06:35:12 PM");
+        h.Written = QStringLiteral("12/17/2026 06:35:12 PM");
+        return h;
+    };
+    const QString base = QStringLiteral("/srv/archive/projects/f");
+    const int before = r.width();
+    r.AddItems({hit(base + QStringLiteral("8"))});
+    settle();
+    ASSERT_GT(r.width(), before) << "the row should widen the window";
+    EXPECT_EQ(resizes.Count, 1) << "the window grew once per widened column";
+    const int grown = resizes.Count;
+    r.AddItems({hit(base + QStringLiteral("12")), hit(base + QStringLiteral("16"))});
+    settle();
+    EXPECT_EQ(resizes.Count, grown) << "rows a digit longer grew the window again";
+    r.removeEventFilter(&resizes);
+}
+
 // Rows that came while the window was narrow: maximized, its columns take the room it now has,
 // each as wide as its widest text, and a column the user widens keeps that width.
 TEST_F(FeedbackTest, ResultsColumnsTakeTheRoomOfAMaximizedWindow)

@@ -60,6 +60,33 @@ INSTANTIATE_TEST_SUITE_P(
                             QString(253, 'x') + "..."}),
     [](const testing::TestParamInfo<FitCase> &info) { return std::string(info.param.Name); });
 
+// With a cheap bound beside the measure: the bound only spares measuring texts that fit by it; a
+// text it finds too wide is fitted by the measure, as without it.
+TEST(FitTextWithBound, MeasuresOnlyWhatTheBoundCannotKeep)
+{
+    struct Case
+    {
+        const char *Name;
+        QString Text;
+        int CellWidth;
+        int Slack; // the bound's excess over the measure
+        QString Expected;
+        bool Measured;
+    };
+    const Case cases[] = {
+        {"fits by the bound: not measured", "abcd", 44, 0, "abcd", false},
+        {"bound too wide, measure fits: whole", "abcd", 44, 5, "abcd", true},
+        {"too wide by both: cut by the measure", "abcdef", 54, 3, "ab...", true},
+    };
+    for (const Case &c : cases) {
+        int measured = 0;
+        const auto width = [&](const QString &s) { ++measured; return int(s.size()) * 10; };
+        const auto bound = [&](const QString &s) { return int(s.size()) * 10 + c.Slack; };
+        EXPECT_EQ(FitTextToWidth(c.Text, 256, c.CellWidth, width, bound), c.Expected) << c.Name;
+        EXPECT_EQ(measured > 0, c.Measured) << c.Name;
+    }
+}
+
 // ---- status panels ----------------------------------------------------------------------------------
 
 // The panels' widths on a bar: each at least what its text needs, the last to the bar's end; too

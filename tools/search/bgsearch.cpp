@@ -36,6 +36,23 @@ bool isEmptyFile(const QString &path)
     return info.isFile() && info.size() == 0;
 }
 
+// Makes the log as a new empty file where no file stands; false when it was not made that way
+// (something stands there, or the creation failed), for the careful writer to do it and to tell
+// why. A new empty file has no old text to keep and no bytes the disk could lose: the first
+// search of a configuration need not wait for the disk's sync before its results show.
+bool createEmptyLog(const QString &path)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile log(path);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    log.close();
+    return log.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
 // What the searching thread has found and the user-interface thread has not yet been handed: the
 // hits in the order of the walk and the latest progress text. The searching thread posts without
 // waiting; the search's own thread takes what is due and hands it over, so that the walk never
@@ -54,7 +71,6 @@ public:
         std::optional<QString> Status;
         bool Last = false; // the search has ended and everything is taken
     };
-
     // Whether a progress text would be taken: the searching thread posts one only then.
     bool StatusWanted() const { return WantStatus.load(std::memory_order_relaxed); }
     void PostStatus(const QString &text)
@@ -135,23 +151,6 @@ private:
     TClock::time_point HitsAt, StatusAt;
 };
 
-// Makes the log as a new empty file where no file stands; false when it was not made that way
-// (something stands there, or the creation failed), for the careful writer to do it and to tell
-// why. A new empty file has no old text to keep and no bytes the disk could lose: the first
-// search of a configuration need not wait for the disk's sync before its results show.
-bool createEmptyLog(const QString &path)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QFile log(path);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    log.close();
-    return log.error() == QFileDevice::NoError;
-}
-
-} // namespace
-
 QString SearchErrorLogName()
 {
     return QDir(ConfigDir).filePath(QStringLiteral("searchresults/search errors.err"));
@@ -168,7 +167,9 @@ bool AskToShowErrorLog()
 TBGSearch *TBGSearch::Create(TSearchRequest request, std::atomic<bool> &stopFlag)
 {
     auto *search = new TBGSearch(std::move(request), stopFlag);
-    connect(search, &QThread::finished, search, &TBGSearch::Finish, Qt::QueuedConnection);
+    // The engine's thread first: this thread makes its event dispatcher before it runs, which
+    // takes about a millisecond, and the walk need not wait for that.
+    search->startSearching();
     search->start();
     return search;
 }
@@ -182,20 +183,33 @@ TBGSearch::TBGSearch(TSearchRequest request, std::atomic<bool> &stopFlag)
 
 TBGSearch::~TBGSearch()
 {
-    if (isRunning())
+    // A search whose end has been handed over has nothing left but to return: it is waited for,
+    // not stopped.
+    if (isRunning() && EndPosted)
+        wait();
+    else if (isRunning())
         StopAndJoin();
+    // The engine's thread was started but this one never ran (it could not be started): the
+    // engine is stopped, its held reports let go.
+    if (Searching.joinable()) {
+        StopFlag = true;
+        Engine.HoldReports(false);
+        Engine.Resume();
+        Searching.join();
+    }
     if (BGSearch == this)
         BGSearch = nullptr;
 }
 
-void TBGSearch::run()
+void TBGSearch::startSearching()
 {
     // The engine runs on a thread of its own and posts its progress and hits; this thread hands
     // them over. A wait for the user-interface thread per file or per hit would bound the search
     // by that thread's speed, and no one reads thousands of file names a second; the progress goes
     // over up to twenty times a second and the hits in batches as often, so that the list grows
     // and paints smoothly whatever the number of hits, while the walk goes on meanwhile.
-    TSearchOutbox outbox;
+    Outbox = std::make_unique<TSearchOutbox>();
+    TSearchOutbox &outbox = *Outbox;
     Engine.StatusWanted = [&outbox] { return outbox.StatusWanted(); };
     // Nothing is reported after the first step until it has been answered: a search paused or
     // stopped as soon as it has begun shows no more than its first file, as when it waited for
@@ -208,10 +222,16 @@ void TBGSearch::run()
     };
     Engine.OnHit = [&outbox](const TSearchHit &hit) { outbox.PostHit(hit); };
     Engine.OnWaiting = [&outbox] { outbox.Flush(); };
-    std::thread searching([this, &outbox] {
+    Searching = std::thread([this, &outbox] {
         Engine.Run();
         outbox.Close();
     });
+}
+
+void TBGSearch::run()
+{
+    TSearchOutbox &outbox = *Outbox;
+    QList<TSearchHit> lastHits;
     for (;;) {
         TSearchOutbox::TDelivery d = outbox.Take();
         if (d.Status) {
@@ -219,16 +239,30 @@ void TBGSearch::run()
                 QMetaObject::invokeMethod(this, [this, &d] { ShowStatus(*d.Status); }, Qt::BlockingQueuedConnection);
             Engine.HoldReports(false);
         }
+        if (d.Last) {
+            lastHits = std::move(d.Hits);
+            break;
+        }
         if (!d.Hits.isEmpty() && !Detached)
             QMetaObject::invokeMethod(this, [this, &d] { AddHits(d.Hits); }, Qt::BlockingQueuedConnection);
-        if (d.Last)
-            break;
     }
-    searching.join();
+    Searching.join();
     Engine.StatusWanted = nullptr;
     Engine.OnStatus = nullptr;
     Engine.OnHit = nullptr;
     Engine.OnWaiting = nullptr;
+    // The last hits and the end go over in one call, which this thread does not wait for: the
+    // windows take both before they paint again, rather than painting the last rows and then once
+    // more for the end. Nothing is left to do here but to return.
+    EndPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, hits = std::move(lastHits)] {
+            if (!hits.isEmpty())
+                AddHits(hits);
+            Finish();
+        },
+        Qt::QueuedConnection);
 }
 
 void TBGSearch::ShowStatus(const QString &status)

@@ -2,7 +2,8 @@
 // engine's progress (the first file's, then up to twenty a second), its hits (the first at once,
 // then in batches up to twenty times a second, in the order of the walk) and its end to the user-interface
 // thread by blocking queued calls, so that neither touches a window itself and the walk never
-// waits for the user-interface thread.
+// waits for the user-interface thread; the last hits and the end step go over in one queued call,
+// the thread's last act.
 // Started by the search dialog and kept in BGSearch until its end step has run there; at most one
 // exists. The main window stops and joins it (StopAndJoin) before its windows go.
 #pragma once
@@ -13,6 +14,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
+#include <thread>
 
 // The main window's side of a search: its busy logo and results picture and its refreshes.
 class TSearchHost
@@ -30,6 +33,8 @@ public:
     virtual void PrepareBark() = 0;
     virtual void OpenFile(const QString &fileName) = 0;
 };
+
+class TSearchOutbox;
 
 class TBGSearch : public QThread
 {
@@ -64,9 +69,14 @@ protected:
 
 private:
     TBGSearch(TSearchRequest request, std::atomic<bool> &stopFlag);
+    // Starts the engine on its own thread, which posts to the outbox that run() hands over.
+    void startSearching();
     TSearchEngine Engine;
+    std::unique_ptr<TSearchOutbox> Outbox;
+    std::thread Searching;
     std::atomic<bool> &StopFlag;
     std::atomic<bool> Detached{false};
+    std::atomic<bool> EndPosted{false}; // the last hits and the end step are on their way
 };
 
 // The running search, or none. Read and cleared on the user-interface thread only.

@@ -469,6 +469,12 @@ private:
 
     bool deliver(bool wait); // false once the search is to end
     void work();
+    // Has workers started until wanted run (at most MaxWorkers). Starting a thread can take a
+    // millisecond, and longer while the process's other threads map memory (a window showing for
+    // the first time): the starter thread starts them, so that the walk goes on listing folders
+    // meanwhile rather than waiting for each.
+    void startWorkers(int wanted);
+    void starter();
     void close();
     // Wakes sleeping workers for the files not yet taken: one per WakeBatch of them, or all.
     void wake(bool all);
@@ -476,7 +482,12 @@ private:
     TSearchEngine &Engine;
     const int MaxWorkers;
     const std::function<bool()> Help;
-    std::vector<std::thread> Threads;
+    std::thread Starter;
+    std::vector<std::thread> Workers; // under StartMutex until the starter is joined
+    std::atomic<int> Started{0};      // workers running
+    std::mutex StartMutex;
+    std::condition_variable StartWanted;
+    int Wanted = 0; // workers asked for (under StartMutex)
     // File n in slot n % Window; a chunk is made by the searching thread before the first file
     // that uses it is added.
     std::unique_ptr<TJob[]> Chunks[Window / Chunk];
@@ -521,15 +532,43 @@ bool TSearchPool::Add(std::shared_ptr<const TFolderLister::TListing> files)
         }
         i += take;
         Added.store(n + take); // publishes the slots (and their chunks)
-        bool started = false;
-        while (int(Threads.size()) < MaxWorkers && Threads.size() * WakeBatch < n + take) {
-            Threads.emplace_back([this] { work(); });
-            started = true;
-        }
-        if (!started)
+        const int wanted = int(std::min<size_t>(MaxWorkers, (n + take + WakeBatch - 1) / WakeBatch));
+        if (wanted > Started.load())
+            startWorkers(wanted);
+        else
             wake(false);
     }
     return true;
+}
+
+void TSearchPool::startWorkers(int wanted)
+{
+    {
+        std::lock_guard lock(StartMutex);
+        if (wanted <= Wanted)
+            return;
+        Wanted = wanted;
+        if (!Starter.joinable()) {
+            Starter = std::thread([this] { starter(); });
+            return;
+        }
+    }
+    StartWanted.notify_one();
+}
+
+void TSearchPool::starter()
+{
+    std::unique_lock lock(StartMutex);
+    for (;;) {
+        StartWanted.wait(lock, [this] { return Closing.load() || Started.load() < Wanted; });
+        if (Closing.load())
+            return;
+        lock.unlock();
+        std::thread worker([this] { work(); });
+        lock.lock();
+        Workers.push_back(std::move(worker));
+        Started.fetch_add(1);
+    }
 }
 
 void TSearchPool::wake(bool all)
@@ -540,7 +579,7 @@ void TSearchPool::wake(bool all)
     const size_t waiting = Added.load() - std::min(Added.load(), Claimed.load());
     if (waiting == 0)
         return;
-    const int awake = int(Threads.size()) - sleeping;
+    const int awake = Started.load() - sleeping;
     // One worker for each WakeBatch files waiting: a folder's files come at once, and may be
     // worth several.
     int wanted = all ? sleeping : std::min(sleeping, int(waiting / WakeBatch) - awake);
@@ -685,9 +724,15 @@ void TSearchPool::close()
         Closing.store(true);
     }
     WorkReady.notify_all();
-    for (std::thread &t : Threads)
+    {
+        std::lock_guard lock(StartMutex); // a starter checks Closing under it before it waits
+    }
+    StartWanted.notify_all();
+    if (Starter.joinable())
+        Starter.join();
+    for (std::thread &t : Workers)
         t.join();
-    Threads.clear();
+    Workers.clear();
 }
 
 std::atomic<bool> TSearchEngine::PauseAtFirstHit{false};
