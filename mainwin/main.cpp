@@ -65,11 +65,12 @@ int main(int argc, char **argv)
         const bool splashShown = bool(splash);
         const QDeadlineTimer splashDeadline(SplashMinimumMs);
 
-        mainForm = std::make_unique<TMainForm>(args);
+        mainForm = std::make_unique<TMainForm>(args, nullptr, TMainForm::TStatusBarTime::AfterCommands);
         mainForm->DeferDialogs = true;
         mainForm->ReadmeFile = ShippedReadme();
         mainForm->InstallDocuments();
         mainForm->InstallCommands();
+        mainForm->BuildStatusBar();
         mainForm->winId(); // a later start finds the window from here on
         InstanceReceiver.BringForward = [] { if (MainForm) MainForm->BringForward(); };
         InstanceReceiver.OpenFile = [] (const QString &name) { if (MainForm) MainForm->HandOver(name); };

@@ -185,7 +185,7 @@ constexpr int StartSettingsLatestMs = 1000;
 
 } // namespace
 
-TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
+TMainForm::TMainForm(const QStringList &arguments, QWidget *parent, TStatusBarTime statusBar)
     : QMainWindow(parent), CommandLine(arguments)
 {
     MainForm = this;
@@ -193,6 +193,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     StartSettingsTimer.setInterval(StartSettingsLatestMs);
     connect(&StartSettingsTimer, &QTimer::timeout, this, [this] { writeStartSettings(); });
     FormCreate();
+    if (statusBar == TStatusBarTime::WithWindow)
+        BuildStatusBar();
 }
 
 TMainForm::~TMainForm()
@@ -252,7 +254,7 @@ void TMainForm::FormCreate()
     ConfigHooks.MRUMaxFiles = [this] { return int(MRUFileList1->Maximum()); };
 
     buildMenus();
-    buildStatusBar();
+    buildIndicators();
 
     connect(MDIArea, &QMdiArea::subWindowActivated, this, [this] { UpdateButtons(); });
     connect(MDIArea, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -332,8 +334,10 @@ void TMainForm::bindAction(const QString &handlerName, QAction *action)
     connect(action, &QAction::triggered, this, [this, handlerName] { RunHandler(handlerName); });
 }
 
-void TMainForm::buildStatusBar()
+void TMainForm::BuildStatusBar()
 {
+    if (Panel1)
+        return;
     Panel1 = new QStatusBar(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setSizeGripEnabled(false);
@@ -351,7 +355,12 @@ void TMainForm::buildStatusBar()
         Panel1->addWidget(*p, 1);
     }
     setStatusBar(Panel1);
+    installPanelClicks();
+    UpdateStatusBar();
+}
 
+void TMainForm::buildIndicators()
+{
     Panel8 = new QLabel(this);
     Panel8->setObjectName(QStringLiteral("Panel8"));
     Panel8->setFixedSize(38, 38);

@@ -109,8 +109,16 @@ class TMainForm : public QMainWindow
 public:
     static const QString Caption; // "Zorvek Edit³² 1.9.10"
 
+    // When the status bar is made. It measures the window's first text, which waits for the font
+    // configuration; the program's start reads that on a thread of its own meanwhile, so the
+    // program makes the bar after the commands (AfterCommands, then BuildStatusBar): the
+    // window's other parts are made while the fonts are read rather than after. WithWindow: the
+    // constructor makes it.
+    enum class TStatusBarTime { WithWindow, AfterCommands };
+
     // The command line's arguments (without the program's name) are read at the first paint.
-    explicit TMainForm(const QStringList &arguments = {}, QWidget *parent = nullptr);
+    explicit TMainForm(const QStringList &arguments = {}, QWidget *parent = nullptr,
+                       TStatusBarTime statusBar = TStatusBarTime::WithWindow);
     ~TMainForm() override;
 
     TMainFormHooks Hooks;
@@ -216,6 +224,8 @@ public:
     std::shared_ptr<TTextFileEditor> WorkEditor; // hidden scratch editor for clipboard texts
     std::shared_ptr<TWindowListMenu> WindowList;
     void InstallCommands();
+    // Makes the status bar with its panels, once (see TStatusBarTime).
+    void BuildStatusBar();
     TMDIChild *ActiveChild() const;
     void UpdateStatusBar();
     void RefreshWindowList();
@@ -315,7 +325,8 @@ private:
     TMDIChild *commandTarget() const;
     QList<QMdiSubWindow *> arrangedWindows(bool minimized) const;
     void tile();
-    void buildStatusBar();
+    void buildIndicators();
+    void installPanelClicks();
     void bindAction(const QString &handlerName, QAction *action);
     void clearHintOnHide(QMenu *menu);
     void applyMenuState(const QString &menuName);

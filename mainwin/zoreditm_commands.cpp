@@ -139,16 +139,6 @@ void TMainForm::InstallCommands()
             UpdateButtons();
     });
 
-    auto *clicks = new PanelClicks(*this);
-    for (QLabel *panel : {Panel2, Panel3, Panel7})
-        if (panel)
-            panel->installEventFilter(clicks);
-    const std::pair<QLabel *, int> contexts[] = {{Panel2, 1025}, {Panel4, 1024}, {Panel5, 1024},
-                                                 {Panel6, 1026}, {Panel7, 1027}};
-    for (const auto &[panel, context] : contexts)
-        if (panel)
-            panel->setProperty("HelpContext", context);
-
     if (QMenu *window = Menus.menu(QStringLiteral("Window1"))) {
         WindowList = std::make_shared<TWindowListMenu>(window);
         connect(window, &QMenu::aboutToShow, this, [this] { RefreshWindowList(); });
@@ -199,6 +189,17 @@ void TMainForm::RefreshWindowList()
 }
 
 // ---- Status panels ----------------------------------------------------------------------------
+
+void TMainForm::installPanelClicks()
+{
+    auto *clicks = new PanelClicks(*this);
+    for (QLabel *panel : {Panel2, Panel3, Panel7})
+        panel->installEventFilter(clicks);
+    const std::pair<QLabel *, int> contexts[] = {{Panel2, 1025}, {Panel4, 1024}, {Panel5, 1024},
+                                                 {Panel6, 1026}, {Panel7, 1027}};
+    for (const auto &[panel, context] : contexts)
+        panel->setProperty("HelpContext", context);
+}
 
 void TMainForm::UpdateStatusBar()
 {

@@ -50,13 +50,14 @@ protected:
     TMainForm &start(const QStringList &commandLine = {})
     {
         stop();
-        form = std::make_unique<TMainForm>(commandLine);
+        form = std::make_unique<TMainForm>(commandLine, nullptr, TMainForm::TStatusBarTime::AfterCommands);
         form->Hooks.PlaySystemSound = [](int) {};
         form->DeferDialogs = true; // made at the first paint, as the program's start has it
         if (!readme.isEmpty())
             form->ReadmeFile = readme;
         form->InstallDocuments();
         form->InstallCommands();
+        form->BuildStatusBar();
         form->show();
         // On a real display the window manager frames the window before the user sees it, and the
         // first paint places it again by that frame.
