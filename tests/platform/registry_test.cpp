@@ -328,7 +328,7 @@ TEST_F(RegistryTest, StaleLockOfADeadProcessDoesNotBlock)
 // the file system's clock): the file read before is kept parsed for the handles that follow.
 TEST_F(RegistryTest, AHandleReadsTheFileAsAnotherWriterLeftIt)
 {
-    const auto setValue = [this](int value) {
+    const auto setValue = [](int value) {
         TRegIniStore s(QStringLiteral("C_USERS"), Cfg);
         s.WriteInteger({}, QStringLiteral("Splash"), value);
     };
