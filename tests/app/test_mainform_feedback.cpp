@@ -37,7 +37,19 @@
 
 namespace {
 
-using FeedbackTest = MainFormRunTest;
+class FeedbackTest : public MainFormRunTest
+{
+protected:
+    // The program started and its search results window opened by its command, shown and placed.
+    TFinderResults *openResults()
+    {
+        start().RunHandler(QStringLiteral("Findresults1Click"));
+        settle();
+        if (FinderResults)
+            EXPECT_TRUE(WaitForWindowSettled(*FinderResults)) << "the results window was never placed";
+        return FinderResults;
+    }
+};
 
 QByteArray shortText()
 {
@@ -410,11 +422,9 @@ TEST_F(FeedbackTest, CaptionButtonsShowTheirTips)
 
 TEST_F(FeedbackTest, ResultsWindowFitsItsCountAndPaths)
 {
-    TMainForm &f = start();
-    f.RunHandler(QStringLiteral("Findresults1Click"));
-    settle();
-    ASSERT_NE(FinderResults, nullptr);
-    TFinderResults &r = *FinderResults;
+    TFinderResults *results = openResults();
+    ASSERT_NE(results, nullptr);
+    TFinderResults &r = *results;
     const QString folder = QStringLiteral("/usr/share/doc/a-package-with-a-long-name/examples/more");
     for (int i = 0; i < 595; ++i) {
         TResultRow row;
@@ -449,12 +459,9 @@ TEST_F(FeedbackTest, ResultsWindowFitsItsCountAndPaths)
 // out and paints it again, while the first rows of a search come in.
 TEST_F(FeedbackTest, ResultsWindowGrowsOnceForARowThatWidensItsColumns)
 {
-    TMainForm &f = start();
-    f.RunHandler(QStringLiteral("Findresults1Click"));
-    settle();
-    ASSERT_NE(FinderResults, nullptr);
-    TFinderResults &r = *FinderResults;
-    ASSERT_TRUE(WaitForWindowSettled(r));
+    TFinderResults *results = openResults();
+    ASSERT_NE(results, nullptr);
+    TFinderResults &r = *results;
     struct ResizeCount : QObject
     {
         int Count = 0;
@@ -490,11 +497,9 @@ TEST_F(FeedbackTest, ResultsWindowGrowsOnceForARowThatWidensItsColumns)
 // each as wide as its widest text, and a column the user widens keeps that width.
 TEST_F(FeedbackTest, ResultsColumnsTakeTheRoomOfAMaximizedWindow)
 {
-    TMainForm &f = start();
-    f.RunHandler(QStringLiteral("Findresults1Click"));
-    settle();
-    ASSERT_NE(FinderResults, nullptr);
-    TFinderResults &r = *FinderResults;
+    TFinderResults *results = openResults();
+    ASSERT_NE(results, nullptr);
+    TFinderResults &r = *results;
     // The window opens wide for its columns; the manager's answer to that showing must not come
     // after the narrowing and undo it.
     ASSERT_TRUE(WaitForWindowSettled(r));
