@@ -4,16 +4,28 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 
 #include <optional>
 
 QIcon glyphFor(const QString &key, QChar mode, const TResourceLib *lib)
 {
+    const QString name = (mode == QLatin1Char('S') ? QStringLiteral("S_") : QStringLiteral("M_")) + key;
+    // A glyph is decoded once: the toolbars ask for every button's glyph again each time their
+    // size mode is applied, the first time while the window is shown at start-up.
+    const QString cacheKey = QStringLiteral("zorvek-glyph:") + name;
+    QPixmap pixmap;
+    if (QPixmapCache::find(cacheKey, &pixmap))
+        return QIcon(pixmap);
     std::optional<TResourceLib> own;
     if (!lib)
         lib = &own.emplace();
-    const QImage glyph = lib->Bitmap((mode == QLatin1Char('S') ? QStringLiteral("S_") : QStringLiteral("M_")) + key);
-    return glyph.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph));
+    const QImage glyph = lib->Bitmap(name);
+    if (glyph.isNull())
+        return QIcon();
+    pixmap = QPixmap::fromImage(glyph);
+    QPixmapCache::insert(cacheKey, pixmap);
+    return QIcon(pixmap);
 }
 
 QList<QIcon> KindIcons()

@@ -232,6 +232,7 @@ void TFolderLister::list(TFolder &folder, TListing &listing) const
     std::sort(folders.begin(), folders.end());
 
     listing.Entered = true;
+    listing.FolderLength = size_t(folder.Path.size());
     listing.Paths.reserve(qsizetype(starts.size()) * folder.Path.size() + names.size());
     listing.Starts.reserve(starts.size());
     for (const size_t at : starts) {

@@ -47,9 +47,11 @@ public:
         QByteArray Paths;
         std::vector<size_t> Starts;      // where each file's path begins in Paths
         std::vector<TFolderRef> Folders; // the subfolders (none unless subfolders are walked)
+        size_t FolderLength = 0;          // every path begins with the folder's, "/" included
 
         size_t FileCount() const { return Starts.size(); }
         const char *FilePath(size_t i) const { return Paths.constData() + Starts[i]; }
+        const char *FileNameIn(size_t i) const { return FilePath(i) + FolderLength; } // the name alone
         QString FileName(size_t i) const; // the full path as text
     };
 

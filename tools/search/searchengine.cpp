@@ -1,6 +1,7 @@
 #include "tools/search/searchengine.h"
 
 #include "engine/ansi.h"
+#include "platform/filetable.h"
 #include "tools/search/folderwalk.h"
 #include "tools/search/searchwords.h"
 #include "tools/search/unreadablename.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,6 +64,44 @@ qsizetype readFull(int fd, char *buffer, qsizetype size)
     }
     return got;
 }
+
+// The folder a worker opened its last file in. Its files are opened by name relative to it, which
+// spares the system a look-up of every folder on the way for each file. The folder is known by
+// its path, not by its listing, whose memory a later listing may take.
+class TOpenFolder
+{
+public:
+    TOpenFolder() = default;
+    ~TOpenFolder() { close(); }
+    TOpenFolder(const TOpenFolder &) = delete;
+    TOpenFolder &operator=(const TOpenFolder &) = delete;
+
+    // A descriptor of the folder whose path is the first length bytes of path, or AT_FDCWD when it
+    // cannot be opened (its files are then opened by their full paths, and fail as they would).
+    int For(const char *path, size_t length)
+    {
+        if (Known && Path.size() == length && std::memcmp(Path.data(), path, length) == 0)
+            return Fd >= 0 ? Fd : AT_FDCWD;
+        close();
+        Path.assign(path, length);
+        Known = true;
+        Fd = ::open(Path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return Fd >= 0 ? Fd : AT_FDCWD;
+    }
+
+private:
+    void close()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = -1;
+        Known = false;
+    }
+
+    std::string Path;
+    int Fd = -1;
+    bool Known = false;
+};
 
 // SearchTimeText for a time in seconds since the epoch, without the date-time classes: the hits of
 // a search are stamped on the workers, and these keep them from waiting for one another.
@@ -128,8 +168,10 @@ public:
     // Tests one file; error is set when the file could not be read (and the search logs errors).
     // walked: the walk found a regular file there, so the file's kind need not be asked again
     // before reading (only a hit's size and times are).
-    // path: in the system's encoding, as the folder listing holds it.
-    bool Test(const char *path, TSearchHit &hit, QString &error, bool walked = false);
+    // path: in the system's encoding, as the folder listing holds it. The file is opened by name
+    // relative to folder when that is an open folder's descriptor, else by its path.
+    bool Test(const char *path, TSearchHit &hit, QString &error, bool walked = false, int folder = AT_FDCWD,
+              const char *name = nullptr);
 
 private:
     bool testText(const char *text, qsizetype n);
@@ -213,11 +255,11 @@ void TFileTester::sample(const char *text, qsizetype n)
         p.Tune(Counts);
 }
 
-bool TFileTester::Test(const char *path, TSearchHit &hit, QString &error, bool walked)
+bool TFileTester::Test(const char *path, TSearchHit &hit, QString &error, bool walked, int folder, const char *name)
 {
     if (Silent())
         return false;
-    const TFd fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const TFd fd(::openat(folder, folder == AT_FDCWD || !name ? path : name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st{};
     if (fd.get() < 0 || (!walked && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))) {
         failed(path, error);
@@ -659,7 +701,11 @@ bool TSearchPool::deliver(bool wait)
 
 void TSearchPool::work()
 {
+    // The workers open and close every file they test, each on its own, and would otherwise wait
+    // on one another for the process's file table.
+    UsePrivateFileTable();
     TFileTester tester(Engine);
+    TOpenFolder folder;
     TSearchHit found;
     QString error;
     for (;;) {
@@ -690,7 +736,8 @@ void TSearchPool::work()
         TJob &job = slot(ticket);
         // A stopped search tests nothing more; the file is not reported.
         if (!Engine.poll()) {
-            const bool hit = tester.Test(job.Path(), found, error, true);
+            const bool hit = tester.Test(job.Path(), found, error, true,
+                                         folder.For(job.Path(), job.Files->FolderLength), job.Files->FileNameIn(job.Index));
             if (hit || !error.isEmpty()) {
                 job.Answer = std::make_unique<TAnswer>();
                 job.Answer->Hit = hit;
