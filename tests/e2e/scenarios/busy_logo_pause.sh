@@ -31,12 +31,14 @@ printf 'not this one\r\n' >"$tree/zz/four.txt"
 expected=$(printf '%s\n' "$tree/zz/one.txt" "$tree/zz/three.txt" "$tree/zz/two.txt")
 
 # read_at: the byte the editor's read of the endless file has come to, or "none" while the file is
-# not open.
+# not open. The search's threads open files in descriptor tables of their own, so every thread's
+# table is looked through, not only the process's.
 read_at() {
-    local fd
-    for fd in /proc/"$ZPID"/fd/*; do
+    local fd task
+    for fd in /proc/"$ZPID"/task/*/fd/*; do
         [ "$(readlink "$fd" 2>/dev/null)" == "$endless" ] || continue
-        sed -n 's/^pos:[[:space:]]*//p' "/proc/$ZPID/fdinfo/${fd##*/}" 2>/dev/null && return
+        task=${fd%/fd/*}
+        sed -n 's/^pos:[[:space:]]*//p' "$task/fdinfo/${fd##*/}" 2>/dev/null && return
     done
     echo none
 }
