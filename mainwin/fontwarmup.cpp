@@ -1,6 +1,8 @@
 #include "mainwin/fontwarmup.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 
 #include <fontconfig/fontconfig.h>
 
@@ -15,6 +17,11 @@ TFontDatabaseWarmUp::TFontDatabaseWarmUp()
         lock.unlock();
         // Asking for the families fills the whole database.
         (void)QFontDatabase::families();
+        // The first text measured with the application's font asks the font configuration for the
+        // families that stand in for missing characters, a sort of every font installed. The
+        // answer is kept for the whole process, so the main thread's first measure finds it here;
+        // only its font engine is its own (each thread keeps its own engines).
+        (void)QFontMetrics(QGuiApplication::font()).height();
     });
 }
 

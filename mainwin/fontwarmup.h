@@ -3,8 +3,9 @@
 // is measured: in a fresh process that costs more than all the rest of the work before the main
 // window can show. The start-up lets a thread of its own do it while the main thread builds the
 // window. The configuration needs nothing of Qt and is read from the process's first moment; the
-// database is filled once the application object exists. A first measure on the main thread
-// then finds both done, or waits for the rest (fontconfig and the font database guard
+// database is filled once the application object exists, and the families standing in for the
+// application font's missing characters are looked up. A first measure on the main thread then
+// finds all of it done, or waits for the rest (fontconfig and the font database guard
 // themselves); nothing else changes.
 #include <condition_variable>
 #include <mutex>
