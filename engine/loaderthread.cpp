@@ -6,10 +6,40 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QFile>
+#include <QSemaphore>
 
 #include <chrono>
+#include <functional>
 #include <utility>
+
+namespace {
+
+// A synchronized step, posted with a priority above the user-interface thread's ordinary posted
+// work (a call queued for later, a settings write after the first paint), so that a load waiting
+// for its step waits only for what that thread is doing at the moment. The loader waits until the
+// event is gone: run, or dropped with its receiver.
+class TStepEvent : public QEvent
+{
+public:
+    static Type StepType()
+    {
+        static const Type type = Type(registerEventType());
+        return type;
+    }
+    TStepEvent(std::function<void()> run, QSemaphore &gone) : QEvent(StepType()), Run(std::move(run)), Gone(gone) {}
+    ~TStepEvent() override { Gone.release(); }
+    TStepEvent(const TStepEvent &) = delete;
+    TStepEvent &operator=(const TStepEvent &) = delete;
+
+    const std::function<void()> Run;
+
+private:
+    QSemaphore &Gone;
+};
+
+} // namespace
 
 TFileLoader::TFileLoader(TFileKind kind, const QString &fileName, TLoaderClient &client,
                          std::shared_ptr<std::atomic<bool>> keepLoading, int maxLine, int paraLengthLimit)
@@ -20,8 +50,59 @@ TFileLoader::TFileLoader(TFileKind kind, const QString &fileName, TLoaderClient 
 
 TFileLoader::~TFileLoader()
 {
+    // Inside its own step the thread waits for this very call: it could never be waited for
+    // (Stop and ReleaseWhenDone are the way out of a step).
+    if (inStep_ && isRunning())
+        qFatal("A loader was destroyed inside its own step");
     if (isRunning())
         Stop();
+    wait();
+}
+
+void TFileLoader::start()
+{
+    if (started_)
+        return;
+    thread_ = TSideThread([this] {
+        run();
+        emit finished();
+        const std::lock_guard lock(endMutex_);
+        ended_ = true;
+        endSeen_.notify_all(); // under the lock: the waiter cannot destroy this object before
+    });
+    started_ = true;
+}
+
+bool TFileLoader::wait(QDeadlineTimer deadline)
+{
+    if (!started_)
+        return true;
+    {
+        std::unique_lock lock(endMutex_);
+        while (!ended_) {
+            if (deadline.isForever())
+                endSeen_.wait(lock);
+            else if (endSeen_.wait_for(lock, std::chrono::milliseconds(deadline.remainingTime()))
+                         == std::cv_status::timeout
+                     && !ended_)
+                return false;
+        }
+    }
+    if (thread_.joinable())
+        thread_.join(); // it has only to return
+    return true;
+}
+
+bool TFileLoader::isRunning() const
+{
+    const std::lock_guard lock(endMutex_);
+    return started_ && !ended_;
+}
+
+bool TFileLoader::isFinished() const
+{
+    const std::lock_guard lock(endMutex_);
+    return ended_;
 }
 
 // Runs a step on the user-interface thread and waits for it. A detached loader skips its steps,
@@ -29,16 +110,27 @@ TFileLoader::~TFileLoader()
 template <typename F>
 void TFileLoader::sync(F step)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, &step] {
-            if (!client_)
-                return;
-            inStep_ = true;
-            step();
-            inStep_ = false;
-        },
-        Qt::BlockingQueuedConnection);
+    QSemaphore gone;
+    QCoreApplication::postEvent(this,
+                                new TStepEvent(
+                                    [this, &step] {
+                                        if (!client_)
+                                            return;
+                                        inStep_ = true;
+                                        step();
+                                        inStep_ = false;
+                                    },
+                                    gone),
+                                Qt::HighEventPriority);
+    gone.acquire();
+}
+
+bool TFileLoader::event(QEvent *event)
+{
+    if (event->type() != TStepEvent::StepType())
+        return QObject::event(event);
+    static_cast<TStepEvent *>(event)->Run();
+    return true;
 }
 
 void TFileLoader::LimitSteps(int steps)
@@ -72,9 +164,9 @@ bool TFileLoader::Stop()
     if (inStep_)
         return false;
     while (!wait(QDeadlineTimer(10)))
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(this, TStepEvent::StepType());
     // Blocked calls answered above may have left events for a loader that is about to go away.
-    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    QCoreApplication::removePostedEvents(this, TStepEvent::StepType());
     return true;
 }
 
@@ -82,12 +174,12 @@ void TFileLoader::ReleaseWhenDone(std::unique_ptr<TFileLoader> loader)
 {
     if (!loader)
         return;
-    if (loader->isFinished() || !loader->isRunning()) {
-        loader->wait();
-        return; // freed here
-    }
+    if (!loader->isRunning())
+        return; // ended: freed here
     TFileLoader *self = loader.release(); // owned by its own finished signal from here on
-    QObject::connect(self, &QThread::finished, self, &QObject::deleteLater);
+    QObject::connect(self, &TFileLoader::finished, self, &QObject::deleteLater);
+    if (self->isFinished())
+        self->deleteLater(); // it ended before the connection was made
 }
 
 void TFileLoader::readFile(QIODevice &in, TLineSink &sink, TLoaderResult &result)

@@ -1,14 +1,17 @@
 #pragma once
 // The worker thread that loads a large file into an editor while the user goes on working. It
 // reads with the same readers as a synchronous load and reaches the user-interface thread only
-// through its client's synchronized steps (start, refresh, progress, finish), each a blocking
-// queued call; it holds no lock across them and touches no window itself.
+// through its client's synchronized steps (start, refresh, progress, finish), each a blocking call
+// posted to that thread ahead of its ordinary work; it holds no lock across them and touches no
+// window itself.
 #include "engine/filekinds.h"
 #include "engine/textreaders.h"
+#include "platform/sidethread.h"
 
-#include <QString>
+#include <QDeadlineTimer>
 #include <QIODevice>
-#include <QThread>
+#include <QObject>
+#include <QString>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -62,7 +65,9 @@ public:
     virtual void LoaderFinish(const TLoaderResult &result) = 0;
 };
 
-class TFileLoader : public QThread
+// The object lives on the user-interface thread; the load runs on a side thread of its own
+// (platform/sidethread.h), so that it starts reading at once beside the window being built.
+class TFileLoader : public QObject
 {
     Q_OBJECT
 public:
@@ -99,8 +104,22 @@ public:
     // does meanwhile then certainly happens while the load is still on, on any machine.
     void LimitSteps(int steps);
 
+    // The thread's life, as a QThread's: start once; wait() until it has ended or the deadline
+    // passes (true at once when never started).
+    void start();
+    bool wait(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    bool isRunning() const;
+    bool isFinished() const;
+
+signals:
+    // Sent from the loader's thread as it ends.
+    void finished();
+
 protected:
-    void run() override;
+    bool event(QEvent *event) override;
+
+private:
+    void run();
 
 private:
     template <typename F>
@@ -119,4 +138,9 @@ private:
     int stepsLeft_ = -1; // under stepMutex_; negative: no limit
     bool inStep_ = false;   // user-interface thread only
     bool finished_ = false; // user-interface thread only
+    TSideThread thread_;
+    bool started_ = false;  // user-interface thread only
+    mutable std::mutex endMutex_;
+    std::condition_variable endSeen_;
+    bool ended_ = false;    // under endMutex_: the thread has done all it does with this object
 };

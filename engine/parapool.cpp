@@ -1,5 +1,7 @@
 #include "engine/parapool.h"
 
+#include "platform/sidethread.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cassert>
@@ -10,7 +12,6 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <utility>
 
 #ifdef __linux__
@@ -420,7 +421,7 @@ struct TParaPool::TPrepareAhead::State
     size_t Ahead = 0;
     bool Stop = false; // under the spares' lock
     std::atomic<size_t> Prepared{0};
-    std::thread Thread;
+    TSideThread Thread;
 
     void Run() noexcept
     {
@@ -460,7 +461,7 @@ TParaPool::TPrepareAhead::TPrepareAhead(size_t limit, size_t ahead) noexcept
         FState = std::make_unique<State>();
         FState->Limit = limit;
         FState->Ahead = ahead;
-        FState->Thread = std::thread([state = FState.get()] { state->Run(); });
+        FState->Thread = TSideThread([state = FState.get()] { state->Run(); });
     } catch (const std::exception &) {
         FState.reset(); // no thread to be had: the loader takes its pages itself
     }

@@ -7,8 +7,9 @@
 #include <mutex>
 #include <new>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+#include "platform/sidethread.h"
 
 // Runs work on the calling thread and on up to count - 1 threads beside it, and returns when all
 // are done. work takes its tasks from a counter they share until none are left, so that fewer
@@ -27,7 +28,7 @@ template <typename F> void RunShared(size_t count, const F &work)
                 failure = std::current_exception();
         }
     };
-    std::vector<std::thread> threads;
+    std::vector<TSideThread> threads;
     try {
         threads.reserve(count > 0 ? count - 1 : 0);
         for (size_t i = 1; i < count; ++i)
@@ -37,7 +38,7 @@ template <typename F> void RunShared(size_t count, const F &work)
     } catch (const std::bad_alloc &) {
     }
     guarded();
-    for (std::thread &t : threads)
+    for (TSideThread &t : threads)
         t.join();
     if (failure)
         std::rethrow_exception(failure);

@@ -8,7 +8,7 @@
 
 TFontDatabaseWarmUp::TFontDatabaseWarmUp()
 {
-    FThread = std::thread([this] {
+    FThread = TSideThread([this] {
         FcInit();
         std::unique_lock<std::mutex> lock(FLock);
         FChanged.wait(lock, [this] { return FStep != TStep::Waiting; });

@@ -7,9 +7,10 @@
 // application font's missing characters are looked up. A first measure on the main thread then
 // finds all of it done, or waits for the rest (fontconfig and the font database guard
 // themselves); nothing else changes.
+#include "platform/sidethread.h"
+
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 class TFontDatabaseWarmUp
 {
@@ -48,5 +49,5 @@ private:
     std::mutex FLock;
     std::condition_variable FChanged;
     TStep FStep = TStep::Waiting;
-    std::thread FThread;
+    TSideThread FThread;
 };

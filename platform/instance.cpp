@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -278,13 +279,10 @@ bool TInstanceGuard::isPrivateFolder(const QString &folder)
 }
 
 TInstanceGuard::TInstanceGuard(const QString &key, const QString &folder)
-    : LockPath(pathIn(instanceFolder(folder), cleanKey(key) + QStringLiteral(".lock"))),
-      ServerPath(pathIn(instanceFolder(folder), cleanKey(key) + QStringLiteral(".sock"))),
-      Lock(LockPath)
 {
-    // A start may hold the lock for as long as its login dialog is open; only a lock whose owner
-    // has died counts as stale.
-    Lock.setStaleLockTime(0);
+    const QString chosen = instanceFolder(folder);
+    LockPath = pathIn(chosen, cleanKey(key) + QStringLiteral(".lock"));
+    ServerPath = pathIn(chosen, cleanKey(key) + QStringLiteral(".sock"));
 }
 
 TInstanceGuard::~TInstanceGuard()
@@ -299,24 +297,45 @@ QString TInstanceGuard::defaultKey()
     return key.isEmpty() ? QStringLiteral("zorvek32") : key;
 }
 
+// The lock is the system's lock on an open file, not the file's existence: it goes with its holder,
+// so a start that crashed leaves nothing stale behind, and taking it writes nothing to the disk. A
+// start may hold it for as long as its login dialog is open. The file itself stays: removing it
+// while another start waits on it would let a third lock a new file of the same name.
 bool TInstanceGuard::acquire(int waitMs)
 {
     if (!usable())
         return false;
-    if (Lock.isLocked())
+    if (LockFd >= 0)
         return true;
-    return Lock.tryLock(waitMs);
+    TFd fd(::open(QFile::encodeName(LockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.get() < 0)
+        return false;
+    const QDeadlineTimer deadline(qMax(waitMs, 0));
+    for (;;) {
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+            LockFd = fd.release();
+            return true;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || deadline.hasExpired())
+            return false;
+        // The holder gives no sign when it lets go; a start waits seldom and briefly.
+        ::poll(nullptr, 0, int(qMin<qint64>(deadline.remainingTime(), 10)));
+    }
 }
 
 bool TInstanceGuard::holdsLock() const
 {
-    return Lock.isLocked();
+    return LockFd >= 0;
 }
 
 void TInstanceGuard::release()
 {
-    if (Lock.isLocked())
-        Lock.unlock();
+    if (LockFd < 0)
+        return;
+    ::close(LockFd); // closing the only descriptor of the open file lets the lock go
+    LockFd = -1;
 }
 
 THandOver TInstanceGuard::handOver(const QString &fileName, int answerWaitMs) const

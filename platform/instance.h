@@ -1,5 +1,5 @@
 #pragma once
-// One running editor per user. Start-ups are serialised by a lock file; the running instance
+// One running editor per user. Start-ups are serialised by a lock on a file; the running instance
 // listens on a local (Unix domain) socket for the "TZK message" of a later start, which asks it to
 // come to the front and, when it carries a file name, to open that file. The message is two byte
 // strings, each a 32-bit big-endian length and its bytes (the message name, the file name in the
@@ -14,7 +14,6 @@
 //   ... choose the configuration, create the main window ...
 //   guard.listen(); guard.release();          // now later starts find this one
 
-#include <QLockFile>
 #include <QString>
 
 #include <functional>
@@ -78,6 +77,6 @@ private:
 
     QString LockPath;
     QString ServerPath;
-    QLockFile Lock;
+    int LockFd = -1; // open and locked while this start holds the lock
     std::unique_ptr<TInstanceServer> Server;
 };

@@ -93,6 +93,17 @@ TEST_F(InstanceTest, StartWaitsForTheLockAndGivesUpAfterItsTime)
     EXPECT_TRUE(second.holdsLock());
 }
 
+TEST_F(InstanceTest, ALockFileLeftByARunThatEndedDoesNotHoldTheNextStart)
+{
+    {
+        TInstanceGuard ended(key, dir.path());
+        ASSERT_TRUE(ended.acquire(0));
+    } // its lock goes with it; the file stays
+    ASSERT_TRUE(QFileInfo::exists(TInstanceGuard(key, dir.path()).lockFilePath()));
+    TInstanceGuard next(key, dir.path());
+    EXPECT_TRUE(next.acquire(0));
+}
+
 TEST_F(InstanceTest, KeysKeepInstancesApart)
 {
     TInstanceGuard running("key-a", dir.path());

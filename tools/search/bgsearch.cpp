@@ -222,7 +222,7 @@ void TBGSearch::startSearching()
     };
     Engine.OnHit = [&outbox](const TSearchHit &hit) { outbox.PostHit(hit); };
     Engine.OnWaiting = [&outbox] { outbox.Flush(); };
-    Searching = std::thread([this, &outbox] {
+    Searching = TSideThread([this, &outbox] {
         Engine.Run();
         outbox.Close();
     });

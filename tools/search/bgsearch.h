@@ -8,6 +8,7 @@
 // exists. The main window stops and joins it (StopAndJoin) before its windows go.
 #pragma once
 
+#include "platform/sidethread.h"
 #include "tools/search/searchengine.h"
 
 #include <QString>
@@ -15,7 +16,6 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 // The main window's side of a search: its busy logo and results picture and its refreshes.
 class TSearchHost
@@ -73,7 +73,7 @@ private:
     void startSearching();
     TSearchEngine Engine;
     std::unique_ptr<TSearchOutbox> Outbox;
-    std::thread Searching;
+    TSideThread Searching;
     std::atomic<bool> &StopFlag;
     std::atomic<bool> Detached{false};
     std::atomic<bool> EndPosted{false}; // the last hits and the end step are on their way

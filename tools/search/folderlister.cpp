@@ -68,14 +68,14 @@ TFolderLister::~TFolderLister()
 
 void TFolderLister::Close()
 {
-    std::vector<std::thread> threads;
+    std::vector<TSideThread> threads;
     {
         std::lock_guard lock(Mutex);
         Closing = true;
         threads.swap(Threads);
     }
     WorkReady.notify_all();
-    for (std::thread &t : threads)
+    for (TSideThread &t : threads)
         t.join();
 }
 

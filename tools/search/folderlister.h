@@ -16,6 +16,8 @@
 // folder it lists) and joins them: a stopped walk leaves no thread behind.
 #pragma once
 
+#include "platform/sidethread.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,7 +26,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include <sys/types.h>
@@ -83,7 +84,7 @@ private:
     const std::function<bool(const char *)> Fits;
     const bool Subfolders;
     const int Helpers;
-    std::vector<std::thread> Threads; // started when the first subfolder is found
+    std::vector<TSideThread> Threads; // started when the first subfolder is found
 
     std::mutex Mutex;
     std::condition_variable WorkReady; // a folder to list, room ahead again, or closing

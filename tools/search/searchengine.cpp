@@ -2,6 +2,7 @@
 
 #include "engine/ansi.h"
 #include "platform/filetable.h"
+#include "platform/sidethread.h"
 #include "tools/search/folderwalk.h"
 #include "tools/search/searchwords.h"
 #include "tools/search/unreadablename.h"
@@ -524,8 +525,8 @@ private:
     TSearchEngine &Engine;
     const int MaxWorkers;
     const std::function<bool()> Help;
-    std::thread Starter;
-    std::vector<std::thread> Workers; // under StartMutex until the starter is joined
+    TSideThread Starter;
+    std::vector<TSideThread> Workers; // under StartMutex until the starter is joined
     std::atomic<int> Started{0};      // workers running
     std::mutex StartMutex;
     std::condition_variable StartWanted;
@@ -591,7 +592,7 @@ void TSearchPool::startWorkers(int wanted)
             return;
         Wanted = wanted;
         if (!Starter.joinable()) {
-            Starter = std::thread([this] { starter(); });
+            Starter = TSideThread([this] { starter(); });
             return;
         }
     }
@@ -606,7 +607,7 @@ void TSearchPool::starter()
         if (Closing.load())
             return;
         lock.unlock();
-        std::thread worker([this] { work(); });
+        TSideThread worker([this] { work(); });
         lock.lock();
         Workers.push_back(std::move(worker));
         Started.fetch_add(1);
@@ -777,7 +778,7 @@ void TSearchPool::close()
     StartWanted.notify_all();
     if (Starter.joinable())
         Starter.join();
-    for (std::thread &t : Workers)
+    for (TSideThread &t : Workers)
         t.join();
     Workers.clear();
 }
