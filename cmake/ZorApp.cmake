@@ -10,7 +10,7 @@ pkg_check_modules(ZorFontconfig REQUIRED IMPORTED_TARGET fontconfig)
 # nettle: the key derivation of the configurations' passwords (config/password).
 pkg_check_modules(ZorNettle REQUIRED IMPORTED_TARGET nettle)
 zor_static_library(zor_app SOURCES ${_app_sources}
-  LINK zor_engine zor_platform Qt6::Widgets Qt6::PrintSupport Qt6::Concurrent PkgConfig::ZorFontconfig PkgConfig::ZorNettle)
+  LINK zor_engine zor_platform Qt6::Widgets Qt6::PrintSupport PkgConfig::ZorFontconfig PkgConfig::ZorNettle)
 # The program finds the resource bundle beside itself; tests run from the same folder.
 add_dependencies(zor_app zorres)
 # Units whose file-local helpers or global names clash with another unit's when batched.

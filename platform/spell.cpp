@@ -1,13 +1,13 @@
 #include "platform/spell.h"
 
 #include "platform/safewrite.h"
+#include "platform/spellengines.h"
 
-#include <hunspell/hunspell.hxx>
-#include <mythes.hxx>
-
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -69,15 +69,35 @@ QString affOf(const QString &dicFile)
     return aff + QStringLiteral(".aff");
 }
 
+// The module lies beside the program (and beside the tests' programs).
+QString moduleFile()
+{
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                     : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return dir + QStringLiteral("/zorspellhun");
+}
+
 } // namespace
+
+const TSpellEngines *TSpellEngines::Get()
+{
+    static const TSpellEngines *const engines = [] {
+        QLibrary library(moduleFile()); // stays loaded: the engines live in it
+        using TEntry = const TSpellEngines *(*)();
+        if (const auto entry = reinterpret_cast<TEntry>(library.resolve("zorSpellEngines")))
+            return entry();
+        qWarning("The spelling dictionaries and the thesaurus cannot be used: %s", qPrintable(library.errorString()));
+        return static_cast<const TSpellEngines *>(nullptr);
+    }();
+    return engines;
+}
 
 struct TSpellChecker::TDict
 {
-    std::unique_ptr<Hunspell> Speller;
+    std::unique_ptr<TDictionaryEngine> Speller;
     TDictCodec Codec;
-    TDict(const QString &aff, const QString &dic)
-        : Speller(std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData())),
-          Codec(QString::fromStdString(Speller->get_dict_encoding()))
+    explicit TDict(std::unique_ptr<TDictionaryEngine> speller)
+        : Speller(std::move(speller)), Codec(QString::fromStdString(Speller->Encoding()))
     {
     }
 };
@@ -88,7 +108,8 @@ TSpellChecker::TSpellChecker(const TSpellDictionaries &dictionaries) : FAddToFil
         const QString aff = affOf(dic);
         if (!QFileInfo(dic).isFile() || !QFileInfo(aff).isFile())
             continue;
-        FDicts.push_back(std::make_unique<TDict>(aff, dic));
+        if (const TSpellEngines *engines = TSpellEngines::Get())
+            FDicts.push_back(std::make_unique<TDict>(engines->OpenDictionary(QFile::encodeName(aff), QFile::encodeName(dic))));
     }
     QStringList userFiles = dictionaries.UserFiles;
     if (!FAddToFile.isEmpty() && !userFiles.contains(FAddToFile))
@@ -116,7 +137,7 @@ bool TSpellChecker::Check(const QString &word) const
     if (IgnoreUpperCase && word.toUpper() == word && word.toLower() != word)
         return true;
     for (const auto &d : FDicts)
-        if (d->Codec.encodable(word) && d->Speller->spell(d->Codec.encode(word)))
+        if (d->Codec.encodable(word) && d->Speller->Spell(d->Codec.encode(word)))
             return true;
     return false;
 }
@@ -126,7 +147,7 @@ QStringList TSpellChecker::Suggest(const QString &word) const
     QStringList out;
     for (const auto &d : FDicts) {
         if (d->Codec.encodable(word))
-            for (const std::string &s : d->Speller->suggest(d->Codec.encode(word)))
+            for (const std::string &s : d->Speller->Suggest(d->Codec.encode(word)))
                 out << d->Codec.decode(s);
         if (!out.isEmpty() || SuggestPrimaryOnly)
             break;
@@ -187,12 +208,11 @@ bool TThesaurus::Available(const QString &indexFile)
 
 TThesaurus::TThesaurus(const QString &indexFile)
 {
-    if (!Available(indexFile))
+    const TSpellEngines *engines = Available(indexFile) ? TSpellEngines::Get() : nullptr;
+    if (!engines)
         return;
-    FThes = std::make_unique<MyThes>(QFile::encodeName(indexFile).constData(),
-                                     QFile::encodeName(datOf(indexFile)).constData());
-    if (const char *enc = FThes->get_th_encoding())
-        FEncoding = QString::fromLatin1(enc);
+    FThes = engines->OpenThesaurus(QFile::encodeName(indexFile), QFile::encodeName(datOf(indexFile)));
+    FEncoding = QString::fromStdString(FThes->Encoding());
 }
 
 TThesaurus::~TThesaurus() = default;
@@ -206,21 +226,16 @@ std::vector<TThesaurus::TMeaning> TThesaurus::Lookup(const QString &word) const
     for (const QString &tried : {word, word.toLower()}) {
         if (!codec.encodable(tried))
             continue;
-        const std::string text = codec.encode(tried);
-        mentry *meanings = nullptr;
-        const int count = FThes->Lookup(text.c_str(), int(text.size()), &meanings);
-        for (int i = 0; i < count; ++i) {
+        for (const TThesaurusEntry &entry : FThes->Lookup(codec.encode(tried))) {
             TMeaning m;
-            m.Definition = codec.decode(meanings[i].defn ? meanings[i].defn : "");
-            for (int s = 0; s < meanings[i].count; ++s) {
-                const QString syn = codec.decode(meanings[i].psyns[s] ? meanings[i].psyns[s] : "");
+            m.Definition = codec.decode(entry.Definition);
+            for (const std::string &synonym : entry.Synonyms) {
+                const QString syn = codec.decode(synonym);
                 if (!syn.isEmpty() && !m.Synonyms.contains(syn))
                     m.Synonyms << syn;
             }
             out.push_back(std::move(m));
         }
-        if (meanings)
-            FThes->CleanUpAfterLookup(&meanings, count);
         if (!out.empty())
             break;
     }

@@ -20,8 +20,8 @@
 #include <memory>
 #include <vector>
 
-class Hunspell;
-class MyThes;
+class TDictionaryEngine;
+class TThesaurusEngine;
 
 // The dictionaries a checker is made from.
 struct TSpellDictionaries
@@ -115,6 +115,6 @@ public:
     std::vector<TMeaning> Lookup(const QString &word) const;
 
 private:
-    std::unique_ptr<MyThes> FThes;
+    std::unique_ptr<TThesaurusEngine> FThes;
     QString FEncoding;
 };
