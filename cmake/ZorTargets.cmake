@@ -58,6 +58,17 @@ function(zor_static_library name)
   endif()
 endfunction()
 
+# A module beside the programs that a program loads by name at its first use (QLibrary), so that
+# a start does not load the libraries behind it.
+function(zor_loaded_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  zor_warnings(${name})
+endfunction()
+
 # Register the test programs' cases with CTest one by one instead of one test per suite: slower
 # (a sanitized process start per case), for `ctest -R Suite.Case`. The suite-wise default runs a
 # single case with `ctest -R Suite` and `--gtest_filter`, or the program itself.

@@ -16,6 +16,12 @@ QString ProgramDir()
     return QDir::cleanPath(dir); // no trailing separator
 }
 
+QString ModuleFile(const QString &name)
+{
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + name;
+}
+
 QString ShareDir()
 {
     const QString exe = QCoreApplication::applicationDirPath();

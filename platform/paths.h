@@ -19,6 +19,11 @@ QString ProgramDir();
 // the first of them when neither exists.
 QString ShareDir();
 
+// A module of the program's own (loaded at its first use), by name without prefix or suffix: it
+// lies beside the program, and beside the test programs in the build tree. Empty without an
+// application object.
+QString ModuleFile(const QString &name);
+
 // A configuration name is safe as a folder name when it is not empty, not "." or "..", holds no
 // "/" or "\", no control character, and is at most 255 bytes in UTF-8.
 bool IsSafeConfigName(const QString &name);

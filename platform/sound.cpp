@@ -1,5 +1,7 @@
 #include "platform/sound.h"
 
+#include "platform/paths.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
@@ -42,8 +44,7 @@ TSoundModule &soundModule()
 
 QString modulePath()
 {
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    return dir.isEmpty() ? QString() : dir + QStringLiteral("/zorsoundqt");
+    return Paths::ModuleFile(QStringLiteral("zorsoundqt"));
 }
 
 void joinReader()

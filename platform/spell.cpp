@@ -1,9 +1,9 @@
 #include "platform/spell.h"
 
+#include "platform/paths.h"
 #include "platform/safewrite.h"
 #include "platform/spellengines.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,20 +69,12 @@ QString affOf(const QString &dicFile)
     return aff + QStringLiteral(".aff");
 }
 
-// The module lies beside the program (and beside the tests' programs).
-QString moduleFile()
-{
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                     : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    return dir + QStringLiteral("/zorspellhun");
-}
-
 } // namespace
 
 const TSpellEngines *TSpellEngines::Get()
 {
     static const TSpellEngines *const engines = [] {
-        QLibrary library(moduleFile()); // stays loaded: the engines live in it
+        QLibrary library(Paths::ModuleFile(QStringLiteral("zorspellhun"))); // stays loaded: the engines live in it
         using TEntry = const TSpellEngines *(*)();
         if (const auto entry = reinterpret_cast<TEntry>(library.resolve("zorSpellEngines")))
             return entry();
