@@ -120,8 +120,6 @@ protected:
 
 private:
     void run();
-
-private:
     template <typename F>
     void sync(F step);
     void awaitStep(); // loader thread: waits while no step is left

@@ -2,14 +2,14 @@
 // Work shared out over threads for the length of one call: whole-text commands (a sort, a search
 // over a long range) on several processors. Header only; any thread may call it.
 
+#include "platform/sidethread.h"
+
 #include <cstddef>
 #include <exception>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <vector>
-
-#include "platform/sidethread.h"
 
 // Runs work on the calling thread and on up to count - 1 threads beside it, and returns when all
 // are done. work takes its tasks from a counter they share until none are left, so that fewer

@@ -40,9 +40,6 @@ public:
     void join();
     void detach();
 
-    // The system's handle, for a name or a priority.
-    pthread_t native_handle() const noexcept { return FThread; }
-
 private:
     struct TBody
     {
